@@ -1,0 +1,82 @@
+// The computer's judgement: which card to lay. A seat looks at every chain of cards it could lay
+// in a row on the pile (a chain goes on only past cards that oblige another move), weighs each,
+// and lays the first card of the heaviest one.
+//
+// Chains are never listed one by one: a hand of aces, sevens and sixes has hundreds of millions
+// of them. A chain's weight depends only on which cards it used and on its last card, so the
+// search works on (cards used, last card) positions, each visited once, and counts how many
+// chains of the best weight lie below every first card. The choice is the one of laying out all
+// chains in search order and letting a later chain of equal weight displace an earlier one on a
+// coin showing 1: the first heaviest chain with a coin that always shows 0, the last with one
+// that always shows 1, and the same chances with a fair coin.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/random_source.h"
+
+namespace lumo {
+
+using Hand = std::array<int, 16>;  // slot 1 is index 0; 0 is an empty slot
+
+inline constexpr int kChainWorth = 1000;  // a chain that empties the hand, or leaves only jacks
+
+// Weight of a card in a chain: its points, but a nine 2, a jack 1, the king of hearts 12.
+int CardWeight(int card);
+
+// Some card of the hand may be laid on the real card top under orderedSuit.
+bool HandCanCover(const Hand& hand, int top, int orderedSuit);
+
+struct Chain {
+    std::array<int, 16> cards{};  // in play order; a chain worth 1000 for jacks lists them after
+    int length = 0;
+    int weight = 0;
+    int First() const { return length > 0 ? cards[0] : 0; }
+};
+
+class ChainSearch {
+public:
+    // top is a card id or kVacantPile. At least one card of the hand must be playable.
+    Chain FindBestChain(const Hand& hand, int top, int orderedSuit, int playerCount,
+                        RandomSource& coins);
+
+private:
+    struct Outcome {
+        int best = 0;        // heaviest chain in the subtree
+        uint64_t count = 0;  // chains of that weight
+    };
+    struct Entry {
+        uint32_t stamp = 0;
+        Outcome outcome;
+    };
+
+    Outcome ExtendChain(uint32_t used, int last, int weight);
+    Outcome Root(int slot);
+    int LeafWeight(uint32_t used, int slot, int weight) const;
+    void Trace(uint32_t used, int last, int weight, int target, Chain& chain) const;
+    void Append(int slot, Chain& chain) const;
+    void AppendJacks(int lastSlot, Chain& chain) const;
+
+    size_t Index(uint32_t used, int last) const {
+        return size_t{used} * size_t(obligingCount_) + size_t(last);
+    }
+
+    Hand hand_{};
+    int top_ = 0;
+    int orderedSuit_ = 0;  // for the first card
+    int chainSuit_ = 0;    // for the cards after it
+    int playerCount_ = 2;
+    // Cards that oblige another move are the inner cards of chains; they are numbered 0..n-1.
+    std::array<int, 16> obliging_{};   // slot of each
+    std::array<int, 16> obligingIndex_{};  // by slot: index, or -1
+    int obligingCount_ = 0;
+    std::array<uint32_t, 16> follows_{};     // by obliging index: obliging cards that may follow
+    std::array<uint32_t, 16> leafSlots_{};   // by obliging index: other cards that may follow
+    int loneNonJacks_ = 0;  // non-obliging cards that are not jacks
+    uint32_t stamp_ = 0;
+    std::vector<Entry> memo_;
+};
+
+}  // namespace lumo

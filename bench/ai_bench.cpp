@@ -1,0 +1,53 @@
+// How long a computer seat thinks over its hardest hands.
+#include <benchmark/benchmark.h>
+
+#include "ai/chain_search.h"
+#include "model/cards.h"
+#include "model/legality.h"
+
+namespace lumo {
+namespace {
+
+Hand HardestHand(int players) {
+    // Aces, sevens, the king of hearts and the sixes (two players) or eights (three): every one
+    // of them obliges another move and most of them chain on each other.
+    const int extra = players == 2 ? 6 : 8;
+    Hand hand{};
+    int i = 0;
+    for (int suit = 1; suit <= 4; ++suit) {
+        hand[i++] = CardId(suit, kAce);
+        hand[i++] = CardId(suit, 7);
+        hand[i++] = CardId(suit, extra);
+    }
+    hand[i++] = CardId(kHearts, kKing);
+    hand[i++] = CardId(kSpades, 10);
+    hand[i++] = CardId(kClubs, kQueen);
+    hand[i++] = CardId(kDiamonds, 9);
+    return hand;
+}
+
+void BM_ChainSearchHardest(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    const Hand hand = HardestHand(players);
+    ChainSearch search;
+    GeneratorSource coins(1);
+    for (auto _ : state) {
+        const Chain chain = search.FindBestChain(hand, CardId(kSpades, 9), 0, players, coins);
+        benchmark::DoNotOptimize(chain.cards[0]);
+    }
+}
+BENCHMARK(BM_ChainSearchHardest)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_ChainSearchHardestVacantPile(benchmark::State& state) {
+    const Hand hand = HardestHand(2);
+    ChainSearch search;
+    GeneratorSource coins(1);
+    for (auto _ : state) {
+        const Chain chain = search.FindBestChain(hand, kVacantPile, 0, 2, coins);
+        benchmark::DoNotOptimize(chain.cards[0]);
+    }
+}
+BENCHMARK(BM_ChainSearchHardestVacantPile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lumo

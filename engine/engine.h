@@ -1,0 +1,106 @@
+// The rules of the game, driving a TableView. Every operation reads and changes the one
+// GameState; randomness comes from the injected RandomSource.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "ai/chain_search.h"
+#include "engine/table_view.h"
+#include "model/game_state.h"
+#include "model/legality.h"
+#include "model/random_source.h"
+
+namespace lumo {
+
+inline constexpr int kFlashMs = 80;
+inline constexpr int kPeekMs = 200;
+
+class Engine {
+public:
+    Engine(GameState& state, TableView& view, RandomSource& random);
+
+    GameState& State() { return s_; }
+    const GameState& State() const { return s_; }
+
+    // Seats and turns.
+    int SeatInPlay(int i) const { return lumo::SeatInPlay(s_.PlayerCount, i); }
+    int SeatAfter(int k) const;
+    void SetCurrentPlayer(int seat);  // 0: the next seat
+    void RunComputerSeats();
+
+    // Dealing and the new-game reset.
+    int FreeStockSlot(int start) const;
+    void DealRound();
+    void ResetTable();
+
+    // Playing a card.
+    void PlayCard(int image, int seat);
+    void AutoPlayJack(int seat, int slot);
+
+    // Drawing and passing.
+    void DrawCard(int seat);
+    void RefillStock();
+    void TakeUpCard(int seat);
+    int FirstFreeSlot(int seat) const;
+    int FirstFreePicture(int seat) const;
+    void ArmStock();
+    void DisarmStock();
+    void Image65Click();
+    void Button5Click();
+
+    void ScoreRound(int jackRunLength);
+
+    bool HasPlayableCard(int seat) const;
+
+    void ComputerTurn(int seat);
+
+    // Input from the table: a left click on a hand picture, a right-button press on a hand
+    // picture or the stock (shows a face-down card while the peek is on), Ctrl+F5.
+    void Image1Click(int image);
+    void Peek(int image);
+    void TogglePeek() { s_.PeekMode = !s_.PeekMode; }
+
+    // "Закончить игру", confirmed.
+    void AbandonGame();
+
+    // Puts a picture id (a face, the blank card, the back, the dimmed back) on a picture.
+    void ShowPicture(int image, int pictureId);
+
+    // A restored game starts a fresh history of the seat to move.
+    void ForgetMoves() { run_.seat = 0; }
+
+    // The table as it stands: hands, pile, stock and ordered suit.
+    struct Snapshot {
+        std::array<std::array<int32_t, kHandSlots + 1>, kSeats + 1> hands;
+        std::array<int32_t, kCardCount> pile;
+        std::array<int32_t, kCardCount + 1> stock;
+        int32_t pileCount, stockPos, stockSize, orderedSuit, pileVacant;
+        bool operator==(const Snapshot&) const = default;
+    };
+
+private:
+    Hand HandOf(int seat) const;
+    int TopForPlay() const { return s_.IsPileVacant() ? kVacantPile : s_.TopCard(); }
+    void ShowHandCard(int seat, int image, int card);
+    void MoveToPile(int image, int seat);
+    void ForcedDraws(int count);
+    void EndRound(int jackRunLength);
+    void OrderSuit();
+    bool RepeatsOwnRun(int seat);
+    Snapshot Take() const;
+
+    GameState& s_;
+    TableView& view_;
+    RandomSource& random_;
+    ChainSearch search_;
+    bool chainRunning_ = false;
+    bool pendingDeal_ = false;
+    // The uninterrupted run of moves of one computer seat, to notice a table that repeats.
+    struct Run {
+        int seat = 0;
+        std::vector<Snapshot> seen;
+    } run_;
+};
+
+}  // namespace lumo

@@ -1,0 +1,22 @@
+// Names as the table shows them. Typed names are kept as Windows-1251 bytes, as the files store
+// them; the screen and the terminal speak UTF-8.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+inline constexpr int kNameLength = 10;  // characters a stored name keeps
+inline const std::array<const char*, 3> kComputerNames = {"Лумик", "Лумоша", "Лумоний"};
+
+std::string Cp1251ToUtf8(std::string_view bytes);
+// Empty when the text holds a character that Windows-1251 cannot store.
+std::optional<std::string> Utf8ToCp1251(std::string_view text);
+
+// The computer name of a list index (the first one for an index outside the list).
+std::string ComputerName(int index);
+
+}  // namespace lumo

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "table_fixture.h"
+
+namespace lumo {
+namespace {
+
+using testing::Table;
+
+int C(int suit, int value) { return CardId(suit, value); }
+
+TEST(Legality, CanCover) {
+    struct Case {
+        int card, top, ordered;
+        bool ok;
+    };
+    const Case cases[] = {
+        {C(4, 9), C(1, 9), 0, true},           // same value
+        {C(1, 7), C(1, 9), 0, true},           // same suit
+        {C(3, kJack), C(1, 9), 0, true},       // a jack on anything
+        {C(3, kKing), C(1, 9), 0, false},
+        {C(4, 10), C(1, kJack), kHearts, true},
+        {C(2, kJack), C(1, kJack), kHearts, true},
+        {C(1, 10), C(1, kJack), kHearts, false},  // the ordered suit alone counts
+        {C(2, 6), kVacantPile, kHearts, true},
+        {0, C(1, 9), 0, false},                // an empty slot
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CanCover(c.card, c.top, c.ordered), c.ok)
+            << CardLabel(c.card) << " on " << CardLabel(c.top);
+}
+
+TEST(Legality, ObligesAnotherMove) {
+    struct Case {
+        int card, players;
+        bool obliges;
+    };
+    const Case cases[] = {
+        {C(1, kAce), 4, true},   {C(1, 7), 3, true},  {C(4, kKing), 2, true},
+        {C(1, kKing), 2, false}, {C(1, 6), 2, true},  {C(1, 6), 3, false},
+        {C(1, 8), 3, true},      {C(1, 8), 2, false}, {C(1, 8), 4, false},
+        {C(1, kJack), 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CardObligesAnotherMove(c.card, c.players), c.obliges)
+            << CardLabel(c.card) << " " << c.players;
+}
+
+TEST(PlayCard, EffectsDecideWhoMovesNext) {
+    struct Case {
+        int players, seat, card;
+        int next;
+        int victim, victimCards;  // seat made to draw and its hand size afterwards
+    };
+    const Case cases[] = {
+        {4, 2, C(1, 6), 4, 0, 0},      {4, 2, C(1, 8), 1, 0, 0},
+        {3, 3, C(1, 6), 2, 0, 0},      {3, 1, C(1, 8), 1, 0, 0},
+        {2, 1, C(1, 8), 3, 0, 0},      {2, 1, C(1, 6), 1, 0, 0},
+        {3, 1, C(1, 7), 1, 2, 3},      {2, 3, C(1, 7), 3, 1, 3},
+        {4, 4, C(4, kKing), 4, 1, 5},  {4, 1, C(1, kAce), 1, 0, 0},
+        {4, 1, C(1, 9), 2, 0, 0},      {4, 4, C(1, kQueen), 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.players << " players, seat " << c.seat << " lays "
+                                          << CardLabel(c.card));
+        Table t(c.players, c.seat);
+        t.Pile({C(1, 10)});
+        if (c.card == C(4, kKing)) t.Pile({C(4, 10)});
+        t.Hand(c.seat, {c.card, C(3, 10)});
+        for (int i = 0; i < c.players; ++i) {
+            const int seat = SeatInPlay(c.players, i);
+            if (seat != c.seat) t.Hand(seat, {C(2, 6 + i)});
+        }
+        t.StockRest();
+        t.Click(c.seat, c.card);
+        EXPECT_EQ(t.state.TopCard(), c.card);
+        EXPECT_EQ(t.state.CurrentPlayer, c.next);
+        if (c.victim) {
+            EXPECT_EQ(t.Holding(c.victim), c.victimCards);
+        }
+        EXPECT_TRUE(t.state.IsStockArmed());
+        EXPECT_EQ(CheckRoundInvariants(t.state), "");
+    }
+}
+
+TEST(PlayCard, RefusedCardFlashesAndChangesNothing) {
+    Table t(3, 1);
+    t.Pile({C(1, 9)});
+    t.Hand(1, {C(3, kKing)});
+    t.Hand(2, {C(2, 6)});
+    t.state.CardsClosed[1] = 1;
+    t.StockRest();
+    const GameState before = t.state;
+    t.Click(1, C(3, kKing));
+    EXPECT_EQ(t.state.Hands, before.Hands);
+    EXPECT_EQ(t.state.Pile, before.Pile);
+    EXPECT_EQ(t.state.CurrentPlayer, 1);
+    const auto& log = t.view.log;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "show 1 EMPTY");
+    EXPECT_EQ(log[log.size() - 2], "pause 80");
+    EXPECT_EQ(log[log.size() - 1], "show 1 BROBOT");
+}
+
+TEST(PlayCard, ClickOnAnotherSeatsCardFlashesItsFace) {
+    Table t(3, 1);
+    t.Pile({C(1, 9)});
+    t.Hand(1, {C(1, 6)});
+    t.Hand(2, {C(1, 7)});
+    t.StockRest();
+    t.Click(2, C(1, 7));
+    EXPECT_EQ(t.Holding(2), 1);
+    EXPECT_EQ(t.view.log.back(), "show 17 CARD17");
+    t.engine.Image1Click(HandImage(1, 5));  // an empty picture: nothing at all
+    EXPECT_EQ(t.view.log.back(), "show 17 CARD17");
+}
+
+TEST(PlayCard, OrderedSuitIsClearedByTheNextCard) {
+    Table t(3, 1);
+    t.Pile({C(1, 9), C(1, kJack)});
+    t.state.OrderedSuit = kHearts;
+    t.view.ShowPicture(kSuitImage, "ASK4");
+    t.Hand(1, {C(1, 10), C(4, 10)});
+    t.Hand(2, {C(2, 6)});
+    t.StockRest();
+    t.Click(1, C(1, 10));  // spades are not ordered
+    EXPECT_EQ(t.Holding(1), 2);
+    t.Click(1, C(4, 10));
+    EXPECT_EQ(t.state.OrderedSuit, 0);
+    EXPECT_FALSE(t.view.shown.count(kSuitImage));
+}
+
+TEST(PlayCard, HumanJackOrdersTheSuitOfTheDialog) {
+    Table t(3, 1);
+    t.Pile({C(1, 9)});
+    t.Hand(1, {C(3, kJack), C(4, 6), C(4, 7), C(2, 8)});
+    t.Hand(2, {C(2, 6)});
+    t.StockRest();
+    t.view.suitAnswer = kClubs;
+    t.Click(1, C(3, kJack));
+    ASSERT_EQ(t.view.suggestions.size(), 1u);
+    EXPECT_EQ(t.view.suggestions[0], kHearts);
+    EXPECT_EQ(t.state.OrderedSuit, kClubs);
+    EXPECT_EQ(t.view.shown[kSuitImage], "ASK2");
+    EXPECT_EQ(t.state.CurrentPlayer, 2);
+}
+
+TEST(PlayCard, LastCardEndsTheRoundOnlyWhenItMayEndIt) {
+    struct Case {
+        int players, card;
+        bool ends;
+    };
+    const Case cases[] = {
+        {3, C(1, kQueen), true}, {3, C(1, kAce), false}, {4, C(1, 6), false},
+        {2, C(1, 8), true},      {3, C(1, 8), false},    {4, C(1, 8), false},
+        {3, C(1, kJack), true},  {3, C(4, kKing), false}, {3, C(1, kKing), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.players << " players, " << CardLabel(c.card));
+        Table t(c.players, 1);
+        t.Pile({c.card == C(4, kKing) ? C(4, 9) : C(1, 9)});
+        t.Hand(1, {c.card});
+        for (int i = 1; i < c.players; ++i) t.Hand(SeatInPlay(c.players, i), {C(2, 6 + i)});
+        t.StockRest();
+        t.Click(1, c.card);
+        EXPECT_EQ(t.state.RoundOver, c.ends);
+        if (c.ends) {
+            EXPECT_EQ(t.state.CurrentPlayer, 1);
+            EXPECT_EQ(t.state.ScoreHistory.size(), 1u);
+            EXPECT_FALSE(t.view.passVisible);
+            EXPECT_EQ(t.view.shown[kStockImage], "BROBOT2");
+        }
+    }
+}
+
+TEST(PlayCard, JackRunPlaysEveryJackAndMultiplies) {
+    Table t(3, 1);
+    t.Pile({C(1, 9)});
+    t.Hand(1, {C(3, kJack), C(1, kJack), C(4, kJack)});
+    t.Hand(2, {C(2, 10)});
+    t.Hand(3, {C(2, 8)});
+    t.StockRest();
+    t.Click(1, C(1, kJack));
+    EXPECT_TRUE(t.state.RoundOver);
+    EXPECT_EQ(t.state.PileCount, 4);
+    EXPECT_EQ(t.state.Pile[2], C(3, kJack));  // slot order after the one laid by hand
+    EXPECT_EQ(t.state.Pile[3], C(4, kJack));
+    EXPECT_EQ(t.state.OrderedSuit, 0);
+    // Argument 3: every other hand counts six times.
+    EXPECT_EQ(t.view.points[2], "60");
+    EXPECT_EQ(t.view.points[3], "48");
+    EXPECT_TRUE(t.view.suggestions.empty());
+}
+
+TEST(PlayCard, JackWithOtherCardsLeftOrdersASuit) {
+    Table t(3, 1);
+    t.Pile({C(1, 9)});
+    t.Hand(1, {C(1, kJack), C(4, kJack), C(3, 10)});
+    t.Hand(2, {C(2, 10)});
+    t.StockRest();
+    t.Click(1, C(1, kJack));
+    EXPECT_FALSE(t.state.RoundOver);
+    EXPECT_EQ(t.state.OrderedSuit, kDiamonds);
+}
+
+TEST(PlayCard, ExhaustedStockIsRefilledByTheNextCard) {
+    Table t(3, 1);
+    t.Pile({C(1, 9)});
+    t.Hand(1, {C(1, 10), C(2, 6)});
+    t.Hand(2, {});
+    // Everything else in seat 3's hand: the stock is exhausted.
+    std::vector<int> rest;
+    for (int card = 1; card <= 36; ++card)
+        if (card != C(1, 9) && card != C(1, 10) && card != C(2, 6)) rest.push_back(card);
+    for (int i = 0; i < 32; ++i) t.PutInSlot(i < 16 ? 3 : 2, i % 16 + 1, rest[i]);
+    t.PutInSlot(1, 3, rest[32]);
+    t.state.StockPos = 0;
+    ASSERT_EQ(CheckRoundInvariants(t.state), "");
+    t.Click(1, C(1, 10));
+    EXPECT_EQ(t.state.StockPos, 1);
+    EXPECT_EQ(t.state.StockSize, 1);
+    EXPECT_EQ(t.state.Stock[1], C(1, 9));
+    EXPECT_EQ(t.state.PileCount, 1);
+    EXPECT_EQ(t.state.TopCard(), C(1, 10));
+    EXPECT_EQ(CheckRoundInvariants(t.state), "");
+}
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "table_fixture.h"
+
+namespace lumo {
+namespace {
+
+using testing::Table;
+
+int C(int suit, int value) { return CardId(suit, value); }
+
+// Seat `out` lays `last` as its last card on a pile topped by `on`; the other hands as given.
+struct Ending {
+    Table t;
+    Ending(int players, int out, int last, int on, std::vector<std::vector<int>> hands)
+        : t(players, out) {
+        t.Pile({on});
+        t.Hand(out, {last});
+        for (int i = 0, h = 0; i < players; ++i) {
+            const int seat = SeatInPlay(players, i);
+            if (seat == out) continue;
+            int slot = 1;
+            for (int card : hands[h++]) t.PutInSlot(seat, slot++, card);
+        }
+        t.StockRest();
+    }
+    void Go() { t.Click(t.state.CurrentPlayer, t.state.Hands[t.state.CurrentPlayer][1]); }
+};
+
+TEST(ScoreRound, WorkedExampleWithTheQueenOfSpades) {
+    Ending e(3, 2, C(1, kQueen), C(1, 9),
+             {{C(4, 9), C(2, 10), C(3, kAce)}, {C(2, kJack), C(3, kJack)}});
+    e.t.state.Scores = {0, 90, 15, 70, 0};
+    e.Go();
+    const GameState& s = e.t.state;
+    EXPECT_EQ(e.t.view.points[1], "21");
+    EXPECT_EQ(e.t.view.points[2], "-20");
+    EXPECT_EQ(e.t.view.points[3], "40");
+    ASSERT_EQ(s.ScoreHistory.size(), 1u);
+    EXPECT_EQ(s.ScoreHistory[0], (ScoreRow{-1000, -5, -1000, 0}));
+    EXPECT_EQ(s.Scores[1], 0);
+    EXPECT_EQ(s.Scores[2], -5);
+    EXPECT_EQ(s.Losses[1], 1);
+    EXPECT_EQ(s.Losses[3], 1);
+    EXPECT_TRUE(e.t.view.dealVisible);
+    EXPECT_TRUE(e.t.view.dealFocused);
+}
+
+TEST(ScoreRound, MultipliersBonusesAndTheHundred) {
+    struct Case {
+        int last, on;
+        std::vector<int> other;  // the one other hand (two players: seat 3)
+        int scoreBefore;         // of seat 3
+        int outBefore;           // of seat 1
+        ScoreRow row;
+    };
+    const Case cases[] = {
+        {C(3, kQueen), C(3, 9), {C(2, 10)}, 0, 0, {-10, 10, 0, 0}},
+        {C(1, kQueen), C(1, 9), {C(2, 10)}, 0, 0, {-20, 10, 0, 0}},
+        {C(1, kJack), C(1, 9), {C(2, 10)}, 0, 0, {0, 20, 0, 0}},         // a single jack doubles
+        {C(1, 10), C(1, 9), {C(2, 9), C(3, 9)}, 42, 7, {7, 42, 0, 0}},   // nines count nothing
+        {C(1, 10), C(1, 9), {C(2, kJack), C(3, kJack)}, 0, 0, {0, 40, 0, 0}},
+        {C(1, 10), C(1, 9), {C(2, 10)}, 90, 0, {0, 0, 0, 0}},            // exactly 100 gives 0
+        {C(1, 10), C(1, 9), {C(2, 10)}, 91, 0, {0, -1000, 0, 0}},        // 101 costs a letter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CardLabel(c.last));
+        Ending e(2, 1, c.last, c.on, {c.other});
+        e.t.state.Scores[3] = c.scoreBefore;
+        e.t.state.Scores[1] = c.outBefore;
+        e.Go();
+        ASSERT_EQ(e.t.state.ScoreHistory.size(), 1u);
+        EXPECT_EQ(e.t.state.ScoreHistory[0], c.row);
+    }
+}
+
+TEST(ScoreRound, ClosedHandsAreTurnedUp) {
+    Ending e(3, 1, C(1, 10), C(1, 9), {{C(2, 10)}, {C(3, 10), C(3, 6)}});
+    e.t.state.CardsClosed[3] = 1;
+    e.Go();
+    EXPECT_EQ(e.t.view.shown[HandImage(3, 1)], "CARD310");
+    EXPECT_EQ(e.t.view.shown[HandImage(3, 2)], "CARD36");
+}
+
+TEST(ScoreRound, ScoreTableTakesRowsAndNarrowsAtTheTwentyFifth) {
+    Table t(2, 1);
+    t.engine.ResetTable();
+    EXPECT_EQ(t.view.scoreRows, 2);
+    EXPECT_TRUE(t.view.scoreBlank);
+    for (int round = 1; round <= 26; ++round) {
+        t.state.RoundOver = true;
+        t.engine.ScoreRound(0);
+        if (round == 1) {
+            EXPECT_FALSE(t.view.scoreBlank);
+            EXPECT_EQ(t.view.scoreRows, 2);
+        }
+        EXPECT_EQ(t.view.narrowed, round >= 25 ? 1 : 0) << round;
+    }
+    EXPECT_EQ(t.view.scoreRows, 27);
+}
+
+TEST(ScoreRound, FourthLetterEndsTheGame) {
+    Ending e(4, 1, C(1, 10), C(1, 9), {{C(2, 10)}, {C(3, 10)}, {C(2, 9)}});
+    e.t.state.Losses = {0, 0, 3, 3, 0};
+    e.t.state.Scores = {0, 0, 95, 95, 0};
+    e.Go();
+    const GameState& s = e.t.state;
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Losses[2], 4);
+    EXPECT_EQ(s.Losses[3], 4);
+    EXPECT_EQ(s.ScoreHistory[0], (ScoreRow{0, -4000, -4000, 0}));
+    EXPECT_EQ(e.t.view.gameOvers, 1);
+    EXPECT_EQ(e.t.view.menu, MenuSet::NoGame);
+    EXPECT_FALSE(e.t.view.dealVisible);
+}
+
+TEST(ScoreRound, ComputersOnlyAreDealtAgainWhenAsked) {
+    for (bool computersOnly : {true, false}) {
+        SCOPED_TRACE(computersOnly);
+        Ending e(2, 1, C(1, 10), C(1, 9), {{C(2, 10)}});
+        e.t.view.autoDeal = true;
+        e.t.state.PlayerKind[3] = 1;
+        e.t.state.PlayerKind[1] = computersOnly ? 1 : 0;
+        e.t.engine.PlayCard(HandImage(1, 1), 1);
+        if (computersOnly) {
+            // Dealt after a pause, and on to the end of the game.
+            EXPECT_TRUE(e.t.state.GameOver);
+            EXPECT_GT(e.t.state.ScoreHistory.size(), 1u);
+        } else {
+            EXPECT_EQ(e.t.state.ScoreHistory.size(), 1u);
+            EXPECT_TRUE(e.t.state.RoundOver);
+            EXPECT_TRUE(e.t.view.dealVisible);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumo
