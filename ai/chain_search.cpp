@@ -1,6 +1,6 @@
 #include "ai/chain_search.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "model/cards.h"
 #include "model/legality.h"
@@ -23,15 +23,28 @@ bool HandCanCover(const Hand& hand, int top, int orderedSuit) {
 
 namespace {
 
-uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
-    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max()
-                                                         : a + b;
+constexpr uint32_t kCountMask = 0xFFFF;
+
+constexpr uint32_t Pack(int best, uint32_t count) {
+    return (uint32_t(best) << 16) | (count > kCountMask ? kCountMask : count);
+}
+constexpr int BestOf(uint32_t packed) {
+    return int(packed >> 16);
+}
+constexpr uint32_t CountOf(uint32_t packed) {
+    return packed & kCountMask;
+}
+
+// Keeps the heavier of two outcomes, or adds up the counts of two equal ones.
+constexpr uint32_t Merge(uint32_t a, uint32_t b) {
+    if ((a >> 16) != (b >> 16)) return a > b ? a : b;
+    const uint32_t sum = CountOf(a) + CountOf(b);
+    return (a & ~kCountMask) | (sum > kCountMask ? kCountMask : sum);
 }
 
 }  // namespace
 
-Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int playerCount,
-                                 RandomSource& coins) {
+void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int playerCount) {
     hand_ = hand;
     top_ = top;
     orderedSuit_ = orderedSuit;
@@ -47,6 +60,7 @@ Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int
         if (card == 0) continue;
         if (CardObligesAnotherMove(card, playerCount_)) {
             obligingIndex_[slot] = obligingCount_;
+            obligingWeight_[obligingCount_] = CardWeight(card);
             obliging_[obligingCount_++] = slot;
         } else if (!IsJack(card)) {
             ++loneNonJacks_;
@@ -56,21 +70,76 @@ Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int
         const int on = hand_[obliging_[i]];
         follows_[i] = 0;
         leafSlots_[i] = 0;
+        leafBest_[i] = 0;
+        leafBestCount_[i] = 0;
         for (int slot = 0; slot < 16; ++slot) {
             const int card = hand_[slot];
             if (card == 0 || card == on || !CanCover(card, on, chainSuit_)) continue;
-            if (obligingIndex_[slot] >= 0)
+            if (obligingIndex_[slot] >= 0) {
                 follows_[i] |= 1u << obligingIndex_[slot];
-            else
-                leafSlots_[i] |= 1u << slot;
+                continue;
+            }
+            leafSlots_[i] |= 1u << slot;
+            const int w = CardWeight(card);
+            if (w > leafBest_[i]) {
+                leafBest_[i] = w;
+                leafBestCount_[i] = 1;
+            } else if (w == leafBest_[i]) {
+                ++leafBestCount_[i];
+            }
         }
     }
-    const size_t needed = (size_t{1} << obligingCount_) * size_t(obligingCount_);
-    if (memo_.size() < needed) memo_.resize(needed);
-    if (++stamp_ == 0) {  // the stamps wrapped: forget every old entry
-        for (Entry& e : memo_) e.stamp = 0;
-        stamp_ = 1;
+}
+
+// Every position (cards used, last card), from the longest chains back to the shortest: the
+// heaviest chain at or below it and how many chains weigh that much. A chain's weight depends
+// only on the set of its cards, so each position is worked out once.
+void ChainSearch::SolveAll() {
+    const int n = obligingCount_;
+    if (n == 0) return;
+    const uint32_t all = (1u << n) - 1;
+    const size_t positions = (size_t{all} + 1) * size_t(n);
+    if (table_.size() < positions) table_.resize(positions);
+    if (usedWeight_.size() < size_t{all} + 1) usedWeight_.resize(size_t{all} + 1);
+    usedWeight_[0] = 0;
+    for (uint32_t used = 1; used <= all; ++used)
+        usedWeight_[used] = usedWeight_[used & (used - 1)] + obligingWeight_[__builtin_ctz(used)];
+
+    // Only positions that some chain from the pile reaches are worth working out.
+    if (reach_.size() < size_t{all} + 1) reach_.resize(size_t{all} + 1);
+    std::fill(reach_.begin(), reach_.begin() + all + 1, uint16_t{0});
+    for (int i = 0; i < n; ++i)
+        if (CanCover(hand_[obliging_[i]], top_, orderedSuit_)) reach_[1u << i] = uint16_t(1u << i);
+    for (uint32_t used = 1; used < all; ++used) {
+        for (uint32_t lasts = reach_[used]; lasts != 0; lasts &= lasts - 1) {
+            for (uint32_t next = follows_[__builtin_ctz(lasts)] & ~used; next != 0;
+                 next &= next - 1)
+                reach_[used | (next & -next)] |= uint16_t(next & -next);
+        }
     }
+
+    for (uint32_t used = all; used >= 1; --used) {
+        const int weight = usedWeight_[used];
+        for (uint32_t lasts = reach_[used]; lasts != 0; lasts &= lasts - 1) {
+            const int last = __builtin_ctz(lasts);
+            uint32_t out = Pack(weight, 1);
+            for (uint32_t next = follows_[last] & ~used; next != 0; next &= next - 1)
+                out = Merge(out, table_[Index(used | (next & -next), __builtin_ctz(next))]);
+            if (used == all) {
+                for (uint32_t leaves = leafSlots_[last]; leaves != 0; leaves &= leaves - 1)
+                    out = Merge(out, Pack(LeafWeight(used, __builtin_ctz(leaves), weight), 1));
+            } else if (leafBestCount_[last] > 0) {
+                out = Merge(out, Pack(weight + leafBest_[last], uint32_t(leafBestCount_[last])));
+            }
+            table_[Index(used, last)] = out;
+        }
+    }
+}
+
+Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int playerCount,
+                                 RandomSource& coins) {
+    Prepare(hand, top, orderedSuit, playerCount);
+    SolveAll();
 
     std::array<Outcome, 16> roots{};
     int best = 0;
@@ -90,13 +159,14 @@ Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int
         // The heaviest chains, in search order, are grouped by their first card. Going back from
         // the last one, each takes the choice when its own coin shows 1; the first takes it when
         // no later coin did.
-        for (int slot = 15; slot >= 0 && chosen < 0; --slot) {
-            if (roots[slot].count == 0 || roots[slot].best != best) continue;
-            bool earlierGroup = false;
-            for (int s = 0; s < slot && !earlierGroup; ++s)
-                earlierGroup = roots[s].count > 0 && roots[s].best == best;
-            if (!earlierGroup || coins.AnyCoinShowsOne(roots[slot].count)) chosen = slot;
-        }
+        int firstGroup = -1;
+        for (int slot = 0; slot < 16 && firstGroup < 0; ++slot)
+            if (roots[slot].count > 0 && roots[slot].best == best) firstGroup = slot;
+        for (int slot = 15; slot > firstGroup && chosen < 0; --slot)
+            if (roots[slot].count > 0 && roots[slot].best == best &&
+                coins.AnyCoinShowsOne(roots[slot].count))
+                chosen = slot;
+        if (chosen < 0) chosen = firstGroup;
     }
 
     Chain chain;
@@ -112,9 +182,12 @@ Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int
     return chain;
 }
 
-ChainSearch::Outcome ChainSearch::Root(int slot) {
+ChainSearch::Outcome ChainSearch::Root(int slot) const {
     const int index = obligingIndex_[slot];
-    if (index >= 0) return ExtendChain(1u << index, index, CardWeight(hand_[slot]));
+    if (index >= 0) {
+        const uint32_t at = table_[Index(1u << index, index)];
+        return {BestOf(at), CountOf(at)};
+    }
     return {LeafWeight(0, slot, 0), 1};
 }
 
@@ -128,31 +201,6 @@ int ChainSearch::LeafWeight(uint32_t used, int slot, int weight) const {
     return weight + CardWeight(hand_[slot]);
 }
 
-// The chains below a chain that ends on obliging card `last`, itself included.
-ChainSearch::Outcome ChainSearch::ExtendChain(uint32_t used, int last, int weight) {
-    Entry& entry = memo_[Index(used, last)];
-    if (entry.stamp == stamp_) return entry.outcome;
-
-    Outcome out{weight, 1};
-    auto merge = [&out](Outcome o) {
-        if (o.best > out.best)
-            out = o;
-        else if (o.best == out.best)
-            out.count = SaturatingAdd(out.count, o.count);
-    };
-    for (uint32_t next = follows_[last] & ~used; next != 0; next &= next - 1) {
-        const int j = __builtin_ctz(next);
-        merge(ExtendChain(used | (1u << j), j, weight + CardWeight(hand_[obliging_[j]])));
-    }
-    for (uint32_t leaves = leafSlots_[last]; leaves != 0; leaves &= leaves - 1)
-        merge({LeafWeight(used, __builtin_ctz(leaves), weight), 1});
-
-    Entry& stored = memo_[Index(used, last)];
-    stored.stamp = stamp_;
-    stored.outcome = out;
-    return out;
-}
-
 // Follows the first chain of weight target below (used, last), in search order.
 void ChainSearch::Trace(uint32_t used, int last, int weight, int target, Chain& chain) const {
     while (weight != target) {
@@ -161,8 +209,7 @@ void ChainSearch::Trace(uint32_t used, int last, int weight, int target, Chain& 
             const int j = obligingIndex_[slot];
             if (j >= 0) {
                 if ((follows_[last] & ~used & (1u << j)) == 0) continue;
-                const Entry& e = memo_[Index(used | (1u << j), j)];
-                if (e.outcome.best != target) continue;
+                if (BestOf(table_[Index(used | (1u << j), j)]) != target) continue;
                 Append(slot, chain);
                 used |= 1u << j;
                 last = j;

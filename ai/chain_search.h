@@ -37,23 +37,20 @@ struct Chain {
 };
 
 class ChainSearch {
-public:
+  public:
     // top is a card id or kVacantPile. At least one card of the hand must be playable.
     Chain FindBestChain(const Hand& hand, int top, int orderedSuit, int playerCount,
                         RandomSource& coins);
 
-private:
+  private:
     struct Outcome {
         int best = 0;        // heaviest chain in the subtree
         uint64_t count = 0;  // chains of that weight
     };
-    struct Entry {
-        uint32_t stamp = 0;
-        Outcome outcome;
-    };
 
-    Outcome ExtendChain(uint32_t used, int last, int weight);
-    Outcome Root(int slot);
+    void Prepare(const Hand& hand, int top, int orderedSuit, int playerCount);
+    void SolveAll();
+    Outcome Root(int slot) const;
     int LeafWeight(uint32_t used, int slot, int weight) const;
     void Trace(uint32_t used, int last, int weight, int target, Chain& chain) const;
     void Append(int slot, Chain& chain) const;
@@ -69,14 +66,21 @@ private:
     int chainSuit_ = 0;    // for the cards after it
     int playerCount_ = 2;
     // Cards that oblige another move are the inner cards of chains; they are numbered 0..n-1.
-    std::array<int, 16> obliging_{};   // slot of each
-    std::array<int, 16> obligingIndex_{};  // by slot: index, or -1
+    std::array<int, 16> obliging_{};        // slot of each
+    std::array<int, 16> obligingWeight_{};  // weight of each
+    std::array<int, 16> obligingIndex_{};   // by slot: index, or -1
     int obligingCount_ = 0;
-    std::array<uint32_t, 16> follows_{};     // by obliging index: obliging cards that may follow
-    std::array<uint32_t, 16> leafSlots_{};   // by obliging index: other cards that may follow
-    int loneNonJacks_ = 0;  // non-obliging cards that are not jacks
-    uint32_t stamp_ = 0;
-    std::vector<Entry> memo_;
+    std::array<uint32_t, 16> follows_{};    // by obliging index: obliging cards that may follow
+    std::array<uint32_t, 16> leafSlots_{};  // by obliging index: other cards that may follow
+    std::array<int, 16> leafBest_{};        // by obliging index: heaviest such card
+    std::array<int, 16> leafBestCount_{};   // and how many weigh that much
+    int loneNonJacks_ = 0;                  // non-obliging cards that are not jacks
+    // (cards used, last card) -> the heaviest chain from there (high half) and how many chains
+    // weigh that much (low half, stopping at 65535: past a few dozen, the chance that none of
+    // that many coins shows 1 is nil, so nothing is lost).
+    std::vector<int> usedWeight_;
+    std::vector<uint16_t> reach_;  // by cards used: the last cards a chain can get there with
+    std::vector<uint32_t> table_;
 };
 
 }  // namespace lumo

@@ -10,7 +10,8 @@ namespace {
 
 Hand HardestHand(int players) {
     // Aces, sevens, the king of hearts and the sixes (two players) or eights (three): every one
-    // of them obliges another move and most of them chain on each other.
+    // of them obliges another move and most of them chain on each other. With four players the
+    // eights only skip, so fewer cards chain.
     const int extra = players == 2 ? 6 : 8;
     Hand hand{};
     int i = 0;
@@ -32,13 +33,16 @@ void BM_ChainSearchHardest(benchmark::State& state) {
     ChainSearch search;
     GeneratorSource coins(1);
     for (auto _ : state) {
-        const Chain chain = search.FindBestChain(hand, CardId(kSpades, 9), 0, players, coins);
+        // The ace of hearts on the pile lets every ace and every heart start a chain.
+        const Chain chain = search.FindBestChain(hand, CardId(kHearts, kAce), 0, players, coins);
         benchmark::DoNotOptimize(chain.cards[0]);
     }
 }
 BENCHMARK(BM_ChainSearchHardest)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-void BM_ChainSearchHardestVacantPile(benchmark::State& state) {
+// Worse than play allows (a vacant pile only meets the dealer's first five cards), but it
+// makes every position of the search reachable.
+void BM_ChainSearchSixteenOnVacantPile(benchmark::State& state) {
     const Hand hand = HardestHand(2);
     ChainSearch search;
     GeneratorSource coins(1);
@@ -47,7 +51,7 @@ void BM_ChainSearchHardestVacantPile(benchmark::State& state) {
         benchmark::DoNotOptimize(chain.cards[0]);
     }
 }
-BENCHMARK(BM_ChainSearchHardestVacantPile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChainSearchSixteenOnVacantPile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lumo

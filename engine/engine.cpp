@@ -12,13 +12,13 @@ namespace {
 
 // Clears a flag for the lifetime of a scope, whichever way the scope is left.
 class FlagScope {
-public:
+  public:
     explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
     ~FlagScope() { flag_ = false; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 
-private:
+  private:
     bool& flag_;
 };
 
@@ -101,7 +101,8 @@ void Engine::ResetTable() {
         view_.SetPointsLabel(seat, "");
         view_.SetNameLabel(seat, "");
     }
-    for (int i = 0; i < s_.PlayerCount; ++i) view_.SetNameLabel(SeatInPlay(i), view_.SeatName(SeatInPlay(i)));
+    for (int i = 0; i < s_.PlayerCount; ++i)
+        view_.SetNameLabel(SeatInPlay(i), view_.SeatName(SeatInPlay(i)));
     view_.SetPassButton(false, false);
     s_.Scores.fill(0);
     s_.Losses.fill(0);
@@ -120,7 +121,8 @@ void Engine::DealRound() {
     view_.SetDealButton(false);
     view_.ClearAllPictures();
     s_.ClearTableFields();
-    for (int seat = 1; seat <= kSeats; ++seat) view_.SetPointsLabel(seat, "");
+    for (int seat = 1; seat <= kSeats; ++seat)
+        view_.SetPointsLabel(seat, "");
     s_.Pile.fill(0);
     s_.Stock.fill(0);
     run_.seat = 0;
@@ -132,7 +134,8 @@ void Engine::DealRound() {
     s_.StockArmed = kStockArmed;
 
     s_.HandCount.fill(0);
-    for (auto& hand : s_.Hands) hand.fill(0);
+    for (auto& hand : s_.Hands)
+        hand.fill(0);
     const int dealt = 4 * s_.PlayerCount;
     for (int i = 1; i <= dealt; ++i) {
         const int seat = SeatAfter(i % s_.PlayerCount);
@@ -324,7 +327,8 @@ void Engine::DrawCard(int seat) {
 
 void Engine::RefillStock() {
     const int top = s_.TopCard();
-    for (int i = 0; i + 1 < s_.PileCount; ++i) s_.Stock[i + 1] = s_.Pile[i];
+    for (int i = 0; i + 1 < s_.PileCount; ++i)
+        s_.Stock[i + 1] = s_.Pile[i];
     s_.StockPos = 1;
     s_.StockSize = s_.PileCount - 1;
     s_.Pile.fill(0);
@@ -411,7 +415,8 @@ void Engine::ScoreRound(int jackRunLength) {
             if (card == 0) continue;
             if (s_.CardsClosed[seat] == 1) {
                 for (int k = 1; k <= kHandSlots; ++k)
-                    if (s_.SlotTag[HandImage(seat, k)] == slot) ShowPicture(HandImage(seat, k), card);
+                    if (s_.SlotTag[HandImage(seat, k)] == slot)
+                        ShowPicture(HandImage(seat, k), card);
             }
             handValue += CardPoints(card);
             ++held;
@@ -524,8 +529,8 @@ void Engine::ComputerTurn(int seat) {
     for (;;) {
         const Hand hand = HandOf(seat);
         const int top = TopForPlay();
-        const bool canPlay = top == kVacantPile ? s_.HandCount[seat] != 0
-                                                : HandCanCover(hand, top, s_.OrderedSuit);
+        const bool canPlay =
+            top == kVacantPile ? s_.HandCount[seat] != 0 : HandCanCover(hand, top, s_.OrderedSuit);
         if (!canPlay) {
             view_.Pause(s_.AnimDelay);
             if (s_.MayDraw) {
@@ -538,8 +543,8 @@ void Engine::ComputerTurn(int seat) {
             ArmStock();
             return;
         }
-        const int card = search_.FindBestChain(hand, top, s_.OrderedSuit, s_.PlayerCount, random_)
-                             .First();
+        const int card =
+            search_.FindBestChain(hand, top, s_.OrderedSuit, s_.PlayerCount, random_).First();
         int image = 0;
         for (int k = 1; k <= kHandSlots && image == 0; ++k) {
             const int candidate = HandImage(seat, k);
@@ -601,6 +606,7 @@ void Engine::AbandonGame() {
     s_.ClearTableFields();
     ShowPicture(kStockImage, kPictureBackDimmed);
     run_.seat = 0;
+    view_.RepaintTable();
 }
 
 }  // namespace lumo

@@ -17,7 +17,7 @@ inline constexpr int kFlashMs = 80;
 inline constexpr int kPeekMs = 200;
 
 class Engine {
-public:
+  public:
     Engine(GameState& state, TableView& view, RandomSource& random);
 
     GameState& State() { return s_; }
@@ -79,7 +79,7 @@ public:
         bool operator==(const Snapshot&) const = default;
     };
 
-private:
+  private:
     Hand HandOf(int seat) const;
     int TopForPlay() const { return s_.IsPileVacant() ? kVacantPile : s_.TopCard(); }
     void ShowHandCard(int seat, int image, int card);

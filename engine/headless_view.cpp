@@ -17,9 +17,12 @@ int HeadlessView::AskSuit(int suggestion) {
 
 bool HeadlessView::OptionChecked(Option option) {
     switch (option) {
-        case Option::AutoMove: return options.autoMove;
-        case Option::AutoDeal: return options.autoDeal;
-        case Option::AutoSave: return options.autoSave;
+        case Option::AutoMove:
+            return options.autoMove;
+        case Option::AutoDeal:
+            return options.autoDeal;
+        case Option::AutoSave:
+            return options.autoSave;
     }
     return false;
 }

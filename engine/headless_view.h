@@ -11,7 +11,7 @@
 namespace lumo {
 
 class HeadlessView : public TableView {
-public:
+  public:
     explicit HeadlessView(const GameState& state) : state_(state) {}
 
     struct Options {
@@ -57,7 +57,7 @@ public:
     void Pause(int) override {}
     void RepaintTable() override {}
 
-private:
+  private:
     const GameState& state_;
     std::optional<int> suitAnswer_;
     bool passVisible_ = false;

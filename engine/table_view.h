@@ -8,9 +8,9 @@
 namespace lumo {
 
 enum class MenuSet {
-    NoGame,      // "Игроки", "Начать новую игру", "Загрузить игру" on; the rest off
-    InGame,      // "Закончить игру", "Сохранить игру" on; the rest off
-    FourthLetter // "Игроки" on, "Закончить игру" and "Сохранить игру" off, the others unchanged
+    NoGame,  // "Игроки", "Начать новую игру", "Загрузить игру" on; the rest off
+    InGame,  // "Закончить игру", "Сохранить игру" on; the rest off
+    FourthLetter  // "Игроки" on, "Закончить игру" and "Сохранить игру" off, the others unchanged
 };
 
 enum class ScoreColour { Menu, Window };
@@ -18,7 +18,7 @@ enum class ScoreColour { Menu, Window };
 enum class Option { AutoMove, AutoDeal, AutoSave };
 
 class TableView {
-public:
+  public:
     virtual ~TableView() = default;
 
     // Pictures are numbered as in the game state: 1..64 hands, 65 stock, 66 pile, 67 ordered

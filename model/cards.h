@@ -32,7 +32,9 @@ inline constexpr std::array<int, 9> kRankValues = {6, 7, 8, 9, 10, kJack, kQueen
 
 // Suit and value straight from the id; 0 for anything that is not a card, so that an empty hand
 // slot is never taken for a jack and never matches a suit or a value.
-constexpr int CardSuit(int id) { return id >= 1 && id <= kCardCount ? (id - 1) / 9 + 1 : 0; }
+constexpr int CardSuit(int id) {
+    return id >= 1 && id <= kCardCount ? (id - 1) / 9 + 1 : 0;
+}
 constexpr int CardValue(int id) {
     return id >= 1 && id <= kCardCount ? detail::kRankValues[(id - 1) % 9] : 0;
 }
@@ -41,8 +43,12 @@ constexpr int CardId(int suit, int value) {
         if (detail::kRankValues[r] == value) return (suit - 1) * 9 + r + 1;
     return 0;
 }
-constexpr bool IsJack(int id) { return CardValue(id) == kJack; }
-constexpr bool IsKingOfHearts(int id) { return CardValue(id) == kKing && CardSuit(id) == kHearts; }
+constexpr bool IsJack(int id) {
+    return CardValue(id) == kJack;
+}
+constexpr bool IsKingOfHearts(int id) {
+    return CardValue(id) == kKing && CardSuit(id) == kHearts;
+}
 
 // Points a card left in a hand is worth at the end of a round (a nine counts nothing).
 constexpr int CardPoints(int id) {
@@ -51,15 +57,17 @@ constexpr int CardPoints(int id) {
 }
 
 class TCards {
-public:
+  public:
     TCards();  // filled with the full deck
 
     void SetCard(int index, int suit, int value, std::string pictureName);
     int SuitOf(int id) const { return InRange(id) ? Suit[id] : 0; }
     int ValueOf(int id) const { return InRange(id) ? Value[id] : 0; }
-    std::string PictureNameOf(int id) const { return InRange(id) ? PictureName[id] : std::string(); }
+    std::string PictureNameOf(int id) const {
+        return InRange(id) ? PictureName[id] : std::string();
+    }
 
-private:
+  private:
     static bool InRange(int id) { return id >= 1 && id <= kCardCount; }
 
     std::array<int32_t, kCardCount + 1> Suit{};

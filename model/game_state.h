@@ -19,12 +19,20 @@ inline constexpr int kHandSlots = 16;
 inline constexpr int kStockImage = 65;
 inline constexpr int kPileImage = 66;
 inline constexpr int kSuitImage = 67;
-constexpr int MoveImage(int seat) { return kSuitImage + seat; }  // Move1..Move4: 68..71
+constexpr int MoveImage(int seat) {
+    return kSuitImage + seat;
+}  // Move1..Move4: 68..71
 inline constexpr int kLastImage = MoveImage(kSeats);
 
-constexpr int HandImage(int seat, int slot) { return kHandSlots * (seat - 1) + slot; }
-constexpr int SeatOfImage(int image) { return (image - 1) / kHandSlots + 1; }
-constexpr int SlotOfImage(int image) { return (image - 1) % kHandSlots + 1; }
+constexpr int HandImage(int seat, int slot) {
+    return kHandSlots * (seat - 1) + slot;
+}
+constexpr int SeatOfImage(int image) {
+    return (image - 1) / kHandSlots + 1;
+}
+constexpr int SlotOfImage(int image) {
+    return (image - 1) % kHandSlots + 1;
+}
 
 // Values of the table-held fields.
 inline constexpr int kPileShown = 66;   // PileVacant: the pile picture shows the top card
@@ -38,9 +46,9 @@ struct GameState {
     GameState();
 
     TCards Cards;
-    std::array<int32_t, kCardCount> Pile{};                                // bottom first
-    std::array<int32_t, kCardCount + 1> Stock{};                           // [1..36]
-    std::array<std::array<int32_t, kHandSlots + 1>, kSeats + 1> Hands{};   // [seat][slot]
+    std::array<int32_t, kCardCount> Pile{};                               // bottom first
+    std::array<int32_t, kCardCount + 1> Stock{};                          // [1..36]
+    std::array<std::array<int32_t, kHandSlots + 1>, kSeats + 1> Hands{};  // [seat][slot]
     std::array<int32_t, kSeats + 1> HandCount{};
     std::array<int32_t, kSeats + 1> Scores{};
     std::array<int32_t, kSeats + 1> CardsClosed{};  // 1: face down
@@ -77,7 +85,9 @@ struct GameState {
 };
 
 // Seats in play in table order: 1, 3 with two players; 1..3 with three; 1..4 with four.
-constexpr int SeatInPlay(int playerCount, int i) { return playerCount == 2 && i == 1 ? 3 : i + 1; }
+constexpr int SeatInPlay(int playerCount, int i) {
+    return playerCount == 2 && i == 1 ? 3 : i + 1;
+}
 constexpr bool IsSeatInPlay(int playerCount, int seat) {
     return playerCount == 2 ? (seat == 1 || seat == 3) : seat >= 1 && seat <= playerCount;
 }

@@ -20,6 +20,8 @@ int GeneratorSource::StartPosition() {
     return static_cast<int>(std::uniform_int_distribution<int>(1, 36)(gen_));
 }
 
-int GeneratorSource::Coin() { return static_cast<int>(gen_() >> 63); }
+int GeneratorSource::Coin() {
+    return static_cast<int>(gen_() >> 63);
+}
 
 }  // namespace lumo

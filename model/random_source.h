@@ -7,7 +7,7 @@
 namespace lumo {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual int StartPosition() = 0;  // uniform 1..36, for the shuffle
     virtual int Coin() = 0;           // 0 or 1, to settle a tie
@@ -17,24 +17,24 @@ public:
 
 // A Mersenne Twister seeded from the clock, or from a given seed so that a game can be replayed.
 class GeneratorSource : public RandomSource {
-public:
+  public:
     GeneratorSource();
     explicit GeneratorSource(uint64_t seed);
     int StartPosition() override;
     int Coin() override;
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 
 // Shuffles with a generator, but every coin shows the same face.
 class FixedCoinSource : public GeneratorSource {
-public:
+  public:
     FixedCoinSource(int face, uint64_t seed) : GeneratorSource(seed), face_(face) {}
     int Coin() override { return face_; }
     bool AnyCoinShowsOne(uint64_t n) override { return n > 0 && face_ == 1; }
 
-private:
+  private:
     int face_;
 };
 

@@ -14,7 +14,7 @@
 namespace lumo::testing {
 
 class RecordingView : public TableView {
-public:
+  public:
     std::map<int, std::string> shown;  // what each numbered picture shows now
     std::vector<std::string> log;      // every call, in order
     bool passVisible = false, passEnabled = false, dealVisible = true, dealFocused = false;
@@ -87,7 +87,7 @@ public:
         log.push_back("game over");
     }
     bool OptionChecked(Option option) override {
-        return option == Option::AutoMove ? autoMove
+        return option == Option::AutoMove   ? autoMove
                : option == Option::AutoDeal ? autoDeal
                                             : autoSave;
     }
@@ -102,7 +102,7 @@ public:
 
 // Random source that plays back given shuffle positions and coins, then repeats the last.
 class ScriptedSource : public RandomSource {
-public:
+  public:
     std::vector<int> positions;
     std::vector<int> coins;
     int StartPosition() override {
@@ -111,7 +111,7 @@ public:
     }
     int Coin() override { return Next(coins, nextCoin_, 0); }
 
-private:
+  private:
     static int Next(const std::vector<int>& v, size_t& i, int fallback) {
         if (v.empty()) return fallback;
         const int value = v[std::min(i, v.size() - 1)];

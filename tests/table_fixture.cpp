@@ -7,7 +7,8 @@ namespace lumo::testing {
 std::vector<int> StockOrder(const std::vector<int>& firstCards) {
     std::vector<int> position(kCardCount + 1, 0);
     int next = 1;
-    for (int card : firstCards) position[card] = next++;
+    for (int card : firstCards)
+        position[card] = next++;
     for (int card = 1; card <= kCardCount; ++card)
         if (position[card] == 0) position[card] = next++;
     return {position.begin() + 1, position.end()};
@@ -36,31 +37,37 @@ void Table::PutInSlot(int seat, int slot, int card) {
 
 void Table::Hand(int seat, std::initializer_list<int> cards) {
     int slot = 1;
-    for (int card : cards) PutInSlot(seat, slot++, card);
+    for (int card : cards)
+        PutInSlot(seat, slot++, card);
 }
 
 void Table::Pile(std::initializer_list<int> cards) {
     state.Pile.fill(0);
     state.PileCount = 0;
-    for (int card : cards) state.Pile[state.PileCount++] = card;
+    for (int card : cards)
+        state.Pile[state.PileCount++] = card;
     state.PileVacant = state.PileCount == 0 ? kPileVacant : kPileShown;
 }
 
 void Table::Stock(std::initializer_list<int> cards) {
     state.Stock.fill(0);
     int p = 0;
-    for (int card : cards) state.Stock[++p] = card;
+    for (int card : cards)
+        state.Stock[++p] = card;
     state.StockPos = p == 0 ? 0 : 1;
     state.StockSize = p;
 }
 
 void Table::StockRest() {
     std::vector<bool> placed(kCardCount + 1, false);
-    for (int i = 0; i < state.PileCount; ++i) placed[state.Pile[i]] = true;
+    for (int i = 0; i < state.PileCount; ++i)
+        placed[state.Pile[i]] = true;
     if (state.StockPos != 0)
-        for (int p = state.StockPos; p <= state.StockSize; ++p) placed[state.Stock[p]] = true;
+        for (int p = state.StockPos; p <= state.StockSize; ++p)
+            placed[state.Stock[p]] = true;
     for (int seat = 1; seat <= kSeats; ++seat)
-        for (int slot = 1; slot <= kHandSlots; ++slot) placed[state.Hands[seat][slot]] = true;
+        for (int slot = 1; slot <= kHandSlots; ++slot)
+            placed[state.Hands[seat][slot]] = true;
     int p = state.StockPos == 0 ? 0 : state.StockSize;
     if (state.StockPos == 0) state.StockPos = 1;
     for (int card = 1; card <= kCardCount; ++card)
@@ -70,7 +77,8 @@ void Table::StockRest() {
 }
 
 void Table::Computers(std::initializer_list<int> seats) {
-    for (int seat : seats) state.PlayerKind[seat] = 1;
+    for (int seat : seats)
+        state.PlayerKind[seat] = 1;
 }
 
 int Table::SlotOf(int seat, int card) const {

@@ -21,8 +21,8 @@ struct Table {
 
     void Hand(int seat, std::initializer_list<int> cards);  // into slots 1, 2, ...
     void PutInSlot(int seat, int slot, int card);
-    void Pile(std::initializer_list<int> cards);             // bottom first
-    void Stock(std::initializer_list<int> cards);            // next card to draw first
+    void Pile(std::initializer_list<int> cards);   // bottom first
+    void Stock(std::initializer_list<int> cards);  // next card to draw first
     // Every card not placed yet goes to the end of the stock, so that all 36 are in play.
     void StockRest();
     void Computers(std::initializer_list<int> seats);

@@ -13,8 +13,9 @@
 namespace lumo::testing {
 
 class ChainOracle {
-public:
-    ChainOracle(int players, std::function<int()> coin) : players_(players), coin_(std::move(coin)) {}
+  public:
+    ChainOracle(int players, std::function<int()> coin)
+        : players_(players), coin_(std::move(coin)) {}
 
     std::vector<int> FindBestChain(const Hand& hand, int top, int orderedSuit) {
         pathWeight_ = 0;
@@ -53,7 +54,7 @@ public:
     const std::vector<std::vector<int>>& Chains() const { return chains_; }
     const std::vector<int>& Weights() const { return weights_; }
 
-private:
+  private:
     void Record() {
         chains_.push_back(path_);
         weights_.push_back(pathWeight_);

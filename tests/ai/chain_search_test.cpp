@@ -15,7 +15,9 @@ namespace {
 
 using testing::ChainOracle;
 
-int C(int suit, int value) { return CardId(suit, value); }
+int C(int suit, int value) {
+    return CardId(suit, value);
+}
 
 Hand MakeHand(std::initializer_list<int> cards) {
     Hand hand{};
@@ -34,8 +36,8 @@ TEST(ChainSearch, LaysTheFirstCardOfTheHeaviestChain) {
     const Hand hand = MakeHand({C(2, kAce), C(2, 9), C(4, kQueen), C(3, 7)});
     ChainOracle oracle(4, [] { return 0; });
     oracle.FindBestChain(hand, C(2, 10), 0);
-    EXPECT_EQ(oracle.Chains(), (std::vector<std::vector<int>>{
-                                   {C(2, kAce), C(2, 9)}, {C(2, kAce)}, {C(2, 9)}}));
+    EXPECT_EQ(oracle.Chains(),
+              (std::vector<std::vector<int>>{{C(2, kAce), C(2, 9)}, {C(2, kAce)}, {C(2, 9)}}));
     EXPECT_EQ(oracle.Weights(), (std::vector<int>{13, 11, 2}));
 
     ChainSearch search;
@@ -80,9 +82,7 @@ TEST(ChainSearch, CardsThatObligeNeverEarnTheThousand) {
         {3, C(1, 8), 8},     // an eight obliges with three players
         {4, C(1, 8), 1000},  // with four it skips, and may end the chain
         {2, C(1, 6), 6},     // a six obliges with two players
-        {3, C(1, 6), 1000},
-        {2, C(4, kKing), 12},
-        {2, C(1, kKing), 1000},
+        {3, C(1, 6), 1000}, {2, C(4, kKing), 12}, {2, C(1, kKing), 1000},
     };
     for (const Case& c : cases) {
         ChainSearch search;
@@ -122,14 +122,16 @@ TEST(ChainSearch, HandCanCoverHonoursTheOrderedSuitAlone) {
 TEST(ChainSearch, AgreesWithTheRecordedChainsProcedure) {
     std::mt19937 gen(20261215);
     std::vector<int> deck(kCardCount);
-    for (int i = 0; i < kCardCount; ++i) deck[i] = i + 1;
+    for (int i = 0; i < kCardCount; ++i)
+        deck[i] = i + 1;
     ChainSearch search;
     int compared = 0;
     for (int round = 0; round < 4000; ++round) {
         std::shuffle(deck.begin(), deck.end(), gen);
         const int size = 1 + static_cast<int>(gen() % 16);
         Hand hand{};
-        for (int i = 0; i < size; ++i) hand[gen() % 16 == 0 ? 15 - i : i] = deck[i];
+        for (int i = 0; i < size; ++i)
+            hand[gen() % 16 == 0 ? 15 - i : i] = deck[i];
         const int players = 2 + static_cast<int>(gen() % 3);
         const int kind = static_cast<int>(gen() % 6);
         const int top = kind == 0 ? kVacantPile : deck[size];
@@ -165,7 +167,8 @@ TEST(ChainSearch, FairCoinGivesTheSameChances) {
     const Case cases[] = {
         {MakeHand({C(4, 10), C(2, 10), C(3, 10)}), C(1, 10), 4},
         // Aces chain on each other: many chains of the best weight below each first ace.
-        {MakeHand({C(1, kAce), C(2, kAce), C(3, kAce), C(1, 10), C(2, 10), C(3, 10)}), C(4, kAce), 4},
+        {MakeHand({C(1, kAce), C(2, kAce), C(3, kAce), C(1, 10), C(2, 10), C(3, 10)}), C(4, kAce),
+         4},
         {MakeHand({C(1, 7), C(2, 7), C(1, 6), C(2, 6), C(3, 9), C(4, 9)}), C(1, 9), 2},
     };
     constexpr int kTrials = 6000;
@@ -185,7 +188,8 @@ TEST(ChainSearch, FairCoinGivesTheSameChances) {
             const double sigma = std::sqrt(p * (1 - p) / kTrials) + 1e-3;
             EXPECT_NEAR(double(ourCount[card]) / kTrials, p, 5 * sigma) << CardLabel(card);
         }
-        for (const auto& [card, n] : ourCount) EXPECT_TRUE(oracleCount.count(card)) << card;
+        for (const auto& [card, n] : ourCount)
+            EXPECT_TRUE(oracleCount.count(card)) << card;
     }
 }
 

@@ -9,18 +9,23 @@ namespace {
 
 using testing::Table;
 
-int C(int suit, int value) { return CardId(suit, value); }
+int C(int suit, int value) {
+    return CardId(suit, value);
+}
 
 // Deals every card not yet placed to the given seats, 16 at most each, so the stock is empty.
 void FillHands(Table& t, std::initializer_list<int> seats) {
     std::vector<bool> placed(37, false);
-    for (int i = 0; i < t.state.PileCount; ++i) placed[t.state.Pile[i]] = true;
+    for (int i = 0; i < t.state.PileCount; ++i)
+        placed[t.state.Pile[i]] = true;
     for (int seat = 1; seat <= 4; ++seat)
-        for (int card : t.HandCards(seat)) placed[card] = true;
+        for (int card : t.HandCards(seat))
+            placed[card] = true;
     auto seat = seats.begin();
     for (int card = 1; card <= 36; ++card) {
         if (placed[card]) continue;
-        while (t.Holding(*seat) == 16) ++seat;
+        while (t.Holding(*seat) == 16)
+            ++seat;
         t.PutInSlot(*seat, t.Holding(*seat) + 1, card);
     }
     t.state.StockPos = 0;
@@ -84,7 +89,8 @@ TEST(ComputerTurn, FullHandWithNothingToPlayPassesWithoutDrawing) {
     for (int card = 1; card <= 36 && cards.size() < 16; ++card)
         if (CardSuit(card) != 1 && CardValue(card) != 9 && CardValue(card) != kJack)
             cards.push_back(card);
-    for (size_t i = 0; i < cards.size(); ++i) t.PutInSlot(2, static_cast<int>(i) + 1, cards[i]);
+    for (size_t i = 0; i < cards.size(); ++i)
+        t.PutInSlot(2, static_cast<int>(i) + 1, cards[i]);
     t.Hand(1, {C(1, 6)});
     t.StockRest();
     const int stockPos = t.state.StockPos;

@@ -36,9 +36,9 @@ TEST(Deal, CardsGoRoundFromTheSeatAfterTheDealer) {
         std::vector<int> seats;  // receiving stock cards 1, 2, 3, ...
     };
     const Case cases[] = {
-        {2, 1, {3, 1}},       {2, 3, {1, 3}},       {3, 1, {2, 3, 1}},    {3, 2, {3, 1, 2}},
-        {3, 3, {1, 2, 3}},    {4, 1, {2, 3, 4, 1}}, {4, 2, {3, 4, 1, 2}}, {4, 3, {4, 1, 2, 3}},
-        {4, 4, {1, 2, 3, 4}},
+        {2, 1, {3, 1}},       {2, 3, {1, 3}},       {3, 1, {2, 3, 1}},
+        {3, 2, {3, 1, 2}},    {3, 3, {1, 2, 3}},    {4, 1, {2, 3, 4, 1}},
+        {4, 2, {3, 4, 1, 2}}, {4, 3, {4, 1, 2, 3}}, {4, 4, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.players << " players, dealer " << c.dealer);
@@ -73,25 +73,18 @@ TEST(Deal, ThreePlayersLeaveTwentyThreeCards) {
 TEST(Deal, UpCardDecidesWhoMovesFirstAndWhoDraws) {
     struct Case {
         int players, dealer, upCard;
-        int first;              // seat to move first
-        int drawer, drawn;      // seat made to draw, and how many cards it then holds
+        int first;          // seat to move first
+        int drawer, drawn;  // seat made to draw, and how many cards it then holds
     };
     const Case cases[] = {
-        {2, 1, CardId(kClubs, kAce), 1, 0, 0},
-        {3, 1, CardId(kClubs, kAce), 1, 0, 0},
-        {2, 1, CardId(kClubs, 7), 1, 3, 6},
-        {3, 1, CardId(kClubs, 7), 1, 2, 6},
-        {4, 4, CardId(kClubs, 7), 4, 1, 6},
-        {3, 2, CardId(kHearts, kKing), 2, 3, 8},
+        {2, 1, CardId(kClubs, kAce), 1, 0, 0},   {3, 1, CardId(kClubs, kAce), 1, 0, 0},
+        {2, 1, CardId(kClubs, 7), 1, 3, 6},      {3, 1, CardId(kClubs, 7), 1, 2, 6},
+        {4, 4, CardId(kClubs, 7), 4, 1, 6},      {3, 2, CardId(kHearts, kKing), 2, 3, 8},
         {3, 2, CardId(kSpades, kKing), 3, 0, 0},  // a plain king
-        {2, 1, CardId(kClubs, 6), 1, 0, 0},
-        {3, 1, CardId(kClubs, 6), 3, 0, 0},
-        {4, 1, CardId(kClubs, 6), 3, 0, 0},
-        {2, 1, CardId(kClubs, 8), 3, 0, 0},
-        {3, 1, CardId(kClubs, 8), 1, 0, 0},
-        {4, 1, CardId(kClubs, 8), 4, 0, 0},
-        {4, 2, CardId(kClubs, 8), 1, 0, 0},
-        {2, 3, CardId(kClubs, 10), 1, 0, 0},
+        {2, 1, CardId(kClubs, 6), 1, 0, 0},      {3, 1, CardId(kClubs, 6), 3, 0, 0},
+        {4, 1, CardId(kClubs, 6), 3, 0, 0},      {2, 1, CardId(kClubs, 8), 3, 0, 0},
+        {3, 1, CardId(kClubs, 8), 1, 0, 0},      {4, 1, CardId(kClubs, 8), 4, 0, 0},
+        {4, 2, CardId(kClubs, 8), 1, 0, 0},      {2, 3, CardId(kClubs, 10), 1, 0, 0},
         {4, 3, CardId(kClubs, kQueen), 4, 0, 0},
     };
     for (const Case& c : cases) {
@@ -134,8 +127,8 @@ TEST(Deal, FirstMoveOnAVacantPileAcceptsAnyCard) {
     d.t.engine.Image1Click(HandImage(1, 1));
     EXPECT_EQ(s.TopCard(), CardId(kHearts, 7));
     EXPECT_FALSE(s.IsPileVacant());
-    EXPECT_EQ(s.HandCount[2], 6);      // the next seat drew two
-    EXPECT_EQ(s.CurrentPlayer, 1);     // and the dealer moves again
+    EXPECT_EQ(s.HandCount[2], 6);   // the next seat drew two
+    EXPECT_EQ(s.CurrentPlayer, 1);  // and the dealer moves again
     EXPECT_TRUE(s.IsStockArmed());
     EXPECT_EQ(CheckRoundInvariants(s), "");
 }

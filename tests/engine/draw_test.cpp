@@ -7,7 +7,9 @@ namespace {
 
 using testing::Table;
 
-int C(int suit, int value) { return CardId(suit, value); }
+int C(int suit, int value) {
+    return CardId(suit, value);
+}
 
 TEST(DrawCard, LastStockCardRefillsFromThePile) {
     Table t(3, 1);
@@ -41,7 +43,8 @@ TEST(DrawCard, LastStockCardOnAOneCardPileExhaustsTheStock) {
     std::vector<int> rest;
     for (int card = 1; card <= 36; ++card)
         if (card != C(1, 9) && card != C(4, 6) && card != C(2, 6)) rest.push_back(card);
-    for (size_t i = 0; i < 32; ++i) t.PutInSlot(i < 16 ? 3 : 2, static_cast<int>(i % 16) + 1, rest[i]);
+    for (size_t i = 0; i < 32; ++i)
+        t.PutInSlot(i < 16 ? 3 : 2, static_cast<int>(i % 16) + 1, rest[i]);
     t.PutInSlot(1, 2, rest[32]);
     t.Stock({C(2, 6)});
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
@@ -80,9 +83,9 @@ TEST(DrawCard, HumanTurnDrawsOnceThenPassesOrPlays) {
         bool passOffered;
     };
     const Case cases[] = {
-        {C(1, 6), true, 1, true},    // playable: the seat decides
-        {C(2, 6), true, 2, false},   // nothing to play: passed after a pause
-        {C(2, 6), false, 1, true},   // nothing to play, no automatic pass: "Пас" it is
+        {C(1, 6), true, 1, true},   // playable: the seat decides
+        {C(2, 6), true, 2, false},  // nothing to play: passed after a pause
+        {C(2, 6), false, 1, true},  // nothing to play, no automatic pass: "Пас" it is
     };
     for (const Case& c : cases) {
         Table t(3, 1);

@@ -7,7 +7,9 @@ namespace {
 
 using testing::Table;
 
-int C(int suit, int value) { return CardId(suit, value); }
+int C(int suit, int value) {
+    return CardId(suit, value);
+}
 
 TEST(Legality, CanCover) {
     struct Case {
@@ -15,15 +17,15 @@ TEST(Legality, CanCover) {
         bool ok;
     };
     const Case cases[] = {
-        {C(4, 9), C(1, 9), 0, true},           // same value
-        {C(1, 7), C(1, 9), 0, true},           // same suit
-        {C(3, kJack), C(1, 9), 0, true},       // a jack on anything
+        {C(4, 9), C(1, 9), 0, true},      // same value
+        {C(1, 7), C(1, 9), 0, true},      // same suit
+        {C(3, kJack), C(1, 9), 0, true},  // a jack on anything
         {C(3, kKing), C(1, 9), 0, false},
         {C(4, 10), C(1, kJack), kHearts, true},
         {C(2, kJack), C(1, kJack), kHearts, true},
         {C(1, 10), C(1, kJack), kHearts, false},  // the ordered suit alone counts
         {C(2, 6), kVacantPile, kHearts, true},
-        {0, C(1, 9), 0, false},                // an empty slot
+        {0, C(1, 9), 0, false},  // an empty slot
     };
     for (const Case& c : cases)
         EXPECT_EQ(CanCover(c.card, c.top, c.ordered), c.ok)
@@ -53,16 +55,14 @@ TEST(PlayCard, EffectsDecideWhoMovesNext) {
         int victim, victimCards;  // seat made to draw and its hand size afterwards
     };
     const Case cases[] = {
-        {4, 2, C(1, 6), 4, 0, 0},      {4, 2, C(1, 8), 1, 0, 0},
-        {3, 3, C(1, 6), 2, 0, 0},      {3, 1, C(1, 8), 1, 0, 0},
-        {2, 1, C(1, 8), 3, 0, 0},      {2, 1, C(1, 6), 1, 0, 0},
-        {3, 1, C(1, 7), 1, 2, 3},      {2, 3, C(1, 7), 3, 1, 3},
-        {4, 4, C(4, kKing), 4, 1, 5},  {4, 1, C(1, kAce), 1, 0, 0},
-        {4, 1, C(1, 9), 2, 0, 0},      {4, 4, C(1, kQueen), 1, 0, 0},
+        {4, 2, C(1, 6), 4, 0, 0},    {4, 2, C(1, 8), 1, 0, 0}, {3, 3, C(1, 6), 2, 0, 0},
+        {3, 1, C(1, 8), 1, 0, 0},    {2, 1, C(1, 8), 3, 0, 0}, {2, 1, C(1, 6), 1, 0, 0},
+        {3, 1, C(1, 7), 1, 2, 3},    {2, 3, C(1, 7), 3, 1, 3}, {4, 4, C(4, kKing), 4, 1, 5},
+        {4, 1, C(1, kAce), 1, 0, 0}, {4, 1, C(1, 9), 2, 0, 0}, {4, 4, C(1, kQueen), 1, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.players << " players, seat " << c.seat << " lays "
-                                          << CardLabel(c.card));
+        SCOPED_TRACE(::testing::Message()
+                     << c.players << " players, seat " << c.seat << " lays " << CardLabel(c.card));
         Table t(c.players, c.seat);
         t.Pile({C(1, 10)});
         if (c.card == C(4, kKing)) t.Pile({C(4, 10)});
@@ -151,8 +151,8 @@ TEST(PlayCard, LastCardEndsTheRoundOnlyWhenItMayEndIt) {
         bool ends;
     };
     const Case cases[] = {
-        {3, C(1, kQueen), true}, {3, C(1, kAce), false}, {4, C(1, 6), false},
-        {2, C(1, 8), true},      {3, C(1, 8), false},    {4, C(1, 8), false},
+        {3, C(1, kQueen), true}, {3, C(1, kAce), false},  {4, C(1, 6), false},
+        {2, C(1, 8), true},      {3, C(1, 8), false},     {4, C(1, 8), false},
         {3, C(1, kJack), true},  {3, C(4, kKing), false}, {3, C(1, kKing), true},
     };
     for (const Case& c : cases) {
@@ -160,7 +160,8 @@ TEST(PlayCard, LastCardEndsTheRoundOnlyWhenItMayEndIt) {
         Table t(c.players, 1);
         t.Pile({c.card == C(4, kKing) ? C(4, 9) : C(1, 9)});
         t.Hand(1, {c.card});
-        for (int i = 1; i < c.players; ++i) t.Hand(SeatInPlay(c.players, i), {C(2, 6 + i)});
+        for (int i = 1; i < c.players; ++i)
+            t.Hand(SeatInPlay(c.players, i), {C(2, 6 + i)});
         t.StockRest();
         t.Click(1, c.card);
         EXPECT_EQ(t.state.RoundOver, c.ends);
@@ -212,7 +213,8 @@ TEST(PlayCard, ExhaustedStockIsRefilledByTheNextCard) {
     std::vector<int> rest;
     for (int card = 1; card <= 36; ++card)
         if (card != C(1, 9) && card != C(1, 10) && card != C(2, 6)) rest.push_back(card);
-    for (int i = 0; i < 32; ++i) t.PutInSlot(i < 16 ? 3 : 2, i % 16 + 1, rest[i]);
+    for (int i = 0; i < 32; ++i)
+        t.PutInSlot(i < 16 ? 3 : 2, i % 16 + 1, rest[i]);
     t.PutInSlot(1, 3, rest[32]);
     t.state.StockPos = 0;
     ASSERT_EQ(CheckRoundInvariants(t.state), "");

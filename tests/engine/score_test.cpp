@@ -7,7 +7,9 @@ namespace {
 
 using testing::Table;
 
-int C(int suit, int value) { return CardId(suit, value); }
+int C(int suit, int value) {
+    return CardId(suit, value);
+}
 
 // Seat `out` lays `last` as its last card on a pile topped by `on`; the other hands as given.
 struct Ending {
@@ -20,7 +22,8 @@ struct Ending {
             const int seat = SeatInPlay(players, i);
             if (seat == out) continue;
             int slot = 1;
-            for (int card : hands[h++]) t.PutInSlot(seat, slot++, card);
+            for (int card : hands[h++])
+                t.PutInSlot(seat, slot++, card);
         }
         t.StockRest();
     }
@@ -57,11 +60,11 @@ TEST(ScoreRound, MultipliersBonusesAndTheHundred) {
     const Case cases[] = {
         {C(3, kQueen), C(3, 9), {C(2, 10)}, 0, 0, {-10, 10, 0, 0}},
         {C(1, kQueen), C(1, 9), {C(2, 10)}, 0, 0, {-20, 10, 0, 0}},
-        {C(1, kJack), C(1, 9), {C(2, 10)}, 0, 0, {0, 20, 0, 0}},         // a single jack doubles
-        {C(1, 10), C(1, 9), {C(2, 9), C(3, 9)}, 42, 7, {7, 42, 0, 0}},   // nines count nothing
+        {C(1, kJack), C(1, 9), {C(2, 10)}, 0, 0, {0, 20, 0, 0}},        // a single jack doubles
+        {C(1, 10), C(1, 9), {C(2, 9), C(3, 9)}, 42, 7, {7, 42, 0, 0}},  // nines count nothing
         {C(1, 10), C(1, 9), {C(2, kJack), C(3, kJack)}, 0, 0, {0, 40, 0, 0}},
-        {C(1, 10), C(1, 9), {C(2, 10)}, 90, 0, {0, 0, 0, 0}},            // exactly 100 gives 0
-        {C(1, 10), C(1, 9), {C(2, 10)}, 91, 0, {0, -1000, 0, 0}},        // 101 costs a letter
+        {C(1, 10), C(1, 9), {C(2, 10)}, 90, 0, {0, 0, 0, 0}},      // exactly 100 gives 0
+        {C(1, 10), C(1, 9), {C(2, 10)}, 91, 0, {0, -1000, 0, 0}},  // 101 costs a letter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CardLabel(c.last));

@@ -39,7 +39,8 @@ TEST(Seats, TheTurnMarkerFollowsTheSeatToMove) {
     t.engine.SetCurrentPlayer(0);
     EXPECT_EQ(t.state.CurrentPlayer, 1);
     EXPECT_EQ(t.view.shown[MoveImage(1)], "YOURMOVE");
-    for (int seat : {2, 3, 4}) EXPECT_FALSE(t.view.shown.count(MoveImage(seat)));
+    for (int seat : {2, 3, 4})
+        EXPECT_FALSE(t.view.shown.count(MoveImage(seat)));
 }
 
 TEST(Seats, HumanToMoveLeavesTheComputersAlone) {

@@ -11,7 +11,7 @@ namespace {
 // Checks the state at every move boundary of the loop of computer moves, and notes how deep
 // the call stack went.
 class WatchingView : public HeadlessView {
-public:
+  public:
     explicit WatchingView(const GameState& s) : HeadlessView(s), s_(s) {}
     bool StopRequested() override {
         ++boundaries;
@@ -52,7 +52,8 @@ TEST(WholeGame, ComputerOnlyGamesRunToTheEnd) {
             ASSERT_TRUE(g.state.GameOver) << players << " players, seed " << seed;
             ASSERT_EQ(g.view.firstProblem, "") << players << " players, seed " << seed;
             int losers = 0;
-            for (int seat = 1; seat <= 4; ++seat) losers += g.state.Losses[seat] == 4;
+            for (int seat = 1; seat <= 4; ++seat)
+                losers += g.state.Losses[seat] == 4;
             EXPECT_GE(losers, 1);
             EXPECT_EQ(g.view.GameOverShown(), 1);
             EXPECT_LT(g.view.shallowest - g.view.deepest, 16u * 1024)

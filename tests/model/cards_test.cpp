@@ -12,10 +12,9 @@ TEST(Cards, CatalogueFollowsTheIdBlocks) {
         const char* picture;
     };
     const Case cases[] = {
-        {1, 1, 6, "CARD16"},    {5, 1, 10, "CARD110"}, {6, 1, 2, "CARD12"},
-        {9, 1, 11, "CARD111"},  {14, 2, 10, "CARD210"}, {23, 3, 10, "CARD310"},
-        {25, 3, 3, "CARD33"},   {33, 4, 2, "CARD42"},  {35, 4, 4, "CARD44"},
-        {36, 4, 11, "CARD411"},
+        {1, 1, 6, "CARD16"},    {5, 1, 10, "CARD110"},  {6, 1, 2, "CARD12"},  {9, 1, 11, "CARD111"},
+        {14, 2, 10, "CARD210"}, {23, 3, 10, "CARD310"}, {25, 3, 3, "CARD33"}, {33, 4, 2, "CARD42"},
+        {35, 4, 4, "CARD44"},   {36, 4, 11, "CARD411"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -43,7 +42,7 @@ TEST(Cards, PictureIdsNameFacesBlankAndBacks) {
         const char* name;
     };
     const Case cases[] = {
-        {23, 1, "CARD310"}, {37, 3, "EMPTY"},   {38, 1, "BROBOT"},   {39, 1, "BROBOT2"},
+        {23, 1, "CARD310"}, {37, 3, "EMPTY"},    {38, 1, "BROBOT"},  {39, 1, "BROBOT2"},
         {38, 2, "BFISH"},   {39, 3, "BCASTLE2"}, {38, 4, "BBUNT"},   {39, 4, "BBUNT2"},
         {38, 0, "BROBOT"},  {39, 5, "BROBOT2"},  {38, -7, "BROBOT"}, {0, 1, ""},
     };
