@@ -9,6 +9,9 @@
 
 namespace lumo::testing {
 
+// A card by suit and value, short enough for tables of cases.
+inline int C(int suit, int value) { return CardId(suit, value); }
+
 struct Table {
     GameState state;
     RecordingView view;

@@ -7,11 +7,8 @@
 namespace lumo {
 namespace {
 
+using testing::C;
 using testing::Table;
-
-int C(int suit, int value) {
-    return CardId(suit, value);
-}
 
 // Deals every card not yet placed to the given seats, 16 at most each, so the stock is empty.
 void FillHands(Table& t, std::initializer_list<int> seats) {

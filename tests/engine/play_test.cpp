@@ -5,11 +5,8 @@
 namespace lumo {
 namespace {
 
+using testing::C;
 using testing::Table;
-
-int C(int suit, int value) {
-    return CardId(suit, value);
-}
 
 TEST(Legality, CanCover) {
     struct Case {

@@ -5,11 +5,8 @@
 namespace lumo {
 namespace {
 
+using testing::C;
 using testing::Table;
-
-int C(int suit, int value) {
-    return CardId(suit, value);
-}
 
 // Seat `out` lays `last` as its last card on a pile topped by `on`; the other hands as given.
 struct Ending {
