@@ -155,8 +155,8 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
             case Action::Card: {
                 const int image = PictureOf(s, seat, action.card);
                 if (image == 0)
-                    throw Failure(action.text + ": у " + SeatLabel(s, seat) + " нет карты " +
-                                  CardLabel(action.card));
+                    throw Failure(action.text + ": карты " + CardLabel(action.card) +
+                                  " нет на руках у места " + std::to_string(seat));
                 if (action.suit != 0) view.SetSuitAnswer(action.suit);
                 engine.Image1Click(image);
                 view.ClearSuitAnswer();
