@@ -236,3 +236,20 @@ TEST_F(Cli, ExitStatusOfTheProgram) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// With a tiny limit every round counts as endless: each is stopped, counted, and its game's seed
+// is given so that it can be played again.
+TEST(Simulation, RoundsPastTheLimitAreStoppedAndReported) {
+    std::ostringstream err;
+    const cli::SimulationResult r = cli::SimulateGames(3, 2, 40, 10, err);
+    EXPECT_EQ(r.stuckRounds, 2);
+    EXPECT_NE(err.str().find("--seed 40\n"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("--seed 41\n"), std::string::npos) << err.str();
+    EXPECT_EQ(cli::SimulateGames(3, 2, 40, cli::kMovesPerRoundLimit, err).stuckRounds, 0);
+}
+
+}  // namespace
+}  // namespace lumo
