@@ -142,7 +142,6 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
     view.options = {options.autoMove, options.autoDeal, options.autoSave};
     Engine engine(s, view, *random);
     engine.RestoreTable();
-    out << "загружено: " << TableLine(s) << "\n";
 
     for (const Action& action : p.actions) {
         const int seat = s.CurrentPlayer;
@@ -205,7 +204,6 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         if (s.GameOver) throw Failure("игра окончена, файл «" + p.out + "» не записан");
         const FileResult written = SaveGameFile(p.out, s, options);
         if (!written) throw Failure(written.reason);
-        out << "записано: " << p.out << "\n";
     }
 }
 

@@ -90,7 +90,8 @@ TEST_F(Cli, PlayLaysACardAndWritesTheResult) {
     const std::string game = Save(Position().state, "game.lsf");
     const Outcome r = Cmd({"play", game, "--out", Path("out.lsf"), "card", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("card 1: место 1 (Аня) кладёт 6♠"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("card 1: место 1 (Аня) кладёт 6♠", 0), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line per action";
     const GameState after = Load(Path("out.lsf"));
     EXPECT_EQ(after.TopCard(), C(1, 6));
     EXPECT_EQ(after.CurrentPlayer, 3);  // a six skips a seat with three players
