@@ -1,0 +1,46 @@
+// The command-line front end: "show", "play" and "simulate" over the engine and a table with no
+// window.
+#pragma once
+
+#include <array>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lumo::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 2;
+
+// Runs one command line (without the program name). Results go to `out`; a failure is one line
+// on `err` and the exit status 2.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// A failure that ends the command with status 2: bad usage, a file that cannot be read or
+// written, an action the table does not allow.
+class Failure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+void Show(const std::vector<std::string>& args, std::ostream& out);
+void Play(const std::vector<std::string>& args, std::ostream& out);
+void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Whole games of computer seats. A round still running after `movesPerRoundLimit` moves is
+// stopped, counted, and its game's seed reported on `err`.
+inline constexpr long kMovesPerRoundLimit = 100000;
+struct SimulationResult {
+    long long rounds = 0, cards = 0, stuckRounds = 0;
+    std::array<long long, 5> roundWins{}, losses{};  // by seat 1..4
+    double seconds = 0;
+};
+SimulationResult SimulateGames(int players, int games, unsigned long long seed,
+                               long movesPerRoundLimit, std::ostream& err);
+
+// Argument helpers shared by the commands.
+int ParseInt(const std::string& text, const std::string& what, int low, int high);
+unsigned long long ParseSeed(const std::string& text);
+
+}  // namespace lumo::cli
