@@ -417,8 +417,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
-        QWidget* focus = QApplication::focusWidget();
-        const QWidget* from = focus != nullptr ? focus : static_cast<QWidget*>(watched);
+        // Keys go to the focused control, so the receiver is where the help is asked for.
+        const auto* from = static_cast<QWidget*>(watched);
         if (from->window() == help_) return false;
         if (const int context = HelpContextFor(from); context > 0) OpenHelp(context);
         return true;
