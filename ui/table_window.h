@@ -13,7 +13,7 @@
 #include "model/game_state.h"
 #include "model/random_source.h"
 #include "ui/help_window.h"
-#include "ui/pictures.h"
+#include "resources/pictures.h"
 
 class QAction;
 class QLabel;
