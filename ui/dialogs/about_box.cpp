@@ -6,8 +6,10 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/dialogs/credits_panel.h"
+#include "ui/dialogs/dialog_font.h"
 
 namespace lumo {
 
@@ -96,9 +98,7 @@ TAboutForm::TAboutForm(const PictureSource& pictures, std::function<void()> show
     // A dialog frame without title-bar buttons: "OK", Enter or Esc close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(267, 192);
-    QFont boxFont = font();
-    boxFont.setPixelSize(11);
-    setFont(boxFont);
+    UseDialogFont(this);
 
     SecretPanel1 = new CreditsPanel(this);
     SecretPanel1->setGeometry(rect());
@@ -145,6 +145,13 @@ TAboutForm::TAboutForm(const PictureSource& pictures, std::function<void()> show
     RxLabel2->setObjectName("RxLabel2");
     RxLabel2->setToolTip("Написать письмо");
     RxLabel2->setGeometry(70, 135, 130, 13);
+    // A long address widens its link about the same middle instead of being cut off.
+    for (LinkLabel* link : {RxLabel1, RxLabel2}) {
+        const int needed = link->fontMetrics().horizontalAdvance(link->text()) + 6;
+        if (needed <= link->width()) continue;
+        const int linkWidth = std::min(needed, width() - 8);
+        link->setGeometry((width() - linkWidth) / 2, link->y(), linkWidth, link->height());
+    }
     connect(RxLabel2, &LinkLabel::Click, this, &TAboutForm::RxLabel2Click);
 
     OkBtn = new QPushButton("OK", SecretPanel1);

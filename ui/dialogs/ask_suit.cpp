@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/dialogs/dialog_font.h"
 #include "ui/dialogs/help_context.h"
 
 namespace lumo {
@@ -20,6 +21,7 @@ TForm2::TForm2(const PictureSource& pictures, QWidget* parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(112, 157);
     SetHelpContext(this, 80);
+    UseDialogFont(this);
 
     for (int suit = 1; suit <= 4; ++suit) {
         const size_t i = static_cast<size_t>(suit - 1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "ui/dialogs/dialog_font.h"
 #include "ui/dialogs/help_context.h"
 
 namespace lumo {
@@ -34,6 +35,7 @@ TForm4::TForm4(GameState& state, PictureSource pictures, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(413, 247);
     SetHelpContext(this, 50);
+    UseDialogFont(this);
 
     auto* left = new QFrame(this);
     left->setFrameShape(QFrame::StyledPanel);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "model/names.h"
+#include "ui/dialogs/dialog_font.h"
 #include "ui/dialogs/help_context.h"
 #include "ui/dialogs/name_validator.h"
 #include "ui/dialogs/radio_group.h"
@@ -41,6 +42,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(449, 348);
     SetHelpContext(this, 40);
+    UseDialogFont(this);
 
     for (int seat = 1; seat <= kSeats; ++seat)
         BuildSeat(seat);
@@ -83,10 +85,10 @@ void TForm3::BuildSeat(int seat) {
 
     auto* kind = new RadioGroup("Играет", {"Человек", "Компьютер"}, panel);
     kind->setObjectName(QString("RadioGroup%1").arg(2 * seat));
-    kind->setGeometry(6, groupsTop, 94, 76);
+    kind->setGeometry(3, groupsTop, 97, 76);
     auto* cards = new RadioGroup("Карты", {"Открыты", "Закрыты"}, panel);
     cards->setObjectName(QString("RadioGroup%1").arg(2 * seat + 1));
-    cards->setGeometry(104, groupsTop, 76, 76);
+    cards->setGeometry(101, groupsTop, 82, 76);
     groups_[2 * i] = kind;
     groups_[2 * i + 1] = cards;
     connect(kind, &RadioGroup::Click, this, [this, seat] { RadioGroup2Click(2 * seat); });
