@@ -1,0 +1,133 @@
+// The score table as rounds are scored into it: names, numbers, letters, widths, scrolling.
+#include <QLabel>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "ui_fixture.h"
+
+using namespace lumo;
+using namespace lumo::testing;
+
+namespace {
+
+// Ends a round as the engine sees it: `out` went out by laying `last`; every other seat in play
+// holds the cards given for it.
+void ScoreRoundOn(TForm1& form, int out, int last, std::map<int, std::vector<int>> hands) {
+    GameState& s = form.State();
+    for (auto& hand : s.Hands)
+        hand.fill(0);
+    s.HandCount.fill(0);
+    s.SlotTag.fill(0);
+    for (const auto& [seat, cards] : hands) {
+        int slot = 0;
+        for (int card : cards) {
+            s.Hands[seat][++slot] = card;
+            s.SlotTag[HandImage(seat, slot)] = slot;
+            ++s.HandCount[seat];
+        }
+    }
+    s.Pile.fill(0);
+    s.Pile[0] = last;
+    s.PileCount = 1;
+    s.CurrentPlayer = out;
+    s.RoundOver = true;
+    s.GameOver = false;
+    form.Game().ScoreRound(0);
+}
+
+int NormalWidth(const ScoreGrid& grid, int columns) {
+    return (grid.width() - (columns - 1) - 2) / columns;
+}
+
+const int kNine = CardId(kSpades, 9);
+
+}  // namespace
+
+class ScoreGridTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void NewGameShowsHeaderAndOneBlankRow();
+    void NewGameShowsHeaderAndOneBlankRow_data();
+    void RoundsFillRowsWithNumbersAndLetters();
+    void TwentyFifthRowNarrowsAndNewRowsStayInView();
+    void RestoredHistoryRebuildsRowsAndWidths();
+};
+
+void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow_data() {
+    QTest::addColumn<int>("players");
+    QTest::addColumn<QList<int>>("seats");
+    QTest::newRow("two players: seats 1 and 3") << 2 << QList<int>{1, 3};
+    QTest::newRow("three players") << 3 << QList<int>{1, 2, 3};
+    QTest::newRow("four players") << 4 << QList<int>{1, 2, 3, 4};
+}
+
+void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow() {
+    QFETCH(int, players);
+    QFETCH(QList<int>, seats);
+    auto form = OpenTable(players, {{1, 0}, {1, 0}, {0, 0}, {1, 0}});
+    form->State().CompNameIndex = {0, 1, 2, 0, 2};
+    form->State().PlayerNames[3] = "\xc2\xe0\xf1\xff";  // "Вася" in Windows-1251
+    form->Game().ResetTable();
+    const ScoreGrid& grid = *form->Grid1();
+    QCOMPARE(grid.ColumnCount(), players);
+    QCOMPARE(grid.RowCount(), 2);
+    QVERIFY(grid.BodyBlank());
+    QCOMPARE(grid.ColumnWidth(), NormalWidth(grid, players));
+    for (int c = 0; c < players; ++c) {
+        QCOMPARE(grid.CellText(c, 0), QString::fromStdString(form->SeatName(seats[c])));
+        QCOMPARE(grid.CellText(c, 1), QString());
+    }
+    QCOMPARE(grid.CellText(players == 2 ? 1 : 2, 0), QStringLiteral("Вася"));
+}
+
+void ScoreGridTest::RoundsFillRowsWithNumbersAndLetters() {
+    auto form = OpenTable(3, {});
+    const ScoreGrid& grid = *form->Grid1();
+    GameState& s = form->State();
+
+    ScoreRoundOn(*form, 1, CardId(kSpades, kQueen), {{2, {kNine}}, {3, {kNine}}});
+    QCOMPARE(grid.RowCount(), 2);  // the blank row took the first round
+    QVERIFY(!grid.BodyBlank());
+    QCOMPARE(grid.CellText(0, 1), QStringLiteral("-20"));
+    QCOMPARE(grid.CellText(1, 1), QStringLiteral("0"));
+    QCOMPARE(form->Point(1)->text(), QStringLiteral("-20"));
+
+    s.Scores[2] = 95;
+    s.Losses[2] = 1;
+    ScoreRoundOn(*form, 3, CardId(kClubs, 10), {{1, {kNine}}, {2, {CardId(kHearts, kAce)}}});
+    QCOMPARE(grid.RowCount(), 3);
+    QCOMPARE(grid.CellPicture(1, 2), QStringLiteral("LET2"));
+    QCOMPARE(grid.CellText(1, 2), QString());
+    QCOMPARE(grid.CellText(0, 2), QStringLiteral("-20"));
+
+    ScoreRoundOn(*form, 3, CardId(kClubs, 10), {{1, {kNine}}, {2, {CardId(kHearts, 10)}}});
+    QCOMPARE(grid.CellText(1, 3), QStringLiteral("10"));  // a number again after the letters
+    QCOMPARE(grid.CellPicture(1, 3), QString());
+}
+
+void ScoreGridTest::TwentyFifthRowNarrowsAndNewRowsStayInView() {
+    auto form = OpenTable(4, {});
+    const ScoreGrid& grid = *form->Grid1();
+    for (int round = 1; round <= 30; ++round) {
+        ScoreRoundOn(*form, 1, CardId(kClubs, 10), {{2, {kNine}}, {3, {kNine}}, {4, {kNine}}});
+        const int width = grid.width() - 3 - (round >= 25 ? 20 : 2);
+        QCOMPARE(grid.ColumnWidth(), width / 4);
+        QCOMPARE(grid.RowCount(), round == 1 ? 2 : round + 1);
+        QVERIFY(grid.TopRow() + grid.VisibleBodyRows() - 1 >= grid.RowCount() - 1);
+    }
+    QVERIFY(grid.verticalScrollBar()->isVisible() || grid.VisibleBodyRows() >= 30);
+}
+
+void ScoreGridTest::RestoredHistoryRebuildsRowsAndWidths() {
+    auto form = OpenTable(3, {});
+    form->ScoreTableRestore(3, 30);
+    QCOMPARE(form->Grid1()->RowCount(), 31);
+    QVERIFY(form->Grid1()->IsNarrow());
+    form->ScoreTableRestore(3, 0);
+    QCOMPARE(form->Grid1()->RowCount(), 2);
+    QVERIFY(form->Grid1()->BodyBlank());
+    QCOMPARE(form->Grid1()->ColumnWidth(), NormalWidth(*form->Grid1(), 3));
+}
+
+QTEST_MAIN(ScoreGridTest)
+#include "score_grid_test.moc"

@@ -1,0 +1,129 @@
+// The real table window with a scripted shuffle, for the UI tests. Pauses are written down with
+// what a watched picture showed at that moment, so a flash or a peek can be seen although it
+// takes no time.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "recording_view.h"
+#include "table_fixture.h"
+#include "ui/card_picture.h"
+#include "ui/score_grid.h"
+#include "ui/table_window.h"
+
+namespace lumo::testing {
+
+class TestForm : public TForm1 {
+  public:
+    explicit TestForm(std::vector<int> positions) : TForm1(MakeSource(std::move(positions))) {}
+
+    int watched = 0;                    // picture whose content each pause notes
+    std::vector<QString> seenAtPauses;  // what it showed
+    std::vector<int> pauses;
+    std::ptrdiff_t deepestStack = 0;  // bytes below the first pause's frame
+
+    void Pause(int milliseconds) override {
+        pauses.push_back(milliseconds);
+        if (watched != 0) seenAtPauses.push_back(Image(watched)->PictureName());
+        char marker = 0;
+        const auto here = reinterpret_cast<std::intptr_t>(&marker);
+        if (firstFrame_ == 0) firstFrame_ = here;
+        deepestStack = std::max(deepestStack, firstFrame_ - here);
+        TForm1::Pause(milliseconds);
+    }
+
+  private:
+    static std::unique_ptr<RandomSource> MakeSource(std::vector<int> positions) {
+        auto source = std::make_unique<ScriptedSource>();
+        source->positions = std::move(positions);
+        return source;
+    }
+    std::intptr_t firstFrame_ = 0;
+};
+
+struct Seat {
+    int kind = 0;    // 0 human, 1 computer
+    int closed = 0;  // 1 face down
+};
+
+// A window after its first activation, set up for `players` seats as the players dialog would
+// leave it, with the first cards of the stock in the given order.
+inline std::unique_ptr<TestForm> OpenTable(int players, std::vector<Seat> seats,
+                                           const std::vector<int>& firstStockCards = {}) {
+    auto form = std::make_unique<TestForm>(firstStockCards.empty() ? std::vector<int>{}
+                                                                   : StockOrder(firstStockCards));
+    form->resize(1000, 700);
+    form->show();
+    form->FormActivate();
+    GameState& s = form->State();
+    s.AnimDelay = 0;
+    s.PlayerCount = players;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        const Seat setup = seat - 1 < static_cast<int>(seats.size()) ? seats[seat - 1] : Seat{};
+        s.PlayerKind[seat] = setup.kind;
+        s.CardsClosed[seat] = setup.closed;
+    }
+    form->Game().ResetTable();
+    return form;
+}
+
+// Answers every modal box that opens with the button of the given text (or closes it).
+class ModalAnswerer : public QObject {
+  public:
+    explicit ModalAnswerer(QString button = {}) : button_(std::move(button)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        timer_.start();
+    }
+    int answered = 0;
+    QString lastText;
+
+  private:
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) lastText = box->text();
+        ++answered;
+        for (auto* b : modal->findChildren<QPushButton*>()) {
+            if (!button_.isEmpty() && b->text() == button_) {
+                b->click();
+                return;
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    }
+    QString button_;
+    QTimer timer_;
+};
+
+// Within one column of a seat, of two pictures that show a card the one lower on the screen
+// lies in front (later among the table's children).
+inline bool StackingHolds(const TForm1& form, int seat) {
+    const QObjectList order = const_cast<TForm1&>(form).Panel2()->children();
+    for (int column = 0; column < 4; ++column) {
+        for (int a = column + 1; a <= kHandSlots; a += 4) {
+            for (int b = a + 4; b <= kHandSlots; b += 4) {
+                CardPicture* pa = form.Image(HandImage(seat, a));
+                CardPicture* pb = form.Image(HandImage(seat, b));
+                if (pa->Empty() || pb->Empty()) continue;
+                CardPicture* lower = pa->y() > pb->y() ? pa : pb;
+                CardPicture* upper = lower == pa ? pb : pa;
+                if (order.indexOf(lower) < order.indexOf(upper)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+inline QString Face(int card) {
+    return QString::fromStdString(CardPictureName(card));
+}
+
+}  // namespace lumo::testing

@@ -1,0 +1,43 @@
+// One picture of the table: a hand card, the stock, the pile, the ordered suit or a turn marker.
+// It shows a named picture or nothing; nothing is transparent to the eye and to the mouse, so a
+// click lands on the card the player sees behind it.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace lumo {
+
+class CardPicture : public QWidget {
+    Q_OBJECT
+  public:
+    CardPicture(int number, QSize size, QWidget* parent);
+
+    int Number() const { return number_; }
+    const QString& PictureName() const { return name_; }
+    bool Empty() const { return name_.isEmpty(); }
+    int PaintCount() const { return paints_; }
+
+    // Both are on the screen before they return.
+    void Show(const QString& name, const QPixmap& pixmap);
+    void Clear();
+
+  signals:
+    void Clicked(int number);  // left button pressed and released over the picture
+    void MouseDown(int number, Qt::MouseButton button);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    int number_;
+    QString name_;
+    QPixmap pixmap_;
+    int paints_ = 0;
+    bool leftPressed_ = false;
+};
+
+}  // namespace lumo

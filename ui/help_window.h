@@ -1,0 +1,40 @@
+// The program's own help: Russian pages built into the executable, shown in a window of the
+// program. Each window of the game carries a help context; F1 opens the page of the context of
+// the focused window.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace lumo {
+
+inline constexpr int kHelpTable = 10;
+inline constexpr int kHelpPlayers = 40;
+inline constexpr int kHelpParameters = 50;
+inline constexpr int kHelpSuitOrder = 80;
+
+// The page of a help context ("" for a context without a page), and the contents page.
+QString HelpPageOf(int context);
+QString HelpContentsPage();
+
+// The help context of a widget: its own, or that of the nearest widget around it within the same
+// window; 0 when none has one.
+int HelpContextFor(const QWidget* widget);
+void MarkHelpContext(QWidget* widget, int context);
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    void Open(const QString& page);
+    QString CurrentPage() const;
+
+  private:
+    QTextBrowser* browser_;
+};
+
+}  // namespace lumo

@@ -1,0 +1,162 @@
+#include "ui/score_grid.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace lumo {
+
+namespace {
+constexpr int kPitch = ScoreGrid::kRowHeight + ScoreGrid::kLineWidth;
+}
+
+ScoreGrid::ScoreGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(QStringLiteral("Grid1"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
+            qOverload<>(&QWidget::update));
+}
+
+void ScoreGrid::Reset(int columns) {
+    columns_ = std::max(columns, 1);
+    rows_ = 2;
+    blank_ = true;
+    narrow_ = false;
+    SizeColumns();
+    UpdateScrollBar();
+    show();
+    viewport()->repaint();
+}
+
+void ScoreGrid::FillFirstRow() {
+    blank_ = false;
+    viewport()->repaint();
+}
+
+void ScoreGrid::AddRow() {
+    ++rows_;
+    UpdateScrollBar();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    viewport()->repaint();
+}
+
+void ScoreGrid::Narrow() {
+    narrow_ = true;
+    SizeColumns();
+    viewport()->repaint();
+}
+
+void ScoreGrid::Restore(int columns, int historyRows) {
+    columns_ = std::max(columns, 1);
+    blank_ = historyRows == 0;
+    rows_ = blank_ ? 2 : historyRows + 1;
+    narrow_ = historyRows >= kNarrowFrom;
+    SizeColumns();
+    UpdateScrollBar();
+    viewport()->repaint();
+}
+
+void ScoreGrid::SetBodyColour(const QColor& colour) {
+    bodyColour_ = colour;
+    viewport()->repaint();
+}
+
+// The widths follow the table's outer width; the narrow width leaves room for the scroll bar
+// once the game has grown long.
+void ScoreGrid::SizeColumns() {
+    const int spare = narrow_ ? 2 + kNarrowing : 2;
+    columnWidth_ = std::max(1, (width() - (columns_ - 1) * kLineWidth - spare) / columns_);
+}
+
+int ScoreGrid::VisibleBodyRows() const {
+    return std::max(0, (viewport()->height() - kPitch) / kPitch);
+}
+
+void ScoreGrid::UpdateScrollBar() {
+    const int bodyRows = rows_ - 1;
+    verticalScrollBar()->setRange(0, std::max(0, bodyRows - std::max(VisibleBodyRows(), 1)));
+    verticalScrollBar()->setPageStep(std::max(VisibleBodyRows(), 1));
+}
+
+int ScoreGrid::TopRow() const {
+    return 1 + verticalScrollBar()->value();
+}
+
+QString ScoreGrid::CellText(int column, int row) const {
+    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return {};
+    if (row == 0) return sources_.name ? sources_.name(column) : QString();
+    if (blank_ || !sources_.entry) return {};
+    const int v = sources_.entry(column, row - 1);
+    return v <= -1000 ? QString() : QString::number(v);
+}
+
+QString ScoreGrid::CellPicture(int column, int row) const {
+    if (column < 0 || column >= columns_ || row < 1 || row >= rows_ || blank_ || !sources_.entry)
+        return {};
+    const int v = sources_.entry(column, row - 1);
+    return v <= -1000 ? QStringLiteral("LET%1").arg(-v / 1000) : QString();
+}
+
+QRect ScoreGrid::CellRect(int column, int visualRow) const {
+    return {column * (columnWidth_ + kLineWidth), visualRow * kPitch, columnWidth_, kRowHeight};
+}
+
+void ScoreGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), bodyColour_);
+    const QColor line = palette().color(QPalette::Dark);
+    const QFontMetrics metrics(font());
+    const int textTop = std::max(1, (kRowHeight - metrics.height()) / 2);
+    const int gridWidth = columns_ * (columnWidth_ + kLineWidth);
+
+    auto drawRow = [&](int row, int visualRow) {
+        for (int c = 0; c < columns_; ++c) {
+            const QRect cell = CellRect(c, visualRow);
+            painter.fillRect(cell, row == 0 ? HeaderColour() : bodyColour_);
+            painter.setPen(line);
+            painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+            const QString picture = CellPicture(c, row);
+            if (!picture.isEmpty() && sources_.picture) {
+                const QPixmap pixmap = sources_.picture(picture);
+                const QSize size = pixmap.deviceIndependentSize().toSize();
+                painter.drawPixmap((cell.left() + cell.right() + 1 - size.width()) / 2,
+                                   (cell.top() + cell.bottom() + 1 - size.height()) / 2, pixmap);
+                continue;
+            }
+            const QString text = CellText(c, row);
+            if (text.isEmpty()) continue;
+            painter.setPen(Qt::black);
+            const int left =
+                row == 0 ? cell.left() + 2
+                         : cell.left() + cell.width() / 2 - metrics.horizontalAdvance(text) / 2;
+            painter.save();
+            painter.setClipRect(cell);
+            painter.drawText(left, cell.top() + textTop + metrics.ascent(), text);
+            painter.restore();
+        }
+        const int y = visualRow * kPitch + kRowHeight;
+        painter.setPen(line);
+        painter.drawLine(0, y, gridWidth - 1, y);
+    };
+
+    drawRow(0, 0);
+    const int top = TopRow();
+    for (int row = top, visual = 1; row < rows_; ++row, ++visual) {
+        if (visual * kPitch > viewport()->height()) break;
+        drawRow(row, visual);
+    }
+}
+
+void ScoreGrid::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    // The window may be maximised only after the table was sized (the window manager decides
+    // late); columns that do not fit their panel help nobody, so they follow the new width.
+    SizeColumns();
+    UpdateScrollBar();
+}
+
+}  // namespace lumo

@@ -1,0 +1,74 @@
+// The score table: a fixed header row with the names of the seats in play, then one row per
+// finished round with every seat's running score, or the letters of «ЛУМО» a seat has collected
+// in the round it passed 100. The grid draws itself; the history it shows stays in the game
+// state and is read at every repaint.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QPixmap>
+#include <functional>
+
+namespace lumo {
+
+class ScoreGrid : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    static constexpr int kRowHeight = 20;
+    static constexpr int kLineWidth = 1;
+    static constexpr int kNarrowing = 18;   // room for the vertical scroll bar
+    static constexpr int kNarrowFrom = 25;  // history rows
+
+    struct Sources {
+        std::function<QString(int column)> name;  // header text of a column
+        std::function<int(int column, int historyRow)> entry;
+        std::function<QPixmap(const QString& name)> picture;
+    };
+
+    explicit ScoreGrid(QWidget* parent = nullptr);
+    void SetSources(Sources sources) { sources_ = std::move(sources); }
+
+    static QColor HeaderColour() { return {103, 180, 180}; }
+
+    // A new game: the header and one blank body row, normal widths.
+    void Reset(int columns);
+    // The blank body row now stands for the first history row.
+    void FillFirstRow();
+    // One more row, scrolled into view.
+    void AddRow();
+    void Narrow();
+    void Restore(int columns, int historyRows);
+    void SetBodyColour(const QColor& colour);
+
+    int RowCount() const { return rows_; }
+    int ColumnCount() const { return columns_; }
+    int ColumnWidth() const { return columnWidth_; }
+    bool BodyBlank() const { return blank_; }
+    bool IsNarrow() const { return narrow_; }
+    QColor BodyColour() const { return bodyColour_; }
+    int TopRow() const;  // first body row in view
+    int VisibleBodyRows() const;
+
+    // What a cell shows: a number as text, a letter picture by name, or nothing.
+    QString CellText(int column, int row) const;
+    QString CellPicture(int column, int row) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void SizeColumns();
+    void UpdateScrollBar();
+    QRect CellRect(int column, int visualRow) const;
+
+    Sources sources_;
+    int columns_ = 4;
+    int rows_ = 2;
+    bool blank_ = true;
+    bool narrow_ = false;
+    int columnWidth_ = 45;
+    QColor bodyColour_ = Qt::white;
+};
+
+}  // namespace lumo

@@ -1,0 +1,604 @@
+#include "ui/table_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "model/names.h"
+#include "ui/card_picture.h"
+#include "ui/help_window.h"
+#include "ui/score_grid.h"
+
+namespace lumo {
+
+namespace {
+
+// The table keeps the positions of its design size; the window only grows around it.
+constexpr int kPanel2Width = 597;
+constexpr QSize kDesignClient{792, 531};
+constexpr QSize kCardSize{71, 96};
+const QColor kTableGreen{0, 128, 0};
+const QColor kSilver{192, 192, 192};
+
+// Settings of the players and parameters dialogs as they open the first time.
+constexpr int kDefaultPlayers = 3;
+constexpr int kDefaultTrackBar = 3;
+
+// Commands whose dialogs or files are not part of the program yet: they follow the enable sets
+// in spirit but stay greyed out.
+const char* const kNotWiredYet[] = {"N6", "N7", "N8", "N13", "N15", "N16"};
+
+QFont TableFont(int pixelSize) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QPoint HandPicturePosition(int seat, int slot) {
+    const int column = (slot - 1) % 4;
+    const int row = (slot - 1) / 4;
+    const int left = (seat <= 2 ? 3 : 303) + 74 * column;
+    const int top = (seat == 1 || seat == 4) ? 433 - 37 * row : 4 + 37 * row;
+    return {left, top};
+}
+
+bool IsBottomSeat(int seat) {
+    return seat == 1 || seat == 4;
+}
+
+// A rectangle shape of the table: a fill and a silver border.
+class Shape : public QWidget {
+  public:
+    Shape(QRect geometry, int border, QColor fill, QWidget* parent)
+        : QWidget(parent), border_(border), fill_(fill) {
+        setGeometry(geometry);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), kSilver);
+        if (width() > 2 * border_ && height() > 2 * border_)
+            painter.fillRect(rect().adjusted(border_, border_, -border_, -border_), fill_);
+    }
+
+  private:
+    int border_;
+    QColor fill_;
+};
+
+}  // namespace
+
+class TForm1::Chain {
+  public:
+    explicit Chain(TForm1& form) : form_(form) { ++form_.chainDepth_; }
+    ~Chain() {
+        if (--form_.chainDepth_ == 0 && form_.stopRequested_)
+            QMetaObject::invokeMethod(&form_, "close", Qt::QueuedConnection);
+    }
+    Chain(const Chain&) = delete;
+    Chain& operator=(const Chain&) = delete;
+
+  private:
+    TForm1& form_;
+};
+
+TForm1::TForm1(std::unique_ptr<RandomSource> random, QWidget* parent)
+    : QMainWindow(parent),
+      random_(random ? std::move(random) : std::make_unique<GeneratorSource>()),
+      engine_(state_, *this, *random_) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("ЛУМО"));
+    setWindowIcon(ProgramIcon());
+    setFont(TableFont(11));
+    MarkHelpContext(this, kHelpTable);
+    state_.PeekMode = false;
+    BuildTable();
+    BuildMenu();
+    resize(kDesignClient.width(), kDesignClient.height() + menuBar()->sizeHint().height());
+    qApp->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+}
+
+void TForm1::ShowAtStart() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    showMaximized();
+    activateWindow();
+}
+
+void TForm1::BuildTable() {
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    panel2_ = new QWidget(central);
+    panel2_->setObjectName(QStringLiteral("Panel2"));
+    panel2_->setFixedWidth(kPanel2Width);
+    panel2_->setAutoFillBackground(true);
+    QPalette green = panel2_->palette();
+    green.setColor(QPalette::Window, kTableGreen);
+    panel2_->setPalette(green);
+    panel2_->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(panel2_);
+
+    auto* panel3 = new QWidget(central);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* panel3Layout = new QHBoxLayout(panel3);
+    panel3Layout->setContentsMargins(1, 1, 1, 1);
+    grid1_ = new ScoreGrid(panel3);
+    panel3Layout->addWidget(grid1_);
+    layout->addWidget(panel3, 1);
+    setCentralWidget(central);
+
+    grid1_->SetSources({
+        [this](int column) {
+            return QString::fromStdString(SeatName(SeatInPlay(state_.PlayerCount, column)));
+        },
+        [this](int column, int row) {
+            return row < static_cast<int>(state_.ScoreHistory.size())
+                       ? state_.ScoreHistory[row][column]
+                       : 0;
+        },
+        [this](const QString& name) { return PictureOf(name); },
+    });
+
+    // Back to front: the frame and the dividers, the labels, the centre pictures, the hands.
+    new Shape({149, 213, 300, 106}, 2, kTableGreen, panel2_);
+    new Shape({298, 2, 2, 211}, 1, kSilver, panel2_);
+    new Shape({298, 319, 2, 214}, 1, kSilver, panel2_);
+    new Shape({1, 264, 150, 2}, 1, kSilver, panel2_);
+    new Shape({448, 264, 149, 2}, 1, kSilver, panel2_);
+
+    const QPoint labelAt[] = {{}, {6, 269}, {6, 245}, {518, 245}, {518, 269}};
+    const QPoint pointAt[] = {{}, {33, 289}, {33, 218}, {541, 218}, {541, 289}};
+    const QPoint moveAt[] = {{}, {95, 269}, {95, 213}, {454, 213}, {454, 269}};
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        auto* label = new QLabel(panel2_);
+        label->setObjectName(QStringLiteral("Label%1").arg(seat));
+        label->setFont(TableFont(13));
+        label->setStyleSheet(QStringLiteral("color: rgb(0, 255, 255);"));
+        label->move(labelAt[seat]);
+        labels_[seat] = label;
+        auto* point = new QLabel(panel2_);
+        point->setObjectName(QStringLiteral("Point%1").arg(seat));
+        point->setFont(TableFont(19));
+        point->setStyleSheet(QStringLiteral("color: yellow;"));
+        point->setAlignment(Qt::AlignCenter);
+        point->move(pointAt[seat]);
+        points_[seat] = point;
+        auto* marker = new CardPicture(MoveImage(seat), {49, 49}, panel2_);
+        marker->setObjectName(QStringLiteral("Move%1").arg(seat));
+        marker->move(moveAt[seat]);
+        images_[MoveImage(seat)] = marker;
+    }
+
+    images_[kStockImage] = new CardPicture(kStockImage, kCardSize, panel2_);
+    images_[kStockImage]->move(225, 218);
+    images_[kPileImage] = new CardPicture(kPileImage, kCardSize, panel2_);
+    images_[kPileImage]->move(303, 218);
+    images_[kSuitImage] = new CardPicture(kSuitImage, {33, 33}, panel2_);
+    images_[kSuitImage]->move(381, 251);
+    connect(images_[kStockImage], &CardPicture::Clicked, this, [this] { Image65Click(); });
+    connect(images_[kStockImage], &CardPicture::MouseDown, this, &TForm1::ImageMouseDown);
+
+    // Created fourth row first, so that in every column the first row lies in front.
+    for (int row = 3; row >= 0; --row) {
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            for (int column = 0; column < 4; ++column) {
+                const int slot = 4 * row + column + 1;
+                const int number = HandImage(seat, slot);
+                auto* picture = new CardPicture(number, kCardSize, panel2_);
+                picture->move(HandPicturePosition(seat, slot));
+                picture->setCursor(Qt::PointingHandCursor);
+                connect(picture, &CardPicture::Clicked, this, &TForm1::Image1Click);
+                connect(picture, &CardPicture::MouseDown, this, &TForm1::ImageMouseDown);
+                images_[number] = picture;
+            }
+        }
+    }
+
+    button5_ = new QPushButton(QStringLiteral("Пас"), panel2_);
+    button5_->setObjectName(QStringLiteral("Button5"));
+    button5_->setGeometry(162, 227, 55, 80);
+    connect(button5_, &QPushButton::clicked, this, &TForm1::Button5Click);
+    button1_ = new QPushButton(QStringLiteral("Раздать"), panel2_);
+    button1_->setObjectName(QStringLiteral("Button1"));
+    button1_->setGeometry(383, 227, 55, 80);
+    connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
+    for (QPushButton* button : {button5_, button1_}) {
+        button->setCursor(Qt::ArrowCursor);
+        button->setStyleSheet(QStringLiteral("padding: 0px;"));
+    }
+}
+
+void TForm1::BuildMenu() {
+    struct Item {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        std::function<void()> run;
+    };
+    auto addMenu = [this](const QString& title, std::initializer_list<Item> items) {
+        QMenu* menu = menuBar()->addMenu(title);
+        for (const Item& item : items) {
+            if (item.name == nullptr) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setObjectName(QString::fromLatin1(item.name));
+            action->setShortcut(item.key);
+            action->setShortcutContext(Qt::WindowShortcut);
+            if (item.run) connect(action, &QAction::triggered, this, item.run);
+        }
+    };
+    addMenu(QStringLiteral("Игра"), {{"N2", "Начать новую игру", Qt::Key_F2, [this] { N2Click(); }},
+                                     {"N4", "Закончить игру", Qt::Key_F3, [this] { N4Click(); }},
+                                     {nullptr, nullptr, {}, {}},
+                                     {"N6", "Сохранить игру", {}, {}},
+                                     {"N7", "Загрузить игру", {}, {}},
+                                     {nullptr, nullptr, {}, {}},
+                                     {"N9", "Выход", Qt::Key_F10, [this] { N9Click(); }}});
+    addMenu(QStringLiteral("Настройки"), {{"N15", "Игроки", Qt::Key_F6, {}},
+                                          {"N16", "Параметры", Qt::Key_F7, {}},
+                                          {nullptr, nullptr, {}, {}},
+                                          {"N8", "Сохранить", Qt::Key_F9, {}}});
+    addMenu(QStringLiteral("Помощь"),
+            {{"N12", "Правила игры", {}, [this] { N12Click(); }}, {"N13", "Информация", {}, {}}});
+    for (const char* name : kNotWiredYet)
+        SetCommandEnabled(name, true);
+}
+
+QAction* TForm1::Command(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TForm1::SetCommandEnabled(const char* name, bool enabled) {
+    QAction* action = Command(name);
+    if (action == nullptr) return;
+    action->setProperty("wanted", enabled);
+    bool wired = true;
+    for (const char* pending : kNotWiredYet)
+        wired = wired && qstrcmp(pending, name) != 0;
+    action->setEnabled(enabled && wired);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and closing
+
+bool TForm1::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !activated_) {
+        // Let the window take its maximised size first: the score table is sized from it.
+        QTimer::singleShot(0, this, &TForm1::FormActivate);
+    }
+    return QMainWindow::event(e);
+}
+
+void TForm1::FormActivate() {
+    if (activated_) return;
+    activated_ = true;
+    state_.GameOver = true;
+    ApplyMenuSet(MenuSet::NoGame);
+    SetPassButton(false, false);
+    ScoreTableSetColour(ScoreColour::Menu);
+    state_.BackDesign = 1;
+    state_.AnimDelay = 100 * kDefaultTrackBar;
+    state_.PlayerCount = kDefaultPlayers;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        state_.PlayerKind[seat] = seat == 1 ? 0 : 1;
+        state_.CardsClosed[seat] = 0;
+        state_.CompNameIndex[seat] = 0;
+        state_.PlayerNames[seat].clear();
+    }
+    engine_.ResetTable();
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (chainDepth_ > 0) {
+        // Half a move is never left behind: the chain stops at the next move boundary and the
+        // window closes then.
+        stopRequested_ = true;
+        e->ignore();
+        return;
+    }
+    if (help_) help_->close();
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void TForm1::Image1Click(int image) {
+    Chain chain(*this);
+    engine_.Image1Click(image);
+}
+
+void TForm1::ImageMouseDown(int image, Qt::MouseButton button) {
+    if (button != Qt::RightButton) return;
+    Chain chain(*this);
+    engine_.Peek(image);
+}
+
+void TForm1::Image65Click() {
+    Chain chain(*this);
+    engine_.Image65Click();
+}
+
+void TForm1::Button5Click() {
+    Chain chain(*this);
+    engine_.Button5Click();
+}
+
+void TForm1::Button1Click() {
+    Chain chain(*this);
+    engine_.DealRound();
+}
+
+void TForm1::N2Click() {
+    Chain chain(*this);
+    engine_.DealRound();
+}
+
+void TForm1::N4Click() {
+    bool yes = false;
+    if (confirmAbandon) {
+        yes = confirmAbandon();
+    } else {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"),
+                        QStringLiteral("Закончить игру?"), QMessageBox::Yes | QMessageBox::No,
+                        this);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+        yes = box.exec() == QMessageBox::Yes;
+    }
+    if (yes) engine_.AbandonGame();
+    RepaintTable();
+}
+
+void TForm1::N9Click() {
+    close();
+}
+
+void TForm1::N12Click() {
+    OpenHelp(0);
+}
+
+void TForm1::OpenHelp(int context) {
+    const QString page = context == 0 ? HelpContentsPage() : HelpPageOf(context);
+    if (page.isEmpty()) return;
+    // A modal dialog blocks every other window; the help must stay usable beside it.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr) owner = this;
+    if (!help_) {
+        help_ = new HelpWindow(owner);
+    } else if (help_->parentWidget() != owner) {
+        help_->setParent(owner, Qt::Window);
+    }
+    help_->Open(page);
+}
+
+bool TForm1::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::ControlModifier &&
+        QGuiApplication::mouseButtons() == Qt::NoButton) {
+        engine_.TogglePeek();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e) {
+    if (FormKeyDown(e)) return;
+    QMainWindow::keyPressEvent(e);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
+        // Keys go to the focused control, so the receiver is where the help is asked for.
+        const auto* from = static_cast<QWidget*>(watched);
+        if (from->window() == help_) return false;
+        if (const int context = HelpContextFor(from); context > 0) OpenHelp(context);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the engine shows
+
+QPixmap TForm1::PictureOf(const QString& name) {
+    return pictures_.Get(name, devicePixelRatioF());
+}
+
+void TForm1::ShowPicture(int image, const std::string& resourceName) {
+    const QString name = QString::fromStdString(resourceName);
+    images_.at(image)->Show(name, PictureOf(name));
+}
+
+void TForm1::ClearPicture(int image) {
+    images_.at(image)->Clear();
+}
+
+void TForm1::ClearAllPictures() {
+    for (int image = 1; image <= kLastImage; ++image)
+        images_[image]->Clear();
+}
+
+bool TForm1::ShowsCard(int image) const {
+    const int seat = SeatOfImage(image);
+    const int slot = state_.SlotTag[image];
+    return slot != 0 && state_.Hands[seat][slot] != 0;
+}
+
+// In a column the card lower on the screen lies in front: for the bottom seats that is the
+// lower slot, for the top seats the higher one.
+void TForm1::BringFront(int image, int seat) {
+    CardPicture* picture = images_.at(image);
+    picture->raise();
+    const int step = IsBottomSeat(seat) ? -4 : 4;
+    const int first = HandImage(seat, 1);
+    for (int below = image + step; below >= first && below < first + kHandSlots; below += step) {
+        if (!ShowsCard(below)) continue;
+        images_[below]->raise();
+        images_[below]->repaint();
+    }
+    picture->repaint();
+}
+
+void TForm1::SendBack(int image, int seat) {
+    const int step = IsBottomSeat(seat) ? -4 : 4;
+    const int first = HandImage(seat, 1);
+    const int above = image - step;
+    if (above < first || above >= first + kHandSlots) return;
+    if (ShowsCard(above)) images_[above]->raise();
+    for (int below = image + step; below >= first && below < first + kHandSlots; below += step)
+        if (ShowsCard(below)) images_[below]->raise();
+}
+
+void TForm1::StackColumn(int seat, int column) {
+    for (int i = 0; i < 4; ++i) {
+        // From the highest on the screen to the lowest.
+        const int row = IsBottomSeat(seat) ? 3 - i : i;
+        const int image = HandImage(seat, 4 * row + column + 1);
+        if (ShowsCard(image)) images_[image]->raise();
+    }
+}
+
+void TForm1::StackHand(int seat) {
+    for (int column = 0; column < 4; ++column)
+        StackColumn(seat, column);
+    panel2_->repaint();
+}
+
+void TForm1::SetNameLabel(int seat, const std::string& text) {
+    QLabel* label = labels_.at(seat);
+    label->setText(QString::fromStdString(text));
+    label->adjustSize();
+    label->repaint();
+}
+
+void TForm1::SetPointsLabel(int seat, const std::string& text) {
+    QLabel* point = points_.at(seat);
+    point->setText(QString::fromStdString(text));
+    point->adjustSize();
+    point->repaint();
+}
+
+std::string TForm1::SeatName(int seat) {
+    if (state_.PlayerKind[seat] != 0) return ComputerName(state_.CompNameIndex[seat]);
+    return Cp1251ToUtf8(state_.PlayerNames[seat]);
+}
+
+void TForm1::SetPassButton(bool visible, bool enabled) {
+    button5_->setEnabled(enabled);
+    button5_->setVisible(visible);
+    if (visible) button5_->repaint();
+}
+
+void TForm1::SetDealButton(bool visible) {
+    button1_->setVisible(visible);
+    if (visible) button1_->repaint();
+}
+
+void TForm1::FocusDealButton() {
+    button1_->setFocus();
+}
+
+void TForm1::ApplyMenuSet(MenuSet set) {
+    const bool noGame = set != MenuSet::InGame;
+    SetCommandEnabled("N15", noGame);
+    SetCommandEnabled("N4", !noGame);
+    SetCommandEnabled("N6", !noGame);
+    if (set == MenuSet::FourthLetter) return;
+    SetCommandEnabled("N2", noGame);
+    SetCommandEnabled("N7", noGame);
+}
+
+void TForm1::ScoreTableReset(int columns) {
+    grid1_->Reset(columns);
+}
+void TForm1::ScoreTableFillFirstRow() {
+    grid1_->FillFirstRow();
+}
+void TForm1::ScoreTableAddRow() {
+    grid1_->AddRow();
+}
+void TForm1::ScoreTableNarrow() {
+    grid1_->Narrow();
+}
+void TForm1::ScoreTableRestore(int columns, int historyRows) {
+    grid1_->Restore(columns, historyRows);
+}
+void TForm1::ScoreTableSetColour(ScoreColour colour) {
+    const QPalette& palette = QApplication::palette();
+    grid1_->SetBodyColour(colour == ScoreColour::Menu ? palette.color(QPalette::Window)
+                                                      : palette.color(QPalette::Base));
+}
+void TForm1::ScoreTableRepaint() {
+    grid1_->viewport()->repaint();
+}
+
+int TForm1::AskSuit(int suggestion) {
+    return suggestion;
+}
+
+void TForm1::ShowGameOver() {
+    QStringList losers;
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state_.PlayerCount, i);
+        if (state_.Losses[seat] >= 4) losers << QString::fromStdString(SeatName(seat));
+    }
+    QMessageBox box(
+        QMessageBox::NoIcon, QStringLiteral("ЛУМО"),
+        QStringLiteral("Игра окончена!\n%1 %2")
+            .arg(losers.size() > 1 ? QStringLiteral("ПРОИГРАЛИ:") : QStringLiteral("ПРОИГРАЛ:"),
+                 losers.join(QStringLiteral(", "))),
+        QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool TForm1::OptionChecked(Option) {
+    return true;
+}
+
+void TForm1::Pause(int milliseconds) {
+    // A close was asked for: the moves left in this chain run without waiting.
+    if (stopRequested_) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (milliseconds <= 0) return;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(milliseconds);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm1::RepaintTable() {
+    panel2_->repaint();
+}
+
+}  // namespace lumo

@@ -1,0 +1,135 @@
+// The card table: the main window of the game. It shows what the engine tells it, turns clicks
+// into the engine's operations, and owns the one game state, the engine and the pictures.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/table_view.h"
+#include "model/game_state.h"
+#include "model/random_source.h"
+#include "ui/help_window.h"
+#include "ui/pictures.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace lumo {
+
+class CardPicture;
+class ScoreGrid;
+
+class TForm1 : public QMainWindow, public TableView {
+    Q_OBJECT
+  public:
+    explicit TForm1(std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Centred at its design size for when it is restored, then maximised.
+    void ShowAtStart();
+
+    GameState& State() { return state_; }
+    Engine& Game() { return engine_; }
+
+    // The controls, by the names the rest of the game knows them by.
+    CardPicture* Image(int number) const { return images_.at(number); }
+    QLabel* Label(int seat) const { return labels_.at(seat); }
+    QLabel* Point(int seat) const { return points_.at(seat); }
+    QPushButton* Button5() const { return button5_; }
+    QPushButton* Button1() const { return button1_; }
+    ScoreGrid* Grid1() const { return grid1_; }
+    QWidget* Panel2() const { return panel2_; }
+    QAction* Command(const char* name) const;  // "N2" ... "N16"
+    HelpWindow* Help() const { return help_; }
+    bool ChainRunning() const { return chainDepth_ > 0; }
+
+    // Asked before a game is abandoned; a test may answer in place of the user.
+    std::function<bool()> confirmAbandon;
+
+    // The first activation: the table is laid out for a new game. Runs once per run.
+    void FormActivate();
+
+    // Handlers of the table and the menu.
+    void Image1Click(int image);
+    void ImageMouseDown(int image, Qt::MouseButton button);
+    void Image65Click();
+    void Button5Click();
+    void Button1Click();
+    void N2Click();
+    void N4Click();
+    void N9Click();
+    void N12Click();
+    void OpenHelp(int context);
+
+    // TableView
+    void ShowPicture(int image, const std::string& resourceName) override;
+    void ClearPicture(int image) override;
+    void ClearAllPictures() override;
+    void BringFront(int image, int seat) override;
+    void SendBack(int image, int seat) override;
+    void StackHand(int seat) override;
+    void SetNameLabel(int seat, const std::string& text) override;
+    void SetPointsLabel(int seat, const std::string& text) override;
+    std::string SeatName(int seat) override;
+    void SetPassButton(bool visible, bool enabled) override;
+    void SetDealButton(bool visible) override;
+    void FocusDealButton() override;
+    void ApplyMenuSet(MenuSet set) override;
+    void ScoreTableReset(int columns) override;
+    void ScoreTableFillFirstRow() override;
+    void ScoreTableAddRow() override;
+    void ScoreTableNarrow() override;
+    void ScoreTableRestore(int columns, int historyRows) override;
+    void ScoreTableSetColour(ScoreColour colour) override;
+    void ScoreTableRepaint() override;
+    int AskSuit(int suggestion) override;
+    void ShowGameOver() override;
+    bool OptionChecked(Option option) override;
+    void Pause(int milliseconds) override;
+    void RepaintTable() override;
+    bool StopRequested() override { return stopRequested_; }
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
+    void closeEvent(QCloseEvent* event) override;   // FormClose
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Marks a chain of moves started by the user; a close asked for meanwhile is carried out
+    // when the outermost chain ends.
+    class Chain;
+
+    void BuildTable();
+    void BuildMenu();
+    void SetCommandEnabled(const char* name, bool enabled);
+    bool FormKeyDown(QKeyEvent* event);
+    bool ShowsCard(int image) const;
+    QPixmap PictureOf(const QString& name);
+    void StackColumn(int seat, int column);
+
+    GameState state_;
+    std::unique_ptr<RandomSource> random_;
+    Engine engine_;
+    Pictures pictures_;
+
+    QWidget* panel2_ = nullptr;
+    ScoreGrid* grid1_ = nullptr;
+    QPushButton* button5_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    std::array<CardPicture*, kLastImage + 1> images_{};
+    std::array<QLabel*, kSeats + 1> labels_{};
+    std::array<QLabel*, kSeats + 1> points_{};
+    QPointer<HelpWindow> help_;
+
+    bool activated_ = false;
+    int chainDepth_ = 0;
+    bool stopRequested_ = false;
+};
+
+}  // namespace lumo
