@@ -70,6 +70,10 @@ public:
     // A restored game starts a fresh history of the seat to move.
     void ForgetMoves() { run_.seat = 0; }
 
+    // After a saved game was read into the state: rebuilds the table-held fields and everything
+    // the table shows from the stored fields alone, and leaves the game waiting for the user.
+    void RestoreTable();
+
     // The table as it stands: hands, pile, stock and ordered suit.
     struct Snapshot {
         std::array<std::array<int32_t, kHandSlots + 1>, kSeats + 1> hands;

@@ -22,6 +22,7 @@ public:
 
     // Answer of the next suit order dialog; used once.
     void SetSuitAnswer(int suit) { suitAnswer_ = suit; }
+    void ClearSuitAnswer() { suitAnswer_.reset(); }
 
     bool PassVisible() const { return passVisible_; }
     bool PassEnabled() const { return passEnabled_; }

@@ -1,0 +1,34 @@
+// The command-line front end: "show", "play" and "simulate" over the engine and a table with no
+// window.
+#pragma once
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lumo::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 2;
+
+// Runs one command line (without the program name). Results go to `out`; a failure is one line
+// on `err` and the exit status 2.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// A failure that ends the command with status 2: bad usage, a file that cannot be read or
+// written, an action the table does not allow.
+class Failure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+void Show(const std::vector<std::string>& args, std::ostream& out);
+void Play(const std::vector<std::string>& args, std::ostream& out);
+void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Argument helpers shared by the commands.
+int ParseInt(const std::string& text, const std::string& what, int low, int high);
+unsigned long long ParseSeed(const std::string& text);
+
+}  // namespace lumo::cli

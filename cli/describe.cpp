@@ -1,0 +1,89 @@
+#include "cli/describe.h"
+
+#include <iomanip>
+
+#include "model/names.h"
+
+namespace lumo::cli {
+
+namespace {
+
+std::string YesNo(bool value) {
+    return value ? "да" : "нет";
+}
+
+}  // namespace
+
+std::string SeatLabel(const GameState& s, int seat) {
+    const std::string name = s.PlayerKind[seat] != 0 ? ComputerName(s.CompNameIndex[seat])
+                                                     : Cp1251ToUtf8(s.PlayerNames[seat]);
+    return "место " + std::to_string(seat) + (name.empty() ? "" : " (" + name + ")");
+}
+
+std::string Letters(int losses) {
+    static const char* const kWord[] = {"Л", "У", "М", "О"};
+    std::string letters;
+    for (int i = 0; i < losses && i < 4; ++i)
+        letters += kWord[i];
+    return letters.empty() ? "—" : letters;
+}
+
+std::string SuitSign(int suit) {
+    static const char* const kSigns[] = {"♠", "♣", "♦", "♥"};
+    return suit >= 1 && suit <= 4 ? kSigns[suit - 1] : "?";
+}
+
+std::string HandText(const GameState& s, int seat) {
+    std::string text;
+    for (int slot = 1; slot <= kHandSlots; ++slot) {
+        const int card = s.Hands[seat][slot];
+        if (card == 0) continue;
+        if (!text.empty()) text += ' ';
+        text += CardLabel(card) + "(" + std::to_string(card) + ")";
+    }
+    return text.empty() ? "пусто" : text;
+}
+
+std::string TableLine(const GameState& s) {
+    std::string line = "ход: " + SeatLabel(s, s.CurrentPlayer) + "; сверху: ";
+    line += s.PileCount == 0 ? "ничего (валет взят)" : CardLabel(s.TopCard());
+    if (s.OrderedSuit > 0) line += ", заказана " + SuitSign(s.OrderedSuit);
+    line += "; в колоде: " + std::to_string(s.StockLeft()) + "; на руках:";
+    for (int i = 0; i < s.PlayerCount; ++i) {
+        const int seat = SeatInPlay(s.PlayerCount, i);
+        line += " " + std::to_string(seat) + ":" + std::to_string(s.HandCount[seat]);
+    }
+    if (s.RoundOver) line += "; раунд окончен";
+    return line;
+}
+
+void DescribeGame(const GameState& s, const Options& options, std::ostream& out) {
+    out << "Игроков: " << s.PlayerCount << "\n";
+    for (int i = 0; i < s.PlayerCount; ++i) {
+        const int seat = SeatInPlay(s.PlayerCount, i);
+        out << SeatLabel(s, seat) << ": " << (s.PlayerKind[seat] != 0 ? "компьютер" : "человек")
+            << ", карты " << (s.CardsClosed[seat] != 0 ? "закрыты" : "открыты") << ", очки "
+            << s.Scores[seat] << ", буквы " << Letters(s.Losses[seat]) << "\n";
+        out << "  рука (" << s.HandCount[seat] << "): " << HandText(s, seat) << "\n";
+    }
+    out << "Ход: " << SeatLabel(s, s.CurrentPlayer) << "\n";
+    out << "Сброс: " << s.PileCount << " карт, сверху "
+        << (s.PileCount == 0 ? "ничего (валет из-под колоды взят)" : CardLabel(s.TopCard()));
+    if (s.OrderedSuit > 0) out << ", заказана масть " << SuitSign(s.OrderedSuit);
+    out << "\n";
+    out << "Колода: осталось " << s.StockLeft() << "\n";
+    out << "Можно брать из колоды (MayDraw): " << YesNo(s.MayDraw)
+        << "; раунд окончен: " << YesNo(s.RoundOver) << "\n";
+    out << "Параметры: задержка " << s.AnimDelay << " мс, рубашка " << s.BackDesign
+        << ", автопереход хода " << YesNo(options.autoMove) << ", автораздача "
+        << YesNo(options.autoDeal) << ", автосохранение " << YesNo(options.autoSave) << "\n";
+    out << "История: " << s.ScoreHistory.size() << " строк\n";
+    for (size_t r = 0; r < s.ScoreHistory.size(); ++r) {
+        out << std::setw(4) << r + 1 << ":";
+        for (int i = 0; i < s.PlayerCount; ++i)
+            out << std::setw(7) << s.ScoreHistory[r][static_cast<size_t>(i)];
+        out << "\n";
+    }
+}
+
+}  // namespace lumo::cli

@@ -1,0 +1,212 @@
+// Plays a saved game on from the command line: the clicks of the table, one action at a time,
+// each followed by whatever the engine does next. Every rule stays in the engine; here are only
+// the doors a person would use, and checks that a door is open.
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "cli/cli.h"
+#include "cli/describe.h"
+#include "engine/engine.h"
+#include "engine/headless_view.h"
+#include "storage/saved_game.h"
+
+namespace lumo::cli {
+
+namespace {
+
+struct Action {
+    enum Kind { Card, Stock, Pass, Deal, Run } kind;
+    int card = 0;
+    int suit = 0;  // 0: the suggestion stands
+    std::string text;
+};
+
+struct PlayArgs {
+    std::string game;
+    std::string out;
+    std::optional<int> coin;  // empty: from the generator
+    std::optional<unsigned long long> seed;
+    bool allComputer = false;
+    std::vector<Action> actions;
+};
+
+bool IsNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+PlayArgs ParsePlay(const std::vector<std::string>& args) {
+    PlayArgs p;
+    size_t i = 0;
+    auto value = [&](const std::string& option) -> const std::string& {
+        if (i + 1 >= args.size()) throw Failure(option + ": нет значения");
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--out") {
+            p.out = value(a);
+        } else if (a == "--coin") {
+            const std::string& v = value(a);
+            if (v == "random")
+                p.coin.reset();
+            else
+                p.coin = ParseInt(v, "--coin", 0, 1);
+        } else if (a == "--seed") {
+            p.seed = ParseSeed(value(a));
+        } else if (a == "--all-computer") {
+            p.allComputer = true;
+        } else if (a.starts_with("--")) {
+            throw Failure("play: неизвестный ключ «" + a + "»");
+        } else if (p.game.empty()) {
+            p.game = a;
+        } else if (a == "card") {
+            Action action{Action::Card, 0, 0, ""};
+            action.card = ParseInt(i + 1 < args.size() ? args[++i] : "", "card", 1, kCardCount);
+            action.text = "card " + std::to_string(action.card);
+            if (i + 1 < args.size() && IsNumber(args[i + 1])) {
+                action.suit = ParseInt(args[++i], "масть после card", 1, 4);
+                action.text += " " + std::to_string(action.suit);
+            }
+            p.actions.push_back(action);
+        } else if (a == "stock" || a == "pass" || a == "deal" || a == "run") {
+            const Action::Kind kind = a == "stock"  ? Action::Stock
+                                      : a == "pass" ? Action::Pass
+                                      : a == "deal" ? Action::Deal
+                                                    : Action::Run;
+            p.actions.push_back(Action{kind, 0, 0, a});
+        } else {
+            throw Failure("play: неизвестное действие «" + a + "»");
+        }
+    }
+    if (p.game.empty()) throw Failure("play: не задан файл игры");
+    return p;
+}
+
+// The headless table, with an eye on what each action led to.
+class PlayView : public HeadlessView {
+  public:
+    using HeadlessView::HeadlessView;
+
+    int cardsLaid = 0;
+    bool suitAsked = false;
+
+    void ClearPicture(int image) override {
+        // A hand picture is cleared only when its card goes onto the pile.
+        if (image >= 1 && image <= kHandSlots * kSeats) ++cardsLaid;
+    }
+    int AskSuit(int suggestion) override {
+        suitAsked = true;
+        return HeadlessView::AskSuit(suggestion);
+    }
+};
+
+unsigned long long ClockSeed() {
+    return static_cast<unsigned long long>(
+        std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The picture that shows `card` in the hand of `seat`, or 0.
+int PictureOf(const GameState& s, int seat, int card) {
+    for (int k = 1; k <= kHandSlots; ++k) {
+        const int image = HandImage(seat, k);
+        const int slot = s.SlotTag[image];
+        if (slot != 0 && s.Hands[seat][slot] == card) return image;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Play(const std::vector<std::string>& args, std::ostream& out) {
+    const PlayArgs p = ParsePlay(args);
+
+    GameState s;
+    Options options;
+    const FileResult loaded = LoadGameFile(p.game, s, options);
+    if (!loaded) throw Failure(loaded.reason);
+    if (p.allComputer)
+        for (int seat = 1; seat <= kSeats; ++seat)
+            s.PlayerKind[seat] = 1;
+
+    std::unique_ptr<RandomSource> random;
+    const unsigned long long seed = p.seed.value_or(ClockSeed());
+    if (p.coin)
+        random = std::make_unique<FixedCoinSource>(*p.coin, seed);
+    else if (p.seed)
+        random = std::make_unique<GeneratorSource>(seed);
+    else
+        random = std::make_unique<GeneratorSource>();
+
+    PlayView view(s);
+    view.options = {options.autoMove, options.autoDeal, options.autoSave};
+    Engine engine(s, view, *random);
+    engine.RestoreTable();
+    out << "загружено: " << TableLine(s) << "\n";
+
+    for (const Action& action : p.actions) {
+        const int seat = s.CurrentPlayer;
+        const size_t roundsBefore = s.ScoreHistory.size();
+        const int heldBefore = s.HandCount[seat];
+        view.cardsLaid = 0;
+        view.suitAsked = false;
+        std::string what;
+        switch (action.kind) {
+            case Action::Card: {
+                const int image = PictureOf(s, seat, action.card);
+                if (image == 0)
+                    throw Failure(action.text + ": у " + SeatLabel(s, seat) + " нет карты " +
+                                  CardLabel(action.card));
+                if (action.suit != 0) view.SetSuitAnswer(action.suit);
+                engine.Image1Click(image);
+                view.ClearSuitAnswer();
+                what = view.cardsLaid == 0
+                           ? "карта " + CardLabel(action.card) + " не подходит"
+                           : SeatLabel(s, seat) + " кладёт " + CardLabel(action.card);
+                if (view.suitAsked) what += ", спрошена масть";
+                break;
+            }
+            case Action::Stock:
+                if (!s.IsStockArmed()) {
+                    what = "колода сейчас не предлагается, ничего не произошло";
+                    break;
+                }
+                engine.Image65Click();
+                what = s.HandCount[seat] > heldBefore ? SeatLabel(s, seat) + " берёт карту"
+                                                      : "карта не взята";
+                break;
+            case Action::Pass:
+                if (!view.PassVisible() || !view.PassEnabled())
+                    throw Failure(action.text + ": кнопки «Пас» сейчас нет");
+                engine.Button5Click();
+                what = SeatLabel(s, seat) + " пасует";
+                break;
+            case Action::Deal:
+                if (!view.DealVisible())
+                    throw Failure(action.text + ": кнопки «Раздать» сейчас нет");
+                engine.DealRound();
+                what = "раздача";
+                break;
+            case Action::Run:
+                engine.RunComputerSeats();
+                what = "ходят компьютеры";
+                break;
+        }
+        out << action.text << ": " << what << "; карт сыграно: " << view.cardsLaid;
+        if (s.ScoreHistory.size() > roundsBefore)
+            out << "; раундов окончено: " << s.ScoreHistory.size() - roundsBefore;
+        out << "; " << TableLine(s);
+        if (s.GameOver) out << "; игра окончена";
+        out << "\n";
+    }
+
+    if (!p.out.empty()) {
+        // As in the window: a game that is over is not saved, there is nothing left to take up.
+        if (s.GameOver) throw Failure("игра окончена, файл «" + p.out + "» не записан");
+        const FileResult written = SaveGameFile(p.out, s, options);
+        if (!written) throw Failure(written.reason);
+        out << "записано: " << p.out << "\n";
+    }
+}
+
+}  // namespace lumo::cli

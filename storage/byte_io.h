@@ -1,0 +1,44 @@
+// Little-endian fields in a byte buffer, as both file formats lay them out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace lumo {
+
+class ByteReader {
+  public:
+    explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+    // Each read takes a whole field or nothing: false, with nothing consumed, when the buffer
+    // ends inside the field.
+    bool Int32(int32_t& value);
+    bool Byte(uint8_t& value);
+    bool Bytes(std::span<uint8_t> out);
+
+    size_t Position() const { return pos_; }
+    size_t Left() const { return bytes_.size() - pos_; }
+
+  private:
+    std::span<const uint8_t> bytes_;
+    size_t pos_ = 0;
+};
+
+class ByteWriter {
+  public:
+    void Int32(int32_t value);
+    void Byte(uint8_t value) { bytes_.push_back(value); }
+    void Bytes(std::span<const uint8_t> data) {
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+    }
+
+    const std::vector<uint8_t>& Data() const { return bytes_; }
+    std::vector<uint8_t> Take() { return std::move(bytes_); }
+
+  private:
+    std::vector<uint8_t> bytes_;
+};
+
+}  // namespace lumo

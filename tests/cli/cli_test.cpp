@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "engine/engine.h"
+#include "engine/headless_view.h"
+#include "model/names.h"
+#include "storage/saved_game.h"
+#include "table_fixture.h"
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Table;
+
+int C(int suit, int value) {
+    return CardId(suit, value);
+}
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("lumo-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    Outcome Cmd(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        const int status = cli::RunCli(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    std::string Save(const GameState& s, const std::string& name, Options options = {}) {
+        EXPECT_TRUE(SaveGameFile(Path(name), s, options));
+        return Path(name);
+    }
+
+    GameState Load(const std::string& path) {
+        GameState s;
+        Options o;
+        const FileResult r = LoadGameFile(path, s, o);
+        EXPECT_TRUE(r) << r.reason;
+        return s;
+    }
+
+    // Three human seats, seat 1 to move on the nine of spades.
+    static Table Position() {
+        Table t(3, 1);
+        t.state.PlayerNames[1] = Utf8ToCp1251("Аня").value();
+        t.Pile({C(1, 9)});
+        t.Hand(1, {C(1, 6), C(2, 6), C(3, kJack)});
+        t.Hand(2, {C(2, 7), C(4, 10)});
+        t.Hand(3, {C(4, 8)});
+        t.StockRest();
+        t.state.Scores = {0, 45, 12, 99, 0};
+        t.state.Losses = {0, 1, 0, 2, 0};
+        t.state.ScoreHistory = {{45, 12, -2000}};
+        return t;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Cli, ShowPrintsTheWholeGame) {
+    const std::string game = Save(Position().state, "game.lsf");
+    const Outcome r = Cmd({"show", game});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* piece :
+         {"Игроков: 3", "место 1 (Аня): человек", "6♠(1) 6♣(10) В♦(24)", "сверху 9♠",
+          "Колода: осталось 29", "очки 45, буквы Л", "буквы ЛУ", "История: 1 строк", "-2000"})
+        EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+}
+
+TEST_F(Cli, PlayLaysACardAndWritesTheResult) {
+    const std::string game = Save(Position().state, "game.lsf");
+    const Outcome r = Cmd({"play", game, "--out", Path("out.lsf"), "card", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("card 1: место 1 (Аня) кладёт 6♠"), std::string::npos) << r.out;
+    const GameState after = Load(Path("out.lsf"));
+    EXPECT_EQ(after.TopCard(), C(1, 6));
+    EXPECT_EQ(after.CurrentPlayer, 3);  // a six skips a seat with three players
+    EXPECT_EQ(after.HandCount[1], 2);
+}
+
+// The command line is the table's input and nothing more: the same clicks on an engine of our
+// own give the very same file.
+TEST_F(Cli, PlayIsTheEngineItself) {
+    Table t = Position();
+    t.state.PlayerKind = {0, 0, 1, 1, 0};
+    const std::string game = Save(t.state, "game.lsf");
+    ASSERT_EQ(Cmd({"play", game, "--seed", "7", "--coin", "1", "--out", Path("out.lsf"), "card",
+                   "24", "2"})
+                  .status,
+              0);
+
+    GameState s;
+    Options o;
+    ASSERT_TRUE(LoadGameFile(game, s, o));
+    HeadlessView view(s);
+    view.options = {o.autoMove, o.autoDeal, o.autoSave};
+    FixedCoinSource random(1, 7);
+    Engine engine(s, view, random);
+    engine.RestoreTable();
+    view.SetSuitAnswer(2);
+    engine.Image1Click(HandImage(1, 3));
+    std::ifstream in(Path("out.lsf"), std::ios::binary);
+    const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written, EncodeSavedGame(s, o));
+    EXPECT_EQ(s.CurrentPlayer, 1) << "the computers moved and the turn came back";
+}
+
+TEST_F(Cli, JackTakesTheSuitAnswer) {
+    const std::string game = Save(Position().state, "game.lsf");
+    ASSERT_EQ(Cmd({"play", game, "--out", Path("out.lsf"), "card", "24", "4"}).status, 0);
+    EXPECT_EQ(Load(Path("out.lsf")).OrderedSuit, 4);
+}
+
+TEST_F(Cli, RefusedCardIsNoError) {
+    const std::string game = Save(Position().state, "game.lsf");
+    const Outcome r = Cmd({"play", game, "card", "10"});  // six of clubs on the nine of spades
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("не подходит"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, StockThenPass) {
+    Table t = Position();
+    const std::string game = Save(t.state, "game.lsf", Options{false, true, true});
+    const Outcome r = Cmd({"play", game, "--out", Path("out.lsf"), "stock", "stock", "pass"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("stock: место 1 (Аня) берёт карту"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stock: колода сейчас не предлагается"), std::string::npos) << r.out;
+    const GameState after = Load(Path("out.lsf"));
+    EXPECT_EQ(after.HandCount[1], 4);
+    EXPECT_EQ(after.CurrentPlayer, 2);
+}
+
+// Every error ends with status 2 and one line, and writes nothing.
+TEST_F(Cli, ErrorsWriteNothing) {
+    Table between = Position();
+    between.state.RoundOver = true;
+    const std::string game = Save(Position().state, "game.lsf");
+    const std::string over = Save(between.state, "over.lsf");
+    { std::ofstream(Path("short.lsf"), std::ios::binary) << std::string(700, '\0'); }
+    const std::string out = Path("out.lsf");
+    const std::vector<std::vector<std::string>> cases = {
+        {"play", game, "--out", out, "card", "36"},         // not in the hand
+        {"play", game, "--out", out, "card", "1", "pass"},  // "Пас" is not offered
+        {"play", game, "--out", out, "deal"},               // "Раздать" is not shown
+        {"play", over, "--out", out, "pass"},
+        {"play", game, "--out", out, "card", "37"},
+        {"play", game, "--out", out, "card", "24", "5"},
+        {"play", game, "--out", out, "card"},
+        {"play", game, "--out", out, "jump"},
+        {"play", game, "--coin", "2", "--out", out, "run"},
+        {"play", game, "--seed", "-1", "--out", out, "run"},
+        {"play", Path("none.lsf"), "--out", out, "run"},
+        {"play", Path("short.lsf"), "--out", out, "run"},
+        {"play"},
+        {"show"},
+        {"show", Path("short.lsf")},
+        {"simulate", "--players", "5"},
+        {"simulate", "--games", "0"},
+        {"simulate", "--fast"},
+        {"dance"},
+        {},
+    };
+    for (const auto& args : cases) {
+        std::string line;
+        for (const auto& a : args)
+            line += a + " ";
+        const Outcome r = Cmd(args);
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << line << r.err;
+        EXPECT_FALSE(fs::exists(out)) << line;
+    }
+}
+
+TEST_F(Cli, DealBetweenRounds) {
+    Table t = Position();
+    t.state.RoundOver = true;
+    const std::string game = Save(t.state, "game.lsf");
+    const Outcome r = Cmd({"play", game, "--seed", "3", "--out", Path("out.lsf"), "deal"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const GameState after = Load(Path("out.lsf"));
+    EXPECT_FALSE(after.RoundOver);
+    EXPECT_EQ(after.ScoreHistory.size(), 1u);  // the game goes on
+}
+
+TEST_F(Cli, AllComputerRunPlaysOn) {
+    const std::string game = Save(Position().state, "game.lsf", Options{true, false, true});
+    const Outcome r =
+        Cmd({"play", game, "--seed", "9", "--all-computer", "--out", Path("out.lsf"), "run"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const GameState after = Load(Path("out.lsf"));
+    EXPECT_TRUE(after.RoundOver) << "without automatic dealing the computers stop after the round";
+    EXPECT_EQ(after.PlayerKind, (std::array<int32_t, 5>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(after.ScoreHistory.size(), 2u);
+}
+
+TEST_F(Cli, SimulateCountsNoEndlessRounds) {
+    const Outcome r = Cmd({"simulate", "--players", "4", "--games", "20", "--seed", "5", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"games\":20"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"stuck_rounds\":0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"games_per_second\":"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    // The same seed plays the same games.
+    const Outcome again =
+        Cmd({"simulate", "--players", "4", "--games", "20", "--seed", "5", "--json"});
+    EXPECT_EQ(r.out.substr(0, r.out.find("wall")), again.out.substr(0, again.out.find("wall")));
+}
+
+TEST_F(Cli, ExitStatusOfTheProgram) {
+    const std::string game = Save(Position().state, "game.lsf");
+    const std::string cli = LUMO_CLI_PATH;
+    EXPECT_EQ(std::system((cli + " show '" + game + "' >/dev/null").c_str()), 0);
+    const int failed = std::system((cli + " play '" + game + "' card 36 >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(failed));
+    EXPECT_EQ(WEXITSTATUS(failed), 2);
+}
+
+}  // namespace
+}  // namespace lumo
