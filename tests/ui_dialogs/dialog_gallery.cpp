@@ -1,12 +1,16 @@
 // Shows one dialog at a time for a person or a screenshot to look at:
 //   dialog_gallery suit|players|players2|parameters|gameover|about|credits
-// Pictures are stand-ins unless the window's picture cache is linked in.
+// It shows the game's own pictures when the picture library is part of the build.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "dialog_test_support.h"
+#if __has_include("resources/pictures.h")
+#include "resources/pictures.h"
+#define LUMO_GALLERY_PICTURES 1
+#endif
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/ask_suit.h"
 #include "ui/dialogs/game_over_dialog.h"
@@ -19,7 +23,18 @@ using namespace lumo;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString which = argc > 1 ? argv[1] : "players";
-    lumo::testing::StandInPictures pictures;
+    lumo::testing::StandInPictures standIns;
+#ifdef LUMO_GALLERY_PICTURES
+    Pictures cache;
+    struct {
+        Pictures& cache;
+        PictureSource Source() {
+            return [this](const QString& name) { return cache.Get(name); };
+        }
+    } pictures{cache};
+#else
+    lumo::testing::StandInPictures& pictures = standIns;
+#endif
     GameState state;
     TForm3 players;
     players.Edit(1)->setText("Александр Пушкин");

@@ -7,15 +7,20 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "dialog_test_support.h"
 #include "model/names.h"
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/radio_group.h"
+#include "ui/help_window.h"
 #include "ui_fixture.h"
 
 using namespace lumo;
@@ -431,6 +436,46 @@ class WindowFilesTest : public QObject {
         QCOMPARE(title, QString("Restore the game"));
         QCOMPARE(proposed, QString("auto"));
         QCOMPARE(QDir::currentPath(), QDir(dir_.path()).canonicalPath());
+    }
+
+    void MenusOpenTheDialogsAndTheTableFollows() {
+        auto form = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}}, {});
+        form->N2Click();
+        // "Параметры" in a game: the next back at once on the stock and the closed hand.
+        WhenModal([](QDialog* d) {
+            auto* parameters = qobject_cast<TForm4*>(d);
+            QVERIFY(parameters != nullptr);
+            QTest::keyClick(parameters->TrackBar1, Qt::Key_End);
+            QTest::mouseClick(parameters->rightButton, Qt::LeftButton);
+            QTest::mouseClick(parameters->Button1, Qt::LeftButton);
+        });
+        form->Command("N16")->trigger();
+        const GameState& s = form->State();
+        QCOMPARE(s.BackDesign, 2);
+        QCOMPARE(s.AnimDelay, 1000);
+        QVERIFY(form->Image(kStockImage)->PictureName().startsWith("BFISH"));
+        for (int slot = 1; slot <= kHandSlots; ++slot)
+            if (s.SlotTag[HandImage(2, slot)] > 0)
+                QCOMPARE(form->Image(HandImage(2, slot))->PictureName(), QString("BFISH"));
+
+        // "Игроки" after the game: closing it, even untouched, clears the table for a new game.
+        form->confirmAbandon = [] { return true; };
+        form->Command("N4")->trigger();
+        WhenModal([](QDialog* d) {
+            auto* players = qobject_cast<TForm3*>(d);
+            QVERIFY(players != nullptr);
+            QTest::keyClick(players->Edit(1), Qt::Key_F1);  // help beside the dialog
+            QTest::mouseClick(players->Group(1)->Item(2), Qt::LeftButton);
+            players->close();
+        });
+        form->Command("N15")->trigger();
+        QCOMPARE(form->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
+        QCOMPARE(s.PlayerCount, 4);
+        QCOMPARE(s.CurrentPlayer, 1);
+        QCOMPARE(form->Grid1()->ColumnCount(), 4);
+        QVERIFY(form->Grid1()->BodyBlank());
+        QCOMPARE(form->Grid1()->CellText(1, 0), QString("Лумик"));
+        QCOMPARE(form->Image(kStockImage)->PictureName(), QString("BFISH"));
     }
 
   private:
