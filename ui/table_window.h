@@ -12,8 +12,8 @@
 #include "engine/table_view.h"
 #include "model/game_state.h"
 #include "model/random_source.h"
+#include "resources/pictures.h"
 #include "ui/help_window.h"
-#include "ui/pictures.h"
 
 class QAction;
 class QLabel;

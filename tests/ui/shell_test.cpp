@@ -56,10 +56,10 @@ void ShellTest::StartUpOffersANewGameOnly() {
     QCOMPARE(form.Grid1()->BodyColour(), QApplication::palette().color(QPalette::Window));
     QCOMPARE(form.Grid1()->RowCount(), 2);
     QCOMPARE(form.State().AnimDelay, 300);
-    // Every command of the menu follows its set: the greyed-out ones ignore their keys.
-    for (const char* wired : {"N2", "N4", "N9", "N12"})
-        QCOMPARE(form.Command(wired)->isEnabled(),
-                 On(form, wired) || qstrcmp(wired, "N9") == 0 || qstrcmp(wired, "N12") == 0);
+    for (const char* always : {"N9", "N12"})
+        QVERIFY(form.Command(always)->isEnabled());
+    QVERIFY(form.Command("N2")->isEnabled() && !form.Command("N4")->isEnabled());
+    // A greyed-out command ignores its key.
     int asked = 0;
     form.confirmAbandon = [&] { return ++asked, true; };
     QTest::keyClick(&form, Qt::Key_F3);
@@ -85,7 +85,6 @@ void ShellTest::F2DealsAndLocksTheSetupUntilTheGameEnds() {
 
 void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
     auto form = OpenTable(4, {{1, 1}, {1, 0}, {1, 1}, {1, 0}});
-    std::vector<int> showsOfPile;
     bool playersOnBehindTheBox = false;
     bool newGameOffBehindTheBox = true;
     ModalAnswerer answerer;
@@ -121,14 +120,13 @@ void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
 
 void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
     auto form = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
-    int movesAfterClose = -1;
+    bool closeAskedDuringChain = false;
     QTimer::singleShot(0, form.get(), [&] {
-        QVERIFY(form->ChainRunning());
+        closeAskedDuringChain = form->ChainRunning();
         form->close();
-        movesAfterClose = 0;
     });
     form->N2Click();
-    QVERIFY(movesAfterClose == 0);
+    QVERIFY(closeAskedDuringChain);
     QVERIFY(!form->State().GameOver);  // the game was left, not played out
     QVERIFY(form->State().ScoreHistory.size() < 3);
     QTRY_VERIFY(!form->isVisible());

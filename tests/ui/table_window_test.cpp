@@ -62,6 +62,7 @@ class TableWindowTest : public QObject {
     void PeekShowsHiddenCardsOnlyWhileOn();
     void AbandoningEmptiesTheTableAfterYes();
     void BringFrontAndSendBackKeepColumnsStacked();
+    void HandLaidOutAtOnceIsStackedAsInPlay();
 };
 
 void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
@@ -289,6 +290,21 @@ void TableWindowTest::BringFrontAndSendBackKeepColumnsStacked() {
     form->BringFront(5, 1);
     QVERIFY(StackingHolds(*form, 1));
     QVERIFY(index(1) > index(5) && index(5) > index(9));
+}
+
+// A restored game lays a hand out in one go; seat 3 sits at the top, so its second row must come
+// in front of the first although the window was created the other way round.
+void TableWindowTest::HandLaidOutAtOnceIsStackedAsInPlay() {
+    auto form = OpenTable(2, {});
+    GameState& s = form->State();
+    for (int slot = 1; slot <= 8; ++slot) {
+        s.Hands[3][slot] = slot;
+        s.SlotTag[HandImage(3, slot)] = slot;
+        form->ShowPicture(HandImage(3, slot), CardPictureName(slot));
+    }
+    QVERIFY(!StackingHolds(*form, 3));
+    form->StackHand(3);
+    QVERIFY(StackingHolds(*form, 3));
 }
 
 QTEST_MAIN(TableWindowTest)
