@@ -2,6 +2,7 @@
 // window.
 #pragma once
 
+#include <array>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,17 @@ class Failure : public std::runtime_error {
 void Show(const std::vector<std::string>& args, std::ostream& out);
 void Play(const std::vector<std::string>& args, std::ostream& out);
 void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Whole games of computer seats. A round still running after `movesPerRoundLimit` moves is
+// stopped, counted, and its game's seed reported on `err`.
+inline constexpr long kMovesPerRoundLimit = 100000;
+struct SimulationResult {
+    long long rounds = 0, cards = 0, stuckRounds = 0;
+    std::array<long long, 5> roundWins{}, losses{};  // by seat 1..4
+    double seconds = 0;
+};
+SimulationResult SimulateGames(int players, int games, unsigned long long seed,
+                               long movesPerRoundLimit, std::ostream& err);
 
 // Argument helpers shared by the commands.
 int ParseInt(const std::string& text, const std::string& what, int low, int high);

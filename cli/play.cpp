@@ -142,7 +142,6 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
     view.options = {options.autoMove, options.autoDeal, options.autoSave};
     Engine engine(s, view, *random);
     engine.RestoreTable();
-    out << "загружено: " << TableLine(s) << "\n";
 
     for (const Action& action : p.actions) {
         const int seat = s.CurrentPlayer;
@@ -155,8 +154,8 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
             case Action::Card: {
                 const int image = PictureOf(s, seat, action.card);
                 if (image == 0)
-                    throw Failure(action.text + ": у " + SeatLabel(s, seat) + " нет карты " +
-                                  CardLabel(action.card));
+                    throw Failure(action.text + ": карты " + CardLabel(action.card) +
+                                  " нет на руках у места " + std::to_string(seat));
                 if (action.suit != 0) view.SetSuitAnswer(action.suit);
                 engine.Image1Click(image);
                 view.ClearSuitAnswer();
@@ -205,7 +204,6 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         if (s.GameOver) throw Failure("игра окончена, файл «" + p.out + "» не записан");
         const FileResult written = SaveGameFile(p.out, s, options);
         if (!written) throw Failure(written.reason);
-        out << "записано: " << p.out << "\n";
     }
 }
 

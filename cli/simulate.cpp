@@ -12,9 +12,6 @@ namespace lumo::cli {
 
 namespace {
 
-// A round still running after this many moves is taken for one that never ends.
-constexpr long kMovesPerRoundLimit = 100000;
-
 struct SimulateArgs {
     int players = 3;
     int games = 100;
@@ -48,8 +45,8 @@ SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
 // Counts what happens on the table, and stops a round that runs too long.
 class SimulationView : public HeadlessView {
   public:
-    SimulationView(const GameState& s, std::array<long long, kSeats + 1>& roundWins)
-        : HeadlessView(s), s_(s), roundWins_(roundWins) {}
+    SimulationView(const GameState& s, std::array<long long, kSeats + 1>& roundWins, long limit)
+        : HeadlessView(s), s_(s), roundWins_(roundWins), limit_(limit) {}
 
     long long cardsLaid = 0;
     bool stuck = false;
@@ -67,78 +64,84 @@ class SimulationView : public HeadlessView {
             rows_ = s_.ScoreHistory.size();
             moves_ = 0;
         }
-        if (++moves_ > kMovesPerRoundLimit) stuck = true;
+        if (++moves_ > limit_) stuck = true;
         return stuck;
     }
 
   private:
     const GameState& s_;
     std::array<long long, kSeats + 1>& roundWins_;
+    long limit_;
     size_t rows_ = 0;
     long moves_ = 0;
 };
 
 }  // namespace
 
-void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const SimulateArgs a = ParseSimulate(args);
-    long long rounds = 0, cards = 0, stuckRounds = 0;
-    std::array<long long, kSeats + 1> roundWins{}, losses{};
-
+SimulationResult SimulateGames(int players, int games, unsigned long long seed,
+                               long movesPerRoundLimit, std::ostream& err) {
+    SimulationResult r;
     const auto start = std::chrono::steady_clock::now();
-    for (int game = 0; game < a.games; ++game) {
-        const unsigned long long seed = a.seed + static_cast<unsigned long long>(game);
+    for (int game = 0; game < games; ++game) {
+        const unsigned long long gameSeed = seed + static_cast<unsigned long long>(game);
         GameState s;
-        s.PlayerCount = a.players;
+        s.PlayerCount = players;
         s.PlayerKind = {0, 1, 1, 1, 1};
         s.AnimDelay = 0;
-        SimulationView view(s, roundWins);
+        SimulationView view(s, r.roundWins, movesPerRoundLimit);
         view.options = {true, true, true};
-        GeneratorSource random(seed);
+        GeneratorSource random(gameSeed);
         Engine engine(s, view, random);
         engine.DealRound();  // one deal, and the computers play every round after it
 
-        rounds += static_cast<long long>(s.ScoreHistory.size());
-        cards += view.cardsLaid;
+        r.rounds += static_cast<long long>(s.ScoreHistory.size());
+        r.cards += view.cardsLaid;
         if (view.stuck || !s.GameOver) {
-            ++stuckRounds;
-            err << "lumo-cli: раунд не окончен за " << kMovesPerRoundLimit << " ходов: --players "
-                << a.players << " --games 1 --seed " << seed << "\n";
+            ++r.stuckRounds;
+            err << "lumo-cli: раунд не окончен за " << movesPerRoundLimit << " ходов: --players "
+                << players << " --games 1 --seed " << gameSeed << "\n";
             continue;
         }
         for (int seat = 1; seat <= kSeats; ++seat)
-            if (s.Losses[seat] >= 4) ++losses[seat];
+            if (s.Losses[seat] >= 4) ++r.losses[seat];
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double perSecond = seconds > 0 ? a.games / seconds : 0.0;
-    const double meanRounds = static_cast<double>(rounds) / a.games;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return r;
+}
+
+void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const SimulateArgs a = ParseSimulate(args);
+    const SimulationResult r = SimulateGames(a.players, a.games, a.seed, kMovesPerRoundLimit, err);
+    const double perSecond = r.seconds > 0 ? a.games / r.seconds : 0.0;
+    const double meanRounds = static_cast<double>(r.rounds) / a.games;
 
     std::ostringstream text;
     text << std::fixed;
     if (a.json) {
         text << "{\"players\":" << a.players << ",\"games\":" << a.games << ",\"seed\":" << a.seed
-             << ",\"rounds\":" << rounds << ",\"mean_rounds_per_game\":" << std::setprecision(3)
-             << meanRounds << ",\"cards_played\":" << cards << ",\"seats\":[";
+             << ",\"rounds\":" << r.rounds << ",\"mean_rounds_per_game\":" << std::setprecision(3)
+             << meanRounds << ",\"cards_played\":" << r.cards << ",\"seats\":[";
         for (int i = 0; i < a.players; ++i) {
             const int seat = SeatInPlay(a.players, i);
-            text << (i ? "," : "") << "{\"seat\":" << seat << ",\"round_wins\":" << roundWins[seat]
-                 << ",\"game_losses\":" << losses[seat] << "}";
+            text << (i ? "," : "") << "{\"seat\":" << seat
+                 << ",\"round_wins\":" << r.roundWins[seat] << ",\"game_losses\":" << r.losses[seat]
+                 << "}";
         }
-        text << "],\"stuck_rounds\":" << stuckRounds << ",\"wall_seconds\":" << std::setprecision(6)
-             << seconds << ",\"games_per_second\":" << std::setprecision(1) << perSecond << "}\n";
+        text << "],\"stuck_rounds\":" << r.stuckRounds
+             << ",\"wall_seconds\":" << std::setprecision(6) << r.seconds
+             << ",\"games_per_second\":" << std::setprecision(1) << perSecond << "}\n";
     } else {
         text << "игр: " << a.games << ", игроков: " << a.players << ", зерно: " << a.seed << "\n"
-             << "раундов: " << rounds << ", в среднем за игру: " << std::setprecision(2)
+             << "раундов: " << r.rounds << ", в среднем за игру: " << std::setprecision(2)
              << meanRounds << "\n"
-             << "карт сыграно: " << cards << "\n";
+             << "карт сыграно: " << r.cards << "\n";
         for (int i = 0; i < a.players; ++i) {
             const int seat = SeatInPlay(a.players, i);
-            text << "место " << seat << ": выиграно раундов " << roundWins[seat]
-                 << ", проиграно игр " << losses[seat] << "\n";
+            text << "место " << seat << ": выиграно раундов " << r.roundWins[seat]
+                 << ", проиграно игр " << r.losses[seat] << "\n";
         }
-        text << "незаконченных раундов: " << stuckRounds << "\n"
-             << "время: " << std::setprecision(3) << seconds
+        text << "незаконченных раундов: " << r.stuckRounds << "\n"
+             << "время: " << std::setprecision(3) << r.seconds
              << " с, игр в секунду: " << std::setprecision(1) << perSecond << "\n";
     }
     out << text.str();

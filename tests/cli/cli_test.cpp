@@ -90,7 +90,8 @@ TEST_F(Cli, PlayLaysACardAndWritesTheResult) {
     const std::string game = Save(Position().state, "game.lsf");
     const Outcome r = Cmd({"play", game, "--out", Path("out.lsf"), "card", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("card 1: место 1 (Аня) кладёт 6♠"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("card 1: место 1 (Аня) кладёт 6♠", 0), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line per action";
     const GameState after = Load(Path("out.lsf"));
     EXPECT_EQ(after.TopCard(), C(1, 6));
     EXPECT_EQ(after.CurrentPlayer, 3);  // a six skips a seat with three players
@@ -232,6 +233,23 @@ TEST_F(Cli, ExitStatusOfTheProgram) {
     const int failed = std::system((cli + " play '" + game + "' card 36 >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(failed));
     EXPECT_EQ(WEXITSTATUS(failed), 2);
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// With a tiny limit every round counts as endless: each is stopped, counted, and its game's seed
+// is given so that it can be played again.
+TEST(Simulation, RoundsPastTheLimitAreStoppedAndReported) {
+    std::ostringstream err;
+    const cli::SimulationResult r = cli::SimulateGames(3, 2, 40, 10, err);
+    EXPECT_EQ(r.stuckRounds, 2);
+    EXPECT_NE(err.str().find("--seed 40\n"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("--seed 41\n"), std::string::npos) << err.str();
+    EXPECT_EQ(cli::SimulateGames(3, 2, 40, cli::kMovesPerRoundLimit, err).stuckRounds, 0);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Saving and loading a game with a long history: in memory, and through the file system with the
+// temporary file, the sync and the rename.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/headless_view.h"
+#include "storage/saved_game.h"
+
+namespace lumo {
+namespace {
+
+// A round in progress, a human to move, thirty finished rounds behind it.
+GameState ThirtyRowGame() {
+    GameState s;
+    s.PlayerCount = 4;
+    s.PlayerKind = {0, 0, 1, 1, 1};
+    s.AnimDelay = 0;
+    HeadlessView view(s);
+    GeneratorSource random(30);
+    Engine engine(s, view, random);
+    engine.DealRound();
+    for (int r = 0; r < 30; ++r)
+        s.ScoreHistory.push_back({r, 2 * r, -1000, 3 * r});
+    return s;
+}
+
+void BM_SavedGameInMemory(benchmark::State& state) {
+    const GameState game = ThirtyRowGame();
+    const Options options;
+    for (auto _ : state) {
+        GameState s;
+        Options o;
+        const std::string problem = DecodeSavedGame(EncodeSavedGame(game, options), s, o);
+        benchmark::DoNotOptimize(problem);
+        benchmark::DoNotOptimize(EncodeSavedGame(s, o));
+    }
+}
+BENCHMARK(BM_SavedGameInMemory);
+
+void BM_SavedGameFile(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lumo-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "auto.lsf").string();
+    const GameState game = ThirtyRowGame();
+    SaveGameFile(path, game, {});
+    for (auto _ : state) {
+        GameState s;
+        Options o;
+        if (!LoadGameFile(path, s, o) || !SaveGameFile(path, s, o)) state.SkipWithError("I/O");
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SavedGameFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,76 @@
+// Any bytes at all as a saved game: refused with nothing changed, or taken whole, restored onto
+// a table that holds every invariant, saved to the same bytes again, and played on for a while.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "engine/engine.h"
+#include "engine/headless_view.h"
+#include "storage/saved_game.h"
+
+namespace {
+
+void Check(bool holds, const std::string& what) {
+    if (holds) return;
+    std::fprintf(stderr, "saved game reader: %s\n", what.c_str());
+    std::abort();
+}
+
+// A table that lets a bounded number of computer moves happen.
+class BoundedView : public lumo::HeadlessView {
+  public:
+    using HeadlessView::HeadlessView;
+    int movesLeft = 40;
+    bool StopRequested() override { return --movesLeft < 0; }
+};
+
+void CheckTable(const lumo::GameState& s, const char* when) {
+    if (s.GameOver) return;
+    const std::string problem = lumo::CheckRoundInvariants(s);
+    Check(problem.empty(), std::string(when) + ": " + problem);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    lumo::GameState s;
+    lumo::Options options;
+    const auto untouched = lumo::EncodeSavedGame(s, options);
+    if (!lumo::DecodeSavedGame(bytes, s, options).empty()) {
+        Check(lumo::EncodeSavedGame(s, options) == untouched, "a refused file changed the state");
+        return 0;
+    }
+
+    BoundedView view(s);
+    view.options = {options.autoMove, options.autoDeal, options.autoSave};
+    lumo::FixedCoinSource random(static_cast<int>(size & 1), size);
+    lumo::Engine engine(s, view, random);
+    engine.RestoreTable();
+    CheckTable(s, "after the restore");
+
+    const auto saved = lumo::EncodeSavedGame(s, options);
+    lumo::GameState again;
+    lumo::Options againOptions;
+    Check(lumo::DecodeSavedGame(saved, again, againOptions).empty(), "own file refused");
+    lumo::HeadlessView againView(again);
+    lumo::Engine againEngine(again, againView, random);
+    againEngine.RestoreTable();
+    Check(lumo::EncodeSavedGame(again, againOptions) == saved, "saved game round trip");
+
+    // The seat to move as a person would: the stock, every card, "Пас"; then the computers.
+    if (!s.RoundOver) {
+        engine.Image65Click();
+        for (int k = 1; k <= lumo::kHandSlots && !s.RoundOver; ++k)
+            engine.Image1Click(lumo::HandImage(s.CurrentPlayer, k));
+        CheckTable(s, "after the clicks");
+        if (!s.RoundOver && view.PassVisible() && view.PassEnabled()) engine.Button5Click();
+    }
+    for (int seat = 1; seat <= lumo::kSeats; ++seat)
+        s.PlayerKind[seat] = 1;
+    if (s.RoundOver && !s.GameOver) engine.DealRound();
+    engine.RunComputerSeats();
+    CheckTable(s, "after the computer moves");
+    return 0;
+}

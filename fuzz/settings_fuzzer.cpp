@@ -1,0 +1,58 @@
+// Any bytes at all as "lumo.ini": the reader never fails, and what it leaves in the state is
+// always a setup the rest of the program can live with.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "storage/settings_file.h"
+
+namespace {
+
+void Check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "settings reader: %s\n", what);
+    std::abort();
+}
+
+void CheckSetup(const lumo::GameState& s) {
+    Check(s.PlayerCount >= 2 && s.PlayerCount <= 4, "player count");
+    for (int seat = 1; seat <= lumo::kSeats; ++seat) {
+        Check(s.CompNameIndex[seat] >= -1 && s.CompNameIndex[seat] <= 2, "name index");
+        Check(s.PlayerNames[seat].size() <= 10, "name length");
+        Check(s.PlayerKind[seat] == 0 || s.PlayerKind[seat] == 1, "player kind");
+        Check(s.CardsClosed[seat] == 0 || s.CardsClosed[seat] == 1, "closed flag");
+    }
+    Check(s.AnimDelay >= 0 && s.AnimDelay <= lumo::kMaxAnimDelay, "pause");
+    Check(s.BackDesign >= 1 && s.BackDesign <= 4, "back design");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    lumo::GameState s;
+    lumo::Options options;
+    lumo::DecodeSettings(bytes, s, options);
+    CheckSetup(s);
+
+    // What was taken writes back as a record that reads to the same setup.
+    const auto written = lumo::EncodeSettings(s, options);
+    Check(written.size() == lumo::kSettingsRecordSize, "record size");
+    lumo::GameState again;
+    lumo::Options againOptions;
+    lumo::DecodeSettings(written, again, againOptions);
+    Check(lumo::EncodeSettings(again, againOptions) == written, "settings round trip");
+
+    // The strict reader of saved games accepts a whole record only when every value is in range,
+    // and then agrees with the forgiving one.
+    lumo::ByteReader in(bytes);
+    lumo::GameState strict;
+    lumo::Options strictOptions;
+    if (lumo::ReadSettingsRecordStrict(in, strict, strictOptions).empty()) {
+        CheckSetup(strict);
+        Check(lumo::EncodeSettings(strict, strictOptions) == written,
+              "strict and forgiving differ");
+    }
+    return 0;
+}
