@@ -1,8 +1,6 @@
 // The card-sized pictures. Every one is 71 x 96 with the card itself 64 x 96 in the middle: the
 // deck's cards are about 2 : 3, and drawing them any wider would distort the court figures.
 
-#include <QFileInfo>
-#include <QPainterPath>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <array>
@@ -33,7 +31,8 @@ QRectF CardBody(int scale) {
     return QRectF(scale == 1 ? 3.0 : 3.5, 0.0, 64.0, 96.0);
 }
 
-// The painter maps deck units onto the card body.
+// The painter maps deck units onto the card body. The deck's 362 x 542 is within 0.2 % of 2 : 3;
+// filling 64 x 96 exactly keeps the card's edges on whole pixels, which matters more at this size.
 void MapDeckUnits(QPainter& painter, const QRectF& body) {
     painter.translate(body.topLeft());
     painter.scale(body.width() / kDeckWidth, body.height() / kDeckHeight);

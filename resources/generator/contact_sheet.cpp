@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kSheetWidth = 1500;
 constexpr int kGap = 14;
-constexpr int kLabelHeight = 18;
+constexpr int kRowGap = 30;  // clearly more than a label's distance from its pictures
+constexpr int kLabelHeight = 16;
 const QColor kFelt(0x2f, 0x6f, 0x3e);
 
 struct Cell {
@@ -54,7 +55,7 @@ QImage ContactSheet(const std::vector<Picture>& pictures, const std::vector<Icon
         const QSize size = cell.Size();
         if (x + size.width() > kSheetWidth - kGap && x > kGap) {
             x = kGap;
-            y += rowHeight + kGap;
+            y += rowHeight + kRowGap;
             rowHeight = 0;
         }
         placed.push_back({&cell, QPoint(x, y)});
@@ -80,7 +81,7 @@ QImage ContactSheet(const std::vector<Picture>& pictures, const std::vector<Icon
             left += image.width() + 6;
             bottom = std::max(bottom, image.height());
         }
-        painter.drawText(QPoint(p.at.x(), p.at.y() + bottom + 13), p.cell->label);
+        painter.drawText(QPoint(p.at.x(), p.at.y() + bottom + 14), p.cell->label);
     }
     return sheet;
 }

@@ -49,6 +49,13 @@ void WriteAll(const std::vector<lumo::gen::Picture>& pictures,
         throw GeneratorError("cannot write " + file.fileName().toStdString());
 }
 
+// A build runs without a login session; Qt's note that it has no runtime folder is noise there.
+void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR"))) return;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    if (type == QtFatalMsg) std::abort();
+}
+
 int Usage() {
     std::fputs(
         "usage: lumo_picture_generator --deck FILE --art DIR --fonts DIR [--out DIR]"
@@ -62,6 +69,7 @@ int Usage() {
 int main(int argc, char** argv) {
     // The pictures are drawn off screen; no display is needed, nor wanted in a build.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietHandler);
     QGuiApplication app(argc, argv);
 
     lumo::gen::Sources sources;
