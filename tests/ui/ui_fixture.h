@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,8 @@ class ModalAnswerer : public QObject {
     }
     int answered = 0;
     QString lastText;
+    // Runs while the box is still open, before it is answered.
+    std::function<void(QWidget*)> beforeAnswer;
 
   private:
     void Answer() {
@@ -95,6 +98,7 @@ class ModalAnswerer : public QObject {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) lastText = box->text();
         if (auto* over = qobject_cast<TForm5*>(modal)) lastText = over->endLabel->text();
         ++answered;
+        if (beforeAnswer) beforeAnswer(modal);
         for (auto* b : modal->findChildren<QPushButton*>()) {
             if (!button_.isEmpty() && b->text() == button_) {
                 b->click();
