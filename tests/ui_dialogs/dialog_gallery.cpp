@@ -1,5 +1,5 @@
 // Shows one dialog at a time for a person or a screenshot to look at:
-//   dialog_gallery suit|players|players2|parameters|gameover|about|credits
+//   dialog_gallery suit|players|players2|players4|parameters|gameover|about|credits
 // It shows the game's own pictures when the picture library is part of the build.
 #include <QApplication>
 #include <QComboBox>
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
             players.Edit(3)->setText("Маша");
             players.Group(7)->SetItemIndex(1);
         }
+        if (which == "players4") players.Group(1)->SetItemIndex(2);
         players.exec();
     } else if (which == "parameters") {
         TForm4 form(state, pictures.Source());
