@@ -88,7 +88,9 @@ void TForm1::PushIntoDialogs(const Options& options) {
 
 void TForm1::ReportFailure(const QString& what, const std::string& reason) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("ЛУМО"), what, QMessageBox::Ok, this);
-    if (!reason.empty()) box.setInformativeText(QString::fromStdString(reason));
+    QString detail = QString::fromStdString(reason);
+    if (!detail.isEmpty()) detail[0] = detail[0].toUpper();  // it reads as a sentence of its own
+    box.setInformativeText(detail);
     box.exec();
 }
 
