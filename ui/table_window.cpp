@@ -18,6 +18,8 @@
 
 #include "model/names.h"
 #include "ui/card_picture.h"
+#include "ui/dialogs/parameters_dialog.h"
+#include "ui/dialogs/players_dialog.h"
 #include "ui/help_window.h"
 #include "ui/score_grid.h"
 
@@ -31,14 +33,6 @@ constexpr QSize kDesignClient{792, 531};
 constexpr QSize kCardSize{71, 96};
 const QColor kTableGreen{0, 128, 0};
 const QColor kSilver{192, 192, 192};
-
-// Settings of the players and parameters dialogs as they open the first time.
-constexpr int kDefaultPlayers = 3;
-constexpr int kDefaultTrackBar = 3;
-
-// Commands whose dialogs or files are not part of the program yet: they follow the enable sets
-// in spirit but stay greyed out.
-const char* const kNotWiredYet[] = {"N6", "N7", "N8", "N13", "N15", "N16"};
 
 QFont TableFont(int pixelSize) {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -109,6 +103,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QWidget* parent)
     state_.PeekMode = false;
     BuildTable();
     BuildMenu();
+    CreateDialogs();
     resize(kDesignClient.width(), kDesignClient.height() + menuBar()->sizeHint().height());
     qApp->installEventFilter(this);
 }
@@ -257,18 +252,16 @@ void TForm1::BuildMenu() {
     addMenu(QStringLiteral("Игра"), {{"N2", "Начать новую игру", Qt::Key_F2, [this] { N2Click(); }},
                                      {"N4", "Закончить игру", Qt::Key_F3, [this] { N4Click(); }},
                                      {nullptr, nullptr, {}, {}},
-                                     {"N6", "Сохранить игру", {}, {}},
-                                     {"N7", "Загрузить игру", {}, {}},
+                                     {"N6", "Сохранить игру", {}, [this] { N6Click(); }},
+                                     {"N7", "Загрузить игру", {}, [this] { N7Click(); }},
                                      {nullptr, nullptr, {}, {}},
                                      {"N9", "Выход", Qt::Key_F10, [this] { N9Click(); }}});
-    addMenu(QStringLiteral("Настройки"), {{"N15", "Игроки", Qt::Key_F6, {}},
-                                          {"N16", "Параметры", Qt::Key_F7, {}},
+    addMenu(QStringLiteral("Настройки"), {{"N15", "Игроки", Qt::Key_F6, [this] { N15Click(); }},
+                                          {"N16", "Параметры", Qt::Key_F7, [this] { N16Click(); }},
                                           {nullptr, nullptr, {}, {}},
-                                          {"N8", "Сохранить", Qt::Key_F9, {}}});
-    addMenu(QStringLiteral("Помощь"),
-            {{"N12", "Правила игры", {}, [this] { N12Click(); }}, {"N13", "Информация", {}, {}}});
-    for (const char* name : kNotWiredYet)
-        SetCommandEnabled(name, true);
+                                          {"N8", "Сохранить", Qt::Key_F9, [this] { N8Click(); }}});
+    addMenu(QStringLiteral("Помощь"), {{"N12", "Правила игры", {}, [this] { N12Click(); }},
+                                       {"N13", "Информация", {}, [this] { N13Click(); }}});
 }
 
 QAction* TForm1::Command(const char* name) const {
@@ -279,10 +272,7 @@ void TForm1::SetCommandEnabled(const char* name, bool enabled) {
     QAction* action = Command(name);
     if (action == nullptr) return;
     action->setProperty("wanted", enabled);
-    bool wired = true;
-    for (const char* pending : kNotWiredYet)
-        wired = wired && qstrcmp(pending, name) != 0;
-    action->setEnabled(enabled && wired);
+    action->setEnabled(enabled);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -304,14 +294,9 @@ void TForm1::FormActivate() {
     SetPassButton(false, false);
     ScoreTableSetColour(ScoreColour::Menu);
     state_.BackDesign = 1;
-    state_.AnimDelay = 100 * kDefaultTrackBar;
-    state_.PlayerCount = kDefaultPlayers;
-    for (int seat = 1; seat <= kSeats; ++seat) {
-        state_.PlayerKind[seat] = seat == 1 ? 0 : 1;
-        state_.CardsClosed[seat] = 0;
-        state_.CompNameIndex[seat] = 0;
-        state_.PlayerNames[seat].clear();
-    }
+    state_.AnimDelay = 100 * form4_->TrackPosition();
+    form3_->CopyInto(state_);
+    LoadSettings();
     engine_.ResetTable();
 }
 
@@ -323,6 +308,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // Closing is never held up by the automatic save, nor told about its failure.
+    if (!state_.GameOver && OptionChecked(Option::AutoSave)) SaveGame(true);
     if (help_) help_->close();
     e->accept();
 }
@@ -507,11 +494,6 @@ void TForm1::SetPointsLabel(int seat, const std::string& text) {
     point->repaint();
 }
 
-std::string TForm1::SeatName(int seat) {
-    if (state_.PlayerKind[seat] != 0) return ComputerName(state_.CompNameIndex[seat]);
-    return Cp1251ToUtf8(state_.PlayerNames[seat]);
-}
-
 void TForm1::SetPassButton(bool visible, bool enabled) {
     button5_->setEnabled(enabled);
     button5_->setVisible(visible);
@@ -559,29 +541,6 @@ void TForm1::ScoreTableSetColour(ScoreColour colour) {
 }
 void TForm1::ScoreTableRepaint() {
     grid1_->viewport()->repaint();
-}
-
-int TForm1::AskSuit(int suggestion) {
-    return suggestion;
-}
-
-void TForm1::ShowGameOver() {
-    QStringList losers;
-    for (int i = 0; i < state_.PlayerCount; ++i) {
-        const int seat = SeatInPlay(state_.PlayerCount, i);
-        if (state_.Losses[seat] >= 4) losers << QString::fromStdString(SeatName(seat));
-    }
-    QMessageBox box(
-        QMessageBox::NoIcon, QStringLiteral("ЛУМО"),
-        QStringLiteral("Игра окончена!\n%1 %2")
-            .arg(losers.size() > 1 ? QStringLiteral("ПРОИГРАЛИ:") : QStringLiteral("ПРОИГРАЛ:"),
-                 losers.join(QStringLiteral(", "))),
-        QMessageBox::Ok, this);
-    box.exec();
-}
-
-bool TForm1::OptionChecked(Option) {
-    return true;
 }
 
 void TForm1::Pause(int milliseconds) {

@@ -23,6 +23,11 @@ namespace lumo {
 
 class CardPicture;
 class ScoreGrid;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+struct Options;
 
 class TForm1 : public QMainWindow, public TableView {
     Q_OBJECT
@@ -46,10 +51,18 @@ class TForm1 : public QMainWindow, public TableView {
     QWidget* Panel2() const { return panel2_; }
     QAction* Command(const char* name) const;  // "N2" ... "N16"
     HelpWindow* Help() const { return help_; }
+    TForm2* Form2() const { return form2_; }
+    TForm3* Form3() const { return form3_; }
+    TForm4* Form4() const { return form4_; }
+    TForm5* Form5() const { return form5_; }
     bool ChainRunning() const { return chainDepth_ > 0; }
 
     // Asked before a game is abandoned; a test may answer in place of the user.
     std::function<bool()> confirmAbandon;
+    // The file the user picks to save a game in or to load one from ("" when the dialog is
+    // cancelled); a test may answer in place of the file dialogs.
+    std::function<QString()> askSaveFileName;
+    std::function<QString()> askLoadFileName;
 
     // The first activation: the table is laid out for a new game. Runs once per run.
     void FormActivate();
@@ -65,6 +78,18 @@ class TForm1 : public QMainWindow, public TableView {
     void N9Click();
     void N12Click();
     void OpenHelp(int context);
+
+    // The dialogs and the files (table_window_files.cpp).
+    void N6Click();   // "Сохранить игру"
+    void N7Click();   // "Загрузить игру"
+    void N8Click();   // "Сохранить": the settings
+    void N13Click();  // "Информация"
+    void N15Click();  // "Игроки"
+    void N16Click();  // "Параметры"
+    void LoadSettings();
+    bool SaveSettings();
+    bool SaveGame(bool automatic);
+    bool LoadGame();
 
     // TableView
     void ShowPicture(int image, const std::string& resourceName) override;
@@ -112,6 +137,10 @@ class TForm1 : public QMainWindow, public TableView {
     bool ShowsCard(int image) const;
     QPixmap PictureOf(const QString& name);
     void StackColumn(int seat, int column);
+    void CreateDialogs();
+    Options CheckedOptions() const;
+    void PushIntoDialogs(const Options& options);
+    void ReportFailure(const QString& what, const std::string& reason);
 
     GameState state_;
     std::unique_ptr<RandomSource> random_;
@@ -126,6 +155,10 @@ class TForm1 : public QMainWindow, public TableView {
     std::array<QLabel*, kSeats + 1> labels_{};
     std::array<QLabel*, kSeats + 1> points_{};
     QPointer<HelpWindow> help_;
+    TForm2* form2_ = nullptr;
+    TForm3* form3_ = nullptr;
+    TForm4* form4_ = nullptr;
+    TForm5* form5_ = nullptr;
 
     bool activated_ = false;
     int chainDepth_ = 0;

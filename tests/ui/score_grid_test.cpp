@@ -67,6 +67,7 @@ void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow() {
     auto form = OpenTable(players, {{1, 0}, {1, 0}, {0, 0}, {1, 0}});
     form->State().CompNameIndex = {0, 1, 2, 0, 2};
     form->State().PlayerNames[3] = "\xc2\xe0\xf1\xff";  // "Вася" in Windows-1251
+    form->Form3()->SetFrom(form->State());
     form->Game().ResetTable();
     const ScoreGrid& grid = *form->Grid1();
     QCOMPARE(grid.ColumnCount(), players);

@@ -88,14 +88,11 @@ void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
     bool playersOnBehindTheBox = false;
     bool newGameOffBehindTheBox = true;
     ModalAnswerer answerer;
-    QTimer probe;
-    probe.setInterval(2);
-    connect(&probe, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == nullptr) return;
+    // Looked at while the box is open: a separate timer could lose the race to the answer.
+    answerer.beforeAnswer = [&](QWidget*) {
         playersOnBehindTheBox = On(*form, "N15");
         newGameOffBehindTheBox = !On(*form, "N2");
-    });
-    probe.start();
+    };
 
     form->N2Click();
 

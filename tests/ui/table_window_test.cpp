@@ -235,6 +235,7 @@ void TableWindowTest::PeekShowsHiddenCardsOnlyWhileOn() {
 void TableWindowTest::AbandoningEmptiesTheTableAfterYes() {
     auto form = DealtTwoPlayerTable();
     form->State().PlayerKind[3] = 1;  // a computer name beside seat 3 ...
+    form->Form3()->SetFrom(form->State());
     form->SetNameLabel(3, form->SeatName(3));
     form->SetPointsLabel(3, "12");  // ... and points of an earlier round
     form->confirmAbandon = [] { return false; };

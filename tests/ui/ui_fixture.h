@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "recording_view.h"
 #include "table_fixture.h"
 #include "ui/card_picture.h"
+#include "ui/dialogs/game_over_dialog.h"
+#include "ui/dialogs/players_dialog.h"
 #include "ui/score_grid.h"
 #include "ui/table_window.h"
 
@@ -70,6 +73,7 @@ inline std::unique_ptr<TestForm> OpenTable(int players, std::vector<Seat> seats,
         s.PlayerKind[seat] = setup.kind;
         s.CardsClosed[seat] = setup.closed;
     }
+    form->Form3()->SetFrom(s);  // the names on the table come from the players dialog
     form->Game().ResetTable();
     return form;
 }
@@ -84,13 +88,17 @@ class ModalAnswerer : public QObject {
     }
     int answered = 0;
     QString lastText;
+    // Runs while the box is still open, before it is answered.
+    std::function<void(QWidget*)> beforeAnswer;
 
   private:
     void Answer() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) lastText = box->text();
+        if (auto* over = qobject_cast<TForm5*>(modal)) lastText = over->endLabel->text();
         ++answered;
+        if (beforeAnswer) beforeAnswer(modal);
         for (auto* b : modal->findChildren<QPushButton*>()) {
             if (!button_.isEmpty() && b->text() == button_) {
                 b->click();

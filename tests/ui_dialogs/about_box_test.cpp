@@ -1,0 +1,145 @@
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QFrame>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "dialog_test_support.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/credits_panel.h"
+#include "ui/dialogs/help_context.h"
+
+using namespace lumo;
+using lumo::testing::StandInPictures;
+using lumo::testing::WhenModal;
+
+// Catches the links the box opens instead of starting a browser or a mail program.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    QList<QUrl> opened;
+    UrlCatcher() {
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+  public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+class AboutBoxTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void ShowsTitleVersionAndNoHelp() {
+        StandInPictures pictures;
+        TAboutForm box(pictures.Source(), nullptr, {});
+        QCOMPARE(box.windowTitle(), QString("О программе"));
+        QCOMPARE(box.size(), QSize(267, 192));
+        QCOMPARE(box.WebLabel->text(), QString("Карточная игра \"ЛУМО\""));
+        QCOMPARE(box.Label1->text(), QString("Версия Первая"));
+        QVERIFY(pictures.asked.contains("ICON") && pictures.asked.contains("ABOUT"));
+        QCOMPARE(HelpContextOf(box.OkBtn), 0);
+        QCOMPARE(box.RxLabel1->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(box.AppIcon->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void EnterAndEscapeClose_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("escape") << int(Qt::Key_Escape);
+    }
+    void EnterAndEscapeClose() {
+        QFETCH(int, key);
+        StandInPictures pictures;
+        TAboutForm box(pictures.Source(), nullptr, {});
+        WhenModal([key](QDialog* d) { QTest::keyClick(d, Qt::Key(key)); });
+        box.exec();
+        QVERIFY(box.isHidden());
+    }
+
+    void IconDoubleClickRunsTheCreditsPanelDoubleClickStopsIt() {
+        StandInPictures pictures;
+        TAboutForm box(pictures.Source(), nullptr, {});
+        box.show();
+        QVERIFY(!box.OkBtn->isHidden());
+        QTest::mouseDClick(box.AppIcon, Qt::LeftButton);
+        QVERIFY(box.SecretPanel1->Active());
+        for (QWidget* w : std::initializer_list<QWidget*>{box.OkBtn, box.AppIcon, box.WebLabel,
+                                                          box.RxLabel1, box.Bevel1})
+            QVERIFY(w->isHidden());
+        QTRY_VERIFY(box.SecretPanel1->ScrollOffset() > 2);  // it moves on its timer
+        const QImage shot = box.SecretPanel1->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(1, shot.height() - 1)), CreditsPanel::kBottomColour);
+        QCOMPARE(QColor(shot.pixel(1, 0)), CreditsPanel::kTopColour);
+
+        QTest::mouseDClick(box.SecretPanel1, Qt::LeftButton, {}, QPoint(5, 150));
+        QVERIFY(!box.SecretPanel1->Active());
+        QVERIFY(!box.OkBtn->isHidden() && !box.AppIcon->isHidden() && !box.RxLabel2->isHidden());
+    }
+
+    void GradientRunsInSixtyFourSteps() {
+        QCOMPARE(CreditsPanel::GradientColour(0), QColor(47, 106, 117));
+        QCOMPARE(CreditsPanel::GradientColour(63), QColor(103, 180, 180));
+        for (int band = 1; band < 64; ++band)
+            QVERIFY(CreditsPanel::GradientColour(band).green() >=
+                    CreditsPanel::GradientColour(band - 1).green());
+    }
+
+    void UnconfiguredLinksOpenTheHelpAndABlankLetter() {
+        UrlCatcher catcher;
+        int helps = 0;
+        StandInPictures pictures;
+        TAboutForm box(pictures.Source(), [&] { ++helps; }, {});
+        box.show();
+        QTest::mouseClick(box.RxLabel1, Qt::LeftButton);
+        QCOMPARE(helps, 1);
+        QTest::mouseClick(box.RxLabel2, Qt::LeftButton);
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl("mailto:")});
+    }
+
+    void ConfiguredLinksOpenTheirAddresses() {
+        UrlCatcher catcher;
+        int helps = 0;
+        StandInPictures pictures;
+        TAboutForm box(pictures.Source(), [&] { ++helps; },
+                       {"https://example.org/lumo", "lumo@example.org"});
+        box.show();
+        QCOMPARE(box.RxLabel1->text(), QString("https://example.org/lumo"));
+        QCOMPARE(box.RxLabel1->toolTip(), QString("Подключиться к Web-сайту"));
+        QCOMPARE(box.RxLabel2->text(), QString("E-Mail: lumo@example.org"));
+        QCOMPARE(box.RxLabel2->toolTip(), QString("Написать письмо"));
+        QTest::mouseClick(box.RxLabel1, Qt::LeftButton);
+        QTest::mouseClick(box.RxLabel2, Qt::LeftButton);
+        QCOMPARE(helps, 0);
+        QCOMPARE(catcher.opened,
+                 (QList<QUrl>{QUrl("https://example.org/lumo"), QUrl("mailto:lumo@example.org")}));
+    }
+
+    void LinksTakeTheHighlightColourWhileTheMouseIsOverThem() {
+        StandInPictures pictures;
+        TAboutForm box(pictures.Source(), nullptr, {});
+        box.show();
+        const QColor normal = QPalette().color(QPalette::WindowText);
+        const QColor over = QPalette().color(QPalette::Highlight);
+        for (LinkLabel* link : {box.RxLabel1, box.RxLabel2}) {
+            QCOMPARE(link->palette().color(QPalette::WindowText), normal);
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QApplication::sendEvent(link, &enter);
+            QCOMPARE(link->palette().color(QPalette::WindowText), over);
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(link, &leave);
+            QCOMPARE(link->palette().color(QPalette::WindowText), normal);
+            QVERIFY(link->font().underline());
+        }
+    }
+};
+
+QTEST_MAIN(AboutBoxTest)
+#include "about_box_test.moc"

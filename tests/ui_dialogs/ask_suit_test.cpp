@@ -1,0 +1,69 @@
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "dialog_test_support.h"
+#include "ui/dialogs/ask_suit.h"
+#include "ui/dialogs/help_context.h"
+
+using namespace lumo;
+using lumo::testing::StandInPictures;
+using lumo::testing::WhenModal;
+
+class AskSuitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void ClosingUntouchedOrdersTheSuggestion_data() {
+        QTest::addColumn<int>("suggestion");
+        QTest::addColumn<QString>("how");
+        for (int suit = 1; suit <= 4; ++suit)
+            for (const char* how : {"button", "close", "escape"})
+                QTest::addRow("suit %d by %s", suit, how) << suit << QString(how);
+    }
+    void ClosingUntouchedOrdersTheSuggestion() {
+        QFETCH(int, suggestion);
+        QFETCH(QString, how);
+        StandInPictures pictures;
+        TForm2 form(pictures.Source());
+        WhenModal([how](QDialog* d) {
+            auto& f = static_cast<TForm2&>(*d);
+            if (how == "button") QTest::mouseClick(f.Button1, Qt::LeftButton);
+            if (how == "close") f.close();
+            if (how == "escape") QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        QCOMPARE(form.Ask(suggestion), suggestion);
+        QVERIFY(form.isHidden());
+    }
+
+    void TheChoiceOfOneShowingIsNotRemembered() {
+        StandInPictures pictures;
+        TForm2 form(pictures.Source());
+        WhenModal([](QDialog* d) {
+            auto& f = static_cast<TForm2&>(*d);
+            QVERIFY(f.rButton(2)->isChecked());
+            QTest::mouseClick(f.rButton(4), Qt::LeftButton);
+            QCOMPARE(f.HowSuit(), 4);
+            QVERIFY(!f.rButton(2)->isChecked());
+            QTest::mouseClick(f.Button1, Qt::LeftButton);
+        });
+        QCOMPARE(form.Ask(2), 4);
+        WhenModal([](QDialog* d) { d->close(); });
+        QCOMPARE(form.Ask(1), 1);
+    }
+
+    void FormHasItsCaptionSymbolsAndTopic() {
+        StandInPictures pictures;
+        TForm2 form(pictures.Source());
+        QCOMPARE(form.windowTitle(), QString("      Хочу !"));
+        QCOMPARE(form.size(), QSize(112, 157));
+        QCOMPARE(form.Button1->text(), QString("Заказать!"));
+        QCOMPARE(pictures.asked, QStringList({"SUIT1", "SUIT2", "SUIT3", "SUIT4"}));
+        QCOMPARE(HelpContextOf(form.rButton(3)), 80);
+        QCOMPARE(form.HowSuit(), 0);  // nothing is checked before the first showing
+    }
+};
+
+QTEST_MAIN(AskSuitTest)
+#include "ask_suit_test.moc"

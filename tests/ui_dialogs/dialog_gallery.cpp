@@ -1,0 +1,71 @@
+// Shows one dialog at a time for a person or a screenshot to look at:
+//   dialog_gallery suit|players|players2|players4|parameters|gameover|about|credits
+// It shows the game's own pictures when the picture library is part of the build.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "dialog_test_support.h"
+#if __has_include("resources/pictures.h")
+#include "resources/pictures.h"
+#define LUMO_GALLERY_PICTURES 1
+#endif
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/ask_suit.h"
+#include "ui/dialogs/game_over_dialog.h"
+#include "ui/dialogs/parameters_dialog.h"
+#include "ui/dialogs/players_dialog.h"
+#include "ui/dialogs/radio_group.h"
+
+using namespace lumo;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString which = argc > 1 ? argv[1] : "players";
+    lumo::testing::StandInPictures standIns;
+#ifdef LUMO_GALLERY_PICTURES
+    Pictures cache;
+    struct {
+        Pictures& cache;
+        PictureSource Source() {
+            return [this](const QString& name) { return cache.Get(name); };
+        }
+    } pictures{cache};
+#else
+    lumo::testing::StandInPictures& pictures = standIns;
+#endif
+    GameState state;
+    TForm3 players;
+    players.Edit(1)->setText("Александр Пушкин");
+    if (which == "suit") {
+        TForm2 form(pictures.Source());
+        form.Ask(3);
+    } else if (which.startsWith("players")) {
+        if (which == "players2") {
+            players.Group(1)->SetItemIndex(0);
+            players.Group(6)->SetItemIndex(0);
+            players.Edit(3)->setText("Маша");
+            players.Group(7)->SetItemIndex(1);
+        }
+        if (which == "players4") players.Group(1)->SetItemIndex(2);
+        players.exec();
+    } else if (which == "parameters") {
+        TForm4 form(state, pictures.Source());
+        form.exec();
+    } else if (which == "gameover") {
+        state.PlayerCount = 4;
+        state.Losses = {0, 4, 1, 4, 2};
+        state.CurrentPlayer = 2;
+        players.Group(1)->SetItemIndex(2);
+        players.ComboBox(2)->setCurrentIndex(1);
+        players.ComboBox(3)->setCurrentIndex(2);
+        TForm5 form;
+        form.ShowResult(state, players);
+    } else {
+        TAboutForm box(pictures.Source(), nullptr);
+        if (which == "credits") QTimer::singleShot(0, &box, [&box] { box.AppIconDblClick(); });
+        box.exec();
+    }
+    return 0;
+}

@@ -1,0 +1,110 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "dialog_test_support.h"
+#include "ui/dialogs/game_over_dialog.h"
+#include "ui/dialogs/help_context.h"
+#include "ui/dialogs/players_dialog.h"
+#include "ui/dialogs/radio_group.h"
+
+using namespace lumo;
+using lumo::testing::WhenModal;
+
+namespace {
+
+GameState Final(int players, std::array<int32_t, 5> losses, std::array<int32_t, 5> scores,
+                int wentOut) {
+    GameState s;
+    s.PlayerCount = players;
+    s.Losses = losses;
+    s.Scores = scores;
+    s.CurrentPlayer = wentOut;
+    return s;
+}
+
+}  // namespace
+
+class GameOverDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void WinnerAndLosers_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QList<int>>("losses");
+        QTest::addColumn<QList<int>>("scores");
+        QTest::addColumn<int>("wentOut");
+        QTest::addColumn<int>("winner");
+        QTest::addColumn<QList<int>>("losers");
+        // seat:                              1  2  3  4
+        QTest::newRow("fewest letters wins")
+            << 4 << QList<int>{4, 1, 4, 2} << QList<int>{0, 35, 0, 12} << 2 << 2
+            << QList<int>{1, 3};
+        QTest::newRow("equal letters: lower score, later seat")
+            << 3 << QList<int>{4, 2, 2, 0} << QList<int>{0, 50, 40, 0} << 2 << 3 << QList<int>{1};
+        QTest::newRow("equal letters and score: the seat that went out")
+            << 4 << QList<int>{1, 2, 1, 4} << QList<int>{30, 10, 30, 0} << 3 << 3 << QList<int>{4};
+        QTest::newRow("equal letters and score, neither went out: lower seat")
+            << 4 << QList<int>{1, 4, 1, 2} << QList<int>{30, 0, 30, 5} << 4 << 1 << QList<int>{2};
+        QTest::newRow("two players are seats 1 and 3")
+            << 2 << QList<int>{4, 0, 3, 0} << QList<int>{0, 0, 90, 0} << 3 << 3 << QList<int>{1};
+        QTest::newRow("seats out of play do not count")
+            << 2 << QList<int>{1, 0, 4, 0} << QList<int>{20, 0, 0, 0} << 1 << 1 << QList<int>{3};
+    }
+    void WinnerAndLosers() {
+        QFETCH(int, players);
+        QFETCH(QList<int>, losses);
+        QFETCH(QList<int>, scores);
+        QFETCH(int, wentOut);
+        QFETCH(int, winner);
+        QFETCH(QList<int>, losers);
+        std::array<int32_t, 5> l{}, sc{};
+        for (int i = 0; i < 4; ++i) {
+            l[static_cast<size_t>(i + 1)] = losses[i];
+            sc[static_cast<size_t>(i + 1)] = scores[i];
+        }
+        const GameState s = Final(players, l, sc, wentOut);
+        QCOMPARE(WinnerSeat(s), winner);
+        const std::vector<int> found = LoserSeats(s);
+        QCOMPARE(QList<int>(found.begin(), found.end()), losers);
+    }
+
+    void NamesComeFromThePlayersDialog() {
+        TForm3 players;
+        players.Group(1)->SetItemIndex(2);
+        players.Edit(1)->setText("Александр Пушкин");  // shown whole, not the 10 kept
+        players.ComboBox(3)->setCurrentIndex(2);
+        players.ComboBox(4)->setCurrentIndex(1);
+        TForm5 f;
+        f.Fill(Final(4, {0, 0, 2, 4, 4}, {0, 10, 50, 0, 0}, 1), players);
+        QCOMPARE(f.Winer->text(), QString("Александр Пушкин"));
+        QCOMPARE(f.loosLabel->text(), QString("ПРОИГРАЛИ:"));
+        QCOMPARE(f.Looser->text(), QString("Лумоний, Лумоша"));
+        // The headings end together and the names start together.
+        QCOMPARE(f.winLabel->geometry().right(), f.loosLabel->geometry().right());
+        QCOMPARE(f.Winer->x(), f.Looser->x());
+        QVERIFY(f.Winer->geometry().right() < f.width());
+
+        f.Fill(Final(4, {0, 4, 2, 1, 3}, {0, 0, 50, 7, 9}, 3), players);
+        QCOMPARE(f.loosLabel->text(), QString("ПРОИГРАЛ:"));
+        QCOMPARE(f.Looser->text(), QString("Александр Пушкин"));
+        QCOMPARE(f.Winer->text(), QString("Лумоний"));
+    }
+
+    void ShowsModallyAndClosesWithOk() {
+        TForm3 players;
+        TForm5 f;
+        QCOMPARE(HelpContextOf(f.Button1), 0);
+        WhenModal([](QDialog* d) {
+            QCOMPARE(static_cast<TForm5*>(d)->endLabel->text(), QString("Игра окончена!"));
+            QTest::mouseClick(static_cast<TForm5*>(d)->Button1, Qt::LeftButton);
+        });
+        f.ShowResult(Final(3, {0, 4, 1, 0, 0}, {0, 0, 0, 0, 0}, 2), players);
+        QVERIFY(f.isHidden());
+    }
+};
+
+QTEST_MAIN(GameOverDialogTest)
+#include "game_over_dialog_test.moc"

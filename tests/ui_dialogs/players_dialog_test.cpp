@@ -1,0 +1,227 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "model/names.h"
+#include "ui/dialogs/help_context.h"
+#include "ui/dialogs/name_validator.h"
+#include "ui/dialogs/players_dialog.h"
+#include "ui/dialogs/radio_group.h"
+
+using namespace lumo;
+
+namespace {
+
+void ClickItem(RadioGroup* group, int index) {
+    QTest::mouseClick(group->Item(index), Qt::LeftButton);
+}
+
+bool Shown(QWidget* w) {
+    return !w->isHidden();
+}
+
+// Types text a character at a time as a keyboard with any layout would; Qt Test's own key
+// clicks know only Latin-1.
+void Type(QWidget* widget, const QString& text) {
+    for (char32_t code : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&code, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+}  // namespace
+
+class PlayersDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        form_ = std::make_unique<TForm3>();
+        form_->show();
+    }
+    void cleanup() { form_.reset(); }
+
+    void StartsWithThreePlayersOneHumanAndOpenHands() {
+        TForm3& f = *form_;
+        QCOMPARE(f.windowTitle(), QString("Игроки"));
+        QCOMPARE(f.size(), QSize(449, 348));
+        QCOMPARE(HelpContextOf(f.Edit(1)), 40);
+        QCOMPARE(f.PlayerCount(), 3);
+        QCOMPARE(f.SeatLabel(3)->text(), QString("3"));
+        QVERIFY(Shown(f.Panel(2)) && !Shown(f.Panel(4)));
+        for (int seat = 1; seat <= 4; ++seat) {
+            QCOMPARE(f.PlayerKind(seat), seat == 1 ? 0 : 1);
+            QCOMPARE(f.CardsClosed(seat), 0);
+            QCOMPARE(f.ComboBox(seat)->currentText(), QString("Лумик"));
+            QCOMPARE(f.Edit(seat)->text(), QString());
+            QCOMPARE(Shown(f.Edit(seat)), seat == 1);
+            QCOMPARE(Shown(f.ComboBox(seat)), seat != 1);
+        }
+        QCOMPARE(f.focusWidget(), f.Button1);
+    }
+
+    void NumberOfPlayersShowsTheSeatsInPlay_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("seat3Label");
+        QTest::addColumn<bool>("seat2");
+        QTest::addColumn<bool>("seat4");
+        QTest::newRow("2") << 0 << "2" << false << false;
+        QTest::newRow("3") << 1 << "3" << true << false;
+        QTest::newRow("4") << 2 << "3" << true << true;
+    }
+    void NumberOfPlayersShowsTheSeatsInPlay() {
+        QFETCH(int, item);
+        QFETCH(QString, seat3Label);
+        QFETCH(bool, seat2);
+        QFETCH(bool, seat4);
+        TForm3& f = *form_;
+        ClickItem(f.Group(1), 2);  // from four players, so every change is seen
+        ClickItem(f.Group(1), item);
+        QCOMPARE(f.SeatLabel(3)->text(), seat3Label);
+        QCOMPARE(Shown(f.Panel(2)), seat2);
+        QCOMPARE(f.Panel(2)->isEnabled(), seat2);
+        QCOMPARE(Shown(f.Panel(4)), seat4);
+        QCOMPARE(f.Panel(4)->isEnabled(), seat4);
+        QVERIFY(Shown(f.Panel(1)) && Shown(f.Panel(3)));
+        QCOMPARE(f.PlayerCount(), item + 2);
+    }
+
+    void HumanOpensTheHandComputerLeavesIt() {
+        TForm3& f = *form_;
+        ClickItem(f.Group(1), 2);
+        for (int seat = 1; seat <= 4; ++seat) {
+            RadioGroup* kind = f.Group(2 * seat);
+            RadioGroup* cards = f.Group(2 * seat + 1);
+            ClickItem(kind, 1);
+            ClickItem(cards, 1);
+            ClickItem(kind, 0);  // "Человек"
+            QCOMPARE(cards->ItemIndex(), 0);
+            QVERIFY(Shown(f.Edit(seat)) && !Shown(f.ComboBox(seat)));
+            ClickItem(cards, 1);  // a human may still play with the hand closed
+            QCOMPARE(f.CardsClosed(seat), 1);
+            ClickItem(kind, 1);  // "Компьютер"
+            QCOMPARE(cards->ItemIndex(), 1);
+            QVERIFY(!Shown(f.Edit(seat)) && Shown(f.ComboBox(seat)));
+        }
+    }
+
+    void SettingAGroupFromCodeActsLikeAClickOnlyWhenItChanges() {
+        TForm3& f = *form_;
+        int clicks = 0;
+        connect(f.Group(6), &RadioGroup::Click, this, [&] { ++clicks; });
+        f.Group(6)->SetItemIndex(1);  // already "Компьютер"
+        QCOMPARE(clicks, 0);
+        f.Group(7)->SetItemIndex(1);
+        f.Group(6)->SetItemIndex(0);
+        QCOMPARE(clicks, 1);
+        QCOMPARE(f.CardsClosed(3), 0);
+        QVERIFY(Shown(f.Edit(3)));
+    }
+
+    void NameFieldsTakeOnlyWhatTheFilesCanStore_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("cyrillic") << "Вася Пупкин" << true;
+        QTest::newRow("latin and digits") << "Player 2" << true;
+        QTest::newRow("yo and euro") << "Ёжик €" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("chinese") << "玩家" << false;
+        QTest::newRow("emoji") << "Петя 😀" << false;
+        QTest::newRow("greek") << "Ωмега" << false;
+        QTest::newRow("control") << "a\tb" << false;
+    }
+    void NameFieldsTakeOnlyWhatTheFilesCanStore() {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QCOMPARE(FitsNameField(text), fits);
+        QLineEdit* edit = form_->Edit(1);
+        edit->clear();
+        edit->setFocus();
+        Type(edit, text);
+        if (fits) QCOMPARE(edit->text(), text);
+        QVERIFY(FitsNameField(edit->text()));
+        edit->clear();
+        edit->insert(text);  // as a paste does
+        QCOMPARE(edit->text(), fits ? text : QString());
+    }
+
+    void TheTableShowsTheWholeNameTheFilesKeepTen() {
+        TForm3& f = *form_;
+        const QString name = "Александр Пушкин";  // 16 characters
+        f.Edit(1)->setText(name);
+        QCOMPARE(f.SeatName(1), name);
+        const std::string stored = f.StoredName(1).toStdString();
+        QCOMPARE(stored.size(), size_t{10});
+        QCOMPARE(QString::fromStdString(Cp1251ToUtf8(stored)), name.left(10));
+        f.ComboBox(2)->setCurrentIndex(2);
+        QCOMPARE(f.SeatName(2), QString("Лумоний"));
+    }
+
+    void EverySeatIsCopiedWhateverTheNumberOfPlayers() {
+        TForm3& f = *form_;
+        ClickItem(f.Group(1), 2);
+        ClickItem(f.Group(4), 0);  // seat 2 becomes a human
+        f.Edit(2)->setText("Скрытый игрок");
+        ClickItem(f.Group(9), 1);  // seat 4 closed
+        f.ComboBox(4)->setCurrentIndex(1);
+        ClickItem(f.Group(1), 0);  // two players hide seats 2 and 4
+        GameState s;
+        f.CopyInto(s);
+        QCOMPARE(s.PlayerCount, 2);
+        QCOMPARE(s.PlayerKind[2], 0);
+        QCOMPARE(QString::fromStdString(Cp1251ToUtf8(s.PlayerNames[2])), QString("Скрытый иг"));
+        QCOMPARE(s.CardsClosed[4], 1);
+        QCOMPARE(s.CompNameIndex[4], 1);
+        QCOMPARE(s.PlayerKind[4], 1);
+    }
+
+    void StateIsPushedIntoTheControlsWithTheEffectsOfClicks() {
+        TForm3& f = *form_;
+        GameState s;
+        s.PlayerCount = 2;
+        s.PlayerKind = {0, 1, 1, 0, 1};
+        s.CardsClosed = {0, 0, 0, 1, 1};  // seat 3 a human with a closed hand
+        s.CompNameIndex = {0, 2, -1, 1, 0};
+        s.PlayerNames[3] = Utf8ToCp1251("Маша").value();
+        s.PlayerNames[1] = "";
+        f.SetFrom(s);
+        QCOMPARE(f.Group(1)->ItemIndex(), 0);
+        QVERIFY(!Shown(f.Panel(2)) && !Shown(f.Panel(4)));
+        QCOMPARE(f.SeatLabel(3)->text(), QString("2"));
+        QCOMPARE(f.PlayerKind(3), 0);
+        QCOMPARE(f.CardsClosed(3), 1);  // set after "Человек", so the stored value stands
+        QVERIFY(Shown(f.Edit(3)) && !Shown(f.ComboBox(3)));
+        QCOMPARE(f.SeatName(3), QString("Маша"));
+        QCOMPARE(f.SeatName(1), QString("Лумоний"));
+        QVERIFY(Shown(f.ComboBox(1)) && !Shown(f.Edit(1)));
+        QCOMPARE(f.CompNameIndex(2), -1);
+        GameState back;
+        f.CopyInto(back);
+        QCOMPARE(back.PlayerCount, s.PlayerCount);
+        QCOMPARE(back.PlayerKind, s.PlayerKind);
+        QCOMPARE(back.CardsClosed, s.CardsClosed);
+        QCOMPARE(back.CompNameIndex, s.CompNameIndex);
+        for (int seat = 1; seat <= 4; ++seat)
+            QCOMPARE(back.PlayerNames[seat], s.PlayerNames[seat]);
+
+        s.PlayerCount = 4;  // and back to four: every panel shows again
+        f.SetFrom(s);
+        QVERIFY(Shown(f.Panel(2)) && Shown(f.Panel(4)));
+        QCOMPARE(f.SeatLabel(3)->text(), QString("3"));
+    }
+
+  private:
+    std::unique_ptr<TForm3> form_;
+};
+
+QTEST_MAIN(PlayersDialogTest)
+#include "players_dialog_test.moc"

@@ -1,0 +1,486 @@
+// The table window with its dialogs and files: settings read at start-up and written by F9, saved
+// games taken through save, abandon and load, the automatic save on closing, and the messages
+// for failures the user asked about.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "dialog_test_support.h"
+#include "model/names.h"
+#include "storage/saved_game.h"
+#include "storage/settings_file.h"
+#include "ui/dialogs/parameters_dialog.h"
+#include "ui/dialogs/players_dialog.h"
+#include "ui/dialogs/radio_group.h"
+#include "ui/help_window.h"
+#include "ui_fixture.h"
+
+using namespace lumo;
+using namespace lumo::testing;
+
+namespace {
+
+// Everything a player sees of the table, and the state behind it.
+struct TableLook {
+    std::vector<QString> pictures;  // 1..71
+    std::vector<QString> names;
+    std::vector<QString> points;
+    bool passVisible, passEnabled, dealVisible;
+    int rows, columns, columnWidth;
+    bool narrow, blank;
+    QColor colour;
+    std::vector<bool> menus;
+    bool stacked;
+    bool operator==(const TableLook&) const = default;
+};
+
+TableLook LookOf(TForm1& form, bool withPoints = true) {
+    TableLook look{};
+    for (int image = 1; image <= kLastImage; ++image)
+        look.pictures.push_back(form.Image(image)->PictureName());
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        look.names.push_back(form.Label(seat)->text());
+        look.points.push_back(withPoints ? form.Point(seat)->text() : QString());
+    }
+    look.passVisible = !form.Button5()->isHidden();
+    look.passEnabled = form.Button5()->isEnabled();
+    look.dealVisible = !form.Button1()->isHidden();
+    const ScoreGrid& grid = *form.Grid1();
+    look.rows = grid.RowCount();
+    look.columns = grid.ColumnCount();
+    look.columnWidth = grid.ColumnWidth();
+    look.narrow = grid.IsNarrow();
+    look.blank = grid.BodyBlank();
+    look.colour = grid.BodyColour();
+    for (const char* name : {"N2", "N4", "N6", "N7", "N15"})
+        look.menus.push_back(form.Command(name)->property("wanted").toBool());
+    look.stacked = true;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        look.stacked = look.stacked && StackingHolds(form, seat);
+    return look;
+}
+
+char* Describe(const TableLook& look) {
+    QStringList parts;
+    for (size_t i = 0; i < look.pictures.size(); ++i)
+        if (!look.pictures[i].isEmpty()) parts << QString("%1=%2").arg(i + 1).arg(look.pictures[i]);
+    parts << "names:" + QStringList(look.names.begin(), look.names.end()).join('|');
+    parts << "points:" + QStringList(look.points.begin(), look.points.end()).join('|');
+    parts << QString("pass %1/%2 deal %3 grid %4x%5 w%6 narrow %7 blank %8")
+                 .arg(look.passVisible)
+                 .arg(look.passEnabled)
+                 .arg(look.dealVisible)
+                 .arg(look.rows)
+                 .arg(look.columns)
+                 .arg(look.columnWidth)
+                 .arg(look.narrow)
+                 .arg(look.blank);
+    return qstrdup(parts.join(' ').toUtf8().constData());
+}
+
+// The game itself as the window holds it; MayDraw is left out, as a restored human turn keeps
+// what it means for that turn rather than the computer's leftover flag.
+bool SameGame(const GameState& a, const GameState& b) {
+    return a.Hands == b.Hands && a.HandCount == b.HandCount &&
+           std::equal(a.Pile.begin(), a.Pile.begin() + a.PileCount, b.Pile.begin(),
+                      b.Pile.begin() + b.PileCount) &&
+           a.PileCount == b.PileCount && a.Stock == b.Stock && a.StockPos == b.StockPos &&
+           a.StockSize == b.StockSize && a.Scores == b.Scores && a.Losses == b.Losses &&
+           a.ScoreHistory == b.ScoreHistory && a.CurrentPlayer == b.CurrentPlayer &&
+           a.RoundOver == b.RoundOver && a.GameOver == b.GameOver &&
+           a.OrderedSuit == b.OrderedSuit && a.PileVacant == b.PileVacant &&
+           a.StockArmed == b.StockArmed && a.SlotTag == b.SlotTag &&
+           a.PlayerCount == b.PlayerCount && a.PlayerKind == b.PlayerKind &&
+           a.CardsClosed == b.CardsClosed && a.AnimDelay == b.AnimDelay &&
+           a.BackDesign == b.BackDesign;
+}
+
+// One decision of the human seat to move, as a player who lays the first card the table
+// takes, else draws, else passes.
+void HumanMove(TestForm& form) {
+    const GameState& s = form.State();
+    const int seat = s.CurrentPlayer;
+    for (int slot = 1; slot <= kHandSlots; ++slot) {
+        const int image = HandImage(seat, slot);
+        if (s.SlotTag[image] == 0) continue;
+        const int held = s.HandCount[seat];
+        form.Image1Click(image);
+        if (s.HandCount[seat] != held || s.CurrentPlayer != seat || s.RoundOver) return;
+    }
+    if (s.IsStockArmed()) {
+        form.Image65Click();
+        return;
+    }
+    if (form.Button5()->isEnabled() && !form.Button5()->isHidden()) form.Button5Click();
+}
+
+// A window that stops its chain of computer moves once the score table has the given rows.
+class StoppingForm : public TestForm {
+  public:
+    using TestForm::TestForm;
+    size_t stopAtRows = 0;
+    bool StopRequested() override {
+        return (stopAtRows > 0 && State().ScoreHistory.size() >= stopAtRows) ||
+               TestForm::StopRequested();
+    }
+};
+
+std::unique_ptr<StoppingForm> OpenWindow(int players, std::vector<Seat> seats,
+                                         std::vector<int> stock) {
+    auto form = std::make_unique<StoppingForm>(stock.empty() ? stock : StockOrder(stock));
+    form->resize(1000, 700);
+    form->show();
+    form->FormActivate();
+    GameState& s = form->State();
+    s.PlayerCount = players;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        const Seat setup = seat - 1 < static_cast<int>(seats.size()) ? seats[seat - 1] : Seat{};
+        s.PlayerKind[seat] = setup.kind;
+        s.CardsClosed[seat] = setup.closed;
+    }
+    form->Form3()->SetFrom(s);
+    form->Form4()->SetTrackPosition(0);
+    s.AnimDelay = 0;
+    form->Game().ResetTable();
+    return form;
+}
+
+enum class Moment { ClosedHandsMidRound, VacantPileAfterUpCardJack, LongGameBetweenRounds };
+
+}  // namespace
+
+namespace QTest {
+template <>
+char* toString(const TableLook& look) {
+    return Describe(look);
+}
+}  // namespace QTest
+
+Q_DECLARE_METATYPE(Moment)
+
+class WindowFilesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir::setCurrent(dir_.path()));  // "lumo.ini" and "auto.lsf" live here
+    }
+    void init() {
+        QDir here;
+        for (const QString& name : here.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            QFileInfo(name).isDir() ? QDir(name).removeRecursively() : QFile::remove(name);
+    }
+
+    void SettingsFileIsReadOverTheDialogDefaultsAtStartUp() {
+        GameState stored;
+        stored.PlayerCount = 2;
+        stored.PlayerKind = {0, 1, 1, 0, 1};
+        stored.CardsClosed = {0, 0, 0, 1, 0};  // seat 3 a human playing with a closed hand
+        stored.CompNameIndex = {0, 1, 0, 0, 2};
+        stored.PlayerNames[3] = Utf8ToCp1251("Маша").value();
+        stored.AnimDelay = 350;
+        stored.BackDesign = 3;
+        QVERIFY(WriteSettingsFile(kSettingsFileName, stored, {false, true, false}).ok());
+
+        TForm1 form;
+        form.FormActivate();
+        const GameState& s = form.State();
+        QCOMPARE(s.PlayerCount, 2);
+        QCOMPARE(s.AnimDelay, 350);  // the pause as read, until the parameters dialog closes
+        QCOMPARE(s.BackDesign, 3);
+        QCOMPARE(s.CardsClosed[3], 1);
+        TForm3& players = *form.Form3();
+        QVERIFY(players.Panel(2)->isHidden() && players.Panel(4)->isHidden());
+        QCOMPARE(players.SeatLabel(3)->text(), QString("2"));
+        QCOMPARE(players.CardsClosed(3), 1);
+        QVERIFY(!players.Edit(3)->isHidden());
+        TForm4& parameters = *form.Form4();
+        QCOMPARE(parameters.TrackPosition(), 3);
+        QVERIFY(!parameters.AutoMove() && parameters.AutoDeal() && !parameters.AutoSave());
+        QCOMPARE(form.Image(kStockImage)->PictureName(), QString("BCASTLE"));
+        QCOMPARE(form.Label(1)->text(), QString("Лумоша"));
+        QCOMPARE(form.Label(3)->text(), QString("Маша"));
+        QVERIFY(form.Label(2)->text().isEmpty());
+        QCOMPARE(form.Grid1()->ColumnCount(), 2);
+    }
+
+    void F9KeepsTheSetupForTheNextRun() {
+        {
+            TForm1 form;
+            form.FormActivate();
+            form.Form3()->Group(1)->SetItemIndex(2);
+            form.Form3()->Edit(1)->setText("Александр Пушкин");
+            form.Form3()->CopyInto(form.State());
+            form.Form4()->SetAutoDeal(false);
+            form.Form4()->SetTrackPosition(7);
+            form.Form4()->rightButtonClick();
+            form.Form4()->ApplyToTable(form.Game());
+            form.Command("N8")->trigger();
+            QCOMPARE(QFileInfo(kSettingsFileName).size(), qint64(kSettingsRecordSize));
+        }
+        TForm1 next;
+        next.FormActivate();
+        QCOMPARE(next.State().PlayerCount, 4);
+        QCOMPARE(next.State().AnimDelay, 700);
+        QCOMPARE(next.State().BackDesign, 2);
+        QVERIFY(!next.Form4()->AutoDeal() && next.Form4()->AutoSave());
+        QCOMPARE(next.Form3()->SeatName(1), QString("Александр "));  // ten characters are kept
+        QCOMPARE(next.Label(1)->text(), QString("Александр "));
+        QVERIFY(!next.Form3()->Panel(4)->isHidden());
+    }
+
+    void SavedGameComesBackExactly_data() {
+        QTest::addColumn<Moment>("moment");
+        QTest::newRow("closed hands in a round") << Moment::ClosedHandsMidRound;
+        QTest::newRow("vacant pile after the up-card jack") << Moment::VacantPileAfterUpCardJack;
+        QTest::newRow("twenty-nine rounds, between rounds") << Moment::LongGameBetweenRounds;
+    }
+    void SavedGameComesBackExactly() {
+        QFETCH(Moment, moment);
+        ModalAnswerer answerer;  // the suit order and game over dialogs take their defaults
+        // Two windows play the same game; one of them saves, abandons and loads it.
+        std::unique_ptr<StoppingForm> windows[2];
+        for (auto& w : windows) {
+            switch (moment) {
+                case Moment::ClosedHandsMidRound:
+                    w = OpenWindow(3, {{0, 0}, {1, 1}, {1, 1}}, {});
+                    w->N2Click();
+                    for (int i = 0; i < 4 && !w->State().RoundOver; ++i)
+                        HumanMove(*w);
+                    break;
+                case Moment::VacantPileAfterUpCardJack:
+                    // Twelve cards to three seats, then the jack of hearts turned up: seat 1
+                    // deals and takes it.
+                    w = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}},
+                                   {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 19, 20, 33});
+                    w->N2Click();
+                    break;
+                case Moment::LongGameBetweenRounds:
+                    w = OpenWindow(2, {{1, 1}, {}, {1, 0}}, {});
+                    w->stopAtRows = 29;  // a score table of 30 rows
+                    w->N2Click();
+                    w->stopAtRows = 0;
+                    break;
+            }
+        }
+        StoppingForm& form = *windows[0];
+        const GameState& s = form.State();
+        QVERIFY2(!s.GameOver, qPrintable(QString("rounds %1").arg(s.ScoreHistory.size())));
+        // Between rounds the points of the last round are not part of a saved game.
+        const bool withPoints = !s.RoundOver;
+        const TableLook before = LookOf(form, withPoints);
+        QVERIFY(before.stacked);
+        switch (moment) {
+            case Moment::ClosedHandsMidRound:
+                QVERIFY(!s.RoundOver);
+                QVERIFY(std::count(before.pictures.begin(), before.pictures.begin() + 48,
+                                   QString("BROBOT")) > 0);
+                break;
+            case Moment::VacantPileAfterUpCardJack:
+                QVERIFY(s.IsPileVacant() && s.PileCount == 0 && s.CurrentPlayer == 1);
+                break;
+            case Moment::LongGameBetweenRounds:
+                QVERIFY(s.RoundOver);
+                QCOMPARE(form.Grid1()->RowCount(), 30);
+                QVERIFY(form.Grid1()->IsNarrow());
+                break;
+        }
+        const GameState stateBefore = s;
+
+        const QString path = dir_.filePath("game.lsf");
+        form.askSaveFileName = [&] { return path; };
+        form.Command("N6")->trigger();
+        QVERIFY(QFileInfo::exists(path));
+        form.confirmAbandon = [] { return true; };
+        form.Command("N4")->trigger();
+        QVERIFY(s.GameOver);
+        QVERIFY(LookOf(form, withPoints) != before);
+        form.askLoadFileName = [&] { return path; };
+        form.Command("N7")->trigger();
+
+        QCOMPARE(LookOf(form, withPoints), before);
+        QVERIFY(SameGame(s, stateBefore));
+        if (moment == Moment::LongGameBetweenRounds) {
+            QVERIFY(!form.Button1()->isHidden());
+            QCOMPARE(form.focusWidget(), form.Button1());
+            for (int seat = 1; seat <= kSeats; ++seat)  // every hand shown, closed ones too
+                QVERIFY(!form.Image(HandImage(seat, 1))->PictureName().startsWith('B'));
+        }
+
+        // ... and plays on as the game that was never saved.
+        StoppingForm& twin = *windows[1];
+        for (int step = 0; step < 3 && !s.GameOver; ++step) {
+            if (s.RoundOver) {
+                form.Button1Click();
+                twin.Button1Click();
+                continue;
+            }
+            if (s.PlayerKind[s.CurrentPlayer] != 0) break;  // a restore starts no turn itself
+            HumanMove(form);
+            HumanMove(twin);
+        }
+        QCOMPARE(LookOf(form), LookOf(twin));
+        QVERIFY(SameGame(s, twin.State()));
+    }
+
+    void AutoSaveOnClosingDuringAGameOnly_data() {
+        QTest::addColumn<bool>("inGame");
+        QTest::addColumn<bool>("autoSave");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("game, option on") << true << true << true;
+        QTest::newRow("game, option off") << true << false << false;
+        QTest::newRow("no game") << false << true << false;
+    }
+    void AutoSaveOnClosingDuringAGameOnly() {
+        QFETCH(bool, inGame);
+        QFETCH(bool, autoSave);
+        QFETCH(bool, written);
+        auto form = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+        form->Form4()->SetAutoSave(autoSave);
+        if (inGame) form->N2Click();
+        const GameState played = form->State();
+        form->close();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(QFileInfo::exists(kAutoSaveFileName), written);
+        if (!written) return;
+        GameState back;
+        lumo::Options options;
+        QVERIFY(LoadGameFile(kAutoSaveFileName, back, options).ok());
+        QCOMPARE(back.Hands, played.Hands);
+        QVERIFY(!options.autoSave == !autoSave);
+    }
+
+    void FailedAutoSaveNeitherSpeaksNorKeepsTheWindowOpen() {
+        QVERIFY(QDir().mkdir(kAutoSaveFileName));  // nothing can be written by that name
+        auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
+        form->N2Click();
+        ModalAnswerer answerer;
+        form->close();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(answerer.answered, 0);
+    }
+
+    void FailuresTheUserAskedAboutAreToldAndChangeNothing() {
+        auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
+        form->N2Click();
+        const TableLook look = LookOf(*form);
+        const GameState state = form->State();
+
+        ModalAnswerer answerer;
+        form->askSaveFileName = [&] { return dir_.filePath("no/such/folder/game.lsf"); };
+        form->Command("N6")->trigger();
+        QCOMPARE(answerer.lastText, QString("Игра не сохранена."));
+
+        QVERIFY(QDir().mkdir(kSettingsFileName));
+        form->Command("N8")->trigger();
+        QCOMPARE(answerer.lastText, QString("Настройки не сохранены."));
+        QCOMPARE(answerer.answered, 2);
+        QCOMPARE(LookOf(*form), look);
+
+        // A damaged game is refused whole: the table, the state and the dialogs stay.
+        form->confirmAbandon = [] { return true; };
+        form->Command("N4")->trigger();
+        const TableLook abandoned = LookOf(*form);
+        const GameState before = form->State();
+        std::vector<uint8_t> bytes = EncodeSavedGame(state, {true, true, true});
+        bytes[4] = 9;  // nine players
+        QFile damaged(dir_.filePath("damaged.lsf"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        damaged.close();
+        form->askLoadFileName = [&] { return damaged.fileName(); };
+        form->Command("N7")->trigger();
+        QCOMPARE(answerer.lastText, QString("Игра не загружена."));
+        QCOMPARE(LookOf(*form), abandoned);
+        QVERIFY(SameGame(form->State(), before));
+        QCOMPARE(form->Form3()->PlayerCount(), 2);
+
+        form->askLoadFileName = [] { return QString(); };  // cancelled: not a failure
+        form->Command("N7")->trigger();
+        QCOMPARE(answerer.answered, 3);
+    }
+
+    void FileDialogsAskAsTheGameDid() {
+        auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
+        form->N2Click();
+        QString title, filter, suffix, proposed;
+        auto look = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                title = dialog->windowTitle();
+                filter = dialog->nameFilters().join(';');
+                suffix = dialog->defaultSuffix();
+                proposed = QFileInfo(dialog->selectedFiles().value(0)).completeBaseName();
+                dialog->reject();
+            });
+        };
+        look();
+        form->Command("N6")->trigger();
+        QCOMPARE(title, QString("Save the game"));
+        QCOMPARE(filter, QString("LUMO Save Files (*.lsf)"));
+        QCOMPARE(suffix, QString("lsf"));
+        form->confirmAbandon = [] { return true; };
+        form->Command("N4")->trigger();
+        look();
+        form->Command("N7")->trigger();
+        QCOMPARE(title, QString("Restore the game"));
+        QCOMPARE(proposed, QString("auto"));
+        QCOMPARE(QDir::currentPath(), QDir(dir_.path()).canonicalPath());
+    }
+
+    void MenusOpenTheDialogsAndTheTableFollows() {
+        auto form = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}}, {});
+        form->N2Click();
+        // "Параметры" in a game: the next back at once on the stock and the closed hand.
+        WhenModal([](QDialog* d) {
+            auto* parameters = qobject_cast<TForm4*>(d);
+            QVERIFY(parameters != nullptr);
+            QTest::keyClick(parameters->TrackBar1, Qt::Key_End);
+            QTest::mouseClick(parameters->rightButton, Qt::LeftButton);
+            QTest::mouseClick(parameters->Button1, Qt::LeftButton);
+        });
+        form->Command("N16")->trigger();
+        const GameState& s = form->State();
+        QCOMPARE(s.BackDesign, 2);
+        QCOMPARE(s.AnimDelay, 1000);
+        QVERIFY(form->Image(kStockImage)->PictureName().startsWith("BFISH"));
+        for (int slot = 1; slot <= kHandSlots; ++slot)
+            if (s.SlotTag[HandImage(2, slot)] > 0)
+                QCOMPARE(form->Image(HandImage(2, slot))->PictureName(), QString("BFISH"));
+
+        // "Игроки" after the game: closing it, even untouched, clears the table for a new game.
+        form->confirmAbandon = [] { return true; };
+        form->Command("N4")->trigger();
+        WhenModal([](QDialog* d) {
+            auto* players = qobject_cast<TForm3*>(d);
+            QVERIFY(players != nullptr);
+            QTest::keyClick(players->Edit(1), Qt::Key_F1);  // help beside the dialog
+            QTest::mouseClick(players->Group(1)->Item(2), Qt::LeftButton);
+            players->close();
+        });
+        form->Command("N15")->trigger();
+        QCOMPARE(form->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
+        QCOMPARE(s.PlayerCount, 4);
+        QCOMPARE(s.CurrentPlayer, 1);
+        QCOMPARE(form->Grid1()->ColumnCount(), 4);
+        QVERIFY(form->Grid1()->BodyBlank());
+        QCOMPARE(form->Grid1()->CellText(1, 0), QString("Лумик"));
+        QCOMPARE(form->Image(kStockImage)->PictureName(), QString("BFISH"));
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(WindowFilesTest)
+#include "window_files_test.moc"

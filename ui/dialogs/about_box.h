@@ -1,0 +1,77 @@
+// The about box: title, version, notice, two links, and the credits that scroll once the icon
+// is double-clicked.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QUrl>
+#include <functional>
+
+#include "ui/dialogs/picture_source.h"
+
+class QFrame;
+class QPushButton;
+
+namespace lumo {
+
+class CreditsPanel;
+
+// A label that reads as a link: underlined, a hand cursor, the highlight colour while the mouse
+// is over it, and a click.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+
+  signals:
+    void Click();
+
+  protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void RxLabel1MouseEnter(bool over);
+};
+
+// Where the links lead. An empty web address stands for the game's own help, an empty mail
+// address for a blank letter.
+struct AboutLinks {
+    QString web;
+    QString mail;
+    static AboutLinks Configured();  // as the build was told
+};
+
+class TAboutForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    TAboutForm(const PictureSource& pictures, std::function<void()> showHelp,
+               AboutLinks links = AboutLinks::Configured(), QWidget* parent = nullptr);
+
+    void AppIconDblClick();
+    void SecretPanel1DblClick();
+    void RxLabel1Click();
+    void RxLabel2Click();
+
+    CreditsPanel* SecretPanel1;
+    QLabel* AppIcon;
+    QLabel* WebLabel;
+    QLabel* Label1;
+    QLabel* Label2;
+    QFrame* Bevel1;
+    LinkLabel* RxLabel1;
+    LinkLabel* RxLabel2;
+    QPushButton* OkBtn;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::function<void()> showHelp_;
+    AboutLinks links_;
+};
+
+}  // namespace lumo

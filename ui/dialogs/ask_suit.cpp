@@ -1,0 +1,73 @@
+#include "ui/dialogs/ask_suit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/dialogs/dialog_font.h"
+#include "ui/dialogs/help_context.h"
+
+namespace lumo {
+
+namespace {
+constexpr int kSymbolTop[4] = {5, 37, 69, 102};
+constexpr int kButtonTop[4] = {6, 39, 71, 104};
+}  // namespace
+
+TForm2::TForm2(const PictureSource& pictures, QWidget* parent) : QDialog(parent) {
+    setObjectName("Form2");
+    setWindowTitle("      Хочу !");
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(112, 157);
+    SetHelpContext(this, 80);
+    UseDialogFont(this);
+
+    for (int suit = 1; suit <= 4; ++suit) {
+        const size_t i = static_cast<size_t>(suit - 1);
+        auto* image = new QLabel(this);
+        image->setObjectName(QString("Image%1").arg(suit));
+        image->setGeometry(59, kSymbolTop[i], 20, 20);
+        image->setPixmap(pictures(QString("SUIT%1").arg(suit)));
+        image->setScaledContents(true);
+        images_[i] = image;
+
+        // Radio buttons of one parent already exclude each other, as the form's own did.
+        auto* button = new QRadioButton(this);
+        button->setObjectName(QString("rButton%1").arg(suit));
+        button->setGeometry(33, kButtonTop[i], 17, 17);
+        rButtons_[i] = button;
+    }
+
+    Button1 = new QPushButton("Заказать!", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(18, 130, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int TForm2::HowSuit() const {
+    int suit = 0;
+    for (int s = 1; s <= 4; ++s)
+        if (rButton(s)->isChecked()) suit = s;
+    return suit;
+}
+
+void TForm2::Check(int suit) {
+    for (QRadioButton* b : rButtons_) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+    if (suit >= 1 && suit <= 4) rButton(suit)->setChecked(true);
+}
+
+int TForm2::Ask(int suggestion) {
+    Check(suggestion);
+    if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + QPoint(182, 216));
+    Button1->setFocus();
+    exec();
+    return HowSuit();
+}
+
+}  // namespace lumo

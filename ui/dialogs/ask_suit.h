@@ -1,0 +1,38 @@
+// The suit order dialog: a human who lays a jack picks the suit to follow, starting from the
+// suit the computer would order in the same place.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "ui/dialogs/picture_source.h"
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace lumo {
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TForm2(const PictureSource& pictures, QWidget* parent = nullptr);
+
+    // The suit whose button is checked, 1 spades .. 4 hearts; 0 when none is.
+    int HowSuit() const;
+    // Shows the dialog modally with the suggestion checked and answers the suit chosen. Closing
+    // it untouched, by "Заказать!" or the close button, keeps the suggestion.
+    int Ask(int suggestion);
+
+    QRadioButton* rButton(int suit) const { return rButtons_.at(static_cast<size_t>(suit - 1)); }
+    QPushButton* Button1;
+
+  private:
+    void Check(int suit);
+
+    std::array<QRadioButton*, 4> rButtons_{};
+    std::array<QLabel*, 4> images_{};
+};
+
+}  // namespace lumo

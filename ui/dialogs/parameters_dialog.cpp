@@ -1,0 +1,163 @@
+#include "ui/dialogs/parameters_dialog.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "ui/dialogs/dialog_font.h"
+#include "ui/dialogs/help_context.h"
+
+namespace lumo {
+
+namespace {
+constexpr int kDefaultPosition = 3;
+constexpr int kFirstDesign = 1;
+constexpr int kLastDesign = 4;
+
+QLabel* Caption(const QString& text, QWidget* parent, QRect place,
+                Qt::Alignment align = Qt::AlignLeft) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+}
+}  // namespace
+
+TForm4::TForm4(GameState& state, PictureSource pictures, QWidget* parent)
+    : QDialog(parent), state_(state), pictures_(std::move(pictures)) {
+    setObjectName("Form4");
+    setWindowTitle("Параметры");
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(413, 247);
+    SetHelpContext(this, 50);
+    UseDialogFont(this);
+
+    auto* left = new QFrame(this);
+    left->setFrameShape(QFrame::StyledPanel);
+    left->setGeometry(0, 0, 268, 200);
+    auto* right = new QFrame(this);
+    right->setFrameShape(QFrame::StyledPanel);
+    right->setGeometry(268, 0, 145, 200);
+
+    auto box = [left](const char* name, const QString& text, int top) {
+        auto* check = new QCheckBox(text, left);
+        check->setObjectName(name);
+        check->setGeometry(12, top, 250, 22);
+        check->setChecked(true);
+        return check;
+    };
+    AutoMoveCheckBox = box("AutoMoveCheckBox", "Автоматический переход хода", 12);
+    AutoDealCheckBox = box("AutoDealCheckBox", "Автоматическая раздача карт", 38);
+    AutoSaveCheckBox = box("AutoSaveCheckBox", "Автоматическое сохранение", 64);
+
+    Caption("Задержка анимации", left, {12, 100, 200, 18});
+    TrackBar1 = new QSlider(Qt::Horizontal, left);
+    TrackBar1->setObjectName("TrackBar1");
+    TrackBar1->setGeometry(12, 122, 150, 29);
+    TrackBar1->setRange(0, 10);
+    TrackBar1->setSingleStep(1);
+    TrackBar1->setPageStep(1);
+    TrackBar1->setTickInterval(1);
+    TrackBar1->setTickPosition(QSlider::TicksBelow);
+    TrackBar1->setValue(kDefaultPosition);
+    Caption("0", left, {12, 152, 20, 16});
+    Caption("(секунды)", left, {37, 152, 100, 16}, Qt::AlignHCenter);
+    Caption("1", left, {142, 152, 20, 16}, Qt::AlignRight);
+
+    BackImage = new QLabel(right);
+    BackImage->setObjectName("BackImage");
+    BackImage->setGeometry(37, 28, 71, 96);
+    BackImage->setScaledContents(true);
+    leftButton = new QPushButton("<<", right);
+    leftButton->setObjectName("leftButton");
+    leftButton->setGeometry(45, 140, 25, 25);
+    rightButton = new QPushButton(">>", right);
+    rightButton->setObjectName("rightButton");
+    rightButton->setGeometry(75, 140, 25, 25);
+    connect(leftButton, &QPushButton::clicked, this, &TForm4::leftButtonClick);
+    connect(rightButton, &QPushButton::clicked, this, &TForm4::rightButtonClick);
+
+    Button1 = new QPushButton("OK", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(169, 212, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool TForm4::AutoMove() const {
+    return AutoMoveCheckBox->isChecked();
+}
+bool TForm4::AutoDeal() const {
+    return AutoDealCheckBox->isChecked();
+}
+bool TForm4::AutoSave() const {
+    return AutoSaveCheckBox->isChecked();
+}
+void TForm4::SetAutoMove(bool on) {
+    AutoMoveCheckBox->setChecked(on);
+}
+void TForm4::SetAutoDeal(bool on) {
+    AutoDealCheckBox->setChecked(on);
+}
+void TForm4::SetAutoSave(bool on) {
+    AutoSaveCheckBox->setChecked(on);
+}
+
+int TForm4::TrackPosition() const {
+    return TrackBar1->value();
+}
+void TForm4::SetTrackPosition(int position) {
+    TrackBar1->setValue(std::clamp(position, 0, 10));
+}
+
+void TForm4::ShowBack() {
+    BackImage->setPixmap(
+        pictures_(QString::fromStdString(PictureResourceName(kPictureBack, state_.BackDesign))));
+}
+
+// The buttons are left as they are when the dialog opens; each one gives up only when a click
+// finds nothing further in its direction.
+void TForm4::leftButtonClick() {
+    if (state_.BackDesign > kFirstDesign) --state_.BackDesign;
+    leftButton->setEnabled(state_.BackDesign != kFirstDesign);
+    rightButton->setEnabled(true);
+    ShowBack();
+}
+
+void TForm4::rightButtonClick() {
+    if (state_.BackDesign < kLastDesign) ++state_.BackDesign;
+    rightButton->setEnabled(state_.BackDesign != kLastDesign);
+    leftButton->setEnabled(true);
+    ShowBack();
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ShowBack();
+    Button1->setFocus();
+}
+
+void TForm4::ApplyToTable(Engine& engine) const {
+    GameState& s = engine.State();
+    s.AnimDelay = Delay();
+    // A stock that refuses clicks keeps its dimmed look, so the new back does not promise a
+    // draw that is not there.
+    engine.ShowPicture(kStockImage,
+                       s.StockArmed == kStockDisarmed ? kPictureBackDimmed : kPictureBack);
+    if (s.RoundOver) return;  // the hands show the faces the end of the round turned up
+    for (int i = 0; i < s.PlayerCount; ++i) {
+        const int seat = SeatInPlay(s.PlayerCount, i);
+        if (s.CardsClosed[static_cast<size_t>(seat)] != 1) continue;
+        for (int slot = 1; slot <= kHandSlots; ++slot) {
+            const int image = HandImage(seat, slot);
+            if (s.SlotTag[static_cast<size_t>(image)] > 0) engine.ShowPicture(image, kPictureBack);
+        }
+    }
+}
+
+}  // namespace lumo

@@ -1,0 +1,63 @@
+// The parameters dialog: the pause between animated steps, the three options and the card back.
+// Its check boxes are the only store of the options; the engine asks them through the window.
+#pragma once
+
+#include <QDialog>
+
+#include "model/game_state.h"
+#include "ui/dialogs/picture_source.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+namespace lumo {
+
+class Engine;
+
+class TForm4 : public QDialog {
+    Q_OBJECT
+
+  public:
+    // The back buttons change the state's BackDesign at once, before the dialog closes.
+    TForm4(GameState& state, PictureSource pictures, QWidget* parent = nullptr);
+
+    bool AutoMove() const;
+    bool AutoDeal() const;
+    bool AutoSave() const;
+    void SetAutoMove(bool on);
+    void SetAutoDeal(bool on);
+    void SetAutoSave(bool on);
+
+    int TrackPosition() const;            // 0..10, tenths of a second
+    void SetTrackPosition(int position);  // kept within 0..10
+    int Delay() const { return TrackPosition() * 100; }
+
+    void leftButtonClick();
+    void rightButtonClick();
+
+    // What closing the dialog does to the table: the pause from the track bar, the chosen back
+    // on the stock and, while a round is on, on every card of the closed hands.
+    void ApplyToTable(Engine& engine) const;
+
+    QCheckBox* AutoMoveCheckBox;
+    QCheckBox* AutoDealCheckBox;
+    QCheckBox* AutoSaveCheckBox;
+    QSlider* TrackBar1;
+    QLabel* BackImage;
+    QPushButton* leftButton;
+    QPushButton* rightButton;
+    QPushButton* Button1;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void ShowBack();
+
+    GameState& state_;
+    PictureSource pictures_;
+};
+
+}  // namespace lumo

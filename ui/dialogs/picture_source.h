@@ -1,0 +1,14 @@
+// The dialogs show the game's own pictures ("SUIT1", "BROBOT", "ABOUT", "ICON", ...) through the
+// picture cache of the table window, which knows the screen's pixel ratio; the tests hand in
+// plain stand-ins and need no embedded pictures.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <functional>
+
+namespace lumo {
+
+using PictureSource = std::function<QPixmap(const QString& name)>;
+
+}  // namespace lumo

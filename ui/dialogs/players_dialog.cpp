@@ -1,0 +1,196 @@
+#include "ui/dialogs/players_dialog.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "model/names.h"
+#include "ui/dialogs/dialog_font.h"
+#include "ui/dialogs/help_context.h"
+#include "ui/dialogs/name_validator.h"
+#include "ui/dialogs/radio_group.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr int kPanelWidth = 186;
+constexpr int kPanelHeight = 171;
+
+// Panels sit as the seats do at the table: 2 top left, 3 top right, 1 bottom left, 4 bottom
+// right. The seat number goes in the corner nearest the middle of the dialog.
+QPoint PanelPlace(int seat) {
+    const bool right = seat == 3 || seat == 4;
+    const bool bottom = seat == 1 || seat == 4;
+    return {right ? 4 + kPanelWidth : 2, bottom ? 4 + kPanelHeight : 2};
+}
+bool IsTopPanel(int seat) {
+    return seat == 2 || seat == 3;
+}
+bool IsLeftPanel(int seat) {
+    return seat == 1 || seat == 2;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    setObjectName("Form3");
+    setWindowTitle("Игроки");
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(449, 348);
+    SetHelpContext(this, 40);
+    UseDialogFont(this);
+
+    for (int seat = 1; seat <= kSeats; ++seat)
+        BuildSeat(seat);
+
+    groups_[1] = new RadioGroup("Играют", {"2", "3", "4"}, this);
+    groups_[1]->setObjectName("RadioGroup1");
+    groups_[1]->setGeometry(380, 4, 65, 86);
+    connect(groups_[1], &RadioGroup::Click, this, &TForm3::RadioGroup1Click);
+
+    Button1 = new QPushButton("OK", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(380, 318, 65, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The defaults: three players, seat 1 a human, the others the computer, every hand open,
+    // every name list on its first name, every name field empty.
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        Group(2 * seat)->SetItemIndex(seat == 1 ? 0 : 1);
+        Group(2 * seat + 1)->SetItemIndex(0);
+    }
+    groups_[1]->SetItemIndex(1);
+}
+
+void TForm3::BuildSeat(int seat) {
+    const size_t i = static_cast<size_t>(seat);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QString("P%1").arg(seat));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(QRect(PanelPlace(seat), QSize(kPanelWidth, kPanelHeight)));
+    panels_[i] = panel;
+
+    // Top panels carry their groups above the name, bottom panels below it, so the numbers
+    // and names meet in the middle of the dialog.
+    const bool top = IsTopPanel(seat);
+    const int groupsTop = top ? 6 : 88;
+    const int nameTop = top ? 92 : 52;
+    const int numberTop = top ? 124 : 6;
+
+    auto* kind = new RadioGroup("Играет", {"Человек", "Компьютер"}, panel);
+    kind->setObjectName(QString("RadioGroup%1").arg(2 * seat));
+    kind->setGeometry(3, groupsTop, 97, 76);
+    auto* cards = new RadioGroup("Карты", {"Открыты", "Закрыты"}, panel);
+    cards->setObjectName(QString("RadioGroup%1").arg(2 * seat + 1));
+    cards->setGeometry(101, groupsTop, 82, 76);
+    groups_[2 * i] = kind;
+    groups_[2 * i + 1] = cards;
+    connect(kind, &RadioGroup::Click, this, [this, seat] { RadioGroup2Click(2 * seat); });
+
+    auto* nameCaption = new QLabel("Имя", panel);
+    nameCaption->setGeometry(8, nameTop + 3, 30, 16);
+
+    auto* combo = new QComboBox(panel);
+    combo->setObjectName(QString("ComboBox%1").arg(seat));
+    for (const char* name : kComputerNames)
+        combo->addItem(QString::fromUtf8(name));
+    combo->setGeometry(40, nameTop, 138, 24);
+    combos_[i] = combo;
+
+    auto* edit = new QLineEdit(panel);
+    edit->setObjectName(QString("Edit%1").arg(seat));
+    edit->setValidator(new NameValidator(edit));
+    edit->setGeometry(40, nameTop, 138, 24);
+    edits_[i] = edit;
+
+    auto* number = new QLabel(QString::number(seat), panel);
+    number->setObjectName(QString("Label%1").arg(seat));
+    QFont font = number->font();
+    font.setPixelSize(19);
+    font.setBold(true);
+    number->setFont(font);
+    QPalette palette = number->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 128, 192));
+    number->setPalette(palette);
+    number->setAlignment(Qt::AlignCenter);
+    number->setGeometry(IsLeftPanel(seat) ? kPanelWidth - 34 : 6, numberTop, 28, 36);
+    seatLabels_[i] = number;
+}
+
+void TForm3::RadioGroup1Click(int index) {
+    const int players = index + 2;
+    SeatLabel(3)->setText(players == 2 ? "2" : "3");
+    Panel(2)->setVisible(players >= 3);
+    Panel(2)->setEnabled(players >= 3);
+    Panel(4)->setVisible(players == 4);
+    Panel(4)->setEnabled(players == 4);
+}
+
+void TForm3::RadioGroup2Click(int number) {
+    const int seat = number / 2;
+    const int kind = Group(number)->ItemIndex();
+    if (kind < 0) return;
+    if (kind == 0) Group(number + 1)->SetItemIndex(0);  // a human starts with the cards open
+    ComboBox(seat)->setVisible(kind == 1);
+    Edit(seat)->setVisible(kind == 0);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Button1->setFocus();
+}
+
+int TForm3::PlayerCount() const {
+    return Group(1)->ItemIndex() + 2;
+}
+int TForm3::PlayerKind(int seat) const {
+    return Group(2 * seat)->ItemIndex();
+}
+int TForm3::CardsClosed(int seat) const {
+    return Group(2 * seat + 1)->ItemIndex();
+}
+int TForm3::CompNameIndex(int seat) const {
+    return ComboBox(seat)->currentIndex();
+}
+
+QString TForm3::SeatName(int seat) const {
+    return PlayerKind(seat) != 0 ? ComboBox(seat)->currentText() : Edit(seat)->text();
+}
+
+QByteArray TForm3::StoredName(int seat) const {
+    return StoredNameOf(Edit(seat)->text());
+}
+
+void TForm3::CopyInto(GameState& state) const {
+    state.PlayerCount = PlayerCount();
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        const size_t i = static_cast<size_t>(seat);
+        state.PlayerKind[i] = PlayerKind(seat);
+        state.CardsClosed[i] = CardsClosed(seat);
+        state.CompNameIndex[i] = CompNameIndex(seat);
+        state.PlayerNames[i] = StoredName(seat).toStdString();
+    }
+}
+
+void TForm3::SetFrom(const GameState& state) {
+    Group(1)->SetItemIndex(state.PlayerCount - 2);
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        const int index = state.CompNameIndex[static_cast<size_t>(seat)];
+        ComboBox(seat)->setCurrentIndex(index >= 0 && index < ComboBox(seat)->count() ? index : -1);
+    }
+    for (int seat = 1; seat <= kSeats; ++seat)
+        Edit(seat)->setText(
+            QString::fromStdString(Cp1251ToUtf8(state.PlayerNames[static_cast<size_t>(seat)])));
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        Group(2 * seat)->SetItemIndex(state.PlayerKind[static_cast<size_t>(seat)]);
+        Group(2 * seat + 1)->SetItemIndex(state.CardsClosed[static_cast<size_t>(seat)]);
+    }
+}
+
+}  // namespace lumo

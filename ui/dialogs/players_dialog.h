@@ -1,0 +1,68 @@
+// The players dialog: how many play, and per seat who plays it, whether its hand lies face up
+// and the player's name. Its controls are the only place the chosen computer names and the whole
+// typed names live; the game state holds a copy taken when the dialog closes.
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+#include <array>
+
+#include "model/game_state.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lumo {
+
+class RadioGroup;
+
+class TForm3 : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    int PlayerCount() const;            // 2..4
+    int PlayerKind(int seat) const;     // 0 human, 1 computer
+    int CardsClosed(int seat) const;    // 0 face up, 1 face down
+    int CompNameIndex(int seat) const;  // -1: no computer name chosen
+    // What the table shows beside the seat: the computer name, or the whole typed name.
+    QString SeatName(int seat) const;
+    // The typed name as the files keep it: its first 10 characters in Windows-1251.
+    QByteArray StoredName(int seat) const;
+
+    // The controls into the state, all four seats whatever the number of players.
+    void CopyInto(GameState& state) const;
+    // The state into the controls, group by group as clicks would set them, so that hidden
+    // panels, name lists and forced open hands follow; each seat's "Карты" is set last and wins.
+    void SetFrom(const GameState& state);
+
+    // The controls by their numbers: groups 1 ("Играют") and 2..9 (seat s: 2s "Играет",
+    // 2s + 1 "Карты"); panels, number labels, name lists and name fields by seat.
+    RadioGroup* Group(int number) const { return groups_.at(static_cast<size_t>(number)); }
+    QFrame* Panel(int seat) const { return panels_.at(static_cast<size_t>(seat)); }
+    QLabel* SeatLabel(int seat) const { return seatLabels_.at(static_cast<size_t>(seat)); }
+    QComboBox* ComboBox(int seat) const { return combos_.at(static_cast<size_t>(seat)); }
+    QLineEdit* Edit(int seat) const { return edits_.at(static_cast<size_t>(seat)); }
+    QPushButton* Button1;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildSeat(int seat);
+    void RadioGroup1Click(int index);
+    void RadioGroup2Click(int number);  // shared by the "Играет" groups 2, 4, 6, 8
+
+    std::array<RadioGroup*, 10> groups_{};
+    std::array<QFrame*, kSeats + 1> panels_{};
+    std::array<QLabel*, kSeats + 1> seatLabels_{};
+    std::array<QComboBox*, kSeats + 1> combos_{};
+    std::array<QLineEdit*, kSeats + 1> edits_{};
+};
+
+}  // namespace lumo
