@@ -5,10 +5,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#if __has_include("ui/dialogs/help_context.h")
 #include "ui/dialogs/help_context.h"
-#define LUMO_DIALOG_HELP_CONTEXT 1
-#endif
 
 namespace lumo {
 
@@ -31,21 +28,11 @@ QString HelpContentsPage() {
     return QStringLiteral("qrc:/help/index.html");
 }
 
-void MarkHelpContext(QWidget* widget, int context) {
-#ifdef LUMO_DIALOG_HELP_CONTEXT
-    SetHelpContext(widget, context);
-#else
-    widget->setProperty("helpContext", context);
-#endif
-}
+void MarkHelpContext(QWidget* widget, int context) { SetHelpContext(widget, context); }
 
 int HelpContextFor(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-#ifdef LUMO_DIALOG_HELP_CONTEXT
         const int context = HelpContextOf(const_cast<QWidget*>(w));
-#else
-        const int context = w->property("helpContext").toInt();
-#endif
         if (context > 0) return context;
         // A window without a context of its own has no help, whoever owns it.
         if (w->isWindow()) break;

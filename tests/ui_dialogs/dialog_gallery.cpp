@@ -1,16 +1,12 @@
 // Shows one dialog at a time for a person or a screenshot to look at:
 //   dialog_gallery suit|players|players2|players4|parameters|gameover|about|credits
-// It shows the game's own pictures when the picture library is part of the build.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "dialog_test_support.h"
-#if __has_include("resources/pictures.h")
 #include "resources/pictures.h"
-#define LUMO_GALLERY_PICTURES 1
-#endif
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/ask_suit.h"
 #include "ui/dialogs/game_over_dialog.h"
@@ -23,8 +19,6 @@ using namespace lumo;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString which = argc > 1 ? argv[1] : "players";
-    lumo::testing::StandInPictures standIns;
-#ifdef LUMO_GALLERY_PICTURES
     Pictures cache;
     struct {
         Pictures& cache;
@@ -32,9 +26,6 @@ int main(int argc, char** argv) {
             return [this](const QString& name) { return cache.Get(name); };
         }
     } pictures{cache};
-#else
-    lumo::testing::StandInPictures& pictures = standIns;
-#endif
     GameState state;
     TForm3 players;
     players.Edit(1)->setText("Александр Пушкин");
