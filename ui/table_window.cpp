@@ -317,6 +317,14 @@ void TForm1::closeEvent(QCloseEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // Input
 
+// A game saved while the computer seats were moving (the window was closed in the middle of
+// their moves) goes on with them at once: a click would otherwise act for a computer seat.
+void TForm1::RestoreAndGoOn() {
+    engine_.RestoreTable();
+    Chain chain(*this);
+    engine_.RunComputerSeats();
+}
+
 void TForm1::Image1Click(int image) {
     Chain chain(*this);
     engine_.Image1Click(image);

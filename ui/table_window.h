@@ -90,6 +90,7 @@ class TForm1 : public QMainWindow, public TableView {
     bool SaveSettings();
     bool SaveGame(bool automatic);
     bool LoadGame();
+    void RestoreAndGoOn();
 
     // TableView
     void ShowPicture(int image, const std::string& resourceName) override;

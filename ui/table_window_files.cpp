@@ -132,7 +132,7 @@ void TForm1::N6Click() {
 }
 
 void TForm1::N7Click() {
-    if (LoadGame()) engine_.RestoreTable();
+    if (LoadGame()) RestoreAndGoOn();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "model/names.h"
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
+#include "table_fixture.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/radio_group.h"
@@ -357,6 +358,31 @@ class WindowFilesTest : public QObject {
         QVERIFY(LoadGameFile(kAutoSaveFileName, back, options).ok());
         QCOMPARE(back.Hands, played.Hands);
         QVERIFY(!options.autoSave == !autoSave);
+    }
+
+    // Closing in the middle of the computers' moves saves the game with a computer seat to move;
+    // loaded again, the computers go on at once and the human is to move or the round is over.
+    void GameSavedWhileTheComputersMovedGoesOnWithThem() {
+        Table t(3, 2);
+        t.Computers({2, 3});
+        t.Pile({C(1, 9)});
+        t.Hand(1, {C(2, 6), C(4, 10)});
+        t.Hand(2, {C(1, 10), C(3, 6)});
+        t.Hand(3, {C(1, kQueen), C(2, 7)});
+        t.StockRest();
+        t.state.MayDraw = false;
+        const QString path = dir_.filePath("computers.lsf");
+        QVERIFY(SaveGameFile(path.toStdString(), t.state, {}).ok());
+
+        auto form = OpenWindow(3, {{0, 0}, {1, 0}, {1, 0}}, {});
+        form->askLoadFileName = [&] { return path; };
+        form->Command("N7")->trigger();
+        const GameState& s = form->State();
+        // Seat 2 lays the ten of spades, seat 3 the queen; then the human is to move.
+        QVERIFY(!s.RoundOver);
+        QCOMPARE(s.CurrentPlayer, 1);
+        QCOMPARE(s.TopCard(), C(1, kQueen));
+        QCOMPARE(s.HandCount[2], 1);
     }
 
     void FailedAutoSaveNeitherSpeaksNorKeepsTheWindowOpen() {
