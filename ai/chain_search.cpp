@@ -98,7 +98,7 @@ void ChainSearch::SolveAll() {
     const int n = obligingCount_;
     if (n == 0) return;
     const uint32_t all = (1u << n) - 1;
-    const size_t positions = (size_t{all} + 1) * size_t(n);
+    const size_t positions = (size_t{all} + 1) << 4;
     if (table_.size() < positions) table_.resize(positions);
     if (usedWeight_.size() < size_t{all} + 1) usedWeight_.resize(size_t{all} + 1);
     usedWeight_[0] = 0;
@@ -111,11 +111,11 @@ void ChainSearch::SolveAll() {
     for (int i = 0; i < n; ++i)
         if (CanCover(hand_[obliging_[i]], top_, orderedSuit_)) reach_[1u << i] = uint16_t(1u << i);
     for (uint32_t used = 1; used < all; ++used) {
-        for (uint32_t lasts = reach_[used]; lasts != 0; lasts &= lasts - 1) {
-            for (uint32_t next = follows_[__builtin_ctz(lasts)] & ~used; next != 0;
-                 next &= next - 1)
-                reach_[used | (next & -next)] |= uint16_t(next & -next);
-        }
+        uint32_t nexts = 0;
+        for (uint32_t lasts = reach_[used]; lasts != 0; lasts &= lasts - 1)
+            nexts |= follows_[__builtin_ctz(lasts)];
+        for (nexts &= ~used; nexts != 0; nexts &= nexts - 1)
+            reach_[used | (nexts & -nexts)] |= uint16_t(nexts & -nexts);
     }
 
     for (uint32_t used = all; used >= 1; --used) {

@@ -56,9 +56,7 @@ class ChainSearch {
     void Append(int slot, Chain& chain) const;
     void AppendJacks(int lastSlot, Chain& chain) const;
 
-    size_t Index(uint32_t used, int last) const {
-        return size_t{used} * size_t(obligingCount_) + size_t(last);
-    }
+    static size_t Index(uint32_t used, int last) { return (size_t{used} << 4) | size_t(last); }
 
     Hand hand_{};
     int top_ = 0;
