@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <charconv>
+#include <chrono>
 
 namespace lumo::cli {
 
@@ -22,6 +23,11 @@ int ParseInt(const std::string& text, const std::string& what, int low, int high
         throw Failure(what + ": «" + text + "» — нужно целое от " + std::to_string(low) + " до " +
                       std::to_string(high));
     return value;
+}
+
+unsigned long long ClockSeed() {
+    return static_cast<unsigned long long>(
+        std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 unsigned long long ParseSeed(const std::string& text) {

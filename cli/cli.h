@@ -41,6 +41,8 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
 
 // Argument helpers shared by the commands.
 int ParseInt(const std::string& text, const std::string& what, int low, int high);
+// A seed from the clock, for runs that were given none.
+unsigned long long ClockSeed();
 unsigned long long ParseSeed(const std::string& text);
 
 }  // namespace lumo::cli

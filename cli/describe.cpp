@@ -15,8 +15,7 @@ std::string YesNo(bool value) {
 }  // namespace
 
 std::string SeatLabel(const GameState& s, int seat) {
-    const std::string name = s.PlayerKind[seat] != 0 ? ComputerName(s.CompNameIndex[seat])
-                                                     : Cp1251ToUtf8(s.PlayerNames[seat]);
+    const std::string name = StoredSeatName(s, seat);
     return "место " + std::to_string(seat) + (name.empty() ? "" : " (" + name + ")");
 }
 

@@ -1,7 +1,6 @@
 // Plays a saved game on from the command line: the clicks of the table, one action at a time,
 // each followed by whatever the engine does next. Every rule stays in the engine; here are only
 // the doors a person would use, and checks that a door is open.
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -88,33 +87,13 @@ class PlayView : public HeadlessView {
   public:
     using HeadlessView::HeadlessView;
 
-    int cardsLaid = 0;
     bool suitAsked = false;
 
-    void ClearPicture(int image) override {
-        // A hand picture is cleared only when its card goes onto the pile.
-        if (image >= 1 && image <= kHandSlots * kSeats) ++cardsLaid;
-    }
     int AskSuit(int suggestion) override {
         suitAsked = true;
         return HeadlessView::AskSuit(suggestion);
     }
 };
-
-unsigned long long ClockSeed() {
-    return static_cast<unsigned long long>(
-        std::chrono::system_clock::now().time_since_epoch().count());
-}
-
-// The picture that shows `card` in the hand of `seat`, or 0.
-int PictureOf(const GameState& s, int seat, int card) {
-    for (int k = 1; k <= kHandSlots; ++k) {
-        const int image = HandImage(seat, k);
-        const int slot = s.SlotTag[image];
-        if (slot != 0 && s.Hands[seat][slot] == card) return image;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -129,14 +108,12 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         for (int seat = 1; seat <= kSeats; ++seat)
             s.PlayerKind[seat] = 1;
 
-    std::unique_ptr<RandomSource> random;
     const unsigned long long seed = p.seed.value_or(ClockSeed());
+    std::unique_ptr<RandomSource> random;
     if (p.coin)
         random = std::make_unique<FixedCoinSource>(*p.coin, seed);
-    else if (p.seed)
-        random = std::make_unique<GeneratorSource>(seed);
     else
-        random = std::make_unique<GeneratorSource>();
+        random = std::make_unique<GeneratorSource>(seed);
 
     PlayView view(s);
     view.options = {options.autoMove, options.autoDeal, options.autoSave};
@@ -152,7 +129,7 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         std::string what;
         switch (action.kind) {
             case Action::Card: {
-                const int image = PictureOf(s, seat, action.card);
+                const int image = engine.PictureOfCard(seat, action.card);
                 if (image == 0)
                     throw Failure(action.text + ": карты " + CardLabel(action.card) +
                                   " нет на руках у места " + std::to_string(seat));

@@ -21,8 +21,7 @@ struct SimulateArgs {
 
 SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
     SimulateArgs a;
-    a.seed = static_cast<unsigned long long>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    a.seed = ClockSeed();
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw Failure(args[i] + ": нет значения");
@@ -48,13 +47,8 @@ class SimulationView : public HeadlessView {
     SimulationView(const GameState& s, std::array<long long, kSeats + 1>& roundWins, long limit)
         : HeadlessView(s), s_(s), roundWins_(roundWins), limit_(limit) {}
 
-    long long cardsLaid = 0;
     bool stuck = false;
 
-    void ClearPicture(int image) override {
-        // A hand picture is cleared only when its card goes onto the pile.
-        if (image >= 1 && image <= kHandSlots * kSeats) ++cardsLaid;
-    }
     // Each scored round adds its row here, while the seat that went out is still the one to move.
     void ScoreTableFillFirstRow() override { ++roundWins_[s_.CurrentPlayer]; }
     void ScoreTableAddRow() override { ++roundWins_[s_.CurrentPlayer]; }

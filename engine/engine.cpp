@@ -91,18 +91,23 @@ int Engine::FreeStockSlot(int start) const {
     return 0;
 }
 
-void Engine::ResetTable() {
-    s_.ScoreHistory.clear();
-    view_.ScoreTableReset(s_.PlayerCount);
-    view_.ClearAllPictures();
-    s_.ClearTableFields();
-    ShowPicture(kStockImage, kPictureBack);
+// Empty points labels, and the names of the seats in play beside them.
+void Engine::ShowSeatNames() {
     for (int seat = 1; seat <= kSeats; ++seat) {
         view_.SetPointsLabel(seat, "");
         view_.SetNameLabel(seat, "");
     }
     for (int i = 0; i < s_.PlayerCount; ++i)
         view_.SetNameLabel(SeatInPlay(i), view_.SeatName(SeatInPlay(i)));
+}
+
+void Engine::ResetTable() {
+    s_.ScoreHistory.clear();
+    view_.ScoreTableReset(s_.PlayerCount);
+    view_.ClearAllPictures();
+    s_.ClearTableFields();
+    ShowPicture(kStockImage, kPictureBack);
+    ShowSeatNames();
     view_.SetPassButton(false, false);
     s_.Scores.fill(0);
     s_.Losses.fill(0);
@@ -187,8 +192,9 @@ void Engine::ForcedDraws(int count) {
     }
 }
 
+// A closed hand shows backs while the round runs; after it every hand lies face up.
 void Engine::ShowHandCard(int seat, int image, int card) {
-    ShowPicture(image, s_.CardsClosed[seat] == 1 ? kPictureBack : card);
+    ShowPicture(image, s_.CardsClosed[seat] == 1 && !s_.RoundOver ? kPictureBack : card);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,6 +490,15 @@ bool Engine::HasPlayableCard(int seat) const {
 // ---------------------------------------------------------------------------------------------
 // The computer's turn
 
+int Engine::PictureOfCard(int seat, int card) const {
+    for (int k = 1; k <= kHandSlots; ++k) {
+        const int image = HandImage(seat, k);
+        const int slot = s_.SlotTag[image];
+        if (slot != 0 && s_.Hands[seat][slot] == card) return image;
+    }
+    return 0;
+}
+
 Hand Engine::HandOf(int seat) const {
     Hand hand{};
     std::copy(s_.Hands[seat].begin() + 1, s_.Hands[seat].end(), hand.begin());
@@ -545,12 +560,7 @@ void Engine::ComputerTurn(int seat) {
         }
         const int card =
             search_.FindBestChain(hand, top, s_.OrderedSuit, s_.PlayerCount, random_).First();
-        int image = 0;
-        for (int k = 1; k <= kHandSlots && image == 0; ++k) {
-            const int candidate = HandImage(seat, k);
-            const int slot = s_.SlotTag[candidate];
-            if (slot != 0 && s_.Hands[seat][slot] == card) image = candidate;
-        }
+        const int image = PictureOfCard(seat, card);
         if (image == 0) return;  // the picture pairing is broken; never lay a card blindly
         view_.Pause(s_.AnimDelay);
         if (s_.CardsClosed[seat] == 1) ShowPicture(image, card);
@@ -575,7 +585,7 @@ void Engine::Image1Click(int image) {
     const int card = s_.Hands[seat][slot];
     ShowPicture(image, kPictureEmpty);
     view_.Pause(kFlashMs);
-    ShowPicture(image, s_.CardsClosed[seat] == 0 || s_.RoundOver ? card : kPictureBack);
+    ShowHandCard(seat, image, card);
 }
 
 void Engine::Peek(int image) {

@@ -64,6 +64,9 @@ class Engine {
     // "Закончить игру", confirmed.
     void AbandonGame();
 
+    // The hand picture of the seat that shows the card, or 0.
+    int PictureOfCard(int seat, int card) const;
+
     // Puts a picture id (a face, the blank card, the back, the dimmed back) on a picture.
     void ShowPicture(int image, int pictureId);
 
@@ -87,6 +90,7 @@ class Engine {
     Hand HandOf(int seat) const;
     int TopForPlay() const { return s_.IsPileVacant() ? kVacantPile : s_.TopCard(); }
     void ShowHandCard(int seat, int image, int card);
+    void ShowSeatNames();
     void MoveToPile(int image, int seat);
     void ForcedDraws(int count);
     void EndRound(int jackRunLength);

@@ -5,8 +5,7 @@
 namespace lumo {
 
 std::string HeadlessView::SeatName(int seat) {
-    if (state_.PlayerKind[seat] != 0) return ComputerName(state_.CompNameIndex[seat]);
-    return Cp1251ToUtf8(state_.PlayerNames[seat]);
+    return StoredSeatName(state_, seat);
 }
 
 int HeadlessView::AskSuit(int suggestion) {

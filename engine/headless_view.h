@@ -20,6 +20,9 @@ class HeadlessView : public TableView {
         bool autoSave = true;
     } options;
 
+    // Cards laid on the pile so far: a hand picture is cleared only when its card goes there.
+    long long cardsLaid = 0;
+
     // Answer of the next suit order dialog; used once.
     void SetSuitAnswer(int suit) { suitAnswer_ = suit; }
     void ClearSuitAnswer() { suitAnswer_.reset(); }
@@ -30,7 +33,9 @@ class HeadlessView : public TableView {
     int GameOverShown() const { return gameOverShown_; }
 
     void ShowPicture(int, const std::string&) override {}
-    void ClearPicture(int) override {}
+    void ClearPicture(int image) override {
+        if (image >= 1 && image <= kHandSlots * kSeats) ++cardsLaid;
+    }
     void ClearAllPictures() override {}
     void BringFront(int, int) override {}
     void SendBack(int, int) override {}

@@ -10,14 +10,7 @@ void Engine::RestoreTable() {
     s_.ClearTableFields();
     s_.OrderedSuit = orderedSuit;
 
-    for (int seat = 1; seat <= kSeats; ++seat) {
-        view_.SetPointsLabel(seat, "");
-        view_.SetNameLabel(seat, "");
-    }
-    for (int i = 0; i < s_.PlayerCount; ++i) {
-        const int seat = SeatInPlay(i);
-        view_.SetNameLabel(seat, view_.SeatName(seat));
-    }
+    ShowSeatNames();
 
     // Picture k of a seat shows slot k, as every deal and draw pairs them; the end of a round
     // shows all hands.
@@ -28,7 +21,7 @@ void Engine::RestoreTable() {
             if (card == 0) continue;
             const int image = HandImage(seat, slot);
             s_.SlotTag[image] = slot;
-            ShowPicture(image, s_.CardsClosed[seat] == 0 || s_.RoundOver ? card : kPictureBack);
+            ShowHandCard(seat, image, card);
         }
         view_.StackHand(seat);
     }

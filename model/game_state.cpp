@@ -15,47 +15,86 @@ void GameState::ClearTableFields() {
     SlotTag.fill(0);
 }
 
-std::string CheckRoundInvariants(const GameState& s) {
-    if (s.PlayerCount < 2 || s.PlayerCount > 4) return "player count out of range";
-    if (!IsSeatInPlay(s.PlayerCount, s.CurrentPlayer)) return "current player not in play";
-    if (s.PileCount < 0 || s.PileCount > kCardCount) return "pile count out of range";
-    if ((s.PileCount == 0) != s.IsPileVacant()) return "pile vacant flag disagrees with pile";
+namespace {
+
+std::string SeatText(int seat) {
+    return "место " + std::to_string(seat) + ": ";
+}
+std::string CardText(int card) {
+    return "карта " + std::to_string(card);
+}
+bool IsCardOrNone(int32_t v) {
+    return v >= 0 && v <= kCardCount;
+}
+
+}  // namespace
+
+std::string CheckCardPlacement(const GameState& s) {
+    if (!IsSeatInPlay(s.PlayerCount, s.CurrentPlayer))
+        return "ход у места " + std::to_string(s.CurrentPlayer) + ", которое не играет";
+    if (s.PileCount < 0 || s.PileCount > kCardCount)
+        return "число карт в сбросе " + std::to_string(s.PileCount) + " вне 0..36";
+    if (s.StockPos < 0 || s.StockPos > kCardCount)
+        return "позиция колоды " + std::to_string(s.StockPos) + " вне 0..36";
+    if (s.StockSize < 0 || s.StockSize > kCardCount)
+        return "размер колоды " + std::to_string(s.StockSize) + " вне 0..36";
+    if (s.StockPos > s.StockSize)
+        return "позиция колоды " + std::to_string(s.StockPos) + " за её концом " +
+               std::to_string(s.StockSize);
+
+    for (int i = 0; i < kCardCount; ++i)
+        if (!IsCardOrNone(s.Pile[i])) return "в сбросе " + CardText(s.Pile[i]) + " вне 0..36";
+    for (int p = 1; p <= kCardCount; ++p)
+        if (!IsCardOrNone(s.Stock[p])) return "в колоде " + CardText(s.Stock[p]) + " вне 0..36";
+
     std::array<int, kCardCount + 1> seen{};
-    auto place = [&](int card) {
-        if (card < 1 || card > kCardCount) return false;
-        return ++seen[card] == 1;
-    };
-    for (int i = 0; i < kCardCount; ++i) {
-        if (i < s.PileCount) {
-            if (!place(s.Pile[i])) return "bad or repeated pile card";
-        } else if (s.Pile[i] != 0) {
-            return "stale card above the pile top";
-        }
-    }
-    if (s.StockPos != 0) {
-        if (s.StockPos < 1 || s.StockSize > kCardCount || s.StockPos > s.StockSize)
-            return "stock position out of range";
-        for (int p = s.StockPos; p <= s.StockSize; ++p)
-            if (!place(s.Stock[p])) return "bad or repeated stock card";
-    }
     for (int seat = 1; seat <= kSeats; ++seat) {
         int held = 0;
         for (int slot = 1; slot <= kHandSlots; ++slot) {
-            const int card = s.Hands[seat][slot];
-            if (card != 0) {
-                ++held;
-                if (!place(card)) return "bad or repeated hand card";
-                if (!IsSeatInPlay(s.PlayerCount, seat)) return "cards in a seat not in play";
-            }
-            const int tag = s.SlotTag[HandImage(seat, slot)];
-            if (tag != (card != 0 ? slot : 0)) return "picture tag does not pair with its slot";
+            const int32_t card = s.Hands[seat][slot];
+            if (!IsCardOrNone(card)) return SeatText(seat) + CardText(card) + " вне 0..36";
+            if (card == 0) continue;
+            if (!IsSeatInPlay(s.PlayerCount, seat))
+                return SeatText(seat) + "не играет, но держит карты";
+            ++held;
+            ++seen[static_cast<size_t>(card)];
         }
-        if (held != s.HandCount[seat]) return "hand count disagrees with the hand";
+        if (s.HandCount[seat] != held)
+            return SeatText(seat) + "число карт " + std::to_string(s.HandCount[seat]) +
+                   ", а в руке " + std::to_string(held);
     }
-    for (int card = 1; card <= kCardCount; ++card)
-        if (seen[card] != 1) return "card " + std::to_string(card) + " is missing";
-    if (s.OrderedSuit > 0 && (s.OrderedSuit > 4 || !IsJack(s.TopCard())))
-        return "suit ordered without a jack on top";
+    for (int i = 0; i < s.PileCount; ++i) {
+        if (s.Pile[i] == 0) return "пустое место в сбросе под верхней картой";
+        ++seen[static_cast<size_t>(s.Pile[i])];
+    }
+    if (s.StockPos > 0) {
+        for (int p = s.StockPos; p <= s.StockSize; ++p) {
+            if (s.Stock[p] == 0) return "пустое место в колоде среди карт, которые ещё не взяты";
+            ++seen[static_cast<size_t>(s.Stock[p])];
+        }
+    }
+    for (int card = 1; card <= kCardCount; ++card) {
+        if (seen[static_cast<size_t>(card)] == 0) return CardText(card) + " пропала";
+        if (seen[static_cast<size_t>(card)] > 1) return CardText(card) + " лежит в двух местах";
+    }
+
+    if (s.OrderedSuit > 4) return "заказанная масть " + std::to_string(s.OrderedSuit) + " вне 1..4";
+    if (s.OrderedSuit > 0 && !IsJack(s.TopCard()))
+        return "масть заказана, а сверху сброса не валет";
+    return {};
+}
+
+std::string CheckRoundInvariants(const GameState& s) {
+    if (s.PlayerCount < 2 || s.PlayerCount > 4) return "число игроков вне 2..4";
+    if (std::string problem = CheckCardPlacement(s); !problem.empty()) return problem;
+    if ((s.PileCount == 0) != s.IsPileVacant()) return "пустой сброс и его отметка не согласны";
+    for (int i = s.PileCount; i < kCardCount; ++i)
+        if (s.Pile[i] != 0) return "карта над верхней картой сброса";
+    for (int seat = 1; seat <= kSeats; ++seat)
+        for (int slot = 1; slot <= kHandSlots; ++slot)
+            if (s.SlotTag[HandImage(seat, slot)] != (s.Hands[seat][slot] != 0 ? slot : 0))
+                return SeatText(seat) + "картинка " + std::to_string(slot) +
+                       " не показывает свою ячейку";
     return {};
 }
 

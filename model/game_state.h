@@ -92,8 +92,14 @@ constexpr bool IsSeatInPlay(int playerCount, int seat) {
     return playerCount == 2 ? (seat == 1 || seat == 3) : seat >= 1 && seat <= playerCount;
 }
 
-// What is wrong with a state in the middle of a round, or an empty string when every invariant
-// holds: each card in exactly one place, counts consistent, picture tags paired with the slots.
+// What is wrong with where the cards lie, or an empty string: the seat to move in play, pile and
+// stock positions in range, every card 1..36 in exactly one place among the hands (of seats in
+// play), the pile and the part of the stock still to draw, hand counts that agree, an ordered
+// suit only on a jack. Said in Russian: a refused saved game shows it to the player.
+std::string CheckCardPlacement(const GameState& s);
+
+// The same, and the facts the table keeps beside its pictures: the vacant-pile mark, nothing
+// above the pile's top, picture tags paired with the slots. Holds between any two moves.
 std::string CheckRoundInvariants(const GameState& s);
 
 }  // namespace lumo

@@ -1,5 +1,7 @@
 #include "model/names.h"
 
+#include "model/game_state.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -36,6 +38,11 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
 
 std::optional<std::string> Utf8ToCp1251(std::string_view text) {
     return Convert("WINDOWS-1251", "UTF-8", text);
+}
+
+std::string StoredSeatName(const GameState& state, int seat) {
+    if (state.PlayerKind[seat] != 0) return ComputerName(state.CompNameIndex[seat]);
+    return Cp1251ToUtf8(state.PlayerNames[seat]);
 }
 
 std::string ComputerName(int index) {

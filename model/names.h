@@ -19,4 +19,9 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text);
 // The computer name of a list index (the first one for an index outside the list).
 std::string ComputerName(int index);
 
+struct GameState;
+// The name a seat goes by when no players dialog is at hand: its computer name, or the stored
+// typed name in UTF-8.
+std::string StoredSeatName(const GameState& state, int seat);
+
 }  // namespace lumo

@@ -22,18 +22,29 @@ std::string Quoted(const std::string& path) {
 // system puts them.
 std::string SystemError(int error) {
     switch (error) {
-        case ENOENT: return "нет такого файла или папки";
+        case ENOENT:
+            return "нет такого файла или папки";
         case EACCES:
-        case EPERM: return "нет прав доступа";
-        case ENOSPC: return "на диске нет места";
-        case EDQUOT: return "превышена дисковая квота";
-        case EROFS: return "диск доступен только для чтения";
-        case EISDIR: return "это папка, а не файл";
-        case ENOTDIR: return "в пути есть файл вместо папки";
-        case ENAMETOOLONG: return "слишком длинное имя";
-        case EFBIG: return "файл слишком велик";
-        case EIO: return "ошибка ввода-вывода";
-        default: return std::strerror(error);
+        case EPERM:
+            return "нет прав доступа";
+        case ENOSPC:
+            return "на диске нет места";
+        case EDQUOT:
+            return "превышена дисковая квота";
+        case EROFS:
+            return "диск доступен только для чтения";
+        case EISDIR:
+            return "это папка, а не файл";
+        case ENOTDIR:
+            return "в пути есть файл вместо папки";
+        case ENAMETOOLONG:
+            return "слишком длинное имя";
+        case EFBIG:
+            return "файл слишком велик";
+        case EIO:
+            return "ошибка ввода-вывода";
+        default:
+            return std::strerror(error);
     }
 }
 

@@ -271,7 +271,6 @@ QAction* TForm1::Command(const char* name) const {
 void TForm1::SetCommandEnabled(const char* name, bool enabled) {
     QAction* action = Command(name);
     if (action == nullptr) return;
-    action->setProperty("wanted", enabled);
     action->setEnabled(enabled);
 }
 

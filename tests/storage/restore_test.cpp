@@ -24,11 +24,12 @@ struct Restored {
     Engine engine{state, view, random};
     Options options;
 
-    explicit Restored(const GameState& from, Options saved = {}) {
+    explicit Restored(const GameState& from, Options saved = {})
+        : Restored(EncodeSavedGame(from, saved)) {}
+    explicit Restored(const std::vector<uint8_t>& bytes) {
         view.autoDeal = false;
         state.PeekMode = true;
-        const std::string problem = DecodeSavedGame(EncodeSavedGame(from, saved), state, options);
-        EXPECT_EQ(problem, "");
+        EXPECT_EQ(DecodeSavedGame(bytes, state, options), "");
         engine.RestoreTable();
     }
 };
@@ -120,18 +121,13 @@ TEST(RestoreTable, VacantPileComesBackAsTheDealLeftIt) {
         t.Hand(2, {C(1, kJack), C(4, 6)});
         t.Hand(1, {C(2, 6)});
         t.StockRest();
-        GameState from = t.state;
-        Restored r(from);
         // A file written elsewhere may hold either byte; the table is the same.
-        auto bytes = EncodeSavedGame(from, {});
+        auto bytes = EncodeSavedGame(t.state, {});
         bytes[724] = mayDraw ? 1 : 0;
-        GameState s;
-        Options o;
-        ASSERT_EQ(DecodeSavedGame(bytes, s, o), "");
-        RecordingView view;
-        testing::ScriptedSource random;
-        Engine engine(s, view, random);
-        engine.RestoreTable();
+        Restored r(bytes);
+        GameState& s = r.state;
+        RecordingView& view = r.view;
+        Engine& engine = r.engine;
         EXPECT_EQ(s.PileVacant, kPileVacant);
         EXPECT_EQ(s.StockArmed, kStockDisarmed);
         EXPECT_TRUE(view.passVisible);
@@ -177,15 +173,9 @@ TEST(RestoreTable, ForeignMayDrawByteIsTakenAsItIs) {
         t.StockRest();
         auto bytes = EncodeSavedGame(t.state, {});
         bytes[724] = static_cast<uint8_t>(byte);
-        GameState s;
-        Options o;
-        ASSERT_EQ(DecodeSavedGame(bytes, s, o), "");
-        RecordingView view;
-        testing::ScriptedSource random;
-        Engine engine(s, view, random);
-        engine.RestoreTable();
-        EXPECT_EQ(s.IsStockArmed(), byte == 1);
-        EXPECT_EQ(view.passVisible, byte == 0);
+        Restored r(bytes);
+        EXPECT_EQ(r.state.IsStockArmed(), byte == 1);
+        EXPECT_EQ(r.view.passVisible, byte == 0);
     }
 }
 

@@ -11,10 +11,9 @@ using namespace lumo::testing;
 
 namespace {
 
-// Whether a command is on in the enable set of the moment (a command whose dialog is not in the
-// program yet stays greyed out whatever the set says).
+// Whether a command is on in the enable set of the moment.
 bool On(TForm1& form, const char* name) {
-    return form.Command(name)->property("wanted").toBool();
+    return form.Command(name)->isEnabled();
 }
 
 struct MenuState {

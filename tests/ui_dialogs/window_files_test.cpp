@@ -62,7 +62,7 @@ TableLook LookOf(TForm1& form, bool withPoints = true) {
     look.blank = grid.BodyBlank();
     look.colour = grid.BodyColour();
     for (const char* name : {"N2", "N4", "N6", "N7", "N15"})
-        look.menus.push_back(form.Command(name)->property("wanted").toBool());
+        look.menus.push_back(form.Command(name)->isEnabled());
     look.stacked = true;
     for (int seat = 1; seat <= kSeats; ++seat)
         look.stacked = look.stacked && StackingHolds(form, seat);
