@@ -63,21 +63,18 @@ void Engine::SetCurrentPlayer(int seat) {
 void Engine::RunComputerSeats() {
     if (chainRunning_) return;
     FlagScope running(chainRunning_);
+    // A stop keeps a queued deal: the game may go on after it (the user said no to ending it).
     for (;;) {
         while (!s_.RoundOver && s_.PlayerKind[s_.CurrentPlayer] == 1) {
-            if (view_.StopRequested()) {
-                pendingDeal_ = false;
-                return;
-            }
+            if (view_.StopRequested()) return;
             s_.MayDraw = true;
             ComputerTurn(s_.CurrentPlayer);
         }
-        if (!pendingDeal_ || view_.StopRequested()) break;
-        pendingDeal_ = false;
+        if (!pendingDeal_ || view_.StopRequested()) return;
         view_.Pause(s_.AnimDelay);
+        if (view_.StopRequested()) return;
         DealRound();
     }
-    pendingDeal_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -116,6 +113,7 @@ void Engine::ResetTable() {
 }
 
 void Engine::DealRound() {
+    pendingDeal_ = false;  // whoever deals, the queued deal is this one
     if (s_.GameOver) {
         view_.ScoreTableSetColour(ScoreColour::Window);
         ResetTable();
@@ -606,6 +604,7 @@ void Engine::Peek(int image) {
 }
 
 void Engine::AbandonGame() {
+    pendingDeal_ = false;
     s_.GameOver = true;
     view_.ApplyMenuSet(MenuSet::NoGame);
     DisarmStock();

@@ -5,6 +5,7 @@
 namespace lumo {
 
 void Engine::RestoreTable() {
+    pendingDeal_ = false;  // a deal queued for the game that was on the table
     const int32_t orderedSuit = s_.OrderedSuit;
     view_.ClearAllPictures();
     s_.ClearTableFields();

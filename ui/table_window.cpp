@@ -81,8 +81,13 @@ class TForm1::Chain {
   public:
     explicit Chain(TForm1& form) : form_(form) { ++form_.chainDepth_; }
     ~Chain() {
-        if (--form_.chainDepth_ == 0 && form_.stopRequested_)
-            QMetaObject::invokeMethod(&form_, "close", Qt::QueuedConnection);
+        if (--form_.chainDepth_ > 0 || !form_.stopRequested_) return;
+        TForm1* form = &form_;
+        if (form_.closeRequested_)
+            QMetaObject::invokeMethod(form, "close", Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(
+                form, [form] { form->EndGameAfterStop(); }, Qt::QueuedConnection);
     }
     Chain(const Chain&) = delete;
     Chain& operator=(const Chain&) = delete;
@@ -303,14 +308,31 @@ void TForm1::closeEvent(QCloseEvent* e) {
     if (chainDepth_ > 0) {
         // Half a move is never left behind: the chain stops at the next move boundary and the
         // window closes then.
-        stopRequested_ = true;
+        RequestStop(Request::Close);
         e->ignore();
         return;
     }
     // Closing is never held up by the automatic save, nor told about its failure.
     if (!state_.GameOver && OptionChecked(Option::AutoSave)) SaveGame(true);
     if (help_) help_->close();
+    stopRequested_ = closeRequested_ = false;
     e->accept();
+}
+
+void TForm1::RequestStop(Request request) {
+    stopRequested_ = true;
+    if (request == Request::Close) closeRequested_ = true;
+    if (pauseLoop_ != nullptr) pauseLoop_->quit();
+}
+
+void TForm1::EndGameAfterStop() {
+    if (!stopRequested_ || closeRequested_ || chainDepth_ > 0) return;
+    stopRequested_ = false;
+    N4Click();
+    if (state_.GameOver) return;
+    // Not ended: the computers go on where the stop left them, a queued deal included.
+    Chain chain(*this);
+    engine_.RunComputerSeats();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,6 +378,11 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N4Click() {
+    if (chainDepth_ > 0) {
+        // Asked between two moves, once the computers' moves stopped.
+        RequestStop(Request::EndGame);
+        return;
+    }
     bool yes = false;
     if (confirmAbandon) {
         yes = confirmAbandon();
@@ -407,7 +434,50 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
     QMainWindow::keyPressEvent(e);
 }
 
+namespace {
+
+// What the user does with the mouse, the keys, a pen or a finger.
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::NativeGesture:
+        case QEvent::Gesture:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (pauseDepth_ > 0 && IsUserInput(e->type())) {
+        // During a pause only a close ("Выход" here, the close button through closeEvent) and
+        // "Закончить игру" act, and they only stop the chain at the next move boundary.
+        // Anything else is dropped, not kept for later: it was aimed at a table that has
+        // changed since.
+        const bool stops =
+            e->type() == QEvent::Shortcut && (watched == Command("N9") || watched == Command("N4"));
+        return !stops;
+    }
     if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
@@ -551,16 +621,28 @@ void TForm1::ScoreTableRepaint() {
 }
 
 void TForm1::Pause(int milliseconds) {
-    // A close was asked for: the moves left in this chain run without waiting.
+    // A stop was asked for: the rest of this move runs without waiting.
     if (stopRequested_) return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (milliseconds <= 0) return;
+    // The window system's events are taken in, a close request among them; the event filter
+    // drops the user's input meanwhile.
+    struct Pausing {
+        TForm1& form;
+        QEventLoop* outer;
+        explicit Pausing(TForm1& f) : form(f), outer(f.pauseLoop_) { ++form.pauseDepth_; }
+        ~Pausing() {
+            --form.pauseDepth_;
+            form.pauseLoop_ = outer;
+        }
+    } pausing(*this);
+    QCoreApplication::processEvents();
+    if (milliseconds <= 0 || stopRequested_) return;
     QEventLoop loop;
+    pauseLoop_ = &loop;
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(milliseconds);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
 }
 
 void TForm1::RepaintTable() {

@@ -16,6 +16,7 @@
 #include "ui/help_window.h"
 
 class QAction;
+class QEventLoop;
 class QLabel;
 class QPushButton;
 
@@ -127,9 +128,14 @@ class TForm1 : public QMainWindow, public TableView {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Marks a chain of moves started by the user; a close asked for meanwhile is carried out
-    // when the outermost chain ends.
+    // Marks a chain of moves started by the user; a close or an end of the game asked for
+    // meanwhile is carried out when the outermost chain ends.
     class Chain;
+    enum class Request { Close, EndGame };
+    // Stops the chain at the next move boundary; a pause under way ends at once.
+    void RequestStop(Request request);
+    // "Закончить игру" asked for during a chain, once the chain stopped.
+    void EndGameAfterStop();
 
     void BuildTable();
     void BuildMenu();
@@ -164,6 +170,9 @@ class TForm1 : public QMainWindow, public TableView {
     bool activated_ = false;
     int chainDepth_ = 0;
     bool stopRequested_ = false;
+    bool closeRequested_ = false;  // else the stop asks to end the game
+    int pauseDepth_ = 0;           // user input is dropped while a pause runs
+    QEventLoop* pauseLoop_ = nullptr;
 };
 
 }  // namespace lumo

@@ -1,10 +1,14 @@
 // The shell around the table: start-up, the menus and their enable sets, whole games of the
 // computer played in one chain, closing during a chain, and the help.
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "storage/saved_game.h"
+#include "ui/dialogs/parameters_dialog.h"
 #include "ui/help_window.h"
 #include "ui_fixture.h"
+#include "window_system_queue.h"
 
 using namespace lumo;
 using namespace lumo::testing;
@@ -28,7 +32,23 @@ MenuState Menus(TForm1& form) {
 constexpr MenuState kNoGame{true, false, false, true, true};
 constexpr MenuState kInGame{false, true, true, false, false};
 
+// What the user asks for while the computers play.
+enum class Ask { CloseButton, F10, F3Yes, F3No };
+
+// The folder the game keeps "auto.lsf" in, for one test.
+class InTemporaryFolder {
+  public:
+    InTemporaryFolder() : before_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~InTemporaryFolder() { QDir::setCurrent(before_); }
+
+  private:
+    QTemporaryDir dir_;
+    QString before_;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Ask)
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -38,6 +58,9 @@ class ShellTest : public QObject {
     void ComputerGamePlaysToTheEndInOneChain();
     void CloseDuringAChainWaitsForTheMoveToEnd();
     void CloseWithoutAChainClosesAtOnce();
+    void RequestFromTheWindowSystemStopsTheComputersAtTheNextMove_data();
+    void RequestFromTheWindowSystemStopsTheComputersAtTheNextMove();
+    void OtherInputDuringAPauseIsDropped();
     void F1OpensThePageOfTheFocusedWindow();
     void RulesOpenTheContents();
 };
@@ -133,6 +156,127 @@ void ShellTest::CloseWithoutAChainClosesAtOnce() {
     auto form = OpenTable(2, {});
     form->Command("N9")->trigger();
     QVERIFY(!form->isVisible());
+}
+
+void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove_data() {
+    QTest::addColumn<Ask>("ask");
+    QTest::addColumn<bool>("betweenRounds");  // else in the middle of the first round
+    QTest::newRow("close button, in a round") << Ask::CloseButton << false;
+    QTest::newRow("close button, before an automatic deal") << Ask::CloseButton << true;
+    QTest::newRow("F10, in a round") << Ask::F10 << false;
+    QTest::newRow("F3 answered yes, in a round") << Ask::F3Yes << false;
+    QTest::newRow("F3 answered no, in a round") << Ask::F3No << false;
+    QTest::newRow("F3 answered no, before an automatic deal") << Ask::F3No << true;
+}
+
+// The request waits in the window system's queue as it would on a desktop. The chain of
+// computer moves stops at the next move boundary; then the window closes, saving the game as
+// it stands, or the game ends after its confirmation, or goes on, a queued deal included.
+void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
+    QFETCH(Ask, ask);
+    QFETCH(bool, betweenRounds);
+    InTemporaryFolder folder;
+    auto form = OpenTable(4, {{1, 0}, {1, 1}, {1, 0}, {1, 0}});
+    form->Form4()->SetAutoSave(true);
+    form->Form4()->SetAutoDeal(true);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const GameState& s = form->State();
+
+    size_t pausesAtRequest = 0;
+    size_t roundsAtRequest = 0;
+    form->atPause = [&] {
+        if (pausesAtRequest != 0) return;
+        const bool now = betweenRounds ? s.RoundOver && s.ScoreHistory.size() == 1 && !s.GameOver
+                                       : form->pauses.size() == 30;
+        if (!now) return;
+        pausesAtRequest = form->pauses.size();
+        roundsAtRequest = s.ScoreHistory.size();
+        QWindow* window = form->windowHandle();
+        if (ask == Ask::CloseButton) QueueCloseRequest(window);
+        if (ask == Ask::F10) QueueKey(window, Qt::Key_F10);
+        if (ask == Ask::F3Yes || ask == Ask::F3No) QueueKey(window, Qt::Key_F3);
+    };
+    int asked = 0;
+    bool askedDuringTheChain = false;
+    form->confirmAbandon = [&] {
+        ++asked;
+        askedDuringTheChain = form->ChainRunning();
+        return ask == Ask::F3Yes;
+    };
+    ModalAnswerer answerer;  // the game over box, should the game be played out
+
+    form->N2Click();
+
+    QVERIFY(pausesAtRequest > 0);
+    QVERIFY(!s.GameOver);
+    QCOMPARE(s.ScoreHistory.size(), roundsAtRequest);
+    // The move under way was finished without its pauses, and no other move followed.
+    QVERIFY2(form->pauses.size() - pausesAtRequest <= 8,
+             QByteArray::number(qint64(form->pauses.size() - pausesAtRequest)));
+    const GameState stopped = s;
+
+    if (ask == Ask::CloseButton || ask == Ask::F10) {
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(asked, 0);
+        GameState back;
+        lumo::Options options;
+        QVERIFY(LoadGameFile(kAutoSaveFileName, back, options).ok());
+        QCOMPARE(back.Hands, stopped.Hands);
+        QCOMPARE(back.Pile, stopped.Pile);
+        QCOMPARE(back.ScoreHistory, stopped.ScoreHistory);
+        QCOMPARE(back.CurrentPlayer, stopped.CurrentPlayer);
+        QVERIFY(back.RoundOver == betweenRounds);
+        if (!stopped.RoundOver) QCOMPARE(CheckRoundInvariants(stopped), std::string());
+        return;
+    }
+    QTRY_COMPARE(asked, 1);
+    QVERIFY(!askedDuringTheChain);
+    QVERIFY(form->isVisible());
+    QVERIFY(!QFileInfo::exists(kAutoSaveFileName));
+    if (ask == Ask::F3Yes) {
+        QVERIFY(s.GameOver);
+        QCOMPARE(Menus(*form), kNoGame);
+        QVERIFY(std::none_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
+        return;
+    }
+    // Answered no: the computers play the game out.
+    QTRY_VERIFY(s.GameOver);
+    QVERIFY(std::any_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
+    QVERIFY(s.ScoreHistory.size() > roundsAtRequest);
+    QCOMPARE(answerer.answered, 1);
+}
+
+// Keys counted where they arrive: at the focused control.
+class KeyCounter : public QObject {
+  public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) ++presses;
+        return false;
+    }
+};
+
+// A key pressed while the computers play reaches nothing, then or later.
+void ShellTest::OtherInputDuringAPauseIsDropped() {
+    auto form = OpenTable(4, {{0, 0}, {1, 0}, {1, 0}, {1, 0}});
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Grid1()->setFocus();
+    KeyCounter counter;
+    form->Grid1()->installEventFilter(&counter);
+    const GameState& s = form->State();
+    bool queued = false;
+    form->atPause = [&] {
+        if (queued || s.PlayerKind[s.CurrentPlayer] != 1 || form->pauses.size() < 17) return;
+        queued = true;
+        QueueKey(form->windowHandle(), Qt::Key_Space);
+    };
+    form->N2Click();
+    QVERIFY(queued);
+    QCOMPARE(s.PlayerKind[s.CurrentPlayer], 0);
+    // A key pressed now comes after the one pressed during the pause.
+    QueueKey(form->windowHandle(), Qt::Key_Space);
+    QTRY_VERIFY(counter.presses > 0);
+    QCOMPARE(counter.presses, 1);
 }
 
 void ShellTest::F1OpensThePageOfTheFocusedWindow() {

@@ -31,9 +31,11 @@ class TestForm : public TForm1 {
     std::vector<QString> seenAtPauses;  // what it showed
     std::vector<int> pauses;
     std::ptrdiff_t deepestStack = 0;  // bytes below the first pause's frame
+    std::function<void()> atPause;    // runs as each pause begins
 
     void Pause(int milliseconds) override {
         pauses.push_back(milliseconds);
+        if (atPause) atPause();
         if (watched != 0) seenAtPauses.push_back(Image(watched)->PictureName());
         char marker = 0;
         const auto here = reinterpret_cast<std::intptr_t>(&marker);
