@@ -228,6 +228,7 @@ void TForm1::BuildTable() {
     button1_->setGeometry(383, 227, 55, 80);
     connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
     for (QPushButton* button : {button5_, button1_}) {
+        button->setAutoDefault(true);  // Return and Enter press it when it has the focus
         button->setCursor(Qt::ArrowCursor);
         button->setStyleSheet(QStringLiteral("padding: 0px;"));
     }

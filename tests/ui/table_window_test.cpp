@@ -52,6 +52,8 @@ class TableWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void DealLaysFourCardsPerSeatStackedAsTheyLie();
+    void KeysPressTheFocusedDealButton();
+    void KeysPressTheFocusedDealButton_data();
     void RefusedCardFlashesAndChangesNothing();
     void RefusedCardFlashesAndChangesNothing_data();
     void AcceptedCardGoesOnThePile();
@@ -97,6 +99,25 @@ void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
     QVERIFY(form->Image(MoveImage(2))->Empty());
     QVERIFY(!form->Button1()->isVisible());
     QVERIFY(!form->Button5()->isVisible());
+}
+
+void TableWindowTest::KeysPressTheFocusedDealButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TableWindowTest::KeysPressTheFocusedDealButton() {
+    QFETCH(int, key);
+    auto form = OpenTable(2, {});
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->FocusDealButton();
+    QVERIFY(form->Button1()->hasFocus());
+    QTest::keyClick(form->Button1(), Qt::Key(key));
+    QVERIFY(!form->State().GameOver);
+    QCOMPARE(form->State().HandCount[1], 4);
+    QVERIFY(!form->Button1()->isVisible());
 }
 
 void TableWindowTest::RefusedCardFlashesAndChangesNothing_data() {
