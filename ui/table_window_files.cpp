@@ -48,7 +48,7 @@ void TForm1::CreateDialogs() {
 // What the engine asks of the dialogs
 
 std::string TForm1::SeatName(int seat) {
-    return form3_->SeatName(seat).toStdString();
+    return form3_->ShownName(seat).toStdString();
 }
 
 int TForm1::AskSuit(int suggestion) {

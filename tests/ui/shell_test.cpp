@@ -61,6 +61,7 @@ class ShellTest : public QObject {
     void RequestFromTheWindowSystemStopsTheComputersAtTheNextMove_data();
     void RequestFromTheWindowSystemStopsTheComputersAtTheNextMove();
     void OtherInputDuringAPauseIsDropped();
+    void EveryNameShownIsFilledAndTellsTheSeatsApart();
     void F1OpensThePageOfTheFocusedWindow();
     void RulesOpenTheContents();
 };
@@ -277,6 +278,32 @@ void ShellTest::OtherInputDuringAPauseIsDropped() {
     QueueKey(form->windowHandle(), Qt::Key_Space);
     QTRY_VERIFY(counter.presses > 0);
     QCOMPARE(counter.presses, 1);
+}
+
+// With the default names: a human without a name and computers all called "Лумик".
+void ShellTest::EveryNameShownIsFilledAndTellsTheSeatsApart() {
+    auto form = OpenTable(3, {{0, 0}, {1, 0}, {1, 0}});
+    const QStringList shown{"Игрок 1", "Лумик (2)", "Лумик (3)"};
+    for (int seat = 1; seat <= 3; ++seat) {
+        QCOMPARE(form->Label(seat)->text(), shown[seat - 1]);
+        QCOMPARE(form->Grid1()->CellText(seat - 1, 0), shown[seat - 1]);
+    }
+
+    auto computers = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    QString winner, losers;
+    ModalAnswerer answerer;
+    answerer.beforeAnswer = [&](QWidget* box) {
+        if (auto* over = qobject_cast<TForm5*>(box)) {
+            winner = over->Winer->text();
+            losers = over->Looser->text();
+        }
+    };
+    computers->N2Click();
+    QCOMPARE(answerer.answered, 1);
+    const QRegularExpression seatName(QStringLiteral("^Лумик \\([1-4]\\)$"));
+    QVERIFY2(seatName.match(winner).hasMatch(), qPrintable(winner));
+    for (const QString& loser : losers.split(QStringLiteral(", ")))
+        QVERIFY2(seatName.match(loser).hasMatch(), qPrintable(losers));
 }
 
 void ShellTest::F1OpensThePageOfTheFocusedWindow() {

@@ -166,6 +166,50 @@ class PlayersDialogTest : public QObject {
         QCOMPARE(f.SeatName(2), QString("Лумоний"));
     }
 
+    void ShownNamesAreNeverEmptyNorRepeated_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QList<int>>("kinds");      // seats 1..4: 0 human, 1 computer
+        QTest::addColumn<QList<int>>("computers");  // the computer names' indexes
+        QTest::addColumn<QStringList>("typed");     // the humans' names
+        QTest::addColumn<QStringList>("shown");     // the seats in play
+        QTest::newRow("defaults: a nameless human, then computers")
+            << 3 << QList<int>{0, 1, 1, 1} << QList<int>{0, 0, 0, 0} << QStringList{"", "", "", ""}
+            << QStringList{"Игрок 1", "Лумик (2)", "Лумик (3)"};
+        QTest::newRow("four computers of one name")
+            << 4 << QList<int>{1, 1, 1, 1} << QList<int>{0, 0, 0, 0} << QStringList{"", "", "", ""}
+            << QStringList{"Лумик (1)", "Лумик (2)", "Лумик (3)", "Лумик (4)"};
+        QTest::newRow("a repeat out of play does not count")
+            << 2 << QList<int>{1, 1, 1, 1} << QList<int>{0, 0, 2, 0} << QStringList{"", "", "", ""}
+            << QStringList{"Лумик", "Лумоний"};
+        QTest::newRow("a human named like a computer, and two nameless humans")
+            << 4 << QList<int>{0, 1, 0, 0} << QList<int>{0, 0, 0, 0}
+            << QStringList{"Лумик", "", "", " "}
+            << QStringList{"Лумик (1)", "Лумик (2)", "Игрок 3", "Игрок 4"};
+        QTest::newRow("different names stay as typed")
+            << 2 << QList<int>{0, 1, 0, 1} << QList<int>{0, 0, 0, 0}
+            << QStringList{"Константин", "", "Маша", ""} << QStringList{"Константин", "Маша"};
+    }
+    void ShownNamesAreNeverEmptyNorRepeated() {
+        QFETCH(int, players);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QList<int>, computers);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        TForm3& f = *form_;
+        GameState s;
+        s.PlayerCount = players;
+        for (int seat = 1; seat <= 4; ++seat) {
+            s.PlayerKind[seat] = kinds[seat - 1];
+            s.CompNameIndex[seat] = computers[seat - 1];
+            s.PlayerNames[seat] = Utf8ToCp1251(typed[seat - 1].toStdString()).value();
+        }
+        f.SetFrom(s);
+        QStringList found;
+        for (int i = 0; i < players; ++i)
+            found << f.ShownName(SeatInPlay(players, i));
+        QCOMPARE(found, shown);
+    }
+
     void EverySeatIsCopiedWhateverTheNumberOfPlayers() {
         TForm3& f = *form_;
         ClickItem(f.Group(1), 2);

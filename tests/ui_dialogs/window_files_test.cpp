@@ -500,7 +500,7 @@ class WindowFilesTest : public QObject {
         QCOMPARE(s.CurrentPlayer, 1);
         QCOMPARE(form->Grid1()->ColumnCount(), 4);
         QVERIFY(form->Grid1()->BodyBlank());
-        QCOMPARE(form->Grid1()->CellText(1, 0), QString("Лумик"));
+        QCOMPARE(form->Grid1()->CellText(1, 0), QString("Лумик (2)"));  // another seat is Лумик too
         QCOMPARE(form->Image(kStockImage)->PictureName(), QString("BFISH"));
     }
 

@@ -110,12 +110,12 @@ void TForm5::Arrange() {
 }
 
 void TForm5::Fill(const GameState& state, const TForm3& players) {
-    Winer->setText(players.SeatName(WinnerSeat(state)));
+    Winer->setText(players.ShownName(WinnerSeat(state)));
     const std::vector<int> losers = LoserSeats(state);
     loosLabel->setText(losers.size() > 1 ? "ПРОИГРАЛИ:" : "ПРОИГРАЛ:");
     QStringList names;
     for (int seat : losers)
-        names << players.SeatName(seat);
+        names << players.ShownName(seat);
     Looser->setText(names.join(", "));
     Arrange();
 }

@@ -163,6 +163,22 @@ QString TForm3::SeatName(int seat) const {
     return PlayerKind(seat) != 0 ? ComboBox(seat)->currentText() : Edit(seat)->text();
 }
 
+QString TForm3::ShownName(int seat) const {
+    const auto plain = [this](int k) {
+        const QString name = SeatName(k);
+        if (PlayerKind(k) == 0 && name.trimmed().isEmpty())
+            return QStringLiteral("Игрок %1").arg(k);
+        return name;
+    };
+    const QString name = plain(seat);
+    for (int other = 1; other <= kSeats; ++other) {
+        if (other == seat || !IsSeatInPlay(PlayerCount(), other)) continue;
+        if (plain(other).trimmed() == name.trimmed())
+            return QStringLiteral("%1 (%2)").arg(name.trimmed()).arg(seat);
+    }
+    return name;
+}
+
 QByteArray TForm3::StoredName(int seat) const {
     return StoredNameOf(Edit(seat)->text());
 }
