@@ -558,10 +558,26 @@ void TForm1::StackHand(int seat) {
     panel2_->repaint();
 }
 
+// A name stays whole: beside seats 3 and 4 it grows leftwards from its place up to the turn
+// marker; what is still too wide for its felt takes a smaller face. A name too long even for
+// the smallest face reaches over the marker's row towards the middle of the table.
 void TForm1::SetNameLabel(int seat, const std::string& text) {
+    constexpr int kNormalSize = 13;
+    constexpr int kSmallestSize = 7;
+    const bool right = seat == 3 || seat == 4;
+    const int place = right ? 518 : 6;
+    const int leftmost = right ? 505 : 6;
+    const int rightmost = right ? kPanel2Width - 2 : 94;
     QLabel* label = labels_.at(seat);
     label->setText(QString::fromStdString(text));
-    label->adjustSize();
+    for (int size = kNormalSize; size >= kSmallestSize; --size) {
+        label->setFont(TableFont(size));
+        label->adjustSize();
+        if (label->width() <= rightmost - leftmost + 1) break;
+    }
+    const int left = right ? std::min(place, rightmost + 1 - label->width()) : place;
+    label->move(std::max(left, 1), label->y());
+    if (label->width() > rightmost - leftmost + 1) label->raise();
     label->repaint();
 }
 

@@ -54,6 +54,8 @@ class TableWindowTest : public QObject {
     void DealLaysFourCardsPerSeatStackedAsTheyLie();
     void KeysPressTheFocusedDealButton();
     void KeysPressTheFocusedDealButton_data();
+    void NamesBesideTheSeatsAreNeverCut();
+    void NamesBesideTheSeatsAreNeverCut_data();
     void RefusedCardFlashesAndChangesNothing();
     void RefusedCardFlashesAndChangesNothing_data();
     void AcceptedCardGoesOnThePile();
@@ -118,6 +120,38 @@ void TableWindowTest::KeysPressTheFocusedDealButton() {
     QVERIFY(!form->State().GameOver);
     QCOMPARE(form->State().HandCount[1], 4);
     QVERIFY(!form->Button1()->isVisible());
+}
+
+void TableWindowTest::NamesBesideTheSeatsAreNeverCut_data() {
+    QTest::addColumn<int>("seat");
+    QTest::addColumn<QString>("name");
+    for (int seat = 1; seat <= 4; ++seat) {
+        const QByteArray at = " at seat " + QByteArray::number(seat);
+        QTest::newRow("ten letters" + at) << seat << QStringLiteral("Константин");
+        QTest::newRow("ten wide letters" + at) << seat << QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ");
+        QTest::newRow("a long typed name" + at) << seat << QStringLiteral("Александр Пушкин");
+        QTest::newRow("a very long name" + at) << seat << QString(40, QChar(0x416));
+    }
+}
+
+// The whole name shows on the felt, clear of the turn marker and of the table's edge.
+void TableWindowTest::NamesBesideTheSeatsAreNeverCut() {
+    QFETCH(int, seat);
+    QFETCH(QString, name);
+    auto form = OpenTable(4, {});
+    QLabel* label = form->Label(seat);
+    form->SetNameLabel(seat, name.toStdString());
+    QCOMPARE(label->text(), name);
+    QVERIFY(label->width() >= label->sizeHint().width());
+    const QRect felt = form->Panel2()->rect().adjusted(1, 1, -1, -1);
+    QVERIFY2(felt.contains(label->geometry()),
+             qPrintable(QString::number(label->geometry().right())));
+    if (name.size() <= 10)  // the longest name the files keep
+        QVERIFY(!label->geometry().intersects(form->Image(MoveImage(seat))->geometry()));
+    QVERIFY(label->font().pixelSize() >= 7);
+    form->SetNameLabel(seat, "Маша");  // a short name takes its place and face again
+    QCOMPARE(label->font().pixelSize(), 13);
+    QCOMPARE(label->x(), seat <= 2 ? 6 : 518);
 }
 
 void TableWindowTest::RefusedCardFlashesAndChangesNothing_data() {
