@@ -65,23 +65,36 @@ std::string ScoreRange(size_t rounds) {
     return std::to_string(LowestScoreAfter(rounds)) + ".." + std::to_string(kHighestScore);
 }
 
-std::string CheckScoreHistory(const std::vector<ScoreRow>& history) {
+std::string ColumnText(size_t row, size_t column) {
+    return "история, строка " + std::to_string(row + 1) + ", столбец " + std::to_string(column + 1);
+}
+
+// A seat's letters stand in its column of the history in order, as many as it holds.
+std::string CheckScoreHistory(const GameState& s) {
+    const std::vector<ScoreRow>& history = s.ScoreHistory;
     for (size_t column = 0; column < ScoreRow().size(); ++column) {
+        const int p = static_cast<int>(column);
+        const int32_t letters = p < s.PlayerCount ? s.Losses[SeatInPlay(s.PlayerCount, p)] : 0;
         int32_t nextLetter = 1;
         for (size_t row = 0; row < history.size(); ++row) {
             const int32_t entry = history[row][column];
             // A value that reads both ways is taken as the letter: a score it really was would
             // still be a reachable score in every later row, so no real history is refused.
-            if (nextLetter <= kMostLettersInPlay && entry == kLetterEntry * nextLetter) {
+            if (nextLetter <= letters && entry == kLetterEntry * nextLetter) {
                 ++nextLetter;
                 continue;
             }
             if (ScoreReachable(entry, row + 1)) continue;
-            return "история, строка " + std::to_string(row + 1) + ", столбец " +
-                   std::to_string(column + 1) + ": запись " + std::to_string(entry) + " не счёт " +
-                   ScoreRange(row + 1) + " и не " + std::to_string(kLetterEntry * nextLetter) +
-                   " (буква " + std::to_string(nextLetter) + ")";
+            return ColumnText(row, column) + ": запись " + std::to_string(entry) + " не счёт " +
+                   ScoreRange(row + 1) +
+                   (nextLetter <= letters ? " и не " + std::to_string(kLetterEntry * nextLetter) +
+                                                " (буква " + std::to_string(nextLetter) + ")"
+                                          : " и не буква");
         }
+        if (nextLetter - 1 != letters)
+            return "история, столбец " + std::to_string(column + 1) + ": букв " +
+                   std::to_string(nextLetter - 1) + ", а у места " +
+                   std::to_string(SeatInPlay(s.PlayerCount, p)) + " их " + std::to_string(letters);
     }
     return {};
 }
@@ -100,7 +113,7 @@ std::string CheckSavedGame(const GameState& s) {
             return where + "очки " + std::to_string(s.Scores[seat]) + " вне " + ScoreRange(rounds) +
                    " после " + std::to_string(rounds) + " раундов";
     }
-    return CheckScoreHistory(s.ScoreHistory);
+    return CheckScoreHistory(s);
 }
 
 std::string DecodeSavedGame(std::span<const uint8_t> bytes, GameState& state, Options& options) {

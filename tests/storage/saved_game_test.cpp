@@ -141,11 +141,12 @@ TEST(SavedGame, HistoryLengthsAtTheBoundaries) {
     for (size_t rows : {0u, 1u, 24u, 25u, 30u}) {
         SavedMoment m = MidRound();
         m.state.ScoreHistory.resize(rows);
-        // Each column at an edge of what play writes: the lowest score, the highest, letters.
+        // Each column at an edge of what play writes: letters, the lowest score, the highest.
         for (size_t r = 0; r < rows; ++r) {
             const auto row = static_cast<int32_t>(r);
-            m.state.ScoreHistory[r] = {row, -20 * (row + 1), 99, r < 3 ? -1000 * (row + 1) : 0};
+            m.state.ScoreHistory[r] = {r < 3 ? -1000 * (row + 1) : row, -20 * (row + 1), 99, 0};
         }
+        m.state.Losses = {0, static_cast<int32_t>(std::min<size_t>(rows, 3)), 0, 0, 0};
         for (int32_t& score : m.state.Scores)
             score = std::max(score, -20 * static_cast<int32_t>(rows));
         const auto bytes = EncodeSavedGame(m.state, m.options);
@@ -291,8 +292,11 @@ TEST(SavedGame, DamagedFilesAreRefusedWholeAndChangeNothing) {
              PutInt(b, 734 + 8, -1000);
              PutInt(b, 734 + 16 + 8, -1000);
          },
-         "история, строка 2"},
+         "история, строка"},
         {"history fourth letter", [](auto& b) { PutInt(b, 734 + 8, -4000); }, "история"},
+        {"more letters than the history holds",
+         [](auto& b) { PutInt(b, 708, GetInt(b, 708) == 3 ? 2 : GetInt(b, 708) + 1); },
+         "история, столбец 1: букв"},
         {"history largest entry", [](auto& b) { PutInt(b, 734 + 16 + 12, 0x7fffffff); }, "история"},
         {"negative letters", [](auto& b) { PutInt(b, 712, -1); }, "букв"},
         {"ordered suit above 4", [](auto& b) { PutInt(b, 726, 5); }, "масть"},
