@@ -329,10 +329,7 @@ TEST_F(Folder, EveryReasonIsRussian) {
     fs::create_symlink(Path("loop-a"), Path("loop-b"));
     std::ofstream(Path("plain")) << "x";
     const std::string cases[] = {
-        Path("loop-a/auto.lsf"),
-        Path("plain/auto.lsf"),
-        Path(std::string(300, 'n')),
-        "",
+        Path("loop-a/auto.lsf"), Path("plain/auto.lsf"), Path(std::string(300, 'n')), "",
         Path("loop-a"),  // last: the save replaces the link
     };
     auto russianAfterName = [](const std::string& reason) {
