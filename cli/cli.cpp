@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+
+#include "storage/file_io.h"
 
 namespace lumo::cli {
 
@@ -53,6 +56,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             out << kUsage;
         } else {
             throw Failure("неизвестная команда «" + command + "»");
+        }
+        // A result that did not reach its reader (a full disk, a closed pipe) is a failure.
+        errno = 0;
+        out.flush();
+        if (!out) {
+            const int error = errno;
+            throw Failure("не удалось вывести результат" +
+                          (error != 0 ? ": " + SystemErrorText(error) : std::string()));
         }
         return kExitOk;
     } catch (const Failure& failure) {

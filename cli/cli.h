@@ -14,7 +14,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 2;
 
 // Runs one command line (without the program name). Results go to `out`; a failure is one line
-// on `err` and the exit status 2.
+// on `err` and the exit status 2, and so is a result that could not be written to `out`.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // A failure that ends the command with status 2: bad usage, a file that cannot be read or

@@ -14,8 +14,24 @@ std::string YesNo(bool value) {
 
 }  // namespace
 
+std::string TerminalSafe(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string safe;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            safe += c;
+            continue;
+        }
+        safe += "\\x";
+        safe += kHex[byte >> 4];
+        safe += kHex[byte & 0xf];
+    }
+    return safe;
+}
+
 std::string SeatLabel(const GameState& s, int seat) {
-    const std::string name = StoredSeatName(s, seat);
+    const std::string name = TerminalSafe(StoredSeatName(s, seat));
     return "место " + std::to_string(seat) + (name.empty() ? "" : " (" + name + ")");
 }
 

@@ -9,6 +9,9 @@
 
 namespace lumo::cli {
 
+// Control characters written out as "\x1b": a stored name can neither move the cursor, retitle
+// the terminal nor begin a line of its own.
+std::string TerminalSafe(const std::string& text);
 std::string SeatLabel(const GameState& s, int seat);  // "место 2 (Лумоша)"
 std::string Letters(int losses);                      // the first letters of «ЛУМО»
 std::string HandText(const GameState& s, int seat);   // "6♠ В♣ Т♥", or "пусто"

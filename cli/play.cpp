@@ -23,7 +23,7 @@ struct Action {
 
 struct PlayArgs {
     std::string game;
-    std::string out;
+    std::optional<std::string> out;
     std::optional<int> coin;  // empty: from the generator
     std::optional<unsigned long long> seed;
     bool allComputer = false;
@@ -45,6 +45,7 @@ PlayArgs ParsePlay(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--out") {
             p.out = value(a);
+            if (p.out->empty()) throw Failure("--out: пустое имя файла");
         } else if (a == "--coin") {
             const std::string& v = value(a);
             if (v == "random")
@@ -176,10 +177,10 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         out << "\n";
     }
 
-    if (!p.out.empty()) {
+    if (p.out) {
         // As in the window: a game that is over is not saved, there is nothing left to take up.
-        if (s.GameOver) throw Failure("игра окончена, файл «" + p.out + "» не записан");
-        const FileResult written = SaveGameFile(p.out, s, options);
+        if (s.GameOver) throw Failure("игра окончена, файл «" + *p.out + "» не записан");
+        const FileResult written = SaveGameFile(*p.out, s, options);
         if (!written) throw Failure(written.reason);
     }
 }

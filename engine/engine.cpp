@@ -440,7 +440,7 @@ void Engine::ScoreRound(int jackRunLength) {
                 ++s_.Losses[seat];
                 entry = -1000 * s_.Losses[seat];
                 s_.Scores[seat] = 0;
-                if (s_.Losses[seat] == 4) {
+                if (s_.Losses[seat] >= 4) {
                     s_.GameOver = true;
                     view_.ApplyMenuSet(MenuSet::FourthLetter);
                 }

@@ -1,5 +1,6 @@
 // Any bytes at all as a saved game: refused with nothing changed, or taken whole, restored onto
-// a table that holds every invariant, saved to the same bytes again, and played on for a while.
+// a table that holds every invariant, saved to the same bytes again, and played on for a while;
+// the game played on, saved at every move boundary, loads again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,30 @@ void Check(bool holds, const std::string& what) {
     std::abort();
 }
 
-// A table that lets a bounded number of computer moves happen.
+// What the program writes, it reads: a game in progress saved now loads again.
+void CheckSavesAndLoads(const lumo::GameState& s, const lumo::Options& options, const char* when) {
+    if (s.GameOver) return;  // a finished game is never saved
+    lumo::GameState back;
+    lumo::Options backOptions;
+    const std::string problem =
+        lumo::DecodeSavedGame(lumo::EncodeSavedGame(s, options), back, backOptions);
+    Check(problem.empty(), std::string(when) + ": own file refused: " + problem);
+}
+
+// A table that lets a bounded number of computer moves happen, saving at each boundary.
 class BoundedView : public lumo::HeadlessView {
   public:
-    using HeadlessView::HeadlessView;
-    int movesLeft = 40;
-    bool StopRequested() override { return --movesLeft < 0; }
+    BoundedView(const lumo::GameState& s, const lumo::Options& stored)
+        : HeadlessView(s), s_(s), stored_(stored) {}
+    int movesLeft = 200;
+    bool StopRequested() override {
+        CheckSavesAndLoads(s_, stored_, "between moves");
+        return --movesLeft < 0;
+    }
+
+  private:
+    const lumo::GameState& s_;
+    const lumo::Options& stored_;
 };
 
 void CheckTable(const lumo::GameState& s, const char* when) {
@@ -43,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    BoundedView view(s);
+    BoundedView view(s, options);
     view.options = {options.autoMove, options.autoDeal, options.autoSave};
     lumo::FixedCoinSource random(static_cast<int>(size & 1), size);
     lumo::Engine engine(s, view, random);
@@ -72,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s.RoundOver && !s.GameOver) engine.DealRound();
     engine.RunComputerSeats();
     CheckTable(s, "after the computer moves");
+    CheckSavesAndLoads(s, options, "after the computer moves");
     return 0;
 }

@@ -4,8 +4,13 @@
 
 namespace lumo {
 
+bool ByteReader::Cut() {
+    pos_ = bytes_.size();
+    return false;
+}
+
 bool ByteReader::Int32(int32_t& value) {
-    if (Left() < 4) return false;
+    if (Left() < 4) return Cut();
     uint32_t u = 0;
     for (int i = 3; i >= 0; --i)
         u = (u << 8) | bytes_[pos_ + static_cast<size_t>(i)];
@@ -15,13 +20,13 @@ bool ByteReader::Int32(int32_t& value) {
 }
 
 bool ByteReader::Byte(uint8_t& value) {
-    if (Left() < 1) return false;
+    if (Left() < 1) return Cut();
     value = bytes_[pos_++];
     return true;
 }
 
 bool ByteReader::Bytes(std::span<uint8_t> out) {
-    if (Left() < out.size()) return false;
+    if (Left() < out.size()) return Cut();
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), out.size(), out.begin());
     pos_ += out.size();
     return true;

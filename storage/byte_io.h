@@ -12,8 +12,9 @@ class ByteReader {
   public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
-    // Each read takes a whole field or nothing: false, with nothing consumed, when the buffer
-    // ends inside the field.
+    // Each read takes a whole field or nothing: false when the buffer ends inside the field.
+    // The cut field takes the rest of the buffer with it, so that every later field is past the
+    // end too and none is ever read from the bytes of another.
     bool Int32(int32_t& value);
     bool Byte(uint8_t& value);
     bool Bytes(std::span<uint8_t> out);
@@ -22,6 +23,8 @@ class ByteReader {
     size_t Left() const { return bytes_.size() - pos_; }
 
   private:
+    bool Cut();  // a read past the end: the rest is gone
+
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
 };

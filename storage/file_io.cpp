@@ -5,47 +5,35 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace lumo {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// A writer killed half-way leaves its temporary behind; the next write to the same folder
+// removes those older than this.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
+constexpr const char kTemporaryPrefix[] = ".lumo-";
+constexpr size_t kTemporaryRandomLength = 6;  // the XXXXXX of mkstemp
+
 std::string Quoted(const std::string& path) {
     return "«" + path + "»";
 }
 
-// The player reads Russian; the common reasons are said in Russian, the rare ones as the
-// system puts them.
-std::string SystemError(int error) {
-    switch (error) {
-        case ENOENT:
-            return "нет такого файла или папки";
-        case EACCES:
-        case EPERM:
-            return "нет прав доступа";
-        case ENOSPC:
-            return "на диске нет места";
-        case EDQUOT:
-            return "превышена дисковая квота";
-        case EROFS:
-            return "диск доступен только для чтения";
-        case EISDIR:
-            return "это папка, а не файл";
-        case ENOTDIR:
-            return "в пути есть файл вместо папки";
-        case ENAMETOOLONG:
-            return "слишком длинное имя";
-        case EFBIG:
-            return "файл слишком велик";
-        case EIO:
-            return "ошибка ввода-вывода";
-        default:
-            return std::strerror(error);
-    }
+// What a path is when it is not a regular file, in a few words.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "это папка, а не файл";
+    if (S_ISFIFO(mode)) return "это именованный канал, а не обычный файл";
+    if (S_ISSOCK(mode)) return "это сокет, а не обычный файл";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "это устройство, а не обычный файл";
+    return "это не обычный файл";
 }
 
 // Closes the descriptor when the scope is left early.
@@ -82,28 +70,135 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-std::string TemporaryNameBeside(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+fs::path FolderOf(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// The mode a new file gets from open(..., 0666): the process's umask, read without changing it
+// where the system tells it.
+mode_t NewFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        try {
+            return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool IsOurTemporaryName(const std::string& name) {
+    const size_t prefix = sizeof(kTemporaryPrefix) - 1;
+    if (name.size() != prefix + kTemporaryRandomLength) return false;
+    if (name.compare(0, prefix, kTemporaryPrefix) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Temporaries of writers that were killed before their rename: our own name pattern exactly,
+// regular files of ours, untouched for a minute. Anything in doubt stays.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) return;
+    std::error_code error;
+    const auto now = std::chrono::system_clock::now();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!IsOurTemporaryName(name)) continue;
+        struct stat info {};
+        if (::fstatat(dir.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+        if (now - modified < kStaleTemporaryAge) continue;
+        ::unlinkat(dir.Get(), name.c_str(), 0);
+    }
 }
 
 }  // namespace
+
+// The player reads Russian: every reason is a Russian sentence; a rare one carries the
+// system's own words after it.
+std::string SystemErrorText(int error) {
+    switch (error) {
+        case ENOENT:
+            return "нет такого файла или папки";
+        case EACCES:
+        case EPERM:
+            return "нет прав доступа";
+        case ENOSPC:
+            return "на диске нет места";
+        case EDQUOT:
+            return "превышена дисковая квота";
+        case EROFS:
+            return "диск доступен только для чтения";
+        case EISDIR:
+            return "это папка, а не файл";
+        case ENOTDIR:
+            return "в пути есть файл вместо папки";
+        case ENAMETOOLONG:
+            return "слишком длинное имя";
+        case EFBIG:
+            return "файл слишком велик";
+        case EIO:
+            return "ошибка ввода-вывода";
+        case ELOOP:
+            return "в пути слишком много символических ссылок (или ссылка на саму себя)";
+        case ENXIO:
+        case ENODEV:
+            return "нет такого устройства";
+        case EBUSY:
+        case ETXTBSY:
+            return "файл занят";
+        case EMFILE:
+        case ENFILE:
+            return "открыто слишком много файлов";
+        case EEXIST:
+            return "файл с таким именем уже есть";
+        case EAGAIN:
+            return "файл сейчас недоступен, попробуйте ещё раз";
+        case EPIPE:
+            return "принимающая сторона закрыла канал";
+        case EINVAL:
+            return "недопустимое имя или действие";
+        case EXDEV:
+            return "файл и папка на разных дисках";
+        case ENOMEM:
+            return "не хватает памяти";
+        default:
+            return "системная ошибка " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    }
+}
 
 FileResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
                          bool& longer) {
     bytes.clear();
     longer = false;
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    auto notAFile = [&](mode_t mode) {
+        return FileResult::Failure(FileStatus::Unreadable, Quoted(path) + ": " + KindOf(mode));
+    };
+    // A FIFO or a device is refused before it is opened; opening without blocking, then looking
+    // at what was opened, closes the gap between the look and the open.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return notAFile(info.st_mode);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) {
         const int error = errno;
         if (error == ENOENT)
             return FileResult::Failure(FileStatus::Missing, "нет файла " + Quoted(path));
         return FileResult::Failure(FileStatus::Unreadable, "не удалось открыть " + Quoted(path) +
-                                                               ": " + SystemError(error));
+                                                               ": " + SystemErrorText(error));
     }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return FileResult::Failure(FileStatus::Unreadable, Quoted(path) + " — не обычный файл");
+    if (::fstat(fd.Get(), &info) != 0)
+        return FileResult::Failure(FileStatus::Unreadable, "не удалось открыть " + Quoted(path) +
+                                                               ": " + SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode)) return notAFile(info.st_mode);
 
     // One byte past the limit tells a file that is too long from one that just fits. The buffer
     // starts at the size the file has now and grows only if the file grows while it is read.
@@ -122,7 +217,7 @@ FileResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
             bytes.clear();
             return FileResult::Failure(
                 FileStatus::Unreadable,
-                "не удалось прочитать " + Quoted(path) + ": " + SystemError(error));
+                "не удалось прочитать " + Quoted(path) + ": " + SystemErrorText(error));
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
@@ -133,31 +228,51 @@ FileResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
 }
 
 FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+    auto refuse = [&](const std::string& why) {
+        return FileResult::Failure(FileStatus::Unwritable,
+                                   "не удалось записать " + Quoted(path) + ": " + why);
+    };
     auto fail = [&](int error, const std::string& temporary) {
         if (!temporary.empty()) ::unlink(temporary.c_str());
-        return FileResult::Failure(FileStatus::Unwritable, "не удалось записать " + Quoted(path) +
-                                                               ": " + SystemError(error));
+        return refuse(SystemErrorText(error));
     };
+    if (path.empty()) return refuse("не задано имя файла");
 
-    std::string temporary;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temporary = TemporaryNameBeside(path);
-        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST) return fail(errno, {});
+    // What the name holds now. A regular file is replaced and keeps its permission bits; a
+    // symbolic link is itself replaced (what it points to stays as it was), as is done for a new
+    // name; anything else (a FIFO, a device, a folder) is never replaced.
+    mode_t mode = NewFileMode();
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0) {
+        if (S_ISREG(old.st_mode)) {
+            // A file nobody may write is read-only even for the superuser.
+            if ((old.st_mode & 0222) == 0 ||
+                ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+                return refuse("файл защищён от записи");
+            mode = old.st_mode & 0777;
+        } else if (!S_ISLNK(old.st_mode)) {
+            return refuse(KindOf(old.st_mode) + ", его нельзя заменить");
+        }
+    } else if (errno != ENOENT) {
+        return fail(errno, {});
     }
-    if (raw < 0) return fail(EEXIST, {});
+
+    // A short name in the same folder: a target near the longest name allowed is still written.
+    const fs::path folder = FolderOf(path);
+    std::string temporary = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    const int raw = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (raw < 0) return fail(errno, {});
     Descriptor fd(raw);
 
+    if (::fchmod(fd.Get(), mode) != 0) return fail(errno, temporary);
     if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) return fail(errno, temporary);
     if (fd.Close() != 0) return fail(errno, temporary);
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno, temporary);
 
     // Make the rename itself durable; a folder that cannot be synced loses nothing we wrote.
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) folder = ".";
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) ::fsync(dir.Get());
+    RemoveStaleTemporaries(folder);
     return {};
 }
 

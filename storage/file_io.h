@@ -29,12 +29,22 @@ struct FileResult {
     }
 };
 
-// Reads at most `limit` bytes of the file; `longer` tells whether anything lies past them.
+// The reason behind a system error number, as a Russian sentence for the player.
+std::string SystemErrorText(int error);
+
+// Reads at most `limit` bytes of the file; `longer` tells whether anything lies past them. Only a
+// regular file is read: a FIFO, a socket, a device or a folder is refused at once, without
+// waiting for a writer at the other end.
 FileResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
                          bool& longer);
 
-// Writes the bytes to a new file beside `path`, flushes it to the disk and renames it over
-// `path`. Until the rename the old file stays as it was; after a failure no temporary is left.
+// Writes the bytes to a new file beside `path` (named ".lumo-XXXXXX"), flushes it to the disk
+// and renames it over `path`. Until the rename the old file stays as it was; after a failure no
+// temporary is left, and after a success the stale temporaries of killed writers are removed.
+// A regular file keeps its permission bits, and one that may not be written is refused; a
+// symbolic link is replaced by the file, its target untouched; a new file gets the usual mode
+// under the umask; a name that holds anything else (a FIFO, a device, a folder) is refused and
+// left alone.
 FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace lumo

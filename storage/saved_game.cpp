@@ -41,13 +41,79 @@ std::vector<uint8_t> EncodeSavedGame(const GameState& s, const Options& options)
     return out.Take();
 }
 
+namespace {
+
+// What play can leave in the scores. After a round a score is at most 99: reaching 100 starts it
+// again from 0, passing 100 costs a letter and also starts again from 0. It falls only for the
+// seat that went out on a queen, by 10 or 20, so after r rounds it is at least -20 r. The score
+// history holds the score after each round, or -1000 n in the round of a seat's n-th letter; the
+// fourth letter ends the game, and a finished game is never saved.
+constexpr int32_t kHighestScore = 99;
+constexpr int64_t kLargestFallPerRound = 20;
+constexpr int32_t kLetterEntry = -1000;
+constexpr int32_t kMostLettersInPlay = 3;
+
+int64_t LowestScoreAfter(size_t rounds) {
+    return -kLargestFallPerRound * static_cast<int64_t>(rounds);
+}
+
+bool ScoreReachable(int32_t score, size_t rounds) {
+    return score <= kHighestScore && score >= LowestScoreAfter(rounds);
+}
+
+std::string ScoreRange(size_t rounds) {
+    return std::to_string(LowestScoreAfter(rounds)) + ".." + std::to_string(kHighestScore);
+}
+
+std::string ColumnText(size_t row, size_t column) {
+    return "история, строка " + std::to_string(row + 1) + ", столбец " + std::to_string(column + 1);
+}
+
+// A seat's letters stand in its column of the history in order, as many as it holds.
+std::string CheckScoreHistory(const GameState& s) {
+    const std::vector<ScoreRow>& history = s.ScoreHistory;
+    for (size_t column = 0; column < ScoreRow().size(); ++column) {
+        const int p = static_cast<int>(column);
+        const int32_t letters = p < s.PlayerCount ? s.Losses[SeatInPlay(s.PlayerCount, p)] : 0;
+        int32_t nextLetter = 1;
+        for (size_t row = 0; row < history.size(); ++row) {
+            const int32_t entry = history[row][column];
+            // A value that reads both ways is taken as the letter: a score it really was would
+            // still be a reachable score in every later row, so no real history is refused.
+            if (nextLetter <= letters && entry == kLetterEntry * nextLetter) {
+                ++nextLetter;
+                continue;
+            }
+            if (ScoreReachable(entry, row + 1)) continue;
+            return ColumnText(row, column) + ": запись " + std::to_string(entry) + " не счёт " +
+                   ScoreRange(row + 1) +
+                   (nextLetter <= letters ? " и не " + std::to_string(kLetterEntry * nextLetter) +
+                                                " (буква " + std::to_string(nextLetter) + ")"
+                                          : " и не буква");
+        }
+        if (nextLetter - 1 != letters)
+            return "история, столбец " + std::to_string(column + 1) + ": букв " +
+                   std::to_string(nextLetter - 1) + ", а у места " +
+                   std::to_string(SeatInPlay(s.PlayerCount, p)) + " их " + std::to_string(letters);
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string CheckSavedGame(const GameState& s) {
     if (std::string problem = CheckCardPlacement(s); !problem.empty()) return problem;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (s.Losses[seat] < 0 || s.Losses[seat] > 4)
-            return "место " + std::to_string(seat) + ": букв " + std::to_string(s.Losses[seat]) +
-                   " вне 0..4";
-    return {};
+    const size_t rounds = s.ScoreHistory.size();
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        const std::string where = "место " + std::to_string(seat) + ": ";
+        if (s.Losses[seat] < 0 || s.Losses[seat] > kMostLettersInPlay)
+            return where + "букв " + std::to_string(s.Losses[seat]) +
+                   " вне 0..3 (четвёртая буква кончает игру)";
+        if (!ScoreReachable(s.Scores[seat], rounds))
+            return where + "очки " + std::to_string(s.Scores[seat]) + " вне " + ScoreRange(rounds) +
+                   " после " + std::to_string(rounds) + " раундов";
+    }
+    return CheckScoreHistory(s);
 }
 
 std::string DecodeSavedGame(std::span<const uint8_t> bytes, GameState& state, Options& options) {
@@ -103,13 +169,13 @@ std::string DecodeSavedGame(std::span<const uint8_t> bytes, GameState& state, Op
     for (int i = 0; i < kCardCount; ++i)
         if (i >= s.PileCount && s.PileCount >= 0) s.Pile[i] = 0;
 
-    problem = CheckSavedGame(s);
-    if (!problem.empty()) return problem;
-
     s.ScoreHistory.assign(static_cast<size_t>(rows), ScoreRow{});
     for (ScoreRow& row : s.ScoreHistory)
         for (int32_t& entry : row)
             in.Int32(entry);
+
+    problem = CheckSavedGame(s);
+    if (!problem.empty()) return problem;
 
     state = std::move(s);
     options = o;

@@ -34,7 +34,8 @@ std::vector<uint8_t> EncodeSavedGame(const GameState& state, const Options& opti
 // other than OrderedSuit, GameOver and PeekMode are left for Engine::RestoreTable.
 std::string DecodeSavedGame(std::span<const uint8_t> bytes, GameState& state, Options& options);
 
-// What is wrong with the stored part of a game, or an empty string.
+// What is wrong with the stored part of a game, or an empty string: the cards, letters and scores
+// of a game in progress, and a score history that play can write (see saved_game.cpp).
 std::string CheckSavedGame(const GameState& state);
 
 FileResult LoadGameFile(const std::string& path, GameState& state, Options& options);

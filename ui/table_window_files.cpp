@@ -47,8 +47,13 @@ void TForm1::CreateDialogs() {
 // ---------------------------------------------------------------------------------------------
 // What the engine asks of the dialogs
 
+// A name read from a file may hold control characters; the labels and the score table show each
+// as the replacement character, while the stored bytes stay as they are.
 std::string TForm1::SeatName(int seat) {
-    return form3_->ShownName(seat).toStdString();
+    QString name = form3_->ShownName(seat);
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+    return name.toStdString();
 }
 
 int TForm1::AskSuit(int suggestion) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,7 +72,7 @@ class Cli : public ::testing::Test {
         t.StockRest();
         t.state.Scores = {0, 45, 12, 99, 0};
         t.state.Losses = {0, 1, 0, 2, 0};
-        t.state.ScoreHistory = {{45, 12, -2000}};
+        t.state.ScoreHistory = {{-1000, 12, -1000}, {45, 12, -2000}};
         return t;
     }
 
@@ -82,7 +85,7 @@ TEST_F(Cli, ShowPrintsTheWholeGame) {
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* piece :
          {"Игроков: 3", "место 1 (Аня): человек", "6♠(1) 6♣(10) В♦(24)", "сверху 9♠",
-          "Колода: осталось 29", "очки 45, буквы Л", "буквы ЛУ", "История: 1 строк", "-2000"})
+          "Колода: осталось 29", "очки 45, буквы Л", "буквы ЛУ", "История: 2 строк", "-2000"})
         EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
 }
 
@@ -171,6 +174,7 @@ TEST_F(Cli, ErrorsWriteNothing) {
         {"play", game, "--seed", "-1", "--out", out, "run"},
         {"play", Path("none.lsf"), "--out", out, "run"},
         {"play", Path("short.lsf"), "--out", out, "run"},
+        {"play", game, "--out", "", "run"},
         {"play"},
         {"show"},
         {"show", Path("short.lsf")},
@@ -199,7 +203,7 @@ TEST_F(Cli, DealBetweenRounds) {
     ASSERT_EQ(r.status, 0) << r.err;
     const GameState after = Load(Path("out.lsf"));
     EXPECT_FALSE(after.RoundOver);
-    EXPECT_EQ(after.ScoreHistory.size(), 1u);  // the game goes on
+    EXPECT_EQ(after.ScoreHistory.size(), 2u);  // the game goes on
 }
 
 TEST_F(Cli, AllComputerRunPlaysOn) {
@@ -210,7 +214,7 @@ TEST_F(Cli, AllComputerRunPlaysOn) {
     const GameState after = Load(Path("out.lsf"));
     EXPECT_TRUE(after.RoundOver) << "without automatic dealing the computers stop after the round";
     EXPECT_EQ(after.PlayerKind, (std::array<int32_t, 5>{0, 1, 1, 1, 1}));
-    EXPECT_EQ(after.ScoreHistory.size(), 2u);
+    EXPECT_EQ(after.ScoreHistory.size(), 3u);
 }
 
 TEST_F(Cli, SimulateCountsNoEndlessRounds) {
@@ -233,6 +237,79 @@ TEST_F(Cli, ExitStatusOfTheProgram) {
     const int failed = std::system((cli + " play '" + game + "' card 36 >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(failed));
     EXPECT_EQ(WEXITSTATUS(failed), 2);
+}
+
+// Control characters of stored names reach the terminal written out, never as themselves; the
+// stored bytes stay as they were.
+TEST_F(Cli, NamesCannotControlTheTerminal) {
+    Table t = Position();
+    const std::string name("\x1b]0;x\x07\r\n\0A", 10);
+    t.state.PlayerNames[1] = name;
+    const std::string game = Save(t.state, "game.lsf");
+    const std::string shown = "(\\x1b]0;x\\x07\\x0d\\x0a\\x00A)";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show", game},
+          std::vector<std::string>{"play", game, "--out", Path("out.lsf"), "card", "1"}}) {
+        const Outcome r = Cmd(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+        for (const char control : {'\x1b', '\x07', '\r', '\0'})
+            EXPECT_EQ(r.out.find(control), std::string::npos) << args[0] << ": " << int(control);
+        if (args[0] == "play") {
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+        }
+    }
+    EXPECT_EQ(Load(Path("out.lsf")).PlayerNames[1], name);
+}
+
+// A result that cannot be written is a failure, with its reason on the error stream.
+TEST_F(Cli, UnwrittenOutputIsAFailure) {
+    const std::string game = Save(Position().state, "game.lsf");
+    const std::vector<std::vector<std::string>> commands = {
+        {"show", game},
+        {"play", game, "card", "1"},
+        {"simulate", "--games", "2", "--seed", "1"},
+        {"help"},
+    };
+    for (const auto& args : commands) {
+        std::ostringstream out, err;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(cli::RunCli(args, out, err), 2) << args[0];
+        const std::string reason = err.str();
+        EXPECT_NE(reason.find("не удалось вывести"), std::string::npos) << reason;
+        EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+    }
+
+    // The program itself, its output sent to a full device.
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const std::string cli = LUMO_CLI_PATH;
+    for (const std::string& args :
+         std::vector<std::string>{"simulate --games 100 --seed 3", "show '" + game + "'"}) {
+        const std::string errFile = Path("err.txt");
+        const int status =
+            std::system((cli + " " + args + " >/dev/full 2>'" + errFile + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << args;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+        std::ifstream in(errFile);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(text.find("не удалось вывести результат: на диске нет места"), std::string::npos)
+            << text;
+    }
+}
+
+// A FIFO given to "show" is refused at once instead of waiting for a writer.
+TEST_F(Cli, AFifoIsRefused) {
+    ASSERT_EQ(::mkfifo(Path("game.lsf").c_str(), 0644), 0);
+    ::alarm(60);  // should it block again, the run ends instead of hanging
+    const Outcome shown = Cmd({"show", Path("game.lsf")});
+    ::alarm(0);
+    EXPECT_EQ(shown.status, 2);
+    EXPECT_NE(shown.err.find("не обычный файл"), std::string::npos) << shown.err;
+
+    const std::string game = Save(Position().state, "real.lsf");
+    const Outcome played = Cmd({"play", game, "--out", Path("game.lsf"), "card", "1"});
+    EXPECT_EQ(played.status, 2);
+    EXPECT_TRUE(fs::is_fifo(Path("game.lsf")));
 }
 
 }  // namespace

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -126,6 +134,229 @@ TEST_F(Folder, AnOverlongFileIsRefusedWithoutReadingItAll) {
     Options o;
     const auto result = LoadGameFile(Path("huge.lsf"), s, o);
     EXPECT_EQ(result.status, FileStatus::Damaged);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names that hold no regular file
+
+enum class Node { Fifo, Socket, Folder, Device };
+
+const char* NodeName(Node node) {
+    switch (node) {
+        case Node::Fifo:
+            return "FIFO";
+        case Node::Socket:
+            return "socket";
+        case Node::Folder:
+            return "folder";
+        case Node::Device:
+            return "device";
+    }
+    return "";
+}
+
+// Makes the node; false when this machine does not let us (a device needs the superuser).
+bool MakeNode(Node node, const std::string& path) {
+    switch (node) {
+        case Node::Fifo:
+            return ::mkfifo(path.c_str(), 0644) == 0;
+        case Node::Folder:
+            return ::mkdir(path.c_str(), 0755) == 0;
+        case Node::Device:
+            return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // a null device
+        case Node::Socket: {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            if (fd < 0 || path.size() >= sizeof(address.sun_path)) return false;
+            std::strcpy(address.sun_path, path.c_str());
+            const bool bound =
+                ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);  // the socket file stays
+            return bound;
+        }
+    }
+    return false;
+}
+
+mode_t TypeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+const Node kNodes[] = {Node::Fifo, Node::Socket, Node::Folder, Node::Device};
+
+// Nothing waits on a writer that never comes: each is refused at once. Should a reader block
+// again, the alarm ends the run instead of leaving it hanging.
+TEST_F(Folder, WhatIsNoRegularFileIsNotRead) {
+    for (Node node : kNodes) {
+        const std::string path = Path(std::string("node-") + NodeName(node));
+        if (!MakeNode(node, path)) continue;
+        ::alarm(60);
+        GameState s;
+        Options o{false, true, false};
+        const FileResult game = LoadGameFile(path, s, o);
+        const FileResult settings = ReadSettingsFile(path, s, o);
+        ::alarm(0);
+        EXPECT_EQ(game.status, FileStatus::Unreadable) << NodeName(node);
+        EXPECT_EQ(settings.status, FileStatus::Unreadable) << NodeName(node);
+        EXPECT_NE(game.reason.find(node == Node::Folder ? "папка" : "не обычный файл"),
+                  std::string::npos)
+            << game.reason;
+        EXPECT_EQ(EncodeSettings(s, o), EncodeSettings(GameState(), Options{false, true, false}));
+    }
+}
+
+// A save never puts a regular file in the place of a FIFO, a socket, a device or a folder.
+TEST_F(Folder, WhatIsNoRegularFileIsNotReplaced) {
+    for (Node node : kNodes) {
+        const std::string path = Path(std::string("node-") + NodeName(node));
+        if (!MakeNode(node, path)) continue;
+        const mode_t type = TypeOf(path);
+        const size_t entries = Entries();
+        const FileResult game = SaveGameFile(path, FullSetup(), {});
+        const FileResult settings = WriteSettingsFile(path, FullSetup(), {});
+        EXPECT_EQ(game.status, FileStatus::Unwritable) << NodeName(node);
+        EXPECT_EQ(settings.status, FileStatus::Unwritable) << NodeName(node);
+        EXPECT_NE(game.reason.find(node == Node::Folder ? "папка" : "не обычный файл"),
+                  std::string::npos)
+            << game.reason;
+        EXPECT_EQ(TypeOf(path), type) << NodeName(node);
+        EXPECT_EQ(Entries(), entries) << NodeName(node) << ": a temporary was left";
+    }
+}
+
+// A symbolic link is replaced by the saved file; whatever it pointed to stays as it was.
+TEST_F(Folder, ALinkIsReplacedAndItsTargetKept) {
+    std::ofstream(Path("target.lsf")) << "old";
+    ASSERT_TRUE(MakeNode(Node::Fifo, Path("fifo")));
+    for (const char* target : {"target.lsf", "fifo", "nowhere"}) {
+        const std::string link = Path(std::string("link-") + target);
+        fs::create_symlink(Path(target), link);
+        ASSERT_TRUE(SaveGameFile(link, FullSetup(), {})) << target;
+        EXPECT_EQ(TypeOf(link), S_IFREG) << target;
+        EXPECT_EQ(Contents(link).size(), kSavedGameFixedSize);
+    }
+    EXPECT_EQ(Contents(Path("target.lsf")), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(TypeOf(Path("fifo")), S_IFIFO);
+    EXPECT_FALSE(fs::exists(Path("nowhere")));
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// A file saved over keeps its permission bits; a new one gets the usual mode under the umask.
+TEST_F(Folder, AReplacedFileKeepsItsMode) {
+    const mode_t oldMask = ::umask(022);
+    for (const mode_t mode : {0600, 0640, 0644, 0664, 0666, 0200}) {
+        const std::string path = Path("mode-" + std::to_string(mode));
+        std::ofstream(path) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_TRUE(SaveGameFile(path, FullSetup(), {})) << std::oct << mode;
+        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+    }
+    for (const mode_t mask : {022, 077, 002}) {
+        ::umask(mask);
+        const std::string path = Path("new-" + std::to_string(mask));
+        EXPECT_TRUE(WriteSettingsFile(path, FullSetup(), {}));
+        EXPECT_EQ(ModeOf(path), 0666 & ~mask) << std::oct << mask;
+    }
+    ::umask(oldMask);
+}
+
+// A file nobody may write is not written, not even by the superuser, and stays as it was.
+TEST_F(Folder, AReadOnlyFileIsRefused) {
+    for (const mode_t mode : {0444, 0400, 0000, 0555}) {
+        const std::string path = Path("read-only-" + std::to_string(mode));
+        std::ofstream(path) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        const FileResult result = SaveGameFile(path, FullSetup(), {});
+        EXPECT_EQ(result.status, FileStatus::Unwritable) << std::oct << mode;
+        EXPECT_NE(result.reason.find("защищён от записи"), std::string::npos) << result.reason;
+        EXPECT_EQ(ModeOf(path), mode);
+        ::chmod(path.c_str(), 0600);
+        EXPECT_EQ(Contents(path), std::vector<uint8_t>({'o', 'l', 'd'}));
+    }
+    EXPECT_EQ(Entries(), 4u) << "a temporary was left";
+}
+
+// The temporary beside the file has a short name of its own, so a name near the longest a
+// folder allows is written too.
+TEST_F(Folder, ANameNearTheLengthLimitIsWritten) {
+    const std::string path = Path(std::string(251, 'g') + ".lsf");
+    const FileResult result = SaveGameFile(path, FullSetup(), {});
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(Contents(path).size(), kSavedGameFixedSize);
+    EXPECT_EQ(Entries(), 1u);
+}
+
+// Temporaries of a writer killed before its rename are removed by the next write to the folder,
+// when they are our own name pattern exactly and older than a minute; nothing else is touched.
+TEST_F(Folder, StaleTemporariesOfAKilledWriterAreRemoved) {
+    struct Leftover {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".lumo-Ab3xYz", true, true},      {".lumo-000000", true, true},
+        {".lumo-Ab3xY", true, false},      {".lumo-Ab3xYz1", true, false},
+        {"x.lumo-Ab3xYz", true, false},    {".lumo-Ab3-Yz", true, false},
+        {".Lumo-Ab3xYz", true, false},     {".lumo-Qw9rTy", false, false},
+        {"auto.lsf.tmp-1-0", true, false},
+    };
+    for (const Leftover& l : leftovers) {
+        std::ofstream(Path(l.name)) << "half";
+        if (l.old)
+            fs::last_write_time(Path(l.name),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    fs::create_directory(Path(".lumo-DirDir"));
+    fs::last_write_time(Path(".lumo-DirDir"),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(5));
+
+    ASSERT_TRUE(SaveGameFile(Path("auto.lsf"), FullSetup(), {}));
+    for (const Leftover& l : leftovers)
+        EXPECT_EQ(fs::exists(Path(l.name)), !l.removed) << l.name;
+    EXPECT_TRUE(fs::is_directory(Path(".lumo-DirDir")));
+}
+
+// Every reason is a Russian sentence, also for errors the program rarely meets.
+TEST_F(Folder, EveryReasonIsRussian) {
+    fs::create_symlink(Path("loop-b"), Path("loop-a"));
+    fs::create_symlink(Path("loop-a"), Path("loop-b"));
+    std::ofstream(Path("plain")) << "x";
+    const std::string cases[] = {
+        Path("loop-a/auto.lsf"), Path("plain/auto.lsf"), Path(std::string(300, 'n')), "",
+        Path("loop-a"),  // last: the save replaces the link
+    };
+    auto russianAfterName = [](const std::string& reason) {
+        const size_t colon = reason.rfind("»: ");
+        const std::string why = reason.substr(colon == std::string::npos ? 0 : colon + 4);
+        // Cyrillic letters begin with the bytes D0 or D1 in UTF-8.
+        return !why.empty() && (static_cast<unsigned char>(why[0]) == 0xD0 ||
+                                static_cast<unsigned char>(why[0]) == 0xD1);
+    };
+    for (const std::string& path : cases) {
+        GameState s;
+        Options o;
+        const FileResult read = LoadGameFile(path, s, o);
+        EXPECT_FALSE(read.ok()) << path;
+        if (read.status != FileStatus::Missing) {
+            EXPECT_TRUE(russianAfterName(read.reason)) << read.reason;
+        }
+        // The link loop itself is a link, and a link is replaced by the file.
+        const FileResult written = SaveGameFile(path, FullSetup(), {});
+        EXPECT_EQ(written.ok(), path == Path("loop-a")) << path;
+        if (!written.ok()) {
+            EXPECT_TRUE(russianAfterName(written.reason)) << written.reason;
+        }
+    }
+    for (int error = 1; error < 134; ++error)
+        EXPECT_TRUE(russianAfterName(SystemErrorText(error)))
+            << error << ": " << SystemErrorText(error);
 }
 
 }  // namespace

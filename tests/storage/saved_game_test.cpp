@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "engine/engine.h"
+#include "engine/headless_view.h"
 #include "model/names.h"
 #include "played_games.h"
 #include "recording_view.h"
@@ -84,6 +87,45 @@ TEST(SavedGame, EveryMomentOfPlayedGamesComesBackWhole) {
     EXPECT_GT(kept, 500);
 }
 
+// The bounds on letters and scores refuse nothing that real play writes: many games of computer
+// seats, saved at every move boundary, all load again.
+class EveryMomentView : public HeadlessView {
+  public:
+    EveryMomentView(const GameState& s, int& refused) : HeadlessView(s), s_(s), refused_(refused) {}
+    bool StopRequested() override {
+        if (s_.GameOver) return false;
+        GameState back;
+        lumo::Options backOptions;
+        const std::string problem =
+            DecodeSavedGame(EncodeSavedGame(s_, {true, true, true}), back, backOptions);
+        if (!problem.empty() && refused_++ == 0) ADD_FAILURE() << problem;
+        return false;
+    }
+
+  private:
+    const GameState& s_;
+    int& refused_;
+};
+
+TEST(SavedGame, NothingRealPlayWritesIsRefused) {
+    int refused = 0;
+    for (int players = 2; players <= 4; ++players) {
+        for (uint64_t seed = 1; seed <= 60; ++seed) {
+            GameState s;
+            s.PlayerCount = players;
+            s.PlayerKind = {0, 1, 1, 1, 1};
+            s.AnimDelay = 0;
+            EveryMomentView view(s, refused);
+            view.options = {true, true, true};
+            GeneratorSource random(seed * 7919 + static_cast<uint64_t>(players));
+            Engine engine(s, view, random);
+            engine.DealRound();
+            EXPECT_TRUE(s.GameOver) << players << " players, seed " << seed;
+        }
+    }
+    EXPECT_EQ(refused, 0);
+}
+
 SavedMoment MidRound() {
     for (const SavedMoment& m : PlayedMoments(3, true, 5, 3))
         if (!m.state.RoundOver && !m.state.GameOver && m.state.ScoreHistory.size() >= 2 &&
@@ -99,8 +141,14 @@ TEST(SavedGame, HistoryLengthsAtTheBoundaries) {
     for (size_t rows : {0u, 1u, 24u, 25u, 30u}) {
         SavedMoment m = MidRound();
         m.state.ScoreHistory.resize(rows);
-        for (size_t r = 0; r < rows; ++r)
-            m.state.ScoreHistory[r] = {static_cast<int32_t>(r), -1000, 99, -4000};
+        // Each column at an edge of what play writes: letters, the lowest score, the highest.
+        for (size_t r = 0; r < rows; ++r) {
+            const auto row = static_cast<int32_t>(r);
+            m.state.ScoreHistory[r] = {r < 3 ? -1000 * (row + 1) : row, -20 * (row + 1), 99, 0};
+        }
+        m.state.Losses = {0, static_cast<int32_t>(std::min<size_t>(rows, 3)), 0, 0, 0};
+        for (int32_t& score : m.state.Scores)
+            score = std::max(score, -20 * static_cast<int32_t>(rows));
         const auto bytes = EncodeSavedGame(m.state, m.options);
         EXPECT_EQ(bytes.size(), 734 + 16 * rows);
         ExpectRoundTrip(m);
@@ -229,6 +277,27 @@ TEST(SavedGame, DamagedFilesAreRefusedWholeAndChangeNothing) {
          },
          "не играет"},
         {"five letters", [](auto& b) { PutInt(b, 708, 5); }, "букв"},
+        {"four letters: the game would be over", [](auto& b) { PutInt(b, 708 + 4, 4); }, "букв"},
+        {"largest score", [](auto& b) { PutInt(b, 692, 0x7fffffff); }, "очки"},
+        {"score 100", [](auto& b) { PutInt(b, 692 + 4, 100); }, "очки"},
+        {"score below 20 a round", [](auto& b) { PutInt(b, 692 + 8, -20 * GetInt(b, 730) - 1); },
+         "очки"},
+        {"smallest score", [](auto& b) { PutInt(b, 692 + 12, INT32_MIN); }, "очки"},
+        {"history score 100", [](auto& b) { PutInt(b, 734 + 16, 100); }, "история, строка 2"},
+        {"history score below 20 a round", [](auto& b) { PutInt(b, 734 + 4, -21); },
+         "история, строка 1, столбец 2"},
+        {"history second letter first", [](auto& b) { PutInt(b, 734, -2000); }, "история"},
+        {"history letter twice",
+         [](auto& b) {
+             PutInt(b, 734 + 8, -1000);
+             PutInt(b, 734 + 16 + 8, -1000);
+         },
+         "история, строка"},
+        {"history fourth letter", [](auto& b) { PutInt(b, 734 + 8, -4000); }, "история"},
+        {"more letters than the history holds",
+         [](auto& b) { PutInt(b, 708, GetInt(b, 708) == 3 ? 2 : GetInt(b, 708) + 1); },
+         "история, столбец 1: букв"},
+        {"history largest entry", [](auto& b) { PutInt(b, 734 + 16 + 12, 0x7fffffff); }, "история"},
         {"negative letters", [](auto& b) { PutInt(b, 712, -1); }, "букв"},
         {"ordered suit above 4", [](auto& b) { PutInt(b, 726, 5); }, "масть"},
         {"MayDraw byte 2", [](auto& b) { b[724] = 2; }, "MayDraw"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "model/names.h"
@@ -107,6 +108,43 @@ TEST(SettingsRecord, ShortFileAppliesWholeFieldsOnly) {
         EXPECT_EQ(options.autoMove, size >= 108) << size;
         EXPECT_EQ(options.autoDeal, size >= 112) << size;
         EXPECT_EQ(options.autoSave, size >= 116) << size;
+    }
+}
+
+// Once a field is cut by the end of the file, every field after it is past the end as well: none
+// is read from the bytes of the cut one. The last name here holds bytes that would pass for
+// "computer" in the two player kinds after a cut at 61 bytes.
+TEST(SettingsRecord, NoFieldIsReadFromTheBytesOfACutOne) {
+    std::vector<uint8_t> whole = EncodeSettings(FullSetup(), Options{true, true, true});
+    const std::vector<uint8_t> lastName = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
+    std::copy(lastName.begin(), lastName.end(), whole.begin() + 53);
+    GameState file;
+    Options fileOptions;
+    DecodeSettings(whole, file, fileOptions);
+
+    GameState before;  // the dialogs' defaults: every seat a human with open cards
+    before.PlayerKind = {0, 0, 0, 0, 0};
+    for (size_t size = 0; size <= whole.size(); ++size) {
+        GameState s = before;
+        Options options{false, false, false};
+        DecodeSettings(std::span(whole).first(size), s, options);
+        auto expect = [&](size_t end, auto got, auto fromFile, auto old) {
+            EXPECT_EQ(got, end <= size ? fromFile : old)
+                << size << " bytes, field ending at " << end;
+        };
+        expect(4, s.PlayerCount, file.PlayerCount, before.PlayerCount);
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            const auto i = static_cast<size_t>(seat - 1);
+            expect(8 + 4 * i, s.CompNameIndex[seat], file.CompNameIndex[seat],
+                   before.CompNameIndex[seat]);
+            expect(31 + 11 * i, s.PlayerNames[seat], file.PlayerNames[seat],
+                   before.PlayerNames[seat]);
+            expect(68 + 4 * i, s.PlayerKind[seat], file.PlayerKind[seat], before.PlayerKind[seat]);
+            expect(84 + 4 * i, s.CardsClosed[seat], file.CardsClosed[seat],
+                   before.CardsClosed[seat]);
+        }
+        expect(100, s.AnimDelay, file.AnimDelay, before.AnimDelay);
+        expect(104, s.BackDesign, file.BackDesign, before.BackDesign);
     }
 }
 

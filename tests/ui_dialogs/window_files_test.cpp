@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "dialog_test_support.h"
 #include "model/names.h"
 #include "storage/saved_game.h"
@@ -212,6 +215,44 @@ class WindowFilesTest : public QObject {
         QCOMPARE(form.Label(3)->text(), QString("Маша"));
         QVERIFY(form.Label(2)->text().isEmpty());
         QCOMPARE(form.Grid1()->ColumnCount(), 2);
+    }
+
+    // A FIFO named "lumo.ini" is no settings file: the window starts on the defaults at once
+    // instead of waiting for a writer. Should it block again, the alarm ends the run.
+    void AFifoInPlaceOfTheSettingsFileIsPassedOver() {
+        QVERIFY(::mkfifo(kSettingsFileName, 0644) == 0);
+        ::alarm(60);
+        TForm1 form;
+        form.FormActivate();
+        ::alarm(0);
+        QCOMPARE(form.State().PlayerCount, GameState().PlayerCount);
+
+        ModalAnswerer answerer;
+        form.askLoadFileName = [] { return QString::fromLatin1(kSettingsFileName); };
+        ::alarm(60);
+        form.Command("N7")->trigger();
+        ::alarm(0);
+        QCOMPARE(answerer.lastText, QString("Игра не загружена."));
+        QVERIFY(::unlink(kSettingsFileName) == 0);  // the cleaning between tests sees files only
+    }
+
+    // Control characters of a stored name never reach the labels or the score table's header;
+    // the name itself stays as it was read.
+    void ControlCharactersOfNamesAreShownAsReplacements() {
+        GameState stored;
+        stored.PlayerCount = 2;
+        stored.PlayerKind = {0, 0, 1, 0, 1};
+        stored.PlayerNames[1] = std::string("A\x1b[2J\x07\r\n\0B", 10);
+        QVERIFY(WriteSettingsFile(kSettingsFileName, stored, {}).ok());
+
+        TForm1 form;
+        form.FormActivate();
+        const QString shown = QString("A") + QChar::ReplacementCharacter + "[2J" +
+                              QChar::ReplacementCharacter + QChar::ReplacementCharacter +
+                              QChar::ReplacementCharacter + QChar::ReplacementCharacter + "B";
+        QCOMPARE(form.Label(1)->text(), shown);
+        QCOMPARE(form.Grid1()->CellText(0, 0), shown);
+        QVERIFY(form.State().PlayerNames[1] == stored.PlayerNames[1]);
     }
 
     void F9KeepsTheSetupForTheNextRun() {
