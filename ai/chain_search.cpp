@@ -15,12 +15,6 @@ int CardWeight(int card) {
     return v;
 }
 
-bool HandCanCover(const Hand& hand, int top, int orderedSuit) {
-    for (int card : hand)
-        if (card != 0 && CanCover(card, top, orderedSuit)) return true;
-    return false;
-}
-
 namespace {
 
 constexpr uint32_t kCountMask = 0xFFFF;
@@ -49,7 +43,7 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     top_ = top;
     orderedSuit_ = orderedSuit;
     // On a vacant pile no suit is in force for the whole chain.
-    chainSuit_ = top == kVacantPile ? -1 : orderedSuit;
+    chainSuit_ = top == kAnyTop ? -1 : orderedSuit;
     playerCount_ = playerCount;
 
     obligingCount_ = 0;

@@ -26,9 +26,6 @@ inline constexpr int kChainWorth = 1000;  // a chain that empties the hand, or l
 // Weight of a card in a chain: its points, but a nine 2, a jack 1, the king of hearts 12.
 int CardWeight(int card);
 
-// Some card of the hand may be laid on the real card top under orderedSuit.
-bool HandCanCover(const Hand& hand, int top, int orderedSuit);
-
 struct Chain {
     std::array<int, 16> cards{};  // in play order; a chain worth 1000 for jacks lists them after
     int length = 0;
@@ -38,7 +35,7 @@ struct Chain {
 
 class ChainSearch {
   public:
-    // top is a card id or kVacantPile. At least one card of the hand must be playable.
+    // top is a card id or kAnyTop. At least one card of the hand must be playable.
     Chain FindBestChain(const Hand& hand, int top, int orderedSuit, int playerCount,
                         RandomSource& coins);
 

@@ -47,7 +47,7 @@ void BM_ChainSearchSixteenOnVacantPile(benchmark::State& state) {
     ChainSearch search;
     GeneratorSource coins(1);
     for (auto _ : state) {
-        const Chain chain = search.FindBestChain(hand, kVacantPile, 0, 2, coins);
+        const Chain chain = search.FindBestChain(hand, kAnyTop, 0, 2, coins);
         benchmark::DoNotOptimize(chain.cards[0]);
     }
 }

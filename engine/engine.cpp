@@ -5,6 +5,7 @@
 
 #include "ai/suit_choice.h"
 #include "model/legality.h"
+#include "model/scoring.h"
 
 namespace lumo {
 
@@ -33,17 +34,6 @@ void Engine::ShowPicture(int image, int pictureId) {
 
 // ---------------------------------------------------------------------------------------------
 // Seats and turns
-
-int Engine::SeatAfter(int k) const {
-    const int current = s_.CurrentPlayer;
-    if (k == 0) return current;
-    if (s_.PlayerCount == 2) {
-        if (k != 1) return current;
-        return current == 1 ? 3 : 1;
-    }
-    const int seat = current + k;
-    return seat > s_.PlayerCount ? seat % s_.PlayerCount : seat;
-}
 
 void Engine::SetCurrentPlayer(int seat) {
     s_.CurrentPlayer = seat == 0 ? SeatAfter(1) : seat;
@@ -148,7 +138,7 @@ void Engine::DealRound() {
         ShowHandCard(seat, image, s_.Stock[i]);
         s_.SlotTag[image] = slot;
         view_.BringFront(image, seat);
-        view_.Pause(s_.AnimDelay / 3);
+        view_.Pause(DealStepMs(s_.AnimDelay));
     }
 
     s_.PileCount = 1;
@@ -159,22 +149,16 @@ void Engine::DealRound() {
     s_.PileVacant = kPileShown;
     view_.Pause(s_.AnimDelay);
 
-    const int upCard = s_.Pile[0];
-    const int v = CardValue(upCard);
-    if (CardObligesAnotherMove(upCard, s_.PlayerCount) || v == kJack) {
-        if (v == 7) ForcedDraws(2);
-        if (IsKingOfHearts(upCard)) ForcedDraws(4);
-        if (v == kJack) {
-            TakeUpCard(s_.CurrentPlayer);
-            DisarmStock();
-            view_.SetPassButton(true, false);
-        }
-    } else if (v == 6) {
-        s_.CurrentPlayer = SeatAfter(2);
-    } else if (v == 8 && s_.PlayerCount == 4) {
-        s_.CurrentPlayer = SeatAfter(3);
+    // The up-card acts as if the dealer had laid it, but a jack goes to the dealer's hand and
+    // leaves the pile vacant for any card.
+    const CardEffect effect = EffectOf(s_.Pile[0], s_.PlayerCount);
+    if (effect.ordersSuit) {
+        TakeUpCard(s_.CurrentPlayer);
+        DisarmStock();
+        view_.SetPassButton(true, false);
     } else {
-        s_.CurrentPlayer = SeatAfter(1);
+        ForcedDraws(effect.draws);
+        if (!effect.movesAgain) s_.CurrentPlayer = SeatAfter(effect.advance);
     }
     SetCurrentPlayer(s_.CurrentPlayer);
     RunComputerSeats();
@@ -233,16 +217,17 @@ void Engine::PlayCard(int image, int seat) {
         if (s_.StockPos == 0) RefillStock();
     }
 
-    const int v = CardValue(card);
-    if (CardObligesAnotherMove(card, s_.PlayerCount)) {
-        if (v == 7) ForcedDraws(2);
-        if (IsKingOfHearts(card)) ForcedDraws(4);
-    } else if (s_.HandCount[seat] == 0 && !(v == 6 || (v == 8 && s_.PlayerCount == 4))) {
+    const CardEffect effect = EffectOf(card, s_.PlayerCount);
+    if (effect.movesAgain) {
+        ForcedDraws(effect.draws);
+        ArmStock();
+    } else if (s_.HandCount[seat] == 0 && effect.EndsRoundWhenLast()) {
         EndRound(0);
         return;
-    } else if (v == kJack && s_.HandCount[seat] > 0 &&
+    } else if (effect.ordersSuit && s_.HandCount[seat] > 0 &&
                std::count_if(s_.Hands[seat].begin() + 1, s_.Hands[seat].end(),
                              [](int c) { return IsJack(c); }) == s_.HandCount[seat]) {
+        // Nothing but jacks left: they follow by themselves and end the round.
         const int jacks = s_.HandCount[seat];
         for (int j = 1; j <= kHandSlots; ++j) {
             if (!IsJack(s_.Hands[seat][j])) continue;
@@ -251,15 +236,10 @@ void Engine::PlayCard(int image, int seat) {
         }
         EndRound(jacks + 1);
         return;
-    } else if (v == 6) {
-        SetCurrentPlayer(SeatAfter(2));
-    } else if (v == 8 && s_.PlayerCount == 4) {
-        SetCurrentPlayer(SeatAfter(3));
     } else {
-        if (v == kJack) OrderSuit();
-        SetCurrentPlayer(SeatAfter(1));
+        if (effect.ordersSuit) OrderSuit();
+        PassTurn(effect.advance);
     }
-    ArmStock();
     RunComputerSeats();
 }
 
@@ -282,15 +262,11 @@ void Engine::EndRound(int jackRunLength) {
     ScoreRound(jackRunLength);
 }
 
+// Hand picture k of a seat always shows slot k: every deal, draw and restore pairs them so.
 void Engine::AutoPlayJack(int seat, int slot) {
-    for (int k = 1; k <= kHandSlots; ++k) {
-        const int image = HandImage(seat, k);
-        if (s_.SlotTag[image] != slot) continue;
-        const int card = s_.Hands[seat][slot];
-        MoveToPile(image, seat);
-        ShowPicture(kPileImage, card);
-        return;
-    }
+    const int card = s_.Hands[seat][slot];
+    MoveToPile(HandImage(seat, slot), seat);
+    ShowPicture(kPileImage, card);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -302,19 +278,13 @@ int Engine::FirstFreeSlot(int seat) const {
     return 0;
 }
 
-int Engine::FirstFreePicture(int seat) const {
-    for (int k = 1; k <= kHandSlots; ++k)
-        if (s_.SlotTag[HandImage(seat, k)] == 0) return HandImage(seat, k);
-    return 0;
-}
-
 void Engine::DrawCard(int seat) {
     if (s_.StockPos == 0 || s_.HandCount[seat] >= kHandSlots) return;
     const int slot = FirstFreeSlot(seat);
     const int card = s_.Stock[s_.StockPos];
     s_.Hands[seat][slot] = card;
     ++s_.HandCount[seat];
-    const int image = FirstFreePicture(seat);
+    const int image = HandImage(seat, slot);
     ShowHandCard(seat, image, card);
     s_.SlotTag[image] = slot;
     view_.BringFront(image, seat);
@@ -350,7 +320,7 @@ void Engine::TakeUpCard(int seat) {
     s_.PileCount = 0;
     view_.ClearPicture(kPileImage);
     s_.PileVacant = kPileVacant;
-    const int image = FirstFreePicture(seat);
+    const int image = HandImage(seat, slot);
     ShowHandCard(seat, image, card);
     s_.SlotTag[image] = slot;
     view_.BringFront(image, seat);
@@ -368,21 +338,24 @@ void Engine::DisarmStock() {
     s_.StockArmed = kStockDisarmed;
 }
 
+void Engine::PassTurn(int advance) {
+    SetCurrentPlayer(SeatAfter(advance));
+    ArmStock();
+}
+
 void Engine::Image65Click() {
     if (!s_.IsStockArmed()) return;
     DrawCard(s_.CurrentPlayer);
     DisarmStock();
-    if (HasPlayableCard(s_.CurrentPlayer)) return;
+    if (LegalMoves(s_, s_.CurrentPlayer).AnyCard()) return;
     if (!view_.OptionChecked(Option::AutoMove)) return;
     view_.Pause(s_.AnimDelay);
-    SetCurrentPlayer(SeatAfter(1));
-    ArmStock();
+    PassTurn();
     RunComputerSeats();
 }
 
 void Engine::Button5Click() {
-    SetCurrentPlayer(0);
-    ArmStock();
+    PassTurn();
     RunComputerSeats();
 }
 
@@ -390,65 +363,29 @@ void Engine::Button5Click() {
 // Scoring
 
 void Engine::ScoreRound(int jackRunLength) {
-    int multiplier = 1;
-    int queenBonus = 0;
-    if (jackRunLength > 0) {
-        multiplier = 2 * jackRunLength;
-    } else {
-        const int top = s_.TopCard();
-        if (IsJack(top)) multiplier = 2;
-        if (CardValue(top) == kQueen) queenBonus = CardSuit(top) == kSpades ? -20 : -10;
-    }
+    const RoundScore result = ScoreOfRound(s_, jackRunLength);
 
     const bool firstRow = s_.ScoreHistory.empty();
-    s_.ScoreHistory.push_back(ScoreRow{});
+    s_.ScoreHistory.push_back(result.row);
     if (firstRow) {
         view_.ScoreTableFillFirstRow();
     } else {
-        if (s_.ScoreHistory.size() == 25) view_.ScoreTableNarrow();
+        if (s_.ScoreHistory.size() == kScoreRowsBeforeNarrowing) view_.ScoreTableNarrow();
         view_.ScoreTableAddRow();
     }
+    s_.Scores = result.scores;
+    s_.Losses = result.losses;
+    if (result.gameOver) s_.GameOver = true;
 
-    for (int p = 0; p < s_.PlayerCount; ++p) {
-        const int seat = SeatInPlay(p);
-        int handValue = 0;
-        int held = 0;
-        int jacks = 0;
-        for (int slot = 1; slot <= kHandSlots; ++slot) {
-            const int card = s_.Hands[seat][slot];
-            if (card == 0) continue;
-            if (s_.CardsClosed[seat] == 1) {
-                for (int k = 1; k <= kHandSlots; ++k)
-                    if (s_.SlotTag[HandImage(seat, k)] == slot)
-                        ShowPicture(HandImage(seat, k), card);
-            }
-            handValue += CardPoints(card);
-            ++held;
-            if (IsJack(card)) ++jacks;
+    for (int column = 0; column < s_.PlayerCount; ++column) {
+        const int seat = SeatInPlay(column);
+        if (s_.CardsClosed[seat] == 1) {
+            for (int slot = 1; slot <= kHandSlots; ++slot)
+                if (const int card = s_.Hands[seat][slot]; card != 0)
+                    ShowPicture(HandImage(seat, slot), card);
         }
-        if (held >= 1 && jacks == held) handValue += 18 * held;
-        const int points =
-            seat == s_.CurrentPlayer ? handValue + queenBonus : handValue * multiplier;
-        view_.SetPointsLabel(seat, std::to_string(points));
-
-        int32_t& entry = s_.ScoreHistory.back()[p];
-        if (points == 0) {
-            entry = s_.Scores[seat];
-        } else {
-            s_.Scores[seat] += points;
-            if (s_.Scores[seat] > 100) {
-                ++s_.Losses[seat];
-                entry = -1000 * s_.Losses[seat];
-                s_.Scores[seat] = 0;
-                if (s_.Losses[seat] >= 4) {
-                    s_.GameOver = true;
-                    view_.ApplyMenuSet(MenuSet::FourthLetter);
-                }
-            } else {
-                if (s_.Scores[seat] == 100) s_.Scores[seat] = 0;
-                entry = s_.Scores[seat];
-            }
-        }
+        view_.SetPointsLabel(seat, std::to_string(result.points[seat]));
+        if (result.fourthLetter[seat]) view_.ApplyMenuSet(MenuSet::FourthLetter);
         view_.ScoreTableRepaint();
     }
 
@@ -474,26 +411,11 @@ void Engine::ScoreRound(int jackRunLength) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Legality
-
-bool Engine::HasPlayableCard(int seat) const {
-    const int top = s_.TopCard();
-    for (int slot = 1; slot <= kHandSlots; ++slot) {
-        const int card = s_.Hands[seat][slot];
-        if (card != 0 && CanCover(card, top, s_.OrderedSuit)) return true;
-    }
-    return false;
-}
-
-// ---------------------------------------------------------------------------------------------
 // The computer's turn
 
 int Engine::PictureOfCard(int seat, int card) const {
-    for (int k = 1; k <= kHandSlots; ++k) {
-        const int image = HandImage(seat, k);
-        const int slot = s_.SlotTag[image];
-        if (slot != 0 && s_.Hands[seat][slot] == card) return image;
-    }
+    for (int slot = 1; slot <= kHandSlots; ++slot)
+        if (s_.Hands[seat][slot] == card && card != 0) return HandImage(seat, slot);
     return 0;
 }
 
@@ -509,10 +431,9 @@ Engine::Snapshot Engine::Take() const {
     shot.pile = s_.Pile;
     if (s_.StockPos != 0)
         std::copy(s_.Stock.begin() + s_.StockPos, s_.Stock.begin() + s_.StockSize + 1,
-                  shot.stock.begin());
+                  shot.stockToDraw.begin());
     shot.pileCount = s_.PileCount;
-    shot.stockPos = s_.StockPos == 0 ? 0 : s_.StockSize - s_.StockPos + 1;
-    shot.stockSize = 0;
+    shot.stockLeft = s_.StockLeft();
     shot.orderedSuit = s_.OrderedSuit;
     shot.pileVacant = s_.PileVacant;
     return shot;
@@ -535,29 +456,26 @@ bool Engine::RepeatsOwnRun(int seat) {
 void Engine::ComputerTurn(int seat) {
     if (RepeatsOwnRun(seat)) {
         view_.Pause(s_.AnimDelay);
-        SetCurrentPlayer(SeatAfter(1));
-        ArmStock();
+        PassTurn();
         return;
     }
     for (;;) {
-        const Hand hand = HandOf(seat);
-        const int top = TopForPlay();
-        const bool canPlay =
-            top == kVacantPile ? s_.HandCount[seat] != 0 : HandCanCover(hand, top, s_.OrderedSuit);
-        if (!canPlay) {
+        const MoveList moves = LegalMoves(s_, seat);
+        if (!moves.AnyCard()) {
             view_.Pause(s_.AnimDelay);
-            if (s_.MayDraw) {
+            if (moves.draw) {
                 DrawCard(seat);
                 s_.MayDraw = false;
                 continue;
             }
             // A pass leaves the stock armed for the next seat, whoever moved before.
-            SetCurrentPlayer(SeatAfter(1));
-            ArmStock();
+            PassTurn();
             return;
         }
         const int card =
-            search_.FindBestChain(hand, top, s_.OrderedSuit, s_.PlayerCount, random_).First();
+            search_
+                .FindBestChain(HandOf(seat), TopForPlay(), s_.OrderedSuit, s_.PlayerCount, random_)
+                .First();
         const int image = PictureOfCard(seat, card);
         if (image == 0) return;  // the picture pairing is broken; never lay a card blindly
         view_.Pause(s_.AnimDelay);

@@ -10,11 +10,9 @@
 #include "model/game_state.h"
 #include "model/legality.h"
 #include "model/random_source.h"
+#include "model/timings.h"
 
 namespace lumo {
-
-inline constexpr int kFlashMs = 80;
-inline constexpr int kPeekMs = 200;
 
 class Engine {
   public:
@@ -25,33 +23,23 @@ class Engine {
 
     // Seats and turns.
     int SeatInPlay(int i) const { return lumo::SeatInPlay(s_.PlayerCount, i); }
-    int SeatAfter(int k) const;
+    int SeatAfter(int k) const { return lumo::SeatAfter(s_.PlayerCount, s_.CurrentPlayer, k); }
     void SetCurrentPlayer(int seat);  // 0: the next seat
     void RunComputerSeats();
 
     // Dealing and the new-game reset.
-    int FreeStockSlot(int start) const;
     void DealRound();
     void ResetTable();
 
     // Playing a card.
     void PlayCard(int image, int seat);
-    void AutoPlayJack(int seat, int slot);
 
     // Drawing and passing.
     void DrawCard(int seat);
-    void RefillStock();
-    void TakeUpCard(int seat);
-    int FirstFreeSlot(int seat) const;
-    int FirstFreePicture(int seat) const;
-    void ArmStock();
-    void DisarmStock();
     void Image65Click();
     void Button5Click();
 
     void ScoreRound(int jackRunLength);
-
-    bool HasPlayableCard(int seat) const;
 
     void ComputerTurn(int seat);
 
@@ -70,25 +58,31 @@ class Engine {
     // Puts a picture id (a face, the blank card, the back, the dimmed back) on a picture.
     void ShowPicture(int image, int pictureId);
 
-    // A restored game starts a fresh history of the seat to move.
-    void ForgetMoves() { run_.seat = 0; }
-
     // After a saved game was read into the state: rebuilds the table-held fields and everything
     // the table shows from the stored fields alone, and leaves the game waiting for the user.
     void RestoreTable();
 
-    // The table as it stands: hands, pile, stock and ordered suit.
+  private:
+    // The table as it stands: hands, pile, the cards still to draw and the ordered suit.
     struct Snapshot {
         std::array<std::array<int32_t, kHandSlots + 1>, kSeats + 1> hands;
         std::array<int32_t, kCardCount> pile;
-        std::array<int32_t, kCardCount + 1> stock;
-        int32_t pileCount, stockPos, stockSize, orderedSuit, pileVacant;
+        std::array<int32_t, kCardCount + 1> stockToDraw;  // from the next card to draw on
+        int32_t pileCount, stockLeft, orderedSuit, pileVacant;
         bool operator==(const Snapshot&) const = default;
     };
 
-  private:
+    int FreeStockSlot(int start) const;
+    void AutoPlayJack(int seat, int slot);
+    void RefillStock();
+    void TakeUpCard(int seat);
+    int FirstFreeSlot(int seat) const;
+    void ArmStock();
+    void DisarmStock();
+    // The turn moves on by advance seats, whose stock is armed.
+    void PassTurn(int advance = 1);
     Hand HandOf(int seat) const;
-    int TopForPlay() const { return s_.IsPileVacant() ? kVacantPile : s_.TopCard(); }
+    int TopForPlay() const { return s_.IsPileVacant() ? kAnyTop : s_.TopCard(); }
     void ShowHandCard(int seat, int image, int card);
     void ShowSeatNames();
     void MoveToPile(int image, int seat);

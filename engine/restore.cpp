@@ -40,7 +40,7 @@ void Engine::RestoreTable() {
     view_.ScoreTableRepaint();
 
     SetCurrentPlayer(s_.CurrentPlayer);
-    ForgetMoves();
+    run_.seat = 0;  // a restored game starts a fresh history of the seat to move
 
     if (s_.RoundOver) {
         DisarmStock();

@@ -92,6 +92,13 @@ constexpr bool IsSeatInPlay(int playerCount, int seat) {
     return playerCount == 2 ? (seat == 1 || seat == 3) : seat >= 1 && seat <= playerCount;
 }
 
+// The seat k places after current in the play order (k = 0: current itself). Two players sit at
+// seats 1 and 3 and take turns.
+constexpr int SeatAfter(int playerCount, int current, int k) {
+    if (playerCount == 2) return k % 2 == 0 ? current : (current == 1 ? 3 : 1);
+    return (current - 1 + k) % playerCount + 1;
+}
+
 // What is wrong with where the cards lie, or an empty string: the seat to move in play, pile and
 // stock positions in range, every card 1..36 in exactly one place among the hands (of seats in
 // play), the pile and the part of the stock still to draw, hand counts that agree, an ordered

@@ -1,15 +1,20 @@
-// What may be laid on what, and which cards make their player move again.
+// What may be laid on what, what a laid card does, and which moves a seat has.
 #pragma once
+
+#include <bit>
+#include <cstdint>
 
 #include "model/cards.h"
 
 namespace lumo {
 
-inline constexpr int kVacantPile = -1;  // stands for the top card while the pile is vacant
+struct GameState;
 
-// card may be laid on top (kVacantPile for a vacant pile) while orderedSuit (<= 0: none) holds.
+inline constexpr int kAnyTop = -1;  // stands for the top card while the pile is vacant
+
+// card may be laid on top (kAnyTop for a vacant pile) while orderedSuit (<= 0: none) holds.
 constexpr bool CanCover(int card, int top, int orderedSuit) {
-    if (top == kVacantPile) return true;
+    if (top == kAnyTop) return true;
     if (CardValue(card) == kJack) return true;
     if (orderedSuit > 0) return CardSuit(card) == orderedSuit;
     return CardSuit(card) == CardSuit(top) || CardValue(card) == CardValue(top);
@@ -23,5 +28,52 @@ constexpr bool ObligesAnotherMove(int suit, int value, int playerCount) {
 constexpr bool CardObligesAnotherMove(int card, int playerCount) {
     return ObligesAnotherMove(CardSuit(card), CardValue(card), playerCount);
 }
+
+// What a card does once it lies on the pile, whether laid or turned up by the deal.
+struct CardEffect {
+    bool movesAgain = false;  // its player moves again
+    int draws = 0;            // the next seat draws this many first: 2 after a seven, 4 after K♥
+    int advance = 1;          // otherwise the turn moves on this many seats: 2 past a six, 3 past
+                              // an eight with four players
+    bool ordersSuit = false;  // a jack: its player orders the suit to follow
+
+    // A player who lays the last card of the hand goes out, unless the card makes somebody miss
+    // a turn or its player move again.
+    bool EndsRoundWhenLast() const { return !movesAgain && advance == 1; }
+};
+
+constexpr CardEffect EffectOf(int card, int playerCount) {
+    CardEffect effect;
+    const int v = CardValue(card);
+    if (CardObligesAnotherMove(card, playerCount)) {
+        effect.movesAgain = true;
+        effect.advance = 0;
+        if (v == 7) effect.draws = 2;
+        if (IsKingOfHearts(card)) effect.draws = 4;
+    } else if (v == 6) {
+        effect.advance = 2;
+    } else if (v == 8 && playerCount == 4) {
+        effect.advance = 3;
+    } else if (v == kJack) {
+        effect.ordersSuit = true;
+    }
+    return effect;
+}
+
+// The moves open to a seat: the hand cards it may lay, a draw from the stock, "Пас". Only the
+// seat to move in a round that runs has any. A person draws while the stock is armed and may
+// pass once the stock is not; a computer draws once in each of its turns (MayDraw). Nothing is
+// open on a vacant pile but laying a card.
+struct MoveList {
+    uint32_t slots = 0;  // bit k - 1: the card in hand slot k may be laid
+    bool draw = false;
+    bool pass = false;
+
+    bool MayLay(int slot) const { return slot >= 1 && slot <= 16 && (slots >> (slot - 1) & 1u); }
+    bool AnyCard() const { return slots != 0; }
+    int CardCount() const { return std::popcount(slots); }
+};
+
+MoveList LegalMoves(const GameState& state, int seat);
 
 }  // namespace lumo

@@ -27,7 +27,7 @@ class ChainOracle {
         for (int slot = 0; slot < 16; ++slot) {
             const int c = copy[slot];
             if (c == 0 || !CanCover(c, top, orderedSuit)) continue;
-            const int chainSuit = top == kVacantPile ? -1 : orderedSuit;
+            const int chainSuit = top == kAnyTop ? -1 : orderedSuit;
             const int remembered = pathWeight_;
             copy[slot] = 0;
             ExtendChain(copy, c, chainSuit, c, 1);

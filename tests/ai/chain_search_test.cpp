@@ -109,14 +109,6 @@ TEST(ChainSearch, TiesGoToTheLaterCardWhenTheCoinShowsOne) {
     EXPECT_EQ(Ours(hand, C(1, 10), 0, 4, 1), C(2, 10));
 }
 
-TEST(ChainSearch, HandCanCoverHonoursTheOrderedSuitAlone) {
-    const int jackOfHearts = C(4, kJack);
-    EXPECT_FALSE(HandCanCover(MakeHand({C(1, 10)}), C(1, kJack), kHearts));
-    EXPECT_TRUE(HandCanCover(MakeHand({C(4, 10)}), C(1, kJack), kHearts));
-    EXPECT_TRUE(HandCanCover(MakeHand({C(2, 6), jackOfHearts}), C(1, 10), kDiamonds));
-    EXPECT_FALSE(HandCanCover(Hand{}, C(1, 10), 0));
-}
-
 // Random hands of every size, every kind of pile: the search picks the card the literal
 // procedure picks, with a coin that always shows 0 and with one that always shows 1.
 TEST(ChainSearch, AgreesWithTheRecordedChainsProcedure) {
@@ -134,9 +126,11 @@ TEST(ChainSearch, AgreesWithTheRecordedChainsProcedure) {
             hand[gen() % 16 == 0 ? 15 - i : i] = deck[i];
         const int players = 2 + static_cast<int>(gen() % 3);
         const int kind = static_cast<int>(gen() % 6);
-        const int top = kind == 0 ? kVacantPile : deck[size];
+        const int top = kind == 0 ? kAnyTop : deck[size];
         const int ordered = kind == 1 ? 1 + static_cast<int>(gen() % 4) : 0;
-        if (top != kVacantPile ? !HandCanCover(hand, top, ordered) : false) continue;
+        if (std::none_of(hand.begin(), hand.end(),
+                         [&](int c) { return c != 0 && CanCover(c, top, ordered); }))
+            continue;
         for (int face : {0, 1}) {
             ChainOracle oracle(players, [face] { return face; });
             const std::vector<int> expected = oracle.FindBestChain(hand, top, ordered);

@@ -51,7 +51,9 @@ TEST(ComputerTurn, PassArmsTheStockForTheNextSeat) {
     t.Hand(2, {C(3, 10)});
     t.Stock({C(4, 6)});
     t.StockRest();
-    t.engine.DisarmStock();  // as a restored game may leave it
+    // As a restored game may leave it.
+    t.state.StockArmed = kStockDisarmed;
+    t.view.SetPassButton(true, true);
     t.engine.RunComputerSeats();
     EXPECT_EQ(t.state.CurrentPlayer, 3);
     EXPECT_EQ(t.Holding(2), 2);  // drew once, then passed

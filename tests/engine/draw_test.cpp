@@ -108,17 +108,5 @@ TEST(DrawCard, HumanTurnDrawsOnceThenPassesOrPlays) {
     }
 }
 
-TEST(DrawCard, TakeUpCardLeavesThePileVacant) {
-    Table t(3, 2);
-    t.Pile({C(1, kJack)});
-    t.StockRest();
-    t.engine.TakeUpCard(2);
-    EXPECT_EQ(t.state.PileCount, 0);
-    EXPECT_TRUE(t.state.IsPileVacant());
-    EXPECT_EQ(t.state.Hands[2][1], C(1, kJack));
-    EXPECT_EQ(t.state.SlotTag[17], 1);
-    EXPECT_FALSE(t.view.shown.count(kPileImage));
-}
-
 }  // namespace
 }  // namespace lumo

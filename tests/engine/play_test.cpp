@@ -21,7 +21,7 @@ TEST(Legality, CanCover) {
         {C(4, 10), C(1, kJack), kHearts, true},
         {C(2, kJack), C(1, kJack), kHearts, true},
         {C(1, 10), C(1, kJack), kHearts, false},  // the ordered suit alone counts
-        {C(2, 6), kVacantPile, kHearts, true},
+        {C(2, 6), kAnyTop, kHearts, true},
         {0, C(1, 9), 0, false},  // an empty slot
     };
     for (const Case& c : cases)

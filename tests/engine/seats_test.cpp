@@ -11,8 +11,9 @@ TEST(Seats, SeatAfterFollowsThePlayOrder) {
     struct Case {
         int players, current, k1, k2, k3;
     };
+    // Going round the table: k seats on from the seat to move.
     const Case cases[] = {
-        {2, 1, 3, 1, 1}, {2, 3, 1, 3, 3}, {3, 1, 2, 3, 0}, {3, 2, 3, 1, 0}, {3, 3, 1, 2, 0},
+        {2, 1, 3, 1, 3}, {2, 3, 1, 3, 1}, {3, 1, 2, 3, 1}, {3, 2, 3, 1, 2}, {3, 3, 1, 2, 3},
         {4, 1, 2, 3, 4}, {4, 2, 3, 4, 1}, {4, 3, 4, 1, 2}, {4, 4, 1, 2, 3},
     };
     for (const Case& c : cases) {
@@ -21,9 +22,7 @@ TEST(Seats, SeatAfterFollowsThePlayOrder) {
         EXPECT_EQ(t.engine.SeatAfter(0), c.current);
         EXPECT_EQ(t.engine.SeatAfter(1), c.k1);
         EXPECT_EQ(t.engine.SeatAfter(2), c.k2);
-        if (c.k3 != 0) {
-            EXPECT_EQ(t.engine.SeatAfter(3), c.k3);
-        }
+        EXPECT_EQ(t.engine.SeatAfter(3), c.k3);
     }
 }
 

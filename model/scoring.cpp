@@ -1,0 +1,70 @@
+#include "model/scoring.h"
+
+#include "model/cards.h"
+
+namespace lumo {
+
+namespace {
+
+// Points of the cards left in a hand; a hand of nothing but jacks costs 18 more for each.
+int32_t HandValue(const GameState& s, int seat) {
+    int32_t value = 0;
+    int held = 0;
+    int jacks = 0;
+    for (int slot = 1; slot <= kHandSlots; ++slot) {
+        const int card = s.Hands[seat][slot];
+        if (card == 0) continue;
+        value += CardPoints(card);
+        ++held;
+        if (IsJack(card)) ++jacks;
+    }
+    if (held >= 1 && jacks == held) value += 18 * held;
+    return value;
+}
+
+}  // namespace
+
+RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
+    int multiplier = 1;
+    int queenBonus = 0;
+    if (jackRunLength > 0) {
+        multiplier = 2 * jackRunLength;
+    } else {
+        const int top = s.TopCard();
+        if (IsJack(top)) multiplier = 2;
+        if (CardValue(top) == kQueen) queenBonus = CardSuit(top) == kSpades ? -20 : -10;
+    }
+
+    RoundScore result;
+    result.scores = s.Scores;
+    result.losses = s.Losses;
+    for (int column = 0; column < s.PlayerCount; ++column) {
+        const int seat = SeatInPlay(s.PlayerCount, column);
+        const int32_t hand = HandValue(s, seat);
+        const int32_t points = seat == s.CurrentPlayer ? hand + queenBonus : hand * multiplier;
+        result.points[seat] = points;
+
+        int32_t& score = result.scores[seat];
+        int32_t& entry = result.row[column];
+        if (points == 0) {
+            entry = score;
+            continue;
+        }
+        score += points;
+        if (score > kScoreLimit) {
+            const int32_t letters = ++result.losses[seat];
+            entry = LetterEntry(letters);
+            score = 0;
+            if (letters >= kLettersToLose) {
+                result.fourthLetter[seat] = true;
+                result.gameOver = true;
+            }
+        } else {
+            if (score == kScoreLimit) score = 0;
+            entry = score;
+        }
+    }
+    return result;
+}
+
+}  // namespace lumo

@@ -1,0 +1,120 @@
+#include "model/legality.h"
+
+#include <gtest/gtest.h>
+
+#include "table_fixture.h"
+
+namespace lumo {
+namespace {
+
+using testing::C;
+using testing::Table;
+
+// Which slots of seat 1 may be laid, and whether it may draw or pass.
+struct Expected {
+    std::vector<int> slots;
+    bool draw, pass;
+};
+
+void ExpectMoves(const GameState& s, int seat, const Expected& e) {
+    const MoveList moves = LegalMoves(s, seat);
+    std::vector<int> slots;
+    for (int slot = 1; slot <= kHandSlots; ++slot)
+        if (moves.MayLay(slot)) slots.push_back(slot);
+    EXPECT_EQ(slots, e.slots);
+    EXPECT_EQ(moves.CardCount(), static_cast<int>(e.slots.size()));
+    EXPECT_EQ(moves.draw, e.draw);
+    EXPECT_EQ(moves.pass, e.pass);
+}
+
+TEST(LegalMoves, CardsFollowTheTopAndTheOrderedSuitAlone) {
+    struct Case {
+        const char* what;
+        std::vector<int> hand;
+        int top, ordered;
+        std::vector<int> slots;
+    };
+    const Case cases[] = {
+        {"suit, value, jack", {C(1, 7), C(2, 9), C(3, kJack), C(4, kKing)}, C(1, 9), 0, {1, 2, 3}},
+        {"ordered suit alone", {C(1, 10)}, C(1, kJack), kHearts, {}},
+        {"ordered suit", {C(4, 10)}, C(1, kJack), kHearts, {1}},
+        {"a jack under an order", {C(2, 6), C(4, kJack)}, C(1, 10), kDiamonds, {2}},
+        {"empty hand", {}, C(1, 10), 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t(3, 1);
+        for (int card : c.hand)
+            t.PutInSlot(1, t.Holding(1) + 1, card);
+        t.Pile({c.top});
+        t.state.OrderedSuit = c.ordered;
+        t.state.StockArmed = kStockArmed;
+        ExpectMoves(t.state, 1, {c.slots, true, false});
+    }
+}
+
+TEST(LegalMoves, DrawAndPassFollowTheStockForPeopleAndMayDrawForComputers) {
+    Table t(3, 1);
+    t.Hand(1, {C(2, 6)});
+    t.Pile({C(1, 9)});
+    t.state.StockArmed = kStockArmed;
+    ExpectMoves(t.state, 1, {{}, true, false});
+    t.state.StockArmed = kStockDisarmed;
+    ExpectMoves(t.state, 1, {{}, false, true});
+
+    t.Computers({1});
+    t.state.MayDraw = true;
+    ExpectMoves(t.state, 1, {{}, true, false});
+    t.state.MayDraw = false;
+    ExpectMoves(t.state, 1, {{}, false, true});
+}
+
+TEST(LegalMoves, OnAVacantPileOnlyACardMayBeLaid) {
+    Table t(3, 1);
+    t.Hand(1, {C(2, 6), C(3, kJack)});
+    t.Pile({});
+    t.state.StockArmed = kStockDisarmed;
+    ExpectMoves(t.state, 1, {{1, 2}, false, false});
+}
+
+TEST(LegalMoves, NothingForASeatNotToMoveOrAfterTheRound) {
+    Table t(3, 1);
+    t.Hand(2, {C(1, 6)});
+    t.Hand(1, {C(1, 7)});
+    t.Pile({C(1, 9)});
+    t.state.StockArmed = kStockArmed;
+    ExpectMoves(t.state, 2, {{}, false, false});
+    t.state.RoundOver = true;
+    ExpectMoves(t.state, 1, {{}, false, false});
+}
+
+TEST(CardEffect, WhatEachCardDoes) {
+    struct Case {
+        int card, players;
+        bool movesAgain;
+        int draws, advance;
+        bool ordersSuit, endsRound;
+    };
+    const Case cases[] = {
+        {C(1, kAce), 3, true, 0, 0, false, false},  {C(2, 7), 4, true, 2, 0, false, false},
+        {C(4, kKing), 2, true, 4, 0, false, false}, {C(1, kKing), 2, false, 0, 1, false, true},
+        {C(1, 6), 2, true, 0, 0, false, false},     {C(1, 6), 3, false, 0, 2, false, false},
+        {C(1, 6), 4, false, 0, 2, false, false},    {C(1, 8), 3, true, 0, 0, false, false},
+        {C(1, 8), 4, false, 0, 3, false, false},    {C(1, 8), 2, false, 0, 1, false, true},
+        {C(3, kJack), 3, false, 0, 1, true, true},  {C(3, 9), 4, false, 0, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << CardLabel(c.card) << ", " << c.players << " players");
+        const CardEffect e = EffectOf(c.card, c.players);
+        EXPECT_EQ(e.movesAgain, c.movesAgain);
+        EXPECT_EQ(e.draws, c.draws);
+        if (!c.movesAgain) {
+            EXPECT_EQ(e.advance, c.advance);
+        }
+        EXPECT_EQ(e.ordersSuit, c.ordersSuit);
+        EXPECT_EQ(e.EndsRoundWhenLast(), c.endsRound);
+    }
+}
+
+}  // namespace
+}  // namespace lumo
