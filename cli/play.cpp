@@ -135,7 +135,7 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
                     throw Failure(action.text + ": карты " + CardLabel(action.card) +
                                   " нет на руках у места " + std::to_string(seat));
                 if (action.suit != 0) view.SetSuitAnswer(action.suit);
-                engine.Image1Click(image);
+                engine.HandCardClicked(image);
                 view.ClearSuitAnswer();
                 what = view.cardsLaid == 0
                            ? "карта " + CardLabel(action.card) + " не подходит"
@@ -148,14 +148,14 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
                     what = "колода сейчас не предлагается, ничего не произошло";
                     break;
                 }
-                engine.Image65Click();
+                engine.StockClicked();
                 what = s.HandCount[seat] > heldBefore ? SeatLabel(s, seat) + " берёт карту"
                                                       : "карта не взята";
                 break;
             case Action::Pass:
                 if (!view.PassVisible() || !view.PassEnabled())
                     throw Failure(action.text + ": кнопки «Пас» сейчас нет");
-                engine.Button5Click();
+                engine.PassClicked();
                 what = SeatLabel(s, seat) + " пасует";
                 break;
             case Action::Deal:

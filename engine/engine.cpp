@@ -343,7 +343,7 @@ void Engine::PassTurn(int advance) {
     ArmStock();
 }
 
-void Engine::Image65Click() {
+void Engine::StockClicked() {
     if (!s_.IsStockArmed()) return;
     DrawCard(s_.CurrentPlayer);
     DisarmStock();
@@ -354,7 +354,7 @@ void Engine::Image65Click() {
     RunComputerSeats();
 }
 
-void Engine::Button5Click() {
+void Engine::PassClicked() {
     PassTurn();
     RunComputerSeats();
 }
@@ -489,7 +489,7 @@ void Engine::ComputerTurn(int seat) {
 // ---------------------------------------------------------------------------------------------
 // Input from the table
 
-void Engine::Image1Click(int image) {
+void Engine::HandCardClicked(int image) {
     if (image < 1 || image > kHandSlots * kSeats) return;
     const int slot = s_.SlotTag[image];
     if (slot == 0) return;

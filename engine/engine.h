@@ -36,8 +36,8 @@ class Engine {
 
     // Drawing and passing.
     void DrawCard(int seat);
-    void Image65Click();
-    void Button5Click();
+    void StockClicked();
+    void PassClicked();
 
     void ScoreRound(int jackRunLength);
 
@@ -45,7 +45,7 @@ class Engine {
 
     // Input from the table: a left click on a hand picture, a right-button press on a hand
     // picture or the stock (shows a face-down card while the peek is on), Ctrl+F5.
-    void Image1Click(int image);
+    void HandCardClicked(int image);
     void Peek(int image);
     void TogglePeek() { s_.PeekMode = !s_.PeekMode; }
 

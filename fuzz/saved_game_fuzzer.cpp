@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The seat to move as a person would: the stock, every card, "Пас"; then the computers.
     if (!s.RoundOver) {
-        engine.Image65Click();
+        engine.StockClicked();
         for (int k = 1; k <= lumo::kHandSlots && !s.RoundOver; ++k)
-            engine.Image1Click(lumo::HandImage(s.CurrentPlayer, k));
+            engine.HandCardClicked(lumo::HandImage(s.CurrentPlayer, k));
         CheckTable(s, "after the clicks");
-        if (!s.RoundOver && view.PassVisible() && view.PassEnabled()) engine.Button5Click();
+        if (!s.RoundOver && view.PassVisible() && view.PassEnabled()) engine.PassClicked();
     }
     for (int seat = 1; seat <= lumo::kSeats; ++seat)
         s.PlayerKind[seat] = 1;

@@ -10,7 +10,7 @@ MoveList LegalMoves(const GameState& s, int seat) {
     const int top = s.IsPileVacant() ? kAnyTop : s.TopCard();
     for (int slot = 1; slot <= kHandSlots; ++slot) {
         const int card = s.Hands[seat][slot];
-        if (card != 0 && CanCover(card, top, s.OrderedSuit)) moves.slots |= 1u << (slot - 1);
+        if (card != 0 && CanCover(card, top, s.OrderedSuit)) moves.cardSlots |= 1u << (slot - 1);
     }
     if (s.IsPileVacant()) return moves;
     const bool mayDraw = s.PlayerKind[seat] == 1 ? s.MayDraw : s.IsStockArmed();

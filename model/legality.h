@@ -65,13 +65,15 @@ constexpr CardEffect EffectOf(int card, int playerCount) {
 // pass once the stock is not; a computer draws once in each of its turns (MayDraw). Nothing is
 // open on a vacant pile but laying a card.
 struct MoveList {
-    uint32_t slots = 0;  // bit k - 1: the card in hand slot k may be laid
+    uint32_t cardSlots = 0;  // bit k - 1: the card in hand slot k may be laid
     bool draw = false;
     bool pass = false;
 
-    bool MayLay(int slot) const { return slot >= 1 && slot <= 16 && (slots >> (slot - 1) & 1u); }
-    bool AnyCard() const { return slots != 0; }
-    int CardCount() const { return std::popcount(slots); }
+    bool MayLay(int slot) const {
+        return slot >= 1 && slot <= 16 && (cardSlots >> (slot - 1) & 1u);
+    }
+    bool AnyCard() const { return cardSlots != 0; }
+    int CardCount() const { return std::popcount(cardSlots); }
 };
 
 MoveList LegalMoves(const GameState& state, int seat);

@@ -10,7 +10,9 @@
 namespace lumo::testing {
 
 // A card by suit and value, short enough for tables of cases.
-inline int C(int suit, int value) { return CardId(suit, value); }
+inline int C(int suit, int value) {
+    return CardId(suit, value);
+}
 
 struct Table {
     GameState state;
@@ -33,7 +35,7 @@ struct Table {
     int Holding(int seat) const { return state.HandCount[seat]; }
     int SlotOf(int seat, int card) const;
     int ImageOf(int seat, int card) const { return HandImage(seat, SlotOf(seat, card)); }
-    void Click(int seat, int card) { engine.Image1Click(ImageOf(seat, card)); }
+    void Click(int seat, int card) { engine.HandCardClicked(ImageOf(seat, card)); }
     std::vector<int> HandCards(int seat) const;
 };
 

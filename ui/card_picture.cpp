@@ -7,7 +7,7 @@ namespace lumo {
 
 CardPicture::CardPicture(int number, QSize size, QWidget* parent)
     : QWidget(parent), number_(number) {
-    setObjectName(QStringLiteral("Image%1").arg(number));
+    setObjectName(QStringLiteral("Picture%1").arg(number));
     resize(size);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }

@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     if (qtTranslation.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
-    lumo::TForm1 form;
+    lumo::TableWindow form;
     form.ShowAtStart();
     return QApplication::exec();
 }

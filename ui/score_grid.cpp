@@ -11,7 +11,7 @@ constexpr int kPitch = ScoreGrid::kRowHeight + ScoreGrid::kLineWidth;
 }
 
 ScoreGrid::ScoreGrid(QWidget* parent) : QAbstractScrollArea(parent) {
-    setObjectName(QStringLiteral("Grid1"));
+    setObjectName(QStringLiteral("ScoreTable"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

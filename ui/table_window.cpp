@@ -28,7 +28,7 @@ namespace lumo {
 namespace {
 
 // The table keeps the positions of its design size; the window only grows around it.
-constexpr int kPanel2Width = 597;
+constexpr int kFeltWidth = 597;
 constexpr QSize kDesignClient{792, 531};
 constexpr QSize kCardSize{71, 96};
 const QColor kTableGreen{0, 128, 0};
@@ -77,12 +77,12 @@ class Shape : public QWidget {
 
 }  // namespace
 
-class TForm1::Chain {
+class TableWindow::Chain {
   public:
-    explicit Chain(TForm1& form) : form_(form) { ++form_.chainDepth_; }
+    explicit Chain(TableWindow& form) : form_(form) { ++form_.chainDepth_; }
     ~Chain() {
         if (--form_.chainDepth_ > 0 || !form_.stopRequested_) return;
-        TForm1* form = &form_;
+        TableWindow* form = &form_;
         if (form_.closeRequested_)
             QMetaObject::invokeMethod(form, "close", Qt::QueuedConnection);
         else
@@ -93,14 +93,14 @@ class TForm1::Chain {
     Chain& operator=(const Chain&) = delete;
 
   private:
-    TForm1& form_;
+    TableWindow& form_;
 };
 
-TForm1::TForm1(std::unique_ptr<RandomSource> random, QWidget* parent)
+TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     : QMainWindow(parent),
       random_(random ? std::move(random) : std::make_unique<GeneratorSource>()),
       engine_(state_, *this, *random_) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("TableWindow"));
     setWindowTitle(QStringLiteral("ЛУМО"));
     setWindowIcon(ProgramIcon());
     setFont(TableFont(11));
@@ -113,11 +113,11 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() {
+TableWindow::~TableWindow() {
     qApp->removeEventFilter(this);
 }
 
-void TForm1::ShowAtStart() {
+void TableWindow::ShowAtStart() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -127,32 +127,32 @@ void TForm1::ShowAtStart() {
     activateWindow();
 }
 
-void TForm1::BuildTable() {
+void TableWindow::BuildTable() {
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    panel2_ = new QWidget(central);
-    panel2_->setObjectName(QStringLiteral("Panel2"));
-    panel2_->setFixedWidth(kPanel2Width);
-    panel2_->setAutoFillBackground(true);
-    QPalette green = panel2_->palette();
+    felt_ = new QWidget(central);
+    felt_->setObjectName(QStringLiteral("Felt"));
+    felt_->setFixedWidth(kFeltWidth);
+    felt_->setAutoFillBackground(true);
+    QPalette green = felt_->palette();
     green.setColor(QPalette::Window, kTableGreen);
-    panel2_->setPalette(green);
-    panel2_->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(panel2_);
+    felt_->setPalette(green);
+    felt_->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(felt_);
 
-    auto* panel3 = new QWidget(central);
-    panel3->setObjectName(QStringLiteral("Panel3"));
-    auto* panel3Layout = new QHBoxLayout(panel3);
+    auto* scorePanel = new QWidget(central);
+    scorePanel->setObjectName(QStringLiteral("ScorePanel"));
+    auto* panel3Layout = new QHBoxLayout(scorePanel);
     panel3Layout->setContentsMargins(1, 1, 1, 1);
-    grid1_ = new ScoreGrid(panel3);
-    panel3Layout->addWidget(grid1_);
-    layout->addWidget(panel3, 1);
+    scoreTable_ = new ScoreGrid(scorePanel);
+    panel3Layout->addWidget(scoreTable_);
+    layout->addWidget(scorePanel, 1);
     setCentralWidget(central);
 
-    grid1_->SetSources({
+    scoreTable_->SetSources({
         [this](int column) {
             return QString::fromStdString(SeatName(SeatInPlay(state_.PlayerCount, column)));
         },
@@ -165,43 +165,43 @@ void TForm1::BuildTable() {
     });
 
     // Back to front: the frame and the dividers, the labels, the centre pictures, the hands.
-    new Shape({149, 213, 300, 106}, 2, kTableGreen, panel2_);
-    new Shape({298, 2, 2, 211}, 1, kSilver, panel2_);
-    new Shape({298, 319, 2, 214}, 1, kSilver, panel2_);
-    new Shape({1, 264, 150, 2}, 1, kSilver, panel2_);
-    new Shape({448, 264, 149, 2}, 1, kSilver, panel2_);
+    new Shape({149, 213, 300, 106}, 2, kTableGreen, felt_);
+    new Shape({298, 2, 2, 211}, 1, kSilver, felt_);
+    new Shape({298, 319, 2, 214}, 1, kSilver, felt_);
+    new Shape({1, 264, 150, 2}, 1, kSilver, felt_);
+    new Shape({448, 264, 149, 2}, 1, kSilver, felt_);
 
     const QPoint labelAt[] = {{}, {6, 269}, {6, 245}, {518, 245}, {518, 269}};
     const QPoint pointAt[] = {{}, {33, 289}, {33, 218}, {541, 218}, {541, 289}};
     const QPoint moveAt[] = {{}, {95, 269}, {95, 213}, {454, 213}, {454, 269}};
     for (int seat = 1; seat <= kSeats; ++seat) {
-        auto* label = new QLabel(panel2_);
-        label->setObjectName(QStringLiteral("Label%1").arg(seat));
+        auto* label = new QLabel(felt_);
+        label->setObjectName(QStringLiteral("NameLabel%1").arg(seat));
         label->setFont(TableFont(13));
         label->setStyleSheet(QStringLiteral("color: rgb(0, 255, 255);"));
         label->move(labelAt[seat]);
         labels_[seat] = label;
-        auto* point = new QLabel(panel2_);
-        point->setObjectName(QStringLiteral("Point%1").arg(seat));
+        auto* point = new QLabel(felt_);
+        point->setObjectName(QStringLiteral("PointsLabel%1").arg(seat));
         point->setFont(TableFont(19));
         point->setStyleSheet(QStringLiteral("color: yellow;"));
         point->setAlignment(Qt::AlignCenter);
         point->move(pointAt[seat]);
         points_[seat] = point;
-        auto* marker = new CardPicture(MoveImage(seat), {49, 49}, panel2_);
-        marker->setObjectName(QStringLiteral("Move%1").arg(seat));
+        auto* marker = new CardPicture(MoveImage(seat), {49, 49}, felt_);
+        marker->setObjectName(QStringLiteral("TurnMarker%1").arg(seat));
         marker->move(moveAt[seat]);
         images_[MoveImage(seat)] = marker;
     }
 
-    images_[kStockImage] = new CardPicture(kStockImage, kCardSize, panel2_);
+    images_[kStockImage] = new CardPicture(kStockImage, kCardSize, felt_);
     images_[kStockImage]->move(225, 218);
-    images_[kPileImage] = new CardPicture(kPileImage, kCardSize, panel2_);
+    images_[kPileImage] = new CardPicture(kPileImage, kCardSize, felt_);
     images_[kPileImage]->move(303, 218);
-    images_[kSuitImage] = new CardPicture(kSuitImage, {33, 33}, panel2_);
+    images_[kSuitImage] = new CardPicture(kSuitImage, {33, 33}, felt_);
     images_[kSuitImage]->move(381, 251);
-    connect(images_[kStockImage], &CardPicture::Clicked, this, [this] { Image65Click(); });
-    connect(images_[kStockImage], &CardPicture::MouseDown, this, &TForm1::ImageMouseDown);
+    connect(images_[kStockImage], &CardPicture::Clicked, this, [this] { StockClicked(); });
+    connect(images_[kStockImage], &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
 
     // Created fourth row first, so that in every column the first row lies in front.
     for (int row = 3; row >= 0; --row) {
@@ -209,32 +209,32 @@ void TForm1::BuildTable() {
             for (int column = 0; column < 4; ++column) {
                 const int slot = 4 * row + column + 1;
                 const int number = HandImage(seat, slot);
-                auto* picture = new CardPicture(number, kCardSize, panel2_);
+                auto* picture = new CardPicture(number, kCardSize, felt_);
                 picture->move(HandPicturePosition(seat, slot));
                 picture->setCursor(Qt::PointingHandCursor);
-                connect(picture, &CardPicture::Clicked, this, &TForm1::Image1Click);
-                connect(picture, &CardPicture::MouseDown, this, &TForm1::ImageMouseDown);
+                connect(picture, &CardPicture::Clicked, this, &TableWindow::HandCardClicked);
+                connect(picture, &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
                 images_[number] = picture;
             }
         }
     }
 
-    button5_ = new QPushButton(QStringLiteral("Пас"), panel2_);
-    button5_->setObjectName(QStringLiteral("Button5"));
-    button5_->setGeometry(162, 227, 55, 80);
-    connect(button5_, &QPushButton::clicked, this, &TForm1::Button5Click);
-    button1_ = new QPushButton(QStringLiteral("Раздать"), panel2_);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(383, 227, 55, 80);
-    connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
-    for (QPushButton* button : {button5_, button1_}) {
+    passButton_ = new QPushButton(QStringLiteral("Пас"), felt_);
+    passButton_->setObjectName(QStringLiteral("PassButton"));
+    passButton_->setGeometry(162, 227, 55, 80);
+    connect(passButton_, &QPushButton::clicked, this, &TableWindow::PassClicked);
+    dealButton_ = new QPushButton(QStringLiteral("Раздать"), felt_);
+    dealButton_->setObjectName(QStringLiteral("OkButton"));
+    dealButton_->setGeometry(383, 227, 55, 80);
+    connect(dealButton_, &QPushButton::clicked, this, &TableWindow::DealClicked);
+    for (QPushButton* button : {passButton_, dealButton_}) {
         button->setAutoDefault(true);  // Return and Enter press it when it has the focus
         button->setCursor(Qt::ArrowCursor);
         button->setStyleSheet(QStringLiteral("padding: 0px;"));
     }
 }
 
-void TForm1::BuildMenu() {
+void TableWindow::BuildMenu() {
     struct Item {
         const char* name;
         const char* text;
@@ -255,26 +255,28 @@ void TForm1::BuildMenu() {
             if (item.run) connect(action, &QAction::triggered, this, item.run);
         }
     };
-    addMenu(QStringLiteral("Игра"), {{"N2", "Начать новую игру", Qt::Key_F2, [this] { N2Click(); }},
-                                     {"N4", "Закончить игру", Qt::Key_F3, [this] { N4Click(); }},
-                                     {nullptr, nullptr, {}, {}},
-                                     {"N6", "Сохранить игру", {}, [this] { N6Click(); }},
-                                     {"N7", "Загрузить игру", {}, [this] { N7Click(); }},
-                                     {nullptr, nullptr, {}, {}},
-                                     {"N9", "Выход", Qt::Key_F10, [this] { N9Click(); }}});
-    addMenu(QStringLiteral("Настройки"), {{"N15", "Игроки", Qt::Key_F6, [this] { N15Click(); }},
-                                          {"N16", "Параметры", Qt::Key_F7, [this] { N16Click(); }},
-                                          {nullptr, nullptr, {}, {}},
-                                          {"N8", "Сохранить", Qt::Key_F9, [this] { N8Click(); }}});
-    addMenu(QStringLiteral("Помощь"), {{"N12", "Правила игры", {}, [this] { N12Click(); }},
-                                       {"N13", "Информация", {}, [this] { N13Click(); }}});
+    addMenu(QStringLiteral("Игра"),
+            {{"NewGame", "Начать новую игру", Qt::Key_F2, [this] { NewGame(); }},
+             {"EndGame", "Закончить игру", Qt::Key_F3, [this] { EndGame(); }},
+             {nullptr, nullptr, {}, {}},
+             {"SaveGame", "Сохранить игру", {}, [this] { SaveGame(); }},
+             {"LoadGame", "Загрузить игру", {}, [this] { LoadGame(); }},
+             {nullptr, nullptr, {}, {}},
+             {"Quit", "Выход", Qt::Key_F10, [this] { Quit(); }}});
+    addMenu(QStringLiteral("Настройки"),
+            {{"ChoosePlayers", "Игроки", Qt::Key_F6, [this] { ChoosePlayers(); }},
+             {"ChooseParameters", "Параметры", Qt::Key_F7, [this] { ChooseParameters(); }},
+             {nullptr, nullptr, {}, {}},
+             {"SaveSettings", "Сохранить", Qt::Key_F9, [this] { SaveSettings(); }}});
+    addMenu(QStringLiteral("Помощь"), {{"ShowRules", "Правила игры", {}, [this] { ShowRules(); }},
+                                       {"ShowAbout", "Информация", {}, [this] { ShowAbout(); }}});
 }
 
-QAction* TForm1::Command(const char* name) const {
+QAction* TableWindow::Command(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-void TForm1::SetCommandEnabled(const char* name, bool enabled) {
+void TableWindow::SetCommandEnabled(const char* name, bool enabled) {
     QAction* action = Command(name);
     if (action == nullptr) return;
     action->setEnabled(enabled);
@@ -283,15 +285,15 @@ void TForm1::SetCommandEnabled(const char* name, bool enabled) {
 // ---------------------------------------------------------------------------------------------
 // Start-up and closing
 
-bool TForm1::event(QEvent* e) {
+bool TableWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && !activated_) {
         // Let the window take its maximised size first: the score table is sized from it.
-        QTimer::singleShot(0, this, &TForm1::FormActivate);
+        QTimer::singleShot(0, this, &TableWindow::PrepareFirstGame);
     }
     return QMainWindow::event(e);
 }
 
-void TForm1::FormActivate() {
+void TableWindow::PrepareFirstGame() {
     if (activated_) return;
     activated_ = true;
     state_.GameOver = true;
@@ -299,13 +301,13 @@ void TForm1::FormActivate() {
     SetPassButton(false, false);
     ScoreTableSetColour(ScoreColour::Menu);
     state_.BackDesign = 1;
-    state_.AnimDelay = 100 * form4_->TrackPosition();
-    form3_->CopyInto(state_);
-    LoadSettings();
+    state_.AnimDelay = 100 * parametersBox_->TrackPosition();
+    playersBox_->CopyInto(state_);
+    ReadSettings();
     engine_.ResetTable();
 }
 
-void TForm1::closeEvent(QCloseEvent* e) {
+void TableWindow::closeEvent(QCloseEvent* e) {
     if (chainDepth_ > 0) {
         // Half a move is never left behind: the chain stops at the next move boundary and the
         // window closes then.
@@ -314,22 +316,22 @@ void TForm1::closeEvent(QCloseEvent* e) {
         return;
     }
     // Closing is never held up by the automatic save, nor told about its failure.
-    if (!state_.GameOver && OptionChecked(Option::AutoSave)) SaveGame(true);
+    if (!state_.GameOver && OptionChecked(Option::AutoSave)) WriteGame(true);
     if (help_) help_->close();
     stopRequested_ = closeRequested_ = false;
     e->accept();
 }
 
-void TForm1::RequestStop(Request request) {
+void TableWindow::RequestStop(Request request) {
     stopRequested_ = true;
     if (request == Request::Close) closeRequested_ = true;
     if (pauseLoop_ != nullptr) pauseLoop_->quit();
 }
 
-void TForm1::EndGameAfterStop() {
+void TableWindow::EndGameAfterStop() {
     if (!stopRequested_ || closeRequested_ || chainDepth_ > 0) return;
     stopRequested_ = false;
-    N4Click();
+    EndGame();
     if (state_.GameOver) return;
     // Not ended: the computers go on where the stop left them, a queued deal included.
     Chain chain(*this);
@@ -341,44 +343,44 @@ void TForm1::EndGameAfterStop() {
 
 // A game saved while the computer seats were moving (the window was closed in the middle of
 // their moves) goes on with them at once: a click would otherwise act for a computer seat.
-void TForm1::RestoreAndGoOn() {
+void TableWindow::RestoreAndGoOn() {
     engine_.RestoreTable();
     Chain chain(*this);
     engine_.RunComputerSeats();
 }
 
-void TForm1::Image1Click(int image) {
+void TableWindow::HandCardClicked(int image) {
     Chain chain(*this);
-    engine_.Image1Click(image);
+    engine_.HandCardClicked(image);
 }
 
-void TForm1::ImageMouseDown(int image, Qt::MouseButton button) {
+void TableWindow::PictureMouseDown(int image, Qt::MouseButton button) {
     if (button != Qt::RightButton) return;
     Chain chain(*this);
     engine_.Peek(image);
 }
 
-void TForm1::Image65Click() {
+void TableWindow::StockClicked() {
     Chain chain(*this);
-    engine_.Image65Click();
+    engine_.StockClicked();
 }
 
-void TForm1::Button5Click() {
+void TableWindow::PassClicked() {
     Chain chain(*this);
-    engine_.Button5Click();
+    engine_.PassClicked();
 }
 
-void TForm1::Button1Click() {
-    Chain chain(*this);
-    engine_.DealRound();
-}
-
-void TForm1::N2Click() {
+void TableWindow::DealClicked() {
     Chain chain(*this);
     engine_.DealRound();
 }
 
-void TForm1::N4Click() {
+void TableWindow::NewGame() {
+    Chain chain(*this);
+    engine_.DealRound();
+}
+
+void TableWindow::EndGame() {
     if (chainDepth_ > 0) {
         // Asked between two moves, once the computers' moves stopped.
         RequestStop(Request::EndGame);
@@ -399,15 +401,15 @@ void TForm1::N4Click() {
     RepaintTable();
 }
 
-void TForm1::N9Click() {
+void TableWindow::Quit() {
     close();
 }
 
-void TForm1::N12Click() {
+void TableWindow::ShowRules() {
     OpenHelp(0);
 }
 
-void TForm1::OpenHelp(int context) {
+void TableWindow::OpenHelp(int context) {
     const QString page = context == 0 ? HelpContentsPage() : HelpPageOf(context);
     if (page.isEmpty()) return;
     // A modal dialog blocks every other window; the help must stay usable beside it.
@@ -421,7 +423,7 @@ void TForm1::OpenHelp(int context) {
     help_->Open(page);
 }
 
-bool TForm1::FormKeyDown(QKeyEvent* e) {
+bool TableWindow::HandleTableKey(QKeyEvent* e) {
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::ControlModifier &&
         QGuiApplication::mouseButtons() == Qt::NoButton) {
         engine_.TogglePeek();
@@ -430,8 +432,8 @@ bool TForm1::FormKeyDown(QKeyEvent* e) {
     return false;
 }
 
-void TForm1::keyPressEvent(QKeyEvent* e) {
-    if (FormKeyDown(e)) return;
+void TableWindow::keyPressEvent(QKeyEvent* e) {
+    if (HandleTableKey(e)) return;
     QMainWindow::keyPressEvent(e);
 }
 
@@ -469,14 +471,14 @@ bool IsUserInput(QEvent::Type type) {
 
 }  // namespace
 
-bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
     if (pauseDepth_ > 0 && IsUserInput(e->type())) {
         // During a pause only a close ("Выход" here, the close button through closeEvent) and
         // "Закончить игру" act, and they only stop the chain at the next move boundary.
         // Anything else is dropped, not kept for later: it was aimed at a table that has
         // changed since.
-        const bool stops =
-            e->type() == QEvent::Shortcut && (watched == Command("N9") || watched == Command("N4"));
+        const bool stops = e->type() == QEvent::Shortcut &&
+                           (watched == Command("Quit") || watched == Command("EndGame"));
         return !stops;
     }
     if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, e);
@@ -494,25 +496,25 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // What the engine shows
 
-QPixmap TForm1::PictureOf(const QString& name) {
+QPixmap TableWindow::PictureOf(const QString& name) {
     return pictures_.Get(name, devicePixelRatioF());
 }
 
-void TForm1::ShowPicture(int image, const std::string& resourceName) {
+void TableWindow::ShowPicture(int image, const std::string& resourceName) {
     const QString name = QString::fromStdString(resourceName);
     images_.at(image)->Show(name, PictureOf(name));
 }
 
-void TForm1::ClearPicture(int image) {
+void TableWindow::ClearPicture(int image) {
     images_.at(image)->Clear();
 }
 
-void TForm1::ClearAllPictures() {
+void TableWindow::ClearAllPictures() {
     for (int image = 1; image <= kLastImage; ++image)
         images_[image]->Clear();
 }
 
-bool TForm1::ShowsCard(int image) const {
+bool TableWindow::ShowsCard(int image) const {
     const int seat = SeatOfImage(image);
     const int slot = state_.SlotTag[image];
     return slot != 0 && state_.Hands[seat][slot] != 0;
@@ -520,7 +522,7 @@ bool TForm1::ShowsCard(int image) const {
 
 // In a column the card lower on the screen lies in front: for the bottom seats that is the
 // lower slot, for the top seats the higher one.
-void TForm1::BringFront(int image, int seat) {
+void TableWindow::BringFront(int image, int seat) {
     CardPicture* picture = images_.at(image);
     picture->raise();
     const int step = IsBottomSeat(seat) ? -4 : 4;
@@ -533,7 +535,7 @@ void TForm1::BringFront(int image, int seat) {
     picture->repaint();
 }
 
-void TForm1::SendBack(int image, int seat) {
+void TableWindow::SendBack(int image, int seat) {
     const int step = IsBottomSeat(seat) ? -4 : 4;
     const int first = HandImage(seat, 1);
     const int above = image - step;
@@ -543,7 +545,7 @@ void TForm1::SendBack(int image, int seat) {
         if (ShowsCard(below)) images_[below]->raise();
 }
 
-void TForm1::StackColumn(int seat, int column) {
+void TableWindow::StackColumn(int seat, int column) {
     for (int i = 0; i < 4; ++i) {
         // From the highest on the screen to the lowest.
         const int row = IsBottomSeat(seat) ? 3 - i : i;
@@ -552,22 +554,22 @@ void TForm1::StackColumn(int seat, int column) {
     }
 }
 
-void TForm1::StackHand(int seat) {
+void TableWindow::StackHand(int seat) {
     for (int column = 0; column < 4; ++column)
         StackColumn(seat, column);
-    panel2_->repaint();
+    felt_->repaint();
 }
 
 // A name stays whole: beside seats 3 and 4 it grows leftwards from its place up to the turn
 // marker; what is still too wide for its felt takes a smaller face. A name too long even for
 // the smallest face reaches over the marker's row towards the middle of the table.
-void TForm1::SetNameLabel(int seat, const std::string& text) {
+void TableWindow::SetNameLabel(int seat, const std::string& text) {
     constexpr int kNormalSize = 13;
     constexpr int kSmallestSize = 7;
     const bool right = seat == 3 || seat == 4;
     const int place = right ? 518 : 6;
     const int leftmost = right ? 505 : 6;
-    const int rightmost = right ? kPanel2Width - 2 : 94;
+    const int rightmost = right ? kFeltWidth - 2 : 94;
     QLabel* label = labels_.at(seat);
     label->setText(QString::fromStdString(text));
     for (int size = kNormalSize; size >= kSmallestSize; --size) {
@@ -581,71 +583,71 @@ void TForm1::SetNameLabel(int seat, const std::string& text) {
     label->repaint();
 }
 
-void TForm1::SetPointsLabel(int seat, const std::string& text) {
+void TableWindow::SetPointsLabel(int seat, const std::string& text) {
     QLabel* point = points_.at(seat);
     point->setText(QString::fromStdString(text));
     point->adjustSize();
     point->repaint();
 }
 
-void TForm1::SetPassButton(bool visible, bool enabled) {
-    button5_->setEnabled(enabled);
-    button5_->setVisible(visible);
-    if (visible) button5_->repaint();
+void TableWindow::SetPassButton(bool visible, bool enabled) {
+    passButton_->setEnabled(enabled);
+    passButton_->setVisible(visible);
+    if (visible) passButton_->repaint();
 }
 
-void TForm1::SetDealButton(bool visible) {
-    button1_->setVisible(visible);
-    if (visible) button1_->repaint();
+void TableWindow::SetDealButton(bool visible) {
+    dealButton_->setVisible(visible);
+    if (visible) dealButton_->repaint();
 }
 
-void TForm1::FocusDealButton() {
-    button1_->setFocus();
+void TableWindow::FocusDealButton() {
+    dealButton_->setFocus();
 }
 
-void TForm1::ApplyMenuSet(MenuSet set) {
+void TableWindow::ApplyMenuSet(MenuSet set) {
     const bool noGame = set != MenuSet::InGame;
-    SetCommandEnabled("N15", noGame);
-    SetCommandEnabled("N4", !noGame);
-    SetCommandEnabled("N6", !noGame);
+    SetCommandEnabled("ChoosePlayers", noGame);
+    SetCommandEnabled("EndGame", !noGame);
+    SetCommandEnabled("SaveGame", !noGame);
     if (set == MenuSet::FourthLetter) return;
-    SetCommandEnabled("N2", noGame);
-    SetCommandEnabled("N7", noGame);
+    SetCommandEnabled("NewGame", noGame);
+    SetCommandEnabled("LoadGame", noGame);
 }
 
-void TForm1::ScoreTableReset(int columns) {
-    grid1_->Reset(columns);
+void TableWindow::ScoreTableReset(int columns) {
+    scoreTable_->Reset(columns);
 }
-void TForm1::ScoreTableFillFirstRow() {
-    grid1_->FillFirstRow();
+void TableWindow::ScoreTableFillFirstRow() {
+    scoreTable_->FillFirstRow();
 }
-void TForm1::ScoreTableAddRow() {
-    grid1_->AddRow();
+void TableWindow::ScoreTableAddRow() {
+    scoreTable_->AddRow();
 }
-void TForm1::ScoreTableNarrow() {
-    grid1_->Narrow();
+void TableWindow::ScoreTableNarrow() {
+    scoreTable_->Narrow();
 }
-void TForm1::ScoreTableRestore(int columns, int historyRows) {
-    grid1_->Restore(columns, historyRows);
+void TableWindow::ScoreTableRestore(int columns, int historyRows) {
+    scoreTable_->Restore(columns, historyRows);
 }
-void TForm1::ScoreTableSetColour(ScoreColour colour) {
+void TableWindow::ScoreTableSetColour(ScoreColour colour) {
     const QPalette& palette = QApplication::palette();
-    grid1_->SetBodyColour(colour == ScoreColour::Menu ? palette.color(QPalette::Window)
-                                                      : palette.color(QPalette::Base));
+    scoreTable_->SetBodyColour(colour == ScoreColour::Menu ? palette.color(QPalette::Window)
+                                                           : palette.color(QPalette::Base));
 }
-void TForm1::ScoreTableRepaint() {
-    grid1_->viewport()->repaint();
+void TableWindow::ScoreTableRepaint() {
+    scoreTable_->viewport()->repaint();
 }
 
-void TForm1::Pause(int milliseconds) {
+void TableWindow::Pause(int milliseconds) {
     // A stop was asked for: the rest of this move runs without waiting.
     if (stopRequested_) return;
     // The window system's events are taken in, a close request among them; the event filter
     // drops the user's input meanwhile.
     struct Pausing {
-        TForm1& form;
+        TableWindow& form;
         QEventLoop* outer;
-        explicit Pausing(TForm1& f) : form(f), outer(f.pauseLoop_) { ++form.pauseDepth_; }
+        explicit Pausing(TableWindow& f) : form(f), outer(f.pauseLoop_) { ++form.pauseDepth_; }
         ~Pausing() {
             --form.pauseDepth_;
             form.pauseLoop_ = outer;
@@ -662,8 +664,8 @@ void TForm1::Pause(int milliseconds) {
     loop.exec();
 }
 
-void TForm1::RepaintTable() {
-    panel2_->repaint();
+void TableWindow::RepaintTable() {
+    felt_->repaint();
 }
 
 }  // namespace lumo

@@ -24,17 +24,17 @@ namespace lumo {
 
 class CardPicture;
 class ScoreGrid;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
+class SuitOrderDialog;
+class PlayersDialog;
+class ParametersDialog;
+class GameOverDialog;
 struct Options;
 
-class TForm1 : public QMainWindow, public TableView {
+class TableWindow : public QMainWindow, public TableView {
     Q_OBJECT
   public:
-    explicit TForm1(std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit TableWindow(std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
+    ~TableWindow() override;
 
     // Centred at its design size for when it is restored, then maximised.
     void ShowAtStart();
@@ -43,19 +43,19 @@ class TForm1 : public QMainWindow, public TableView {
     Engine& Game() { return engine_; }
 
     // The controls, by the names the rest of the game knows them by.
-    CardPicture* Image(int number) const { return images_.at(number); }
-    QLabel* Label(int seat) const { return labels_.at(seat); }
-    QLabel* Point(int seat) const { return points_.at(seat); }
-    QPushButton* Button5() const { return button5_; }
-    QPushButton* Button1() const { return button1_; }
-    ScoreGrid* Grid1() const { return grid1_; }
-    QWidget* Panel2() const { return panel2_; }
-    QAction* Command(const char* name) const;  // "N2" ... "N16"
+    CardPicture* Picture(int number) const { return images_.at(number); }
+    QLabel* NameLabel(int seat) const { return labels_.at(seat); }
+    QLabel* PointsLabel(int seat) const { return points_.at(seat); }
+    QPushButton* PassButton() const { return passButton_; }
+    QPushButton* DealButton() const { return dealButton_; }
+    ScoreGrid* ScoreTable() const { return scoreTable_; }
+    QWidget* Felt() const { return felt_; }
+    QAction* Command(const char* name) const;  // "NewGame" ... "ChooseParameters"
     HelpWindow* Help() const { return help_; }
-    TForm2* Form2() const { return form2_; }
-    TForm3* Form3() const { return form3_; }
-    TForm4* Form4() const { return form4_; }
-    TForm5* Form5() const { return form5_; }
+    SuitOrderDialog* SuitDialog() const { return suitDialog_; }
+    PlayersDialog* PlayersBox() const { return playersBox_; }
+    ParametersDialog* ParametersBox() const { return parametersBox_; }
+    GameOverDialog* GameOverBox() const { return gameOverBox_; }
     bool ChainRunning() const { return chainDepth_ > 0; }
 
     // Asked before a game is abandoned; a test may answer in place of the user.
@@ -66,31 +66,31 @@ class TForm1 : public QMainWindow, public TableView {
     std::function<QString()> askLoadFileName;
 
     // The first activation: the table is laid out for a new game. Runs once per run.
-    void FormActivate();
+    void PrepareFirstGame();
 
     // Handlers of the table and the menu.
-    void Image1Click(int image);
-    void ImageMouseDown(int image, Qt::MouseButton button);
-    void Image65Click();
-    void Button5Click();
-    void Button1Click();
-    void N2Click();
-    void N4Click();
-    void N9Click();
-    void N12Click();
+    void HandCardClicked(int image);
+    void PictureMouseDown(int image, Qt::MouseButton button);
+    void StockClicked();
+    void PassClicked();
+    void DealClicked();
+    void NewGame();
+    void EndGame();
+    void Quit();
+    void ShowRules();
     void OpenHelp(int context);
 
     // The dialogs and the files (table_window_files.cpp).
-    void N6Click();   // "Сохранить игру"
-    void N7Click();   // "Загрузить игру"
-    void N8Click();   // "Сохранить": the settings
-    void N13Click();  // "Информация"
-    void N15Click();  // "Игроки"
-    void N16Click();  // "Параметры"
-    void LoadSettings();
-    bool SaveSettings();
-    bool SaveGame(bool automatic);
-    bool LoadGame();
+    void SaveGame();          // "Сохранить игру"
+    void LoadGame();          // "Загрузить игру"
+    void SaveSettings();      // "Сохранить": the settings
+    void ShowAbout();         // "Информация"
+    void ChoosePlayers();     // "Игроки"
+    void ChooseParameters();  // "Параметры"
+    void ReadSettings();
+    bool WriteSettings();
+    bool WriteGame(bool automatic);
+    bool ReadChosenGame();
     void RestoreAndGoOn();
 
     // TableView
@@ -123,8 +123,8 @@ class TForm1 : public QMainWindow, public TableView {
 
   protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
-    void closeEvent(QCloseEvent* event) override;   // FormClose
+    void keyPressEvent(QKeyEvent* event) override;  // HandleTableKey
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -140,7 +140,7 @@ class TForm1 : public QMainWindow, public TableView {
     void BuildTable();
     void BuildMenu();
     void SetCommandEnabled(const char* name, bool enabled);
-    bool FormKeyDown(QKeyEvent* event);
+    bool HandleTableKey(QKeyEvent* event);
     bool ShowsCard(int image) const;
     QPixmap PictureOf(const QString& name);
     void StackColumn(int seat, int column);
@@ -154,18 +154,18 @@ class TForm1 : public QMainWindow, public TableView {
     Engine engine_;
     Pictures pictures_;
 
-    QWidget* panel2_ = nullptr;
-    ScoreGrid* grid1_ = nullptr;
-    QPushButton* button5_ = nullptr;
-    QPushButton* button1_ = nullptr;
+    QWidget* felt_ = nullptr;
+    ScoreGrid* scoreTable_ = nullptr;
+    QPushButton* passButton_ = nullptr;
+    QPushButton* dealButton_ = nullptr;
     std::array<CardPicture*, kLastImage + 1> images_{};
     std::array<QLabel*, kSeats + 1> labels_{};
     std::array<QLabel*, kSeats + 1> points_{};
     QPointer<HelpWindow> help_;
-    TForm2* form2_ = nullptr;
-    TForm3* form3_ = nullptr;
-    TForm4* form4_ = nullptr;
-    TForm5* form5_ = nullptr;
+    SuitOrderDialog* suitDialog_ = nullptr;
+    PlayersDialog* playersBox_ = nullptr;
+    ParametersDialog* parametersBox_ = nullptr;
+    GameOverDialog* gameOverBox_ = nullptr;
 
     bool activated_ = false;
     int chainDepth_ = 0;

@@ -7,10 +7,10 @@
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
 #include "ui/dialogs/about_box.h"
-#include "ui/dialogs/ask_suit.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
+#include "ui/dialogs/suit_order_dialog.h"
 #include "ui/table_window.h"
 
 namespace lumo {
@@ -36,12 +36,12 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString
 
 }  // namespace
 
-void TForm1::CreateDialogs() {
+void TableWindow::CreateDialogs() {
     const PictureSource pictures = [this](const QString& name) { return PictureOf(name); };
-    form2_ = new TForm2(pictures, this);
-    form3_ = new TForm3(this);
-    form4_ = new TForm4(state_, pictures, this);
-    form5_ = new TForm5(this);
+    suitDialog_ = new SuitOrderDialog(pictures, this);
+    playersBox_ = new PlayersDialog(this);
+    parametersBox_ = new ParametersDialog(state_, pictures, this);
+    gameOverBox_ = new GameOverDialog(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -49,49 +49,49 @@ void TForm1::CreateDialogs() {
 
 // A name read from a file may hold control characters; the labels and the score table show each
 // as the replacement character, while the stored bytes stay as they are.
-std::string TForm1::SeatName(int seat) {
-    QString name = form3_->ShownName(seat);
+std::string TableWindow::SeatName(int seat) {
+    QString name = playersBox_->ShownName(seat);
     for (QChar& c : name)
         if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
     return name.toStdString();
 }
 
-int TForm1::AskSuit(int suggestion) {
-    const int suit = form2_->Ask(suggestion);
-    panel2_->repaint();
+int TableWindow::AskSuit(int suggestion) {
+    const int suit = suitDialog_->Ask(suggestion);
+    felt_->repaint();
     return suit >= 1 && suit <= 4 ? suit : suggestion;
 }
 
-void TForm1::ShowGameOver() {
-    form5_->ShowResult(state_, *form3_);
+void TableWindow::ShowGameOver() {
+    gameOverBox_->ShowResult(state_, *playersBox_);
 }
 
-bool TForm1::OptionChecked(Option option) {
+bool TableWindow::OptionChecked(Option option) {
     switch (option) {
         case Option::AutoMove:
-            return form4_->AutoMove();
+            return parametersBox_->AutoMove();
         case Option::AutoDeal:
-            return form4_->AutoDeal();
+            return parametersBox_->AutoDeal();
         case Option::AutoSave:
-            return form4_->AutoSave();
+            return parametersBox_->AutoSave();
     }
     return false;
 }
 
-Options TForm1::CheckedOptions() const {
-    return {form4_->AutoMove(), form4_->AutoDeal(), form4_->AutoSave()};
+Options TableWindow::CheckedOptions() const {
+    return {parametersBox_->AutoMove(), parametersBox_->AutoDeal(), parametersBox_->AutoSave()};
 }
 
 // A setup read from a file goes into the dialogs as clicks would put it there.
-void TForm1::PushIntoDialogs(const Options& options) {
-    form3_->SetFrom(state_);
-    form4_->SetTrackPosition(state_.AnimDelay / 100);
-    form4_->SetAutoMove(options.autoMove);
-    form4_->SetAutoDeal(options.autoDeal);
-    form4_->SetAutoSave(options.autoSave);
+void TableWindow::PushIntoDialogs(const Options& options) {
+    playersBox_->SetFrom(state_);
+    parametersBox_->SetTrackPosition(state_.AnimDelay / 100);
+    parametersBox_->SetAutoMove(options.autoMove);
+    parametersBox_->SetAutoDeal(options.autoDeal);
+    parametersBox_->SetAutoSave(options.autoSave);
 }
 
-void TForm1::ReportFailure(const QString& what, const std::string& reason) {
+void TableWindow::ReportFailure(const QString& what, const std::string& reason) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("ЛУМО"), what, QMessageBox::Ok, this);
     QString detail = QString::fromStdString(reason);
     if (!detail.isEmpty()) detail[0] = detail[0].toUpper();  // it reads as a sentence of its own
@@ -102,23 +102,23 @@ void TForm1::ReportFailure(const QString& what, const std::string& reason) {
 // ---------------------------------------------------------------------------------------------
 // Menu commands
 
-void TForm1::N15Click() {
-    form3_->exec();
+void TableWindow::ChoosePlayers() {
+    playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.
-    form3_->CopyInto(state_);
+    playersBox_->CopyInto(state_);
     engine_.ResetTable();
     RepaintTable();
 }
 
-void TForm1::N16Click() {
-    form4_->exec();
-    form4_->ApplyToTable(engine_);
+void TableWindow::ChooseParameters() {
+    parametersBox_->exec();
+    parametersBox_->ApplyToTable(engine_);
     RepaintTable();
 }
 
-void TForm1::N13Click() {
-    TAboutForm box([this](const QString& name) { return PictureOf(name); }, [this] { OpenHelp(0); },
-                   AboutLinks::Configured(), this);
+void TableWindow::ShowAbout() {
+    AboutBox box([this](const QString& name) { return PictureOf(name); }, [this] { OpenHelp(0); },
+                 AboutLinks::Configured(), this);
     box.exec();
     // The help opened from the box outlives it.
     if (help_ && help_->parentWidget() == &box) {
@@ -128,16 +128,16 @@ void TForm1::N13Click() {
     RepaintTable();
 }
 
-void TForm1::N8Click() {
-    SaveSettings();
+void TableWindow::SaveSettings() {
+    WriteSettings();
 }
 
-void TForm1::N6Click() {
-    SaveGame(false);
+void TableWindow::SaveGame() {
+    WriteGame(false);
 }
 
-void TForm1::N7Click() {
-    if (LoadGame()) RestoreAndGoOn();
+void TableWindow::LoadGame() {
+    if (ReadChosenGame()) RestoreAndGoOn();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,19 +145,19 @@ void TForm1::N7Click() {
 
 // At start-up, over the dialogs' defaults. A missing or unreadable file leaves them; values out
 // of range are replaced by the defaults as the file is decoded.
-void TForm1::LoadSettings() {
+void TableWindow::ReadSettings() {
     Options options = CheckedOptions();
     if (!ReadSettingsFile(kSettingsFileName, state_, options)) return;
     PushIntoDialogs(options);
 }
 
-bool TForm1::SaveSettings() {
+bool TableWindow::WriteSettings() {
     const FileResult result = WriteSettingsFile(kSettingsFileName, state_, CheckedOptions());
     if (!result) ReportFailure(QStringLiteral("Настройки не сохранены."), result.reason);
     return result.ok();
 }
 
-bool TForm1::SaveGame(bool automatic) {
+bool TableWindow::WriteGame(bool automatic) {
     QString path = QString::fromLatin1(kAutoSaveFileName);
     if (!automatic) {
         path = askSaveFileName ? askSaveFileName()
@@ -171,7 +171,7 @@ bool TForm1::SaveGame(bool automatic) {
     return result.ok();
 }
 
-bool TForm1::LoadGame() {
+bool TableWindow::ReadChosenGame() {
     const QString path =
         askLoadFileName ? askLoadFileName()
                         : AskFileName(this, QFileDialog::AcceptOpen,

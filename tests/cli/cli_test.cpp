@@ -121,7 +121,7 @@ TEST_F(Cli, PlayIsTheEngineItself) {
     Engine engine(s, view, random);
     engine.RestoreTable();
     view.SetSuitAnswer(2);
-    engine.Image1Click(HandImage(1, 3));
+    engine.HandCardClicked(HandImage(1, 3));
     std::ifstream in(Path("out.lsf"), std::ios::binary);
     const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(written, EncodeSavedGame(s, o));

@@ -116,7 +116,7 @@ TEST(Deal, UpCardJackGoesToTheDealerWhoMustLayACard) {
     EXPECT_EQ(s.OrderedSuit, 0);
     EXPECT_EQ(CheckRoundInvariants(s), "");
 
-    d.t.engine.Image65Click();  // the disarmed stock ignores the click
+    d.t.engine.StockClicked();  // the disarmed stock ignores the click
     EXPECT_EQ(s.HandCount[1], 5);
 }
 
@@ -124,7 +124,7 @@ TEST(Deal, FirstMoveOnAVacantPileAcceptsAnyCard) {
     Deal d(3, 1, CardId(kSpades, kJack), {0, 0, CardId(kHearts, 7)});
     GameState& s = d.t.state;
     ASSERT_EQ(s.Hands[1][1], CardId(kHearts, 7));
-    d.t.engine.Image1Click(HandImage(1, 1));
+    d.t.engine.HandCardClicked(HandImage(1, 1));
     EXPECT_EQ(s.TopCard(), CardId(kHearts, 7));
     EXPECT_FALSE(s.IsPileVacant());
     EXPECT_EQ(s.HandCount[2], 6);   // the next seat drew two

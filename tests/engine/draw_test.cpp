@@ -22,7 +22,7 @@ TEST(DrawCard, LastStockCardRefillsFromThePile) {
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
 
     t.view.autoMove = false;
-    t.engine.Image65Click();
+    t.engine.StockClicked();
     EXPECT_EQ(t.SlotOf(1, C(2, 6)), 2);
     EXPECT_EQ(t.state.StockPos, 1);
     EXPECT_EQ(t.state.StockSize, 6);
@@ -92,15 +92,15 @@ TEST(DrawCard, HumanTurnDrawsOnceThenPassesOrPlays) {
         t.Stock({c.drawn});
         t.StockRest();
         t.view.autoMove = c.autoMove;
-        t.engine.Image65Click();
+        t.engine.StockClicked();
         EXPECT_EQ(t.Holding(1), 2);
         EXPECT_EQ(t.state.CurrentPlayer, c.afterwards);
         EXPECT_EQ(t.view.passVisible && t.view.passEnabled, c.passOffered);
         EXPECT_EQ(t.state.IsStockArmed(), !c.passOffered);
-        t.engine.Image65Click();  // a second click in the same turn is ignored
+        t.engine.StockClicked();  // a second click in the same turn is ignored
         EXPECT_EQ(t.Holding(1), 2);
         if (c.passOffered) {
-            t.engine.Button5Click();
+            t.engine.PassClicked();
             EXPECT_EQ(t.state.CurrentPlayer, 2);
             EXPECT_TRUE(t.state.IsStockArmed());
             EXPECT_FALSE(t.view.passVisible);

@@ -108,7 +108,7 @@ TEST(PlayCard, ClickOnAnotherSeatsCardFlashesItsFace) {
     t.Click(2, C(1, 7));
     EXPECT_EQ(t.Holding(2), 1);
     EXPECT_EQ(t.view.log.back(), "show 17 CARD17");
-    t.engine.Image1Click(HandImage(1, 5));  // an empty picture: nothing at all
+    t.engine.HandCardClicked(HandImage(1, 5));  // an empty picture: nothing at all
     EXPECT_EQ(t.view.log.back(), "show 17 CARD17");
 }
 

@@ -34,7 +34,7 @@ bool LayAnyCard(Engine& engine, const GameState& s, int seat) {
         const int image = HandImage(seat, k);
         if (s.SlotTag[image] == 0) continue;
         const int held = s.HandCount[seat];
-        engine.Image1Click(image);
+        engine.HandCardClicked(image);
         if (s.HandCount[seat] != held || s.CurrentPlayer != seat || s.RoundOver) return true;
     }
     return false;
@@ -53,10 +53,10 @@ void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<bool()
         }
         if (LayAnyCard(engine, s, s.CurrentPlayer)) continue;
         if (s.IsStockArmed()) {
-            engine.Image65Click();
+            engine.StockClicked();
             continue;
         }
-        if (passOffered()) engine.Button5Click();
+        if (passOffered()) engine.PassClicked();
     }
 }
 

@@ -133,9 +133,9 @@ TEST(RestoreTable, VacantPileComesBackAsTheDealLeftIt) {
         EXPECT_TRUE(view.passVisible);
         EXPECT_FALSE(view.passEnabled);
         const int held = s.HandCount[2];
-        engine.Image65Click();
+        engine.StockClicked();
         EXPECT_EQ(s.HandCount[2], held) << "the stock must not be offered";
-        engine.Image1Click(HandImage(2, 2));  // the six of hearts on the vacant pile
+        engine.HandCardClicked(HandImage(2, 2));  // the six of hearts on the vacant pile
         EXPECT_EQ(s.TopCard(), C(4, 6));
         EXPECT_EQ(CheckRoundInvariants(s), "");
     }
@@ -152,13 +152,13 @@ TEST(RestoreTable, HumanToMoveKeepsWhetherItHasDrawn) {
         t.StockRest();
         t.view.autoMove = false;
         t.state.MayDraw = !drawn;  // what a computer turn left behind must not matter
-        if (drawn) t.engine.Image65Click();
+        if (drawn) t.engine.StockClicked();
         ASSERT_EQ(t.Holding(1), drawn ? 2 : 1);
         Restored r(t.state);
         EXPECT_EQ(r.state.IsStockArmed(), !drawn);
         EXPECT_EQ(r.view.passVisible && r.view.passEnabled, drawn);
         r.view.autoMove = false;
-        r.engine.Image65Click();
+        r.engine.StockClicked();
         EXPECT_EQ(r.state.HandCount[1], 2) << (drawn ? "drew twice" : "could not draw");
     }
 }

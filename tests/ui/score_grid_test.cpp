@@ -12,7 +12,7 @@ namespace {
 
 // Ends a round as the engine sees it: `out` went out by laying `last`; every other seat in play
 // holds the cards given for it.
-void ScoreRoundOn(TForm1& form, int out, int last, std::map<int, std::vector<int>> hands) {
+void ScoreRoundOn(TableWindow& form, int out, int last, std::map<int, std::vector<int>> hands) {
     GameState& s = form.State();
     for (auto& hand : s.Hands)
         hand.fill(0);
@@ -67,9 +67,9 @@ void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow() {
     auto form = OpenTable(players, {{1, 0}, {1, 0}, {0, 0}, {1, 0}});
     form->State().CompNameIndex = {0, 1, 2, 0, 2};
     form->State().PlayerNames[3] = "\xc2\xe0\xf1\xff";  // "Вася" in Windows-1251
-    form->Form3()->SetFrom(form->State());
+    form->PlayersBox()->SetFrom(form->State());
     form->Game().ResetTable();
-    const ScoreGrid& grid = *form->Grid1();
+    const ScoreGrid& grid = *form->ScoreTable();
     QCOMPARE(grid.ColumnCount(), players);
     QCOMPARE(grid.RowCount(), 2);
     QVERIFY(grid.BodyBlank());
@@ -83,7 +83,7 @@ void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow() {
 
 void ScoreGridTest::RoundsFillRowsWithNumbersAndLetters() {
     auto form = OpenTable(3, {});
-    const ScoreGrid& grid = *form->Grid1();
+    const ScoreGrid& grid = *form->ScoreTable();
     GameState& s = form->State();
 
     ScoreRoundOn(*form, 1, CardId(kSpades, kQueen), {{2, {kNine}}, {3, {kNine}}});
@@ -91,7 +91,7 @@ void ScoreGridTest::RoundsFillRowsWithNumbersAndLetters() {
     QVERIFY(!grid.BodyBlank());
     QCOMPARE(grid.CellText(0, 1), QStringLiteral("-20"));
     QCOMPARE(grid.CellText(1, 1), QStringLiteral("0"));
-    QCOMPARE(form->Point(1)->text(), QStringLiteral("-20"));
+    QCOMPARE(form->PointsLabel(1)->text(), QStringLiteral("-20"));
 
     s.Scores[2] = 95;
     s.Losses[2] = 1;
@@ -108,7 +108,7 @@ void ScoreGridTest::RoundsFillRowsWithNumbersAndLetters() {
 
 void ScoreGridTest::TwentyFifthRowNarrowsAndNewRowsStayInView() {
     auto form = OpenTable(4, {});
-    const ScoreGrid& grid = *form->Grid1();
+    const ScoreGrid& grid = *form->ScoreTable();
     for (int round = 1; round <= 30; ++round) {
         ScoreRoundOn(*form, 1, CardId(kClubs, 10), {{2, {kNine}}, {3, {kNine}}, {4, {kNine}}});
         const int width = grid.width() - 3 - (round >= 25 ? 20 : 2);
@@ -122,12 +122,12 @@ void ScoreGridTest::TwentyFifthRowNarrowsAndNewRowsStayInView() {
 void ScoreGridTest::RestoredHistoryRebuildsRowsAndWidths() {
     auto form = OpenTable(3, {});
     form->ScoreTableRestore(3, 30);
-    QCOMPARE(form->Grid1()->RowCount(), 31);
-    QVERIFY(form->Grid1()->IsNarrow());
+    QCOMPARE(form->ScoreTable()->RowCount(), 31);
+    QVERIFY(form->ScoreTable()->IsNarrow());
     form->ScoreTableRestore(3, 0);
-    QCOMPARE(form->Grid1()->RowCount(), 2);
-    QVERIFY(form->Grid1()->BodyBlank());
-    QCOMPARE(form->Grid1()->ColumnWidth(), NormalWidth(*form->Grid1(), 3));
+    QCOMPARE(form->ScoreTable()->RowCount(), 2);
+    QVERIFY(form->ScoreTable()->BodyBlank());
+    QCOMPARE(form->ScoreTable()->ColumnWidth(), NormalWidth(*form->ScoreTable(), 3));
 }
 
 QTEST_MAIN(ScoreGridTest)

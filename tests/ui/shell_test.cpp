@@ -16,7 +16,7 @@ using namespace lumo::testing;
 namespace {
 
 // Whether a command is on in the enable set of the moment.
-bool On(TForm1& form, const char* name) {
+bool On(TableWindow& form, const char* name) {
     return form.Command(name)->isEnabled();
 }
 
@@ -25,8 +25,9 @@ struct MenuState {
     bool operator==(const MenuState&) const = default;
 };
 
-MenuState Menus(TForm1& form) {
-    return {On(form, "N15"), On(form, "N4"), On(form, "N6"), On(form, "N2"), On(form, "N7")};
+MenuState Menus(TableWindow& form) {
+    return {On(form, "ChoosePlayers"), On(form, "EndGame"), On(form, "SaveGame"),
+            On(form, "NewGame"), On(form, "LoadGame")};
 }
 
 constexpr MenuState kNoGame{true, false, false, true, true};
@@ -67,21 +68,21 @@ class ShellTest : public QObject {
 };
 
 void ShellTest::StartUpOffersANewGameOnly() {
-    TForm1 form;
+    TableWindow form;
     form.ShowAtStart();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(form.State().GameOver);
     QTRY_COMPARE(Menus(form), kNoGame);
     QCOMPARE(form.windowTitle(), QStringLiteral("ЛУМО"));
-    QVERIFY(!form.Button5()->isVisible());
-    QVERIFY(form.Button1()->isVisible());
-    QCOMPARE(form.Image(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-    QCOMPARE(form.Grid1()->BodyColour(), QApplication::palette().color(QPalette::Window));
-    QCOMPARE(form.Grid1()->RowCount(), 2);
+    QVERIFY(!form.PassButton()->isVisible());
+    QVERIFY(form.DealButton()->isVisible());
+    QCOMPARE(form.Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+    QCOMPARE(form.ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Window));
+    QCOMPARE(form.ScoreTable()->RowCount(), 2);
     QCOMPARE(form.State().AnimDelay, 300);
-    for (const char* always : {"N9", "N12"})
+    for (const char* always : {"Quit", "ShowRules"})
         QVERIFY(form.Command(always)->isEnabled());
-    QVERIFY(form.Command("N2")->isEnabled() && !form.Command("N4")->isEnabled());
+    QVERIFY(form.Command("NewGame")->isEnabled() && !form.Command("EndGame")->isEnabled());
     // A greyed-out command ignores its key.
     int asked = 0;
     form.confirmAbandon = [&] { return ++asked, true; };
@@ -95,7 +96,7 @@ void ShellTest::F2DealsAndLocksTheSetupUntilTheGameEnds() {
     QTest::keyClick(form.get(), Qt::Key_F2);
     QVERIFY(!form->State().GameOver);
     QCOMPARE(Menus(*form), kInGame);
-    QCOMPARE(form->Grid1()->BodyColour(), QApplication::palette().color(QPalette::Base));
+    QCOMPARE(form->ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Base));
     const auto hands = form->State().Hands;
     QTest::keyClick(form.get(), Qt::Key_F2);  // disabled now: no second deal
     QVERIFY(form->State().Hands == hands);
@@ -113,11 +114,11 @@ void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
     ModalAnswerer answerer;
     // Looked at while the box is open: a separate timer could lose the race to the answer.
     answerer.beforeAnswer = [&](QWidget*) {
-        playersOnBehindTheBox = On(*form, "N15");
-        newGameOffBehindTheBox = !On(*form, "N2");
+        playersOnBehindTheBox = On(*form, "ChoosePlayers");
+        newGameOffBehindTheBox = !On(*form, "NewGame");
     };
 
-    form->N2Click();
+    form->NewGame();
 
     const GameState& s = form->State();
     QVERIFY(s.GameOver);
@@ -125,17 +126,17 @@ void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
     QVERIFY(answerer.lastText.startsWith(QStringLiteral("Игра окончена!")));
     QVERIFY(playersOnBehindTheBox && newGameOffBehindTheBox);
     QCOMPARE(Menus(*form), kNoGame);
-    QVERIFY(!form->Button1()->isVisible());
+    QVERIFY(!form->DealButton()->isVisible());
     QVERIFY(std::any_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
     QVERIFY(s.ScoreHistory.size() >= 4);
-    QCOMPARE(form->Grid1()->RowCount(), static_cast<int>(s.ScoreHistory.size()) + 1);
+    QCOMPARE(form->ScoreTable()->RowCount(), static_cast<int>(s.ScoreHistory.size()) + 1);
     // A round after round in one chain, yet the stack stays where it was.
     QVERIFY2(form->deepestStack < 64 * 1024, QByteArray::number(qint64(form->deepestStack)));
     QVERIFY(form->pauses.size() > 500);
     qInfo() << "rounds" << s.ScoreHistory.size() << "pauses" << form->pauses.size() << "stack"
-            << form->deepestStack << "pile paints" << form->Image(kPileImage)->PaintCount();
+            << form->deepestStack << "pile paints" << form->Picture(kPileImage)->PaintCount();
     // Every picture change was painted as it happened.
-    QVERIFY(form->Image(kPileImage)->PaintCount() > static_cast<int>(s.ScoreHistory.size()) * 4);
+    QVERIFY(form->Picture(kPileImage)->PaintCount() > static_cast<int>(s.ScoreHistory.size()) * 4);
 }
 
 void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
@@ -145,7 +146,7 @@ void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
         closeAskedDuringChain = form->ChainRunning();
         form->close();
     });
-    form->N2Click();
+    form->NewGame();
     QVERIFY(closeAskedDuringChain);
     QVERIFY(!form->State().GameOver);  // the game was left, not played out
     QVERIFY(form->State().ScoreHistory.size() < 3);
@@ -155,7 +156,7 @@ void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
 
 void ShellTest::CloseWithoutAChainClosesAtOnce() {
     auto form = OpenTable(2, {});
-    form->Command("N9")->trigger();
+    form->Command("Quit")->trigger();
     QVERIFY(!form->isVisible());
 }
 
@@ -178,8 +179,8 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
     QFETCH(bool, betweenRounds);
     InTemporaryFolder folder;
     auto form = OpenTable(4, {{1, 0}, {1, 1}, {1, 0}, {1, 0}});
-    form->Form4()->SetAutoSave(true);
-    form->Form4()->SetAutoDeal(true);
+    form->ParametersBox()->SetAutoSave(true);
+    form->ParametersBox()->SetAutoDeal(true);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const GameState& s = form->State();
 
@@ -206,7 +207,7 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
     };
     ModalAnswerer answerer;  // the game over box, should the game be played out
 
-    form->N2Click();
+    form->NewGame();
 
     QVERIFY(pausesAtRequest > 0);
     QVERIFY(!s.GameOver);
@@ -261,9 +262,9 @@ class KeyCounter : public QObject {
 void ShellTest::OtherInputDuringAPauseIsDropped() {
     auto form = OpenTable(4, {{0, 0}, {1, 0}, {1, 0}, {1, 0}});
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    form->Grid1()->setFocus();
+    form->ScoreTable()->setFocus();
     KeyCounter counter;
-    form->Grid1()->installEventFilter(&counter);
+    form->ScoreTable()->installEventFilter(&counter);
     const GameState& s = form->State();
     bool queued = false;
     form->atPause = [&] {
@@ -271,7 +272,7 @@ void ShellTest::OtherInputDuringAPauseIsDropped() {
         queued = true;
         QueueKey(form->windowHandle(), Qt::Key_Space);
     };
-    form->N2Click();
+    form->NewGame();
     QVERIFY(queued);
     QCOMPARE(s.PlayerKind[s.CurrentPlayer], 0);
     // A key pressed now comes after the one pressed during the pause.
@@ -285,20 +286,20 @@ void ShellTest::EveryNameShownIsFilledAndTellsTheSeatsApart() {
     auto form = OpenTable(3, {{0, 0}, {1, 0}, {1, 0}});
     const QStringList shown{"Игрок 1", "Лумик (2)", "Лумик (3)"};
     for (int seat = 1; seat <= 3; ++seat) {
-        QCOMPARE(form->Label(seat)->text(), shown[seat - 1]);
-        QCOMPARE(form->Grid1()->CellText(seat - 1, 0), shown[seat - 1]);
+        QCOMPARE(form->NameLabel(seat)->text(), shown[seat - 1]);
+        QCOMPARE(form->ScoreTable()->CellText(seat - 1, 0), shown[seat - 1]);
     }
 
     auto computers = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
     QString winner, losers;
     ModalAnswerer answerer;
     answerer.beforeAnswer = [&](QWidget* box) {
-        if (auto* over = qobject_cast<TForm5*>(box)) {
-            winner = over->Winer->text();
-            losers = over->Looser->text();
+        if (auto* over = qobject_cast<GameOverDialog*>(box)) {
+            winner = over->Winner->text();
+            losers = over->Loser->text();
         }
     };
-    computers->N2Click();
+    computers->NewGame();
     QCOMPARE(answerer.answered, 1);
     const QRegularExpression seatName(QStringLiteral("^Лумик \\([1-4]\\)$"));
     QVERIFY2(seatName.match(winner).hasMatch(), qPrintable(winner));
@@ -309,7 +310,7 @@ void ShellTest::EveryNameShownIsFilledAndTellsTheSeatsApart() {
 void ShellTest::F1OpensThePageOfTheFocusedWindow() {
     auto form = OpenTable(2, {});
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form->Grid1(), Qt::Key_F1);
+    QTest::keyClick(form->ScoreTable(), Qt::Key_F1);
     QVERIFY(form->Help() && form->Help()->isVisible());
     QCOMPARE(form->Help()->CurrentPage(), HelpPageOf(kHelpTable));
     form->Help()->close();
@@ -328,7 +329,7 @@ void ShellTest::F1OpensThePageOfTheFocusedWindow() {
 
 void ShellTest::RulesOpenTheContents() {
     auto form = OpenTable(2, {});
-    form->Command("N12")->trigger();
+    form->Command("ShowRules")->trigger();
     QCOMPARE(form->Help()->CurrentPage(), HelpContentsPage());
     for (int context : {kHelpTable, kHelpPlayers, kHelpParameters, kHelpSuitOrder}) {
         QFile page(HelpPageOf(context).mid(3));  // "qrc:/..." -> ":/..."

@@ -37,13 +37,13 @@ const int kUpCard = Id(kSpades, 10);
 std::unique_ptr<TestForm> DealtTwoPlayerTable(int nextDraw = Id(kDiamonds, 10),
                                               std::vector<int> seat3 = kSeat3) {
     auto form = OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(seat3, kSeat1, kUpCard, nextDraw));
-    QTest::mouseClick(form->Button1(), Qt::LeftButton);
+    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
     return form;
 }
 
 // A point of a hand picture that no other picture of its column covers: its top strip.
-void ClickCard(TForm1& form, int image, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(form.Image(image), button, {}, QPoint(35, 10));
+void ClickCard(TableWindow& form, int image, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(form.Picture(image), button, {}, QPoint(35, 10));
 }
 
 }  // namespace
@@ -78,14 +78,14 @@ void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
     order.push_back(19);
     order.push_back(20);
     auto form = OpenTable(4, {{}, {}, {}, {0, 1}}, order);
-    QTest::mouseClick(form->Button1(), Qt::LeftButton);
+    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
     const GameState& s = form->State();
 
     for (int seat = 1; seat <= 4; ++seat) {
         const int held = seat == 2 ? 6 : 4;
         QCOMPARE(s.HandCount[seat], held);
         for (int slot = 1; slot <= kHandSlots; ++slot) {
-            CardPicture* picture = form->Image(HandImage(seat, slot));
+            CardPicture* picture = form->Picture(HandImage(seat, slot));
             const QString expected = slot > held ? QString()
                                      : seat == 4 ? QStringLiteral("BROBOT")
                                                  : Face(s.Hands[seat][slot]);
@@ -95,12 +95,12 @@ void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
     }
     QCOMPARE(s.Hands[2][5], 19);
     QCOMPARE(s.Hands[1][1], 6);  // the fourth card of the stock
-    QCOMPARE(form->Image(kPileImage)->PictureName(), Face(Id(kSpades, 7)));
-    QCOMPARE(form->Image(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-    QCOMPARE(form->Image(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
-    QVERIFY(form->Image(MoveImage(2))->Empty());
-    QVERIFY(!form->Button1()->isVisible());
-    QVERIFY(!form->Button5()->isVisible());
+    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(Id(kSpades, 7)));
+    QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+    QCOMPARE(form->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
+    QVERIFY(form->Picture(MoveImage(2))->Empty());
+    QVERIFY(!form->DealButton()->isVisible());
+    QVERIFY(!form->PassButton()->isVisible());
 }
 
 void TableWindowTest::KeysPressTheFocusedDealButton_data() {
@@ -115,11 +115,11 @@ void TableWindowTest::KeysPressTheFocusedDealButton() {
     auto form = OpenTable(2, {});
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->FocusDealButton();
-    QVERIFY(form->Button1()->hasFocus());
-    QTest::keyClick(form->Button1(), Qt::Key(key));
+    QVERIFY(form->DealButton()->hasFocus());
+    QTest::keyClick(form->DealButton(), Qt::Key(key));
     QVERIFY(!form->State().GameOver);
     QCOMPARE(form->State().HandCount[1], 4);
-    QVERIFY(!form->Button1()->isVisible());
+    QVERIFY(!form->DealButton()->isVisible());
 }
 
 void TableWindowTest::NamesBesideTheSeatsAreNeverCut_data() {
@@ -139,15 +139,15 @@ void TableWindowTest::NamesBesideTheSeatsAreNeverCut() {
     QFETCH(int, seat);
     QFETCH(QString, name);
     auto form = OpenTable(4, {});
-    QLabel* label = form->Label(seat);
+    QLabel* label = form->NameLabel(seat);
     form->SetNameLabel(seat, name.toStdString());
     QCOMPARE(label->text(), name);
     QVERIFY(label->width() >= label->sizeHint().width());
-    const QRect felt = form->Panel2()->rect().adjusted(1, 1, -1, -1);
+    const QRect felt = form->Felt()->rect().adjusted(1, 1, -1, -1);
     QVERIFY2(felt.contains(label->geometry()),
              qPrintable(QString::number(label->geometry().right())));
     if (name.size() <= 10)  // the longest name the files keep
-        QVERIFY(!label->geometry().intersects(form->Image(MoveImage(seat))->geometry()));
+        QVERIFY(!label->geometry().intersects(form->Picture(MoveImage(seat))->geometry()));
     QVERIFY(label->font().pixelSize() >= 7);
     form->SetNameLabel(seat, "Маша");  // a short name takes its place and face again
     QCOMPARE(label->font().pixelSize(), 13);
@@ -179,22 +179,22 @@ void TableWindowTest::RefusedCardFlashesAndChangesNothing() {
 
     QCOMPARE(form->pauses, std::vector<int>{kFlashMs});
     QCOMPARE(form->seenAtPauses, std::vector<QString>{QStringLiteral("EMPTY")});
-    QCOMPARE(form->Image(image)->PictureName(), restored);
+    QCOMPARE(form->Picture(image)->PictureName(), restored);
     const GameState& after = form->State();
     QVERIFY(after.Hands == before.Hands && after.Pile == before.Pile);
     QCOMPARE(after.CurrentPlayer, before.CurrentPlayer);
-    QCOMPARE(form->Image(kPileImage)->PictureName(), Face(kUpCard));
+    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(kUpCard));
 }
 
 void TableWindowTest::AcceptedCardGoesOnThePile() {
     auto form = DealtTwoPlayerTable();
     QCOMPARE(form->State().CurrentPlayer, 3);
     ClickCard(*form, HandImage(3, 2));  // ten of hearts on the ten of spades
-    QCOMPARE(form->Image(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
-    QVERIFY(form->Image(HandImage(3, 2))->Empty());
+    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
+    QVERIFY(form->Picture(HandImage(3, 2))->Empty());
     QCOMPARE(form->State().CurrentPlayer, 1);
-    QCOMPARE(form->Image(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
-    QVERIFY(form->Image(MoveImage(3))->Empty());
+    QCOMPARE(form->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
+    QVERIFY(form->Picture(MoveImage(3))->Empty());
 }
 
 void TableWindowTest::StockAndPassTakeTurns_data() {
@@ -213,35 +213,35 @@ void TableWindowTest::StockAndPassTakeTurns() {
     auto form = DealtTwoPlayerTable(nextDraw, seat3);
     GameState& s = form->State();
     QCOMPARE(s.CurrentPlayer, 3);
-    QVERIFY(!form->Button5()->isVisible());
+    QVERIFY(!form->PassButton()->isVisible());
 
     ClickCard(*form, kStockImage);
     QCOMPARE(s.Hands[3][5], nextDraw);
-    QCOMPARE(form->Image(HandImage(3, 5))->PictureName(), Face(nextDraw));
+    QCOMPARE(form->Picture(HandImage(3, 5))->PictureName(), Face(nextDraw));
     QVERIFY(StackingHolds(*form, 3));
     if (!mustPass) {
         QCOMPARE(s.CurrentPlayer, 1);
-        QCOMPARE(form->Image(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-        QVERIFY(!form->Button5()->isVisible());
+        QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+        QVERIFY(!form->PassButton()->isVisible());
         return;
     }
-    QCOMPARE(form->Image(kStockImage)->PictureName(), QStringLiteral("BROBOT2"));
-    QVERIFY(form->Button5()->isVisible() && form->Button5()->isEnabled());
+    QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT2"));
+    QVERIFY(form->PassButton()->isVisible() && form->PassButton()->isEnabled());
     ClickCard(*form, kStockImage);  // one card a turn
     QCOMPARE(s.HandCount[3], 5);
 
-    QTest::mouseClick(form->Button5(), Qt::LeftButton);
+    QTest::mouseClick(form->PassButton(), Qt::LeftButton);
     QCOMPARE(s.CurrentPlayer, 1);
-    QCOMPARE(form->Image(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-    QVERIFY(!form->Button5()->isVisible());
-    QCOMPARE(form->Image(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
+    QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+    QVERIFY(!form->PassButton()->isVisible());
+    QCOMPARE(form->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
 }
 
 void TableWindowTest::CtrlF5TogglesPeekWhereverTheFocusIs_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("toggles");
-    for (const char* target : {"window", "Button5", "Button1", "Grid1"}) {
+    for (const char* target : {"window", "PassButton", "OkButton", "ScoreTable"}) {
         QTest::addRow("Ctrl+F5 on %s", target) << target << int(Qt::ControlModifier) << true;
         QTest::addRow("F5 on %s", target) << target << int(Qt::NoModifier) << false;
         QTest::addRow("Ctrl+Shift+F5 on %s", target)
@@ -254,11 +254,11 @@ void TableWindowTest::CtrlF5TogglesPeekWhereverTheFocusIs() {
     QFETCH(int, modifiers);
     QFETCH(bool, toggles);
     auto form = OpenTable(2, {});
-    form->Button5()->show();
-    QWidget* widget = target == "window"    ? static_cast<QWidget*>(form.get())
-                      : target == "Button5" ? form->Button5()
-                      : target == "Button1" ? form->Button1()
-                                            : static_cast<QWidget*>(form->Grid1());
+    form->PassButton()->show();
+    QWidget* widget = target == "window"       ? static_cast<QWidget*>(form.get())
+                      : target == "PassButton" ? form->PassButton()
+                      : target == "OkButton"   ? form->DealButton()
+                                               : static_cast<QWidget*>(form->ScoreTable());
     QTest::keyClick(widget, Qt::Key_F5, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(form->State().PeekMode, toggles);
     QTest::keyClick(widget, Qt::Key_F5, Qt::KeyboardModifiers(modifiers));
@@ -270,8 +270,8 @@ void TableWindowTest::PeekShowsHiddenCardsOnlyWhileOn() {
     auto peek = [&](int image) {
         form->watched = image;
         form->seenAtPauses.clear();
-        QTest::mousePress(form->Image(image), Qt::RightButton, {}, QPoint(35, 10));
-        QTest::mouseRelease(form->Image(image), Qt::RightButton, {}, QPoint(35, 10));
+        QTest::mousePress(form->Picture(image), Qt::RightButton, {}, QPoint(35, 10));
+        QTest::mouseRelease(form->Picture(image), Qt::RightButton, {}, QPoint(35, 10));
         return form->seenAtPauses;
     };
     const std::vector<QString> nothing;
@@ -279,43 +279,43 @@ void TableWindowTest::PeekShowsHiddenCardsOnlyWhileOn() {
 
     QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
     QCOMPARE(peek(HandImage(1, 1)), std::vector<QString>{Face(kSeat1[0])});
-    QCOMPARE(form->Image(HandImage(1, 1))->PictureName(), QStringLiteral("BROBOT"));
+    QCOMPARE(form->Picture(HandImage(1, 1))->PictureName(), QStringLiteral("BROBOT"));
     QCOMPARE(peek(HandImage(3, 1)), nothing);  // face up anyway
     QCOMPARE(peek(HandImage(1, 5)), nothing);  // no card
     QCOMPARE(peek(kStockImage), std::vector<QString>{Face(Id(kDiamonds, 10))});
-    QCOMPARE(form->Image(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+    QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
     QCOMPARE(form->pauses.back(), kPeekMs);
 }
 
 void TableWindowTest::AbandoningEmptiesTheTableAfterYes() {
     auto form = DealtTwoPlayerTable();
     form->State().PlayerKind[3] = 1;  // a computer name beside seat 3 ...
-    form->Form3()->SetFrom(form->State());
+    form->PlayersBox()->SetFrom(form->State());
     form->SetNameLabel(3, form->SeatName(3));
     form->SetPointsLabel(3, "12");  // ... and points of an earlier round
     form->confirmAbandon = [] { return false; };
-    form->Command("N4")->trigger();
+    form->Command("EndGame")->trigger();
     QVERIFY(!form->State().GameOver);
-    QCOMPARE(form->Image(kPileImage)->PictureName(), Face(kUpCard));
+    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(kUpCard));
 
     form->confirmAbandon = nullptr;
     ModalAnswerer answerer(QStringLiteral("Да"));
-    form->Command("N4")->trigger();
+    form->Command("EndGame")->trigger();
     QCOMPARE(answerer.lastText, QStringLiteral("Закончить игру?"));
     const GameState& s = form->State();
     QVERIFY(s.GameOver && s.RoundOver);
     for (int image = 1; image <= kLastImage; ++image) {
-        QCOMPARE(form->Image(image)->PictureName(),
+        QCOMPARE(form->Picture(image)->PictureName(),
                  image == kStockImage ? QStringLiteral("BROBOT2") : QString());
         if (image <= kHandSlots * kSeats) QCOMPARE(s.SlotTag[image], 0);
     }
     QCOMPARE(s.StockArmed, 0);
-    QVERIFY(!form->Button5()->isVisible());
-    QCOMPARE(form->Grid1()->BodyColour(), QApplication::palette().color(QPalette::Window));
-    QVERIFY(form->Command("N2")->isEnabled());
-    QVERIFY(!form->Command("N4")->isEnabled());
-    QCOMPARE(form->Label(3)->text(), QStringLiteral("Лумик"));
-    QCOMPARE(form->Point(3)->text(), QStringLiteral("12"));
+    QVERIFY(!form->PassButton()->isVisible());
+    QCOMPARE(form->ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Window));
+    QVERIFY(form->Command("NewGame")->isEnabled());
+    QVERIFY(!form->Command("EndGame")->isEnabled());
+    QCOMPARE(form->NameLabel(3)->text(), QStringLiteral("Лумик"));
+    QCOMPARE(form->PointsLabel(3)->text(), QStringLiteral("12"));
 }
 
 // Seat 1 holds slots 1 to 9 and plays slot 5; the next card goes to slot 5 and lies behind
@@ -330,8 +330,8 @@ void TableWindowTest::BringFrontAndSendBackKeepColumnsStacked() {
         form->BringFront(HandImage(1, slot), 1);
     }
     QVERIFY(StackingHolds(*form, 1));
-    const QObjectList& order = form->Panel2()->children();
-    auto index = [&](int image) { return order.indexOf(form->Image(image)); };
+    const QObjectList& order = form->Felt()->children();
+    auto index = [&](int image) { return order.indexOf(form->Picture(image)); };
 
     s.Hands[1][5] = 0;
     s.SlotTag[5] = 0;

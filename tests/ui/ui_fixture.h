@@ -23,9 +23,9 @@
 
 namespace lumo::testing {
 
-class TestForm : public TForm1 {
+class TestForm : public TableWindow {
   public:
-    explicit TestForm(std::vector<int> positions) : TForm1(MakeSource(std::move(positions))) {}
+    explicit TestForm(std::vector<int> positions) : TableWindow(MakeSource(std::move(positions))) {}
 
     int watched = 0;                    // picture whose content each pause notes
     std::vector<QString> seenAtPauses;  // what it showed
@@ -36,12 +36,12 @@ class TestForm : public TForm1 {
     void Pause(int milliseconds) override {
         pauses.push_back(milliseconds);
         if (atPause) atPause();
-        if (watched != 0) seenAtPauses.push_back(Image(watched)->PictureName());
+        if (watched != 0) seenAtPauses.push_back(Picture(watched)->PictureName());
         char marker = 0;
         const auto here = reinterpret_cast<std::intptr_t>(&marker);
         if (firstFrame_ == 0) firstFrame_ = here;
         deepestStack = std::max(deepestStack, firstFrame_ - here);
-        TForm1::Pause(milliseconds);
+        TableWindow::Pause(milliseconds);
     }
 
   private:
@@ -66,7 +66,7 @@ inline std::unique_ptr<TestForm> OpenTable(int players, std::vector<Seat> seats,
                                                                    : StockOrder(firstStockCards));
     form->resize(1000, 700);
     form->show();
-    form->FormActivate();
+    form->PrepareFirstGame();
     GameState& s = form->State();
     s.AnimDelay = 0;
     s.PlayerCount = players;
@@ -75,7 +75,7 @@ inline std::unique_ptr<TestForm> OpenTable(int players, std::vector<Seat> seats,
         s.PlayerKind[seat] = setup.kind;
         s.CardsClosed[seat] = setup.closed;
     }
-    form->Form3()->SetFrom(s);  // the names on the table come from the players dialog
+    form->PlayersBox()->SetFrom(s);  // the names on the table come from the players dialog
     form->Game().ResetTable();
     return form;
 }
@@ -98,7 +98,7 @@ class ModalAnswerer : public QObject {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) lastText = box->text();
-        if (auto* over = qobject_cast<TForm5*>(modal)) lastText = over->endLabel->text();
+        if (auto* over = qobject_cast<GameOverDialog*>(modal)) lastText = over->endLabel->text();
         ++answered;
         if (beforeAnswer) beforeAnswer(modal);
         for (auto* b : modal->findChildren<QPushButton*>()) {
@@ -115,13 +115,13 @@ class ModalAnswerer : public QObject {
 
 // Within one column of a seat, of two pictures that show a card the one lower on the screen
 // lies in front (later among the table's children).
-inline bool StackingHolds(const TForm1& form, int seat) {
-    const QObjectList order = const_cast<TForm1&>(form).Panel2()->children();
+inline bool StackingHolds(const TableWindow& form, int seat) {
+    const QObjectList order = const_cast<TableWindow&>(form).Felt()->children();
     for (int column = 0; column < 4; ++column) {
         for (int a = column + 1; a <= kHandSlots; a += 4) {
             for (int b = a + 4; b <= kHandSlots; b += 4) {
-                CardPicture* pa = form.Image(HandImage(seat, a));
-                CardPicture* pb = form.Image(HandImage(seat, b));
+                CardPicture* pa = form.Picture(HandImage(seat, a));
+                CardPicture* pb = form.Picture(HandImage(seat, b));
                 if (pa->Empty() || pb->Empty()) continue;
                 CardPicture* lower = pa->y() > pb->y() ? pa : pb;
                 CardPicture* upper = lower == pa ? pb : pa;

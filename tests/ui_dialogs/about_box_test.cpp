@@ -39,14 +39,14 @@ class AboutBoxTest : public QObject {
   private slots:
     void ShowsTitleVersionAndNoHelp() {
         StandInPictures pictures;
-        TAboutForm box(pictures.Source(), nullptr, {});
+        AboutBox box(pictures.Source(), nullptr, {});
         QCOMPARE(box.windowTitle(), QString("О программе"));
         QCOMPARE(box.size(), QSize(267, 192));
         QCOMPARE(box.WebLabel->text(), QString("Карточная игра \"ЛУМО\""));
         QCOMPARE(box.Label1->text(), QString("Версия Первая"));
         QVERIFY(pictures.asked.contains("ICON") && pictures.asked.contains("ABOUT"));
         QCOMPARE(HelpContextOf(box.OkBtn), 0);
-        QCOMPARE(box.RxLabel1->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(box.WebLink->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(box.AppIcon->cursor().shape(), Qt::PointingHandCursor);
     }
 
@@ -58,7 +58,7 @@ class AboutBoxTest : public QObject {
     void EnterAndEscapeClose() {
         QFETCH(int, key);
         StandInPictures pictures;
-        TAboutForm box(pictures.Source(), nullptr, {});
+        AboutBox box(pictures.Source(), nullptr, {});
         WhenModal([key](QDialog* d) { QTest::keyClick(d, Qt::Key(key)); });
         box.exec();
         QVERIFY(box.isHidden());
@@ -66,22 +66,22 @@ class AboutBoxTest : public QObject {
 
     void IconDoubleClickRunsTheCreditsPanelDoubleClickStopsIt() {
         StandInPictures pictures;
-        TAboutForm box(pictures.Source(), nullptr, {});
+        AboutBox box(pictures.Source(), nullptr, {});
         box.show();
         QVERIFY(!box.OkBtn->isHidden());
         QTest::mouseDClick(box.AppIcon, Qt::LeftButton);
-        QVERIFY(box.SecretPanel1->Active());
+        QVERIFY(box.Credits->Active());
         for (QWidget* w : std::initializer_list<QWidget*>{box.OkBtn, box.AppIcon, box.WebLabel,
-                                                          box.RxLabel1, box.Bevel1})
+                                                          box.WebLink, box.TopRule})
             QVERIFY(w->isHidden());
-        QTRY_VERIFY(box.SecretPanel1->ScrollOffset() > 2);  // it moves on its timer
-        const QImage shot = box.SecretPanel1->grab().toImage();
+        QTRY_VERIFY(box.Credits->ScrollOffset() > 2);  // it moves on its timer
+        const QImage shot = box.Credits->grab().toImage();
         QCOMPARE(QColor(shot.pixel(1, shot.height() - 1)), CreditsPanel::kBottomColour);
         QCOMPARE(QColor(shot.pixel(1, 0)), CreditsPanel::kTopColour);
 
-        QTest::mouseDClick(box.SecretPanel1, Qt::LeftButton, {}, QPoint(5, 150));
-        QVERIFY(!box.SecretPanel1->Active());
-        QVERIFY(!box.OkBtn->isHidden() && !box.AppIcon->isHidden() && !box.RxLabel2->isHidden());
+        QTest::mouseDClick(box.Credits, Qt::LeftButton, {}, QPoint(5, 150));
+        QVERIFY(!box.Credits->Active());
+        QVERIFY(!box.OkBtn->isHidden() && !box.AppIcon->isHidden() && !box.MailLink->isHidden());
     }
 
     void GradientRunsInSixtyFourSteps() {
@@ -96,11 +96,11 @@ class AboutBoxTest : public QObject {
         UrlCatcher catcher;
         int helps = 0;
         StandInPictures pictures;
-        TAboutForm box(pictures.Source(), [&] { ++helps; }, {});
+        AboutBox box(pictures.Source(), [&] { ++helps; }, {});
         box.show();
-        QTest::mouseClick(box.RxLabel1, Qt::LeftButton);
+        QTest::mouseClick(box.WebLink, Qt::LeftButton);
         QCOMPARE(helps, 1);
-        QTest::mouseClick(box.RxLabel2, Qt::LeftButton);
+        QTest::mouseClick(box.MailLink, Qt::LeftButton);
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl("mailto:")});
     }
 
@@ -108,15 +108,15 @@ class AboutBoxTest : public QObject {
         UrlCatcher catcher;
         int helps = 0;
         StandInPictures pictures;
-        TAboutForm box(pictures.Source(), [&] { ++helps; },
-                       {"https://example.org/lumo", "lumo@example.org"});
+        AboutBox box(pictures.Source(), [&] { ++helps; },
+                     {"https://example.org/lumo", "lumo@example.org"});
         box.show();
-        QCOMPARE(box.RxLabel1->text(), QString("https://example.org/lumo"));
-        QCOMPARE(box.RxLabel1->toolTip(), QString("Подключиться к Web-сайту"));
-        QCOMPARE(box.RxLabel2->text(), QString("E-Mail: lumo@example.org"));
-        QCOMPARE(box.RxLabel2->toolTip(), QString("Написать письмо"));
-        QTest::mouseClick(box.RxLabel1, Qt::LeftButton);
-        QTest::mouseClick(box.RxLabel2, Qt::LeftButton);
+        QCOMPARE(box.WebLink->text(), QString("https://example.org/lumo"));
+        QCOMPARE(box.WebLink->toolTip(), QString("Подключиться к Web-сайту"));
+        QCOMPARE(box.MailLink->text(), QString("E-Mail: lumo@example.org"));
+        QCOMPARE(box.MailLink->toolTip(), QString("Написать письмо"));
+        QTest::mouseClick(box.WebLink, Qt::LeftButton);
+        QTest::mouseClick(box.MailLink, Qt::LeftButton);
         QCOMPARE(helps, 0);
         QCOMPARE(catcher.opened,
                  (QList<QUrl>{QUrl("https://example.org/lumo"), QUrl("mailto:lumo@example.org")}));
@@ -124,11 +124,11 @@ class AboutBoxTest : public QObject {
 
     void LinksTakeTheHighlightColourWhileTheMouseIsOverThem() {
         StandInPictures pictures;
-        TAboutForm box(pictures.Source(), nullptr, {});
+        AboutBox box(pictures.Source(), nullptr, {});
         box.show();
         const QColor normal = QPalette().color(QPalette::WindowText);
         const QColor over = QPalette().color(QPalette::Highlight);
-        for (LinkLabel* link : {box.RxLabel1, box.RxLabel2}) {
+        for (LinkLabel* link : {box.WebLink, box.MailLink}) {
             QCOMPARE(link->palette().color(QPalette::WindowText), normal);
             QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
             QApplication::sendEvent(link, &enter);

@@ -8,11 +8,11 @@
 #include "dialog_test_support.h"
 #include "resources/pictures.h"
 #include "ui/dialogs/about_box.h"
-#include "ui/dialogs/ask_suit.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/radio_group.h"
+#include "ui/dialogs/suit_order_dialog.h"
 
 using namespace lumo;
 
@@ -27,34 +27,34 @@ int main(int argc, char** argv) {
         }
     } pictures{cache};
     GameState state;
-    TForm3 players;
-    players.Edit(1)->setText("Александр Пушкин");
+    PlayersDialog players;
+    players.NameEdit(1)->setText("Александр Пушкин");
     if (which == "suit") {
-        TForm2 form(pictures.Source());
+        SuitOrderDialog form(pictures.Source());
         form.Ask(3);
     } else if (which.startsWith("players")) {
         if (which == "players2") {
             players.Group(1)->SetItemIndex(0);
             players.Group(6)->SetItemIndex(0);
-            players.Edit(3)->setText("Маша");
+            players.NameEdit(3)->setText("Маша");
             players.Group(7)->SetItemIndex(1);
         }
         if (which == "players4") players.Group(1)->SetItemIndex(2);
         players.exec();
     } else if (which == "parameters") {
-        TForm4 form(state, pictures.Source());
+        ParametersDialog form(state, pictures.Source());
         form.exec();
     } else if (which == "gameover") {
         state.PlayerCount = 4;
         state.Losses = {0, 4, 1, 4, 2};
         state.CurrentPlayer = 2;
         players.Group(1)->SetItemIndex(2);
-        players.ComboBox(2)->setCurrentIndex(1);
-        players.ComboBox(3)->setCurrentIndex(2);
-        TForm5 form;
+        players.ComputerNameBox(2)->setCurrentIndex(1);
+        players.ComputerNameBox(3)->setCurrentIndex(2);
+        GameOverDialog form;
         form.ShowResult(state, players);
     } else {
-        TAboutForm box(pictures.Source(), nullptr);
+        AboutBox box(pictures.Source(), nullptr);
         if (which == "credits") QTimer::singleShot(0, &box, [&box] { box.AppIconDblClick(); });
         box.exec();
     }

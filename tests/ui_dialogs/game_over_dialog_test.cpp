@@ -72,34 +72,34 @@ class GameOverDialogTest : public QObject {
     }
 
     void NamesComeFromThePlayersDialog() {
-        TForm3 players;
+        PlayersDialog players;
         players.Group(1)->SetItemIndex(2);
-        players.Edit(1)->setText("Александр Пушкин");  // shown whole, not the 10 kept
-        players.ComboBox(3)->setCurrentIndex(2);
-        players.ComboBox(4)->setCurrentIndex(1);
-        TForm5 f;
+        players.NameEdit(1)->setText("Александр Пушкин");  // shown whole, not the 10 kept
+        players.ComputerNameBox(3)->setCurrentIndex(2);
+        players.ComputerNameBox(4)->setCurrentIndex(1);
+        GameOverDialog f;
         f.Fill(Final(4, {0, 0, 2, 4, 4}, {0, 10, 50, 0, 0}, 1), players);
-        QCOMPARE(f.Winer->text(), QString("Александр Пушкин"));
+        QCOMPARE(f.Winner->text(), QString("Александр Пушкин"));
         QCOMPARE(f.loosLabel->text(), QString("ПРОИГРАЛИ:"));
-        QCOMPARE(f.Looser->text(), QString("Лумоний, Лумоша"));
+        QCOMPARE(f.Loser->text(), QString("Лумоний, Лумоша"));
         // The headings end together and the names start together.
         QCOMPARE(f.winLabel->geometry().right(), f.loosLabel->geometry().right());
-        QCOMPARE(f.Winer->x(), f.Looser->x());
-        QVERIFY(f.Winer->geometry().right() < f.width());
+        QCOMPARE(f.Winner->x(), f.Loser->x());
+        QVERIFY(f.Winner->geometry().right() < f.width());
 
         f.Fill(Final(4, {0, 4, 2, 1, 3}, {0, 0, 50, 7, 9}, 3), players);
         QCOMPARE(f.loosLabel->text(), QString("ПРОИГРАЛ:"));
-        QCOMPARE(f.Looser->text(), QString("Александр Пушкин"));
-        QCOMPARE(f.Winer->text(), QString("Лумоний"));
+        QCOMPARE(f.Loser->text(), QString("Александр Пушкин"));
+        QCOMPARE(f.Winner->text(), QString("Лумоний"));
     }
 
     void ShowsModallyAndClosesWithOk() {
-        TForm3 players;
-        TForm5 f;
-        QCOMPARE(HelpContextOf(f.Button1), 0);
+        PlayersDialog players;
+        GameOverDialog f;
+        QCOMPARE(HelpContextOf(f.OkButton), 0);
         WhenModal([](QDialog* d) {
-            QCOMPARE(static_cast<TForm5*>(d)->endLabel->text(), QString("Игра окончена!"));
-            QTest::mouseClick(static_cast<TForm5*>(d)->Button1, Qt::LeftButton);
+            QCOMPARE(static_cast<GameOverDialog*>(d)->endLabel->text(), QString("Игра окончена!"));
+            QTest::mouseClick(static_cast<GameOverDialog*>(d)->OkButton, Qt::LeftButton);
         });
         f.ShowResult(Final(3, {0, 4, 1, 0, 0}, {0, 0, 0, 0, 0}, 2), players);
         QVERIFY(f.isHidden());

@@ -20,10 +20,10 @@ class ParametersDialogTest : public QObject {
     void StartsWithEveryOptionOnAndThreeTenths() {
         GameState s;
         StandInPictures pictures;
-        TForm4 f(s, pictures.Source());
+        ParametersDialog f(s, pictures.Source());
         QCOMPARE(f.windowTitle(), QString("Параметры"));
         QCOMPARE(f.size(), QSize(413, 247));
-        QCOMPARE(HelpContextOf(f.TrackBar1), 50);
+        QCOMPARE(HelpContextOf(f.SpeedSlider), 50);
         QVERIFY(f.AutoMove() && f.AutoDeal() && f.AutoSave());
         QCOMPARE(f.AutoMoveCheckBox->text(), QString("Автоматический переход хода"));
         QCOMPARE(f.AutoDealCheckBox->text(), QString("Автоматическая раздача карт"));
@@ -32,7 +32,7 @@ class ParametersDialogTest : public QObject {
         QCOMPARE(f.Delay(), 300);
         f.show();
         QCOMPARE(pictures.Last(), QString("BROBOT"));
-        QCOMPARE(f.focusWidget(), f.Button1);
+        QCOMPARE(f.focusWidget(), f.OkButton);
     }
 
     void TrackBarStaysWithinItsScale_data() {
@@ -49,7 +49,7 @@ class ParametersDialogTest : public QObject {
         QFETCH(int, position);
         GameState s;
         StandInPictures pictures;
-        TForm4 f(s, pictures.Source());
+        ParametersDialog f(s, pictures.Source());
         f.SetTrackPosition(asked);
         QCOMPARE(f.TrackPosition(), position);
         QCOMPARE(f.Delay(), position * 100);
@@ -58,15 +58,15 @@ class ParametersDialogTest : public QObject {
     void KeysMoveTheSliderOneTenthAtATimeWithinItsEnds() {
         GameState s;
         StandInPictures pictures;
-        TForm4 f(s, pictures.Source());
-        QTest::keyClick(f.TrackBar1, Qt::Key_End);
+        ParametersDialog f(s, pictures.Source());
+        QTest::keyClick(f.SpeedSlider, Qt::Key_End);
         QCOMPARE(f.TrackPosition(), 10);
-        QTest::keyClick(f.TrackBar1, Qt::Key_Right);
+        QTest::keyClick(f.SpeedSlider, Qt::Key_Right);
         QCOMPARE(f.TrackPosition(), 10);
-        QTest::keyClick(f.TrackBar1, Qt::Key_Left);
+        QTest::keyClick(f.SpeedSlider, Qt::Key_Left);
         QCOMPARE(f.TrackPosition(), 9);
-        QTest::keyClick(f.TrackBar1, Qt::Key_Home);
-        QTest::keyClick(f.TrackBar1, Qt::Key_Left);
+        QTest::keyClick(f.SpeedSlider, Qt::Key_Home);
+        QTest::keyClick(f.SpeedSlider, Qt::Key_Left);
         QCOMPARE(f.TrackPosition(), 0);
     }
 
@@ -74,7 +74,7 @@ class ParametersDialogTest : public QObject {
         GameState s;
         s.BackDesign = 1;
         StandInPictures pictures;
-        TForm4 f(s, pictures.Source());
+        ParametersDialog f(s, pictures.Source());
         f.show();
         QVERIFY(f.leftButton->isEnabled() && f.rightButton->isEnabled());  // untouched on opening
         QTest::mouseClick(f.leftButton, Qt::LeftButton);  // nothing before design 1
@@ -101,7 +101,7 @@ class ParametersDialogTest : public QObject {
         t.Hand(2, {10, 11});
         t.state.AnimDelay = 350;  // from a file: not on the scale
         StandInPictures pictures;
-        TForm4 f(t.state, pictures.Source());
+        ParametersDialog f(t.state, pictures.Source());
         f.rightButtonClick();
         f.ApplyToTable(t.engine);
         QCOMPARE(t.state.AnimDelay, 300);
@@ -119,7 +119,7 @@ class ParametersDialogTest : public QObject {
         t.state.RoundOver = true;
         t.state.StockArmed = kStockDisarmed;
         StandInPictures pictures;
-        TForm4 f(t.state, pictures.Source());
+        ParametersDialog f(t.state, pictures.Source());
         f.rightButtonClick();
         f.rightButtonClick();
         f.ApplyToTable(t.engine);

@@ -45,28 +45,28 @@ class PlayersDialogTest : public QObject {
 
   private slots:
     void init() {
-        form_ = std::make_unique<TForm3>();
+        form_ = std::make_unique<PlayersDialog>();
         form_->show();
     }
     void cleanup() { form_.reset(); }
 
     void StartsWithThreePlayersOneHumanAndOpenHands() {
-        TForm3& f = *form_;
+        PlayersDialog& f = *form_;
         QCOMPARE(f.windowTitle(), QString("Игроки"));
         QCOMPARE(f.size(), QSize(449, 348));
-        QCOMPARE(HelpContextOf(f.Edit(1)), 40);
+        QCOMPARE(HelpContextOf(f.NameEdit(1)), 40);
         QCOMPARE(f.PlayerCount(), 3);
         QCOMPARE(f.SeatLabel(3)->text(), QString("3"));
         QVERIFY(Shown(f.Panel(2)) && !Shown(f.Panel(4)));
         for (int seat = 1; seat <= 4; ++seat) {
             QCOMPARE(f.PlayerKind(seat), seat == 1 ? 0 : 1);
             QCOMPARE(f.CardsClosed(seat), 0);
-            QCOMPARE(f.ComboBox(seat)->currentText(), QString("Лумик"));
-            QCOMPARE(f.Edit(seat)->text(), QString());
-            QCOMPARE(Shown(f.Edit(seat)), seat == 1);
-            QCOMPARE(Shown(f.ComboBox(seat)), seat != 1);
+            QCOMPARE(f.ComputerNameBox(seat)->currentText(), QString("Лумик"));
+            QCOMPARE(f.NameEdit(seat)->text(), QString());
+            QCOMPARE(Shown(f.NameEdit(seat)), seat == 1);
+            QCOMPARE(Shown(f.ComputerNameBox(seat)), seat != 1);
         }
-        QCOMPARE(f.focusWidget(), f.Button1);
+        QCOMPARE(f.focusWidget(), f.OkButton);
     }
 
     void NumberOfPlayersShowsTheSeatsInPlay_data() {
@@ -83,7 +83,7 @@ class PlayersDialogTest : public QObject {
         QFETCH(QString, seat3Label);
         QFETCH(bool, seat2);
         QFETCH(bool, seat4);
-        TForm3& f = *form_;
+        PlayersDialog& f = *form_;
         ClickItem(f.Group(1), 2);  // from four players, so every change is seen
         ClickItem(f.Group(1), item);
         QCOMPARE(f.SeatLabel(3)->text(), seat3Label);
@@ -96,7 +96,7 @@ class PlayersDialogTest : public QObject {
     }
 
     void HumanOpensTheHandComputerLeavesIt() {
-        TForm3& f = *form_;
+        PlayersDialog& f = *form_;
         ClickItem(f.Group(1), 2);
         for (int seat = 1; seat <= 4; ++seat) {
             RadioGroup* kind = f.Group(2 * seat);
@@ -105,17 +105,17 @@ class PlayersDialogTest : public QObject {
             ClickItem(cards, 1);
             ClickItem(kind, 0);  // "Человек"
             QCOMPARE(cards->ItemIndex(), 0);
-            QVERIFY(Shown(f.Edit(seat)) && !Shown(f.ComboBox(seat)));
+            QVERIFY(Shown(f.NameEdit(seat)) && !Shown(f.ComputerNameBox(seat)));
             ClickItem(cards, 1);  // a human may still play with the hand closed
             QCOMPARE(f.CardsClosed(seat), 1);
             ClickItem(kind, 1);  // "Компьютер"
             QCOMPARE(cards->ItemIndex(), 1);
-            QVERIFY(!Shown(f.Edit(seat)) && Shown(f.ComboBox(seat)));
+            QVERIFY(!Shown(f.NameEdit(seat)) && Shown(f.ComputerNameBox(seat)));
         }
     }
 
     void SettingAGroupFromCodeActsLikeAClickOnlyWhenItChanges() {
-        TForm3& f = *form_;
+        PlayersDialog& f = *form_;
         int clicks = 0;
         connect(f.Group(6), &RadioGroup::Click, this, [&] { ++clicks; });
         f.Group(6)->SetItemIndex(1);  // already "Компьютер"
@@ -124,7 +124,7 @@ class PlayersDialogTest : public QObject {
         f.Group(6)->SetItemIndex(0);
         QCOMPARE(clicks, 1);
         QCOMPARE(f.CardsClosed(3), 0);
-        QVERIFY(Shown(f.Edit(3)));
+        QVERIFY(Shown(f.NameEdit(3)));
     }
 
     void NameFieldsTakeOnlyWhatTheFilesCanStore_data() {
@@ -143,7 +143,7 @@ class PlayersDialogTest : public QObject {
         QFETCH(QString, text);
         QFETCH(bool, fits);
         QCOMPARE(FitsNameField(text), fits);
-        QLineEdit* edit = form_->Edit(1);
+        QLineEdit* edit = form_->NameEdit(1);
         edit->clear();
         edit->setFocus();
         Type(edit, text);
@@ -155,14 +155,14 @@ class PlayersDialogTest : public QObject {
     }
 
     void TheTableShowsTheWholeNameTheFilesKeepTen() {
-        TForm3& f = *form_;
+        PlayersDialog& f = *form_;
         const QString name = "Александр Пушкин";  // 16 characters
-        f.Edit(1)->setText(name);
+        f.NameEdit(1)->setText(name);
         QCOMPARE(f.SeatName(1), name);
         const std::string stored = f.StoredName(1).toStdString();
         QCOMPARE(stored.size(), size_t{10});
         QCOMPARE(QString::fromStdString(Cp1251ToUtf8(stored)), name.left(10));
-        f.ComboBox(2)->setCurrentIndex(2);
+        f.ComputerNameBox(2)->setCurrentIndex(2);
         QCOMPARE(f.SeatName(2), QString("Лумоний"));
     }
 
@@ -195,7 +195,7 @@ class PlayersDialogTest : public QObject {
         QFETCH(QList<int>, computers);
         QFETCH(QStringList, typed);
         QFETCH(QStringList, shown);
-        TForm3& f = *form_;
+        PlayersDialog& f = *form_;
         GameState s;
         s.PlayerCount = players;
         for (int seat = 1; seat <= 4; ++seat) {
@@ -211,12 +211,12 @@ class PlayersDialogTest : public QObject {
     }
 
     void EverySeatIsCopiedWhateverTheNumberOfPlayers() {
-        TForm3& f = *form_;
+        PlayersDialog& f = *form_;
         ClickItem(f.Group(1), 2);
         ClickItem(f.Group(4), 0);  // seat 2 becomes a human
-        f.Edit(2)->setText("Скрытый игрок");
+        f.NameEdit(2)->setText("Скрытый игрок");
         ClickItem(f.Group(9), 1);  // seat 4 closed
-        f.ComboBox(4)->setCurrentIndex(1);
+        f.ComputerNameBox(4)->setCurrentIndex(1);
         ClickItem(f.Group(1), 0);  // two players hide seats 2 and 4
         GameState s;
         f.CopyInto(s);
@@ -229,7 +229,7 @@ class PlayersDialogTest : public QObject {
     }
 
     void StateIsPushedIntoTheControlsWithTheEffectsOfClicks() {
-        TForm3& f = *form_;
+        PlayersDialog& f = *form_;
         GameState s;
         s.PlayerCount = 2;
         s.PlayerKind = {0, 1, 1, 0, 1};
@@ -243,10 +243,10 @@ class PlayersDialogTest : public QObject {
         QCOMPARE(f.SeatLabel(3)->text(), QString("2"));
         QCOMPARE(f.PlayerKind(3), 0);
         QCOMPARE(f.CardsClosed(3), 1);  // set after "Человек", so the stored value stands
-        QVERIFY(Shown(f.Edit(3)) && !Shown(f.ComboBox(3)));
+        QVERIFY(Shown(f.NameEdit(3)) && !Shown(f.ComputerNameBox(3)));
         QCOMPARE(f.SeatName(3), QString("Маша"));
         QCOMPARE(f.SeatName(1), QString("Лумоний"));
-        QVERIFY(Shown(f.ComboBox(1)) && !Shown(f.Edit(1)));
+        QVERIFY(Shown(f.ComputerNameBox(1)) && !Shown(f.NameEdit(1)));
         QCOMPARE(f.CompNameIndex(2), -1);
         GameState back;
         f.CopyInto(back);
@@ -264,7 +264,7 @@ class PlayersDialogTest : public QObject {
     }
 
   private:
-    std::unique_ptr<TForm3> form_;
+    std::unique_ptr<PlayersDialog> form_;
 };
 
 QTEST_MAIN(PlayersDialogTest)

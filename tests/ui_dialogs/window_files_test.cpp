@@ -46,25 +46,25 @@ struct TableLook {
     bool operator==(const TableLook&) const = default;
 };
 
-TableLook LookOf(TForm1& form, bool withPoints = true) {
+TableLook LookOf(TableWindow& form, bool withPoints = true) {
     TableLook look{};
     for (int image = 1; image <= kLastImage; ++image)
-        look.pictures.push_back(form.Image(image)->PictureName());
+        look.pictures.push_back(form.Picture(image)->PictureName());
     for (int seat = 1; seat <= kSeats; ++seat) {
-        look.names.push_back(form.Label(seat)->text());
-        look.points.push_back(withPoints ? form.Point(seat)->text() : QString());
+        look.names.push_back(form.NameLabel(seat)->text());
+        look.points.push_back(withPoints ? form.PointsLabel(seat)->text() : QString());
     }
-    look.passVisible = !form.Button5()->isHidden();
-    look.passEnabled = form.Button5()->isEnabled();
-    look.dealVisible = !form.Button1()->isHidden();
-    const ScoreGrid& grid = *form.Grid1();
+    look.passVisible = !form.PassButton()->isHidden();
+    look.passEnabled = form.PassButton()->isEnabled();
+    look.dealVisible = !form.DealButton()->isHidden();
+    const ScoreGrid& grid = *form.ScoreTable();
     look.rows = grid.RowCount();
     look.columns = grid.ColumnCount();
     look.columnWidth = grid.ColumnWidth();
     look.narrow = grid.IsNarrow();
     look.blank = grid.BodyBlank();
     look.colour = grid.BodyColour();
-    for (const char* name : {"N2", "N4", "N6", "N7", "N15"})
+    for (const char* name : {"NewGame", "EndGame", "SaveGame", "LoadGame", "ChoosePlayers"})
         look.menus.push_back(form.Command(name)->isEnabled());
     look.stacked = true;
     for (int seat = 1; seat <= kSeats; ++seat)
@@ -116,14 +116,14 @@ void HumanMove(TestForm& form) {
         const int image = HandImage(seat, slot);
         if (s.SlotTag[image] == 0) continue;
         const int held = s.HandCount[seat];
-        form.Image1Click(image);
+        form.HandCardClicked(image);
         if (s.HandCount[seat] != held || s.CurrentPlayer != seat || s.RoundOver) return;
     }
     if (s.IsStockArmed()) {
-        form.Image65Click();
+        form.StockClicked();
         return;
     }
-    if (form.Button5()->isEnabled() && !form.Button5()->isHidden()) form.Button5Click();
+    if (form.PassButton()->isEnabled() && !form.PassButton()->isHidden()) form.PassClicked();
 }
 
 // A window that stops its chain of computer moves once the score table has the given rows.
@@ -142,7 +142,7 @@ std::unique_ptr<StoppingForm> OpenWindow(int players, std::vector<Seat> seats,
     auto form = std::make_unique<StoppingForm>(stock.empty() ? stock : StockOrder(stock));
     form->resize(1000, 700);
     form->show();
-    form->FormActivate();
+    form->PrepareFirstGame();
     GameState& s = form->State();
     s.PlayerCount = players;
     for (int seat = 1; seat <= kSeats; ++seat) {
@@ -150,8 +150,8 @@ std::unique_ptr<StoppingForm> OpenWindow(int players, std::vector<Seat> seats,
         s.PlayerKind[seat] = setup.kind;
         s.CardsClosed[seat] = setup.closed;
     }
-    form->Form3()->SetFrom(s);
-    form->Form4()->SetTrackPosition(0);
+    form->PlayersBox()->SetFrom(s);
+    form->ParametersBox()->SetTrackPosition(0);
     s.AnimDelay = 0;
     form->Game().ResetTable();
     return form;
@@ -195,26 +195,26 @@ class WindowFilesTest : public QObject {
         stored.BackDesign = 3;
         QVERIFY(WriteSettingsFile(kSettingsFileName, stored, {false, true, false}).ok());
 
-        TForm1 form;
-        form.FormActivate();
+        TableWindow form;
+        form.PrepareFirstGame();
         const GameState& s = form.State();
         QCOMPARE(s.PlayerCount, 2);
         QCOMPARE(s.AnimDelay, 350);  // the pause as read, until the parameters dialog closes
         QCOMPARE(s.BackDesign, 3);
         QCOMPARE(s.CardsClosed[3], 1);
-        TForm3& players = *form.Form3();
+        PlayersDialog& players = *form.PlayersBox();
         QVERIFY(players.Panel(2)->isHidden() && players.Panel(4)->isHidden());
         QCOMPARE(players.SeatLabel(3)->text(), QString("2"));
         QCOMPARE(players.CardsClosed(3), 1);
-        QVERIFY(!players.Edit(3)->isHidden());
-        TForm4& parameters = *form.Form4();
+        QVERIFY(!players.NameEdit(3)->isHidden());
+        ParametersDialog& parameters = *form.ParametersBox();
         QCOMPARE(parameters.TrackPosition(), 3);
         QVERIFY(!parameters.AutoMove() && parameters.AutoDeal() && !parameters.AutoSave());
-        QCOMPARE(form.Image(kStockImage)->PictureName(), QString("BCASTLE"));
-        QCOMPARE(form.Label(1)->text(), QString("Лумоша"));
-        QCOMPARE(form.Label(3)->text(), QString("Маша"));
-        QVERIFY(form.Label(2)->text().isEmpty());
-        QCOMPARE(form.Grid1()->ColumnCount(), 2);
+        QCOMPARE(form.Picture(kStockImage)->PictureName(), QString("BCASTLE"));
+        QCOMPARE(form.NameLabel(1)->text(), QString("Лумоша"));
+        QCOMPARE(form.NameLabel(3)->text(), QString("Маша"));
+        QVERIFY(form.NameLabel(2)->text().isEmpty());
+        QCOMPARE(form.ScoreTable()->ColumnCount(), 2);
     }
 
     // A FIFO named "lumo.ini" is no settings file: the window starts on the defaults at once
@@ -222,15 +222,15 @@ class WindowFilesTest : public QObject {
     void AFifoInPlaceOfTheSettingsFileIsPassedOver() {
         QVERIFY(::mkfifo(kSettingsFileName, 0644) == 0);
         ::alarm(60);
-        TForm1 form;
-        form.FormActivate();
+        TableWindow form;
+        form.PrepareFirstGame();
         ::alarm(0);
         QCOMPARE(form.State().PlayerCount, GameState().PlayerCount);
 
         ModalAnswerer answerer;
         form.askLoadFileName = [] { return QString::fromLatin1(kSettingsFileName); };
         ::alarm(60);
-        form.Command("N7")->trigger();
+        form.Command("LoadGame")->trigger();
         ::alarm(0);
         QCOMPARE(answerer.lastText, QString("Игра не загружена."));
         QVERIFY(::unlink(kSettingsFileName) == 0);  // the cleaning between tests sees files only
@@ -245,39 +245,39 @@ class WindowFilesTest : public QObject {
         stored.PlayerNames[1] = std::string("A\x1b[2J\x07\r\n\0B", 10);
         QVERIFY(WriteSettingsFile(kSettingsFileName, stored, {}).ok());
 
-        TForm1 form;
-        form.FormActivate();
+        TableWindow form;
+        form.PrepareFirstGame();
         const QString shown = QString("A") + QChar::ReplacementCharacter + "[2J" +
                               QChar::ReplacementCharacter + QChar::ReplacementCharacter +
                               QChar::ReplacementCharacter + QChar::ReplacementCharacter + "B";
-        QCOMPARE(form.Label(1)->text(), shown);
-        QCOMPARE(form.Grid1()->CellText(0, 0), shown);
+        QCOMPARE(form.NameLabel(1)->text(), shown);
+        QCOMPARE(form.ScoreTable()->CellText(0, 0), shown);
         QVERIFY(form.State().PlayerNames[1] == stored.PlayerNames[1]);
     }
 
     void F9KeepsTheSetupForTheNextRun() {
         {
-            TForm1 form;
-            form.FormActivate();
-            form.Form3()->Group(1)->SetItemIndex(2);
-            form.Form3()->Edit(1)->setText("Александр Пушкин");
-            form.Form3()->CopyInto(form.State());
-            form.Form4()->SetAutoDeal(false);
-            form.Form4()->SetTrackPosition(7);
-            form.Form4()->rightButtonClick();
-            form.Form4()->ApplyToTable(form.Game());
-            form.Command("N8")->trigger();
+            TableWindow form;
+            form.PrepareFirstGame();
+            form.PlayersBox()->Group(1)->SetItemIndex(2);
+            form.PlayersBox()->NameEdit(1)->setText("Александр Пушкин");
+            form.PlayersBox()->CopyInto(form.State());
+            form.ParametersBox()->SetAutoDeal(false);
+            form.ParametersBox()->SetTrackPosition(7);
+            form.ParametersBox()->rightButtonClick();
+            form.ParametersBox()->ApplyToTable(form.Game());
+            form.Command("SaveSettings")->trigger();
             QCOMPARE(QFileInfo(kSettingsFileName).size(), qint64(kSettingsRecordSize));
         }
-        TForm1 next;
-        next.FormActivate();
+        TableWindow next;
+        next.PrepareFirstGame();
         QCOMPARE(next.State().PlayerCount, 4);
         QCOMPARE(next.State().AnimDelay, 700);
         QCOMPARE(next.State().BackDesign, 2);
-        QVERIFY(!next.Form4()->AutoDeal() && next.Form4()->AutoSave());
-        QCOMPARE(next.Form3()->SeatName(1), QString("Александр "));  // ten characters are kept
-        QCOMPARE(next.Label(1)->text(), QString("Александр "));
-        QVERIFY(!next.Form3()->Panel(4)->isHidden());
+        QVERIFY(!next.ParametersBox()->AutoDeal() && next.ParametersBox()->AutoSave());
+        QCOMPARE(next.PlayersBox()->SeatName(1), QString("Александр "));  // ten characters are kept
+        QCOMPARE(next.NameLabel(1)->text(), QString("Александр "));
+        QVERIFY(!next.PlayersBox()->Panel(4)->isHidden());
     }
 
     void SavedGameComesBackExactly_data() {
@@ -295,7 +295,7 @@ class WindowFilesTest : public QObject {
             switch (moment) {
                 case Moment::ClosedHandsMidRound:
                     w = OpenWindow(3, {{0, 0}, {1, 1}, {1, 1}}, {});
-                    w->N2Click();
+                    w->NewGame();
                     for (int i = 0; i < 4 && !w->State().RoundOver; ++i)
                         HumanMove(*w);
                     break;
@@ -304,12 +304,12 @@ class WindowFilesTest : public QObject {
                     // deals and takes it.
                     w = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}},
                                    {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 19, 20, 33});
-                    w->N2Click();
+                    w->NewGame();
                     break;
                 case Moment::LongGameBetweenRounds:
                     w = OpenWindow(2, {{1, 1}, {}, {1, 0}}, {});
                     w->stopAtRows = 29;  // a score table of 30 rows
-                    w->N2Click();
+                    w->NewGame();
                     w->stopAtRows = 0;
                     break;
             }
@@ -332,38 +332,38 @@ class WindowFilesTest : public QObject {
                 break;
             case Moment::LongGameBetweenRounds:
                 QVERIFY(s.RoundOver);
-                QCOMPARE(form.Grid1()->RowCount(), 30);
-                QVERIFY(form.Grid1()->IsNarrow());
+                QCOMPARE(form.ScoreTable()->RowCount(), 30);
+                QVERIFY(form.ScoreTable()->IsNarrow());
                 break;
         }
         const GameState stateBefore = s;
 
         const QString path = dir_.filePath("game.lsf");
         form.askSaveFileName = [&] { return path; };
-        form.Command("N6")->trigger();
+        form.Command("SaveGame")->trigger();
         QVERIFY(QFileInfo::exists(path));
         form.confirmAbandon = [] { return true; };
-        form.Command("N4")->trigger();
+        form.Command("EndGame")->trigger();
         QVERIFY(s.GameOver);
         QVERIFY(LookOf(form, withPoints) != before);
         form.askLoadFileName = [&] { return path; };
-        form.Command("N7")->trigger();
+        form.Command("LoadGame")->trigger();
 
         QCOMPARE(LookOf(form, withPoints), before);
         QVERIFY(SameGame(s, stateBefore));
         if (moment == Moment::LongGameBetweenRounds) {
-            QVERIFY(!form.Button1()->isHidden());
-            QCOMPARE(form.focusWidget(), form.Button1());
+            QVERIFY(!form.DealButton()->isHidden());
+            QCOMPARE(form.focusWidget(), form.DealButton());
             for (int seat = 1; seat <= kSeats; ++seat)  // every hand shown, closed ones too
-                QVERIFY(!form.Image(HandImage(seat, 1))->PictureName().startsWith('B'));
+                QVERIFY(!form.Picture(HandImage(seat, 1))->PictureName().startsWith('B'));
         }
 
         // ... and plays on as the game that was never saved.
         StoppingForm& twin = *windows[1];
         for (int step = 0; step < 3 && !s.GameOver; ++step) {
             if (s.RoundOver) {
-                form.Button1Click();
-                twin.Button1Click();
+                form.DealClicked();
+                twin.DealClicked();
                 continue;
             }
             if (s.PlayerKind[s.CurrentPlayer] != 0) break;  // a restore starts no turn itself
@@ -387,8 +387,8 @@ class WindowFilesTest : public QObject {
         QFETCH(bool, autoSave);
         QFETCH(bool, written);
         auto form = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
-        form->Form4()->SetAutoSave(autoSave);
-        if (inGame) form->N2Click();
+        form->ParametersBox()->SetAutoSave(autoSave);
+        if (inGame) form->NewGame();
         const GameState played = form->State();
         form->close();
         QVERIFY(!form->isVisible());
@@ -417,7 +417,7 @@ class WindowFilesTest : public QObject {
 
         auto form = OpenWindow(3, {{0, 0}, {1, 0}, {1, 0}}, {});
         form->askLoadFileName = [&] { return path; };
-        form->Command("N7")->trigger();
+        form->Command("LoadGame")->trigger();
         const GameState& s = form->State();
         // Seat 2 lays the ten of spades, seat 3 the queen; then the human is to move.
         QVERIFY(!s.RoundOver);
@@ -429,7 +429,7 @@ class WindowFilesTest : public QObject {
     void FailedAutoSaveNeitherSpeaksNorKeepsTheWindowOpen() {
         QVERIFY(QDir().mkdir(kAutoSaveFileName));  // nothing can be written by that name
         auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
-        form->N2Click();
+        form->NewGame();
         ModalAnswerer answerer;
         form->close();
         QVERIFY(!form->isVisible());
@@ -438,24 +438,24 @@ class WindowFilesTest : public QObject {
 
     void FailuresTheUserAskedAboutAreToldAndChangeNothing() {
         auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
-        form->N2Click();
+        form->NewGame();
         const TableLook look = LookOf(*form);
         const GameState state = form->State();
 
         ModalAnswerer answerer;
         form->askSaveFileName = [&] { return dir_.filePath("no/such/folder/game.lsf"); };
-        form->Command("N6")->trigger();
+        form->Command("SaveGame")->trigger();
         QCOMPARE(answerer.lastText, QString("Игра не сохранена."));
 
         QVERIFY(QDir().mkdir(kSettingsFileName));
-        form->Command("N8")->trigger();
+        form->Command("SaveSettings")->trigger();
         QCOMPARE(answerer.lastText, QString("Настройки не сохранены."));
         QCOMPARE(answerer.answered, 2);
         QCOMPARE(LookOf(*form), look);
 
         // A damaged game is refused whole: the table, the state and the dialogs stay.
         form->confirmAbandon = [] { return true; };
-        form->Command("N4")->trigger();
+        form->Command("EndGame")->trigger();
         const TableLook abandoned = LookOf(*form);
         const GameState before = form->State();
         std::vector<uint8_t> bytes = EncodeSavedGame(state, {true, true, true});
@@ -465,20 +465,20 @@ class WindowFilesTest : public QObject {
         damaged.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
         damaged.close();
         form->askLoadFileName = [&] { return damaged.fileName(); };
-        form->Command("N7")->trigger();
+        form->Command("LoadGame")->trigger();
         QCOMPARE(answerer.lastText, QString("Игра не загружена."));
         QCOMPARE(LookOf(*form), abandoned);
         QVERIFY(SameGame(form->State(), before));
-        QCOMPARE(form->Form3()->PlayerCount(), 2);
+        QCOMPARE(form->PlayersBox()->PlayerCount(), 2);
 
         form->askLoadFileName = [] { return QString(); };  // cancelled: not a failure
-        form->Command("N7")->trigger();
+        form->Command("LoadGame")->trigger();
         QCOMPARE(answerer.answered, 3);
     }
 
     void FileDialogsAskAsTheGameDid() {
         auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
-        form->N2Click();
+        form->NewGame();
         QString title, filter, suffix, proposed;
         auto look = [&] {
             QTimer::singleShot(0, [&] {
@@ -492,14 +492,14 @@ class WindowFilesTest : public QObject {
             });
         };
         look();
-        form->Command("N6")->trigger();
+        form->Command("SaveGame")->trigger();
         QCOMPARE(title, QString("Save the game"));
         QCOMPARE(filter, QString("LUMO Save Files (*.lsf)"));
         QCOMPARE(suffix, QString("lsf"));
         form->confirmAbandon = [] { return true; };
-        form->Command("N4")->trigger();
+        form->Command("EndGame")->trigger();
         look();
-        form->Command("N7")->trigger();
+        form->Command("LoadGame")->trigger();
         QCOMPARE(title, QString("Restore the game"));
         QCOMPARE(proposed, QString("auto"));
         QCOMPARE(QDir::currentPath(), QDir(dir_.path()).canonicalPath());
@@ -507,42 +507,43 @@ class WindowFilesTest : public QObject {
 
     void MenusOpenTheDialogsAndTheTableFollows() {
         auto form = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}}, {});
-        form->N2Click();
+        form->NewGame();
         // "Параметры" in a game: the next back at once on the stock and the closed hand.
         WhenModal([](QDialog* d) {
-            auto* parameters = qobject_cast<TForm4*>(d);
+            auto* parameters = qobject_cast<ParametersDialog*>(d);
             QVERIFY(parameters != nullptr);
-            QTest::keyClick(parameters->TrackBar1, Qt::Key_End);
+            QTest::keyClick(parameters->SpeedSlider, Qt::Key_End);
             QTest::mouseClick(parameters->rightButton, Qt::LeftButton);
-            QTest::mouseClick(parameters->Button1, Qt::LeftButton);
+            QTest::mouseClick(parameters->OkButton, Qt::LeftButton);
         });
-        form->Command("N16")->trigger();
+        form->Command("ChooseParameters")->trigger();
         const GameState& s = form->State();
         QCOMPARE(s.BackDesign, 2);
         QCOMPARE(s.AnimDelay, 1000);
-        QVERIFY(form->Image(kStockImage)->PictureName().startsWith("BFISH"));
+        QVERIFY(form->Picture(kStockImage)->PictureName().startsWith("BFISH"));
         for (int slot = 1; slot <= kHandSlots; ++slot)
             if (s.SlotTag[HandImage(2, slot)] > 0)
-                QCOMPARE(form->Image(HandImage(2, slot))->PictureName(), QString("BFISH"));
+                QCOMPARE(form->Picture(HandImage(2, slot))->PictureName(), QString("BFISH"));
 
         // "Игроки" after the game: closing it, even untouched, clears the table for a new game.
         form->confirmAbandon = [] { return true; };
-        form->Command("N4")->trigger();
+        form->Command("EndGame")->trigger();
         WhenModal([](QDialog* d) {
-            auto* players = qobject_cast<TForm3*>(d);
+            auto* players = qobject_cast<PlayersDialog*>(d);
             QVERIFY(players != nullptr);
-            QTest::keyClick(players->Edit(1), Qt::Key_F1);  // help beside the dialog
+            QTest::keyClick(players->NameEdit(1), Qt::Key_F1);  // help beside the dialog
             QTest::mouseClick(players->Group(1)->Item(2), Qt::LeftButton);
             players->close();
         });
-        form->Command("N15")->trigger();
+        form->Command("ChoosePlayers")->trigger();
         QCOMPARE(form->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
         QCOMPARE(s.PlayerCount, 4);
         QCOMPARE(s.CurrentPlayer, 1);
-        QCOMPARE(form->Grid1()->ColumnCount(), 4);
-        QVERIFY(form->Grid1()->BodyBlank());
-        QCOMPARE(form->Grid1()->CellText(1, 0), QString("Лумик (2)"));  // another seat is Лумик too
-        QCOMPARE(form->Image(kStockImage)->PictureName(), QString("BFISH"));
+        QCOMPARE(form->ScoreTable()->ColumnCount(), 4);
+        QVERIFY(form->ScoreTable()->BodyBlank());
+        QCOMPARE(form->ScoreTable()->CellText(1, 0),
+                 QString("Лумик (2)"));  // another seat is Лумик too
+        QCOMPARE(form->Picture(kStockImage)->PictureName(), QString("BFISH"));
     }
 
   private:

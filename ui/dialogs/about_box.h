@@ -33,7 +33,7 @@ class LinkLabel : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void RxLabel1MouseEnter(bool over);
+    void ShowHover(bool over);
 };
 
 // Where the links lead. An empty web address stands for the game's own help, an empty mail
@@ -44,26 +44,26 @@ struct AboutLinks {
     static AboutLinks Configured();  // as the build was told
 };
 
-class TAboutForm : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
   public:
-    TAboutForm(const PictureSource& pictures, std::function<void()> showHelp,
-               AboutLinks links = AboutLinks::Configured(), QWidget* parent = nullptr);
+    AboutBox(const PictureSource& pictures, std::function<void()> showHelp,
+             AboutLinks links = AboutLinks::Configured(), QWidget* parent = nullptr);
 
     void AppIconDblClick();
     void SecretPanel1DblClick();
     void RxLabel1Click();
     void RxLabel2Click();
 
-    CreditsPanel* SecretPanel1;
+    CreditsPanel* Credits;
     QLabel* AppIcon;
     QLabel* WebLabel;
     QLabel* Label1;
     QLabel* Label2;
-    QFrame* Bevel1;
-    LinkLabel* RxLabel1;
-    LinkLabel* RxLabel2;
+    QFrame* TopRule;
+    LinkLabel* WebLink;
+    LinkLabel* MailLink;
     QPushButton* OkBtn;
 
   protected:

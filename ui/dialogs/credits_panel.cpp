@@ -19,7 +19,7 @@ QFont CreditsFont() {
 }  // namespace
 
 CreditsPanel::CreditsPanel(QWidget* parent) : QWidget(parent) {
-    setObjectName("SecretPanel1");
+    setObjectName("Credits");
     timer_.setInterval(kStepMs);
     connect(&timer_, &QTimer::timeout, this, &CreditsPanel::Step);
 }

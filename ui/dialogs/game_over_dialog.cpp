@@ -69,8 +69,8 @@ std::vector<int> LoserSeats(const GameState& s) {
     return seats;
 }
 
-TForm5::TForm5(QWidget* parent) : QDialog(parent) {
-    setObjectName("Form5");
+GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("GameOverDialog");
     // A frame without a title or title-bar buttons: the dialog is closed with "OK".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     setFixedSize(kWidth, kHeight);
@@ -79,51 +79,51 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     endLabel->setText("Игра окончена!");
     winLabel = MakeLabel("winLabel", this, 13);
     winLabel->setText("ПОБЕДИЛ:");
-    Winer = MakeLabel("Winer", this, 13, true, QColor(255, 0, 255));
+    Winner = MakeLabel("Winner", this, 13, true, QColor(255, 0, 255));
     loosLabel = MakeLabel("loosLabel", this, 13);
     loosLabel->setText("ПРОИГРАЛ:");
-    Looser = MakeLabel("Looser", this, 13, true, QColor(255, 0, 0));
-    Bevel1 = Line("Bevel1", this);
-    Bevel2 = Line("Bevel2", this);
-    Button1 = new QPushButton("OK", this);
-    Button1->setObjectName("Button1");
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    Loser = MakeLabel("Loser", this, 13, true, QColor(255, 0, 0));
+    TopRule = Line("TopRule", this);
+    BottomRule = Line("BottomRule", this);
+    OkButton = new QPushButton("OK", this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     Arrange();
 }
 
 // The labels take the size of their text: the headings keep a common right edge, the names a
 // common left edge. Names longer than the dialog widen it rather than being cut off.
-void TForm5::Arrange() {
-    for (QLabel* l : {endLabel, winLabel, Winer, loosLabel, Looser})
+void GameOverDialog::Arrange() {
+    for (QLabel* l : {endLabel, winLabel, Winner, loosLabel, Loser})
         l->adjustSize();
-    const int width = std::max(kWidth, kNamesLeft + std::max(Winer->width(), Looser->width()) + 12);
+    const int width = std::max(kWidth, kNamesLeft + std::max(Winner->width(), Loser->width()) + 12);
     setFixedSize(width, kHeight);
     endLabel->move((width - endLabel->width()) / 2, 13);
     winLabel->move(kHeadingRight - winLabel->width(), 74);
     loosLabel->move(kHeadingRight - loosLabel->width(), 107);
-    Winer->move(kNamesLeft, 74);
-    Looser->move(kNamesLeft, 107);
-    Button1->setGeometry((width - 75) / 2, 154, 75, 25);
-    Bevel1->setGeometry(-3, 50, width + 8, 2);
-    Bevel2->setGeometry(-3, 140, width + 8, 2);
+    Winner->move(kNamesLeft, 74);
+    Loser->move(kNamesLeft, 107);
+    OkButton->setGeometry((width - 75) / 2, 154, 75, 25);
+    TopRule->setGeometry(-3, 50, width + 8, 2);
+    BottomRule->setGeometry(-3, 140, width + 8, 2);
 }
 
-void TForm5::Fill(const GameState& state, const TForm3& players) {
-    Winer->setText(players.ShownName(WinnerSeat(state)));
+void GameOverDialog::Fill(const GameState& state, const PlayersDialog& players) {
+    Winner->setText(players.ShownName(WinnerSeat(state)));
     const std::vector<int> losers = LoserSeats(state);
     loosLabel->setText(losers.size() > 1 ? "ПРОИГРАЛИ:" : "ПРОИГРАЛ:");
     QStringList names;
     for (int seat : losers)
         names << players.ShownName(seat);
-    Looser->setText(names.join(", "));
+    Loser->setText(names.join(", "));
     Arrange();
 }
 
-void TForm5::ShowResult(const GameState& state, const TForm3& players) {
+void GameOverDialog::ShowResult(const GameState& state, const PlayersDialog& players) {
     Fill(state, players);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + QPoint(177, 182));
-    Button1->setFocus();
+    OkButton->setFocus();
     exec();
 }
 

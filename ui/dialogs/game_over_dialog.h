@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace lumo {
 
-class TForm3;
+class PlayersDialog;
 
 // The winner: fewest letters, then the lowest score, then the seat that went out last, then the
 // first in seat order.
@@ -20,25 +20,25 @@ int WinnerSeat(const GameState& state);
 // The seats in play that collected all four letters, in seat order.
 std::vector<int> LoserSeats(const GameState& state);
 
-class TForm5 : public QDialog {
+class GameOverDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TForm5(QWidget* parent = nullptr);
+    explicit GameOverDialog(QWidget* parent = nullptr);
 
     // Fills the labels from the final state and the players dialog's names, then shows the
     // dialog modally.
-    void ShowResult(const GameState& state, const TForm3& players);
-    void Fill(const GameState& state, const TForm3& players);
+    void ShowResult(const GameState& state, const PlayersDialog& players);
+    void Fill(const GameState& state, const PlayersDialog& players);
 
     QLabel* endLabel;
     QLabel* winLabel;
-    QLabel* Winer;
+    QLabel* Winner;
     QLabel* loosLabel;
-    QLabel* Looser;
-    QFrame* Bevel1;
-    QFrame* Bevel2;
-    QPushButton* Button1;
+    QLabel* Loser;
+    QFrame* TopRule;
+    QFrame* BottomRule;
+    QPushButton* OkButton;
 
   private:
     void Arrange();

@@ -27,9 +27,9 @@ QLabel* Caption(const QString& text, QWidget* parent, QRect place,
 }
 }  // namespace
 
-TForm4::TForm4(GameState& state, PictureSource pictures, QWidget* parent)
+ParametersDialog::ParametersDialog(GameState& state, PictureSource pictures, QWidget* parent)
     : QDialog(parent), state_(state), pictures_(std::move(pictures)) {
-    setObjectName("Form4");
+    setObjectName("ParametersDialog");
     setWindowTitle("Параметры");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -56,15 +56,15 @@ TForm4::TForm4(GameState& state, PictureSource pictures, QWidget* parent)
     AutoSaveCheckBox = box("AutoSaveCheckBox", "Автоматическое сохранение", 64);
 
     Caption("Задержка анимации", left, {12, 100, 200, 18});
-    TrackBar1 = new QSlider(Qt::Horizontal, left);
-    TrackBar1->setObjectName("TrackBar1");
-    TrackBar1->setGeometry(12, 122, 150, 29);
-    TrackBar1->setRange(0, 10);
-    TrackBar1->setSingleStep(1);
-    TrackBar1->setPageStep(1);
-    TrackBar1->setTickInterval(1);
-    TrackBar1->setTickPosition(QSlider::TicksBelow);
-    TrackBar1->setValue(kDefaultPosition);
+    SpeedSlider = new QSlider(Qt::Horizontal, left);
+    SpeedSlider->setObjectName("SpeedSlider");
+    SpeedSlider->setGeometry(12, 122, 150, 29);
+    SpeedSlider->setRange(0, 10);
+    SpeedSlider->setSingleStep(1);
+    SpeedSlider->setPageStep(1);
+    SpeedSlider->setTickInterval(1);
+    SpeedSlider->setTickPosition(QSlider::TicksBelow);
+    SpeedSlider->setValue(kDefaultPosition);
     Caption("0", left, {12, 152, 20, 16});
     Caption("(секунды)", left, {37, 152, 100, 16}, Qt::AlignHCenter);
     Caption("1", left, {142, 152, 20, 16}, Qt::AlignRight);
@@ -79,70 +79,70 @@ TForm4::TForm4(GameState& state, PictureSource pictures, QWidget* parent)
     rightButton = new QPushButton(">>", right);
     rightButton->setObjectName("rightButton");
     rightButton->setGeometry(75, 140, 25, 25);
-    connect(leftButton, &QPushButton::clicked, this, &TForm4::leftButtonClick);
-    connect(rightButton, &QPushButton::clicked, this, &TForm4::rightButtonClick);
+    connect(leftButton, &QPushButton::clicked, this, &ParametersDialog::leftButtonClick);
+    connect(rightButton, &QPushButton::clicked, this, &ParametersDialog::rightButtonClick);
 
-    Button1 = new QPushButton("OK", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(169, 212, 75, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    OkButton = new QPushButton("OK", this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setGeometry(169, 212, 75, 25);
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool TForm4::AutoMove() const {
+bool ParametersDialog::AutoMove() const {
     return AutoMoveCheckBox->isChecked();
 }
-bool TForm4::AutoDeal() const {
+bool ParametersDialog::AutoDeal() const {
     return AutoDealCheckBox->isChecked();
 }
-bool TForm4::AutoSave() const {
+bool ParametersDialog::AutoSave() const {
     return AutoSaveCheckBox->isChecked();
 }
-void TForm4::SetAutoMove(bool on) {
+void ParametersDialog::SetAutoMove(bool on) {
     AutoMoveCheckBox->setChecked(on);
 }
-void TForm4::SetAutoDeal(bool on) {
+void ParametersDialog::SetAutoDeal(bool on) {
     AutoDealCheckBox->setChecked(on);
 }
-void TForm4::SetAutoSave(bool on) {
+void ParametersDialog::SetAutoSave(bool on) {
     AutoSaveCheckBox->setChecked(on);
 }
 
-int TForm4::TrackPosition() const {
-    return TrackBar1->value();
+int ParametersDialog::TrackPosition() const {
+    return SpeedSlider->value();
 }
-void TForm4::SetTrackPosition(int position) {
-    TrackBar1->setValue(std::clamp(position, 0, 10));
+void ParametersDialog::SetTrackPosition(int position) {
+    SpeedSlider->setValue(std::clamp(position, 0, 10));
 }
 
-void TForm4::ShowBack() {
+void ParametersDialog::ShowBack() {
     BackImage->setPixmap(
         pictures_(QString::fromStdString(PictureResourceName(kPictureBack, state_.BackDesign))));
 }
 
 // The buttons are left as they are when the dialog opens; each one gives up only when a click
 // finds nothing further in its direction.
-void TForm4::leftButtonClick() {
+void ParametersDialog::leftButtonClick() {
     if (state_.BackDesign > kFirstDesign) --state_.BackDesign;
     leftButton->setEnabled(state_.BackDesign != kFirstDesign);
     rightButton->setEnabled(true);
     ShowBack();
 }
 
-void TForm4::rightButtonClick() {
+void ParametersDialog::rightButtonClick() {
     if (state_.BackDesign < kLastDesign) ++state_.BackDesign;
     rightButton->setEnabled(state_.BackDesign != kLastDesign);
     leftButton->setEnabled(true);
     ShowBack();
 }
 
-void TForm4::showEvent(QShowEvent* event) {
+void ParametersDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ShowBack();
-    Button1->setFocus();
+    OkButton->setFocus();
 }
 
-void TForm4::ApplyToTable(Engine& engine) const {
+void ParametersDialog::ApplyToTable(Engine& engine) const {
     GameState& s = engine.State();
     s.AnimDelay = Delay();
     // A stock that refuses clicks keeps its dimmed look, so the new back does not promise a

@@ -16,12 +16,12 @@ namespace lumo {
 
 class Engine;
 
-class TForm4 : public QDialog {
+class ParametersDialog : public QDialog {
     Q_OBJECT
 
   public:
     // The back buttons change the state's BackDesign at once, before the dialog closes.
-    TForm4(GameState& state, PictureSource pictures, QWidget* parent = nullptr);
+    ParametersDialog(GameState& state, PictureSource pictures, QWidget* parent = nullptr);
 
     bool AutoMove() const;
     bool AutoDeal() const;
@@ -44,11 +44,11 @@ class TForm4 : public QDialog {
     QCheckBox* AutoMoveCheckBox;
     QCheckBox* AutoDealCheckBox;
     QCheckBox* AutoSaveCheckBox;
-    QSlider* TrackBar1;
+    QSlider* SpeedSlider;
     QLabel* BackImage;
     QPushButton* leftButton;
     QPushButton* rightButton;
-    QPushButton* Button1;
+    QPushButton* OkButton;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -35,8 +35,8 @@ bool IsLeftPanel(int seat) {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent) {
-    setObjectName("Form3");
+PlayersDialog::PlayersDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("PlayersDialog");
     setWindowTitle("Игроки");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -50,13 +50,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     groups_[1] = new RadioGroup("Играют", {"2", "3", "4"}, this);
     groups_[1]->setObjectName("RadioGroup1");
     groups_[1]->setGeometry(380, 4, 65, 86);
-    connect(groups_[1], &RadioGroup::Click, this, &TForm3::RadioGroup1Click);
+    connect(groups_[1], &RadioGroup::Click, this, &PlayersDialog::RadioGroup1Click);
 
-    Button1 = new QPushButton("OK", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(380, 318, 65, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    OkButton = new QPushButton("OK", this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setGeometry(380, 318, 65, 25);
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // The defaults: three players, seat 1 a human, the others the computer, every hand open,
     // every name list on its first name, every name field empty.
@@ -67,7 +67,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     groups_[1]->SetItemIndex(1);
 }
 
-void TForm3::BuildSeat(int seat) {
+void PlayersDialog::BuildSeat(int seat) {
     const size_t i = static_cast<size_t>(seat);
     auto* panel = new QFrame(this);
     panel->setObjectName(QString("P%1").arg(seat));
@@ -123,7 +123,7 @@ void TForm3::BuildSeat(int seat) {
     seatLabels_[i] = number;
 }
 
-void TForm3::RadioGroup1Click(int index) {
+void PlayersDialog::RadioGroup1Click(int index) {
     const int players = index + 2;
     SeatLabel(3)->setText(players == 2 ? "2" : "3");
     Panel(2)->setVisible(players >= 3);
@@ -132,38 +132,38 @@ void TForm3::RadioGroup1Click(int index) {
     Panel(4)->setEnabled(players == 4);
 }
 
-void TForm3::RadioGroup2Click(int number) {
+void PlayersDialog::RadioGroup2Click(int number) {
     const int seat = number / 2;
     const int kind = Group(number)->ItemIndex();
     if (kind < 0) return;
     if (kind == 0) Group(number + 1)->SetItemIndex(0);  // a human starts with the cards open
-    ComboBox(seat)->setVisible(kind == 1);
-    Edit(seat)->setVisible(kind == 0);
+    ComputerNameBox(seat)->setVisible(kind == 1);
+    NameEdit(seat)->setVisible(kind == 0);
 }
 
-void TForm3::showEvent(QShowEvent* event) {
+void PlayersDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Button1->setFocus();
+    OkButton->setFocus();
 }
 
-int TForm3::PlayerCount() const {
+int PlayersDialog::PlayerCount() const {
     return Group(1)->ItemIndex() + 2;
 }
-int TForm3::PlayerKind(int seat) const {
+int PlayersDialog::PlayerKind(int seat) const {
     return Group(2 * seat)->ItemIndex();
 }
-int TForm3::CardsClosed(int seat) const {
+int PlayersDialog::CardsClosed(int seat) const {
     return Group(2 * seat + 1)->ItemIndex();
 }
-int TForm3::CompNameIndex(int seat) const {
-    return ComboBox(seat)->currentIndex();
+int PlayersDialog::CompNameIndex(int seat) const {
+    return ComputerNameBox(seat)->currentIndex();
 }
 
-QString TForm3::SeatName(int seat) const {
-    return PlayerKind(seat) != 0 ? ComboBox(seat)->currentText() : Edit(seat)->text();
+QString PlayersDialog::SeatName(int seat) const {
+    return PlayerKind(seat) != 0 ? ComputerNameBox(seat)->currentText() : NameEdit(seat)->text();
 }
 
-QString TForm3::ShownName(int seat) const {
+QString PlayersDialog::ShownName(int seat) const {
     const auto plain = [this](int k) {
         const QString name = SeatName(k);
         if (PlayerKind(k) == 0 && name.trimmed().isEmpty())
@@ -179,11 +179,11 @@ QString TForm3::ShownName(int seat) const {
     return name;
 }
 
-QByteArray TForm3::StoredName(int seat) const {
-    return StoredNameOf(Edit(seat)->text());
+QByteArray PlayersDialog::StoredName(int seat) const {
+    return StoredNameOf(NameEdit(seat)->text());
 }
 
-void TForm3::CopyInto(GameState& state) const {
+void PlayersDialog::CopyInto(GameState& state) const {
     state.PlayerCount = PlayerCount();
     for (int seat = 1; seat <= kSeats; ++seat) {
         const size_t i = static_cast<size_t>(seat);
@@ -194,14 +194,14 @@ void TForm3::CopyInto(GameState& state) const {
     }
 }
 
-void TForm3::SetFrom(const GameState& state) {
+void PlayersDialog::SetFrom(const GameState& state) {
     Group(1)->SetItemIndex(state.PlayerCount - 2);
     for (int seat = 1; seat <= kSeats; ++seat) {
         const int index = state.CompNameIndex[static_cast<size_t>(seat)];
-        ComboBox(seat)->setCurrentIndex(index >= 0 && index < ComboBox(seat)->count() ? index : -1);
+        ComputerNameBox(seat)->setCurrentIndex(index >= 0 && index < ComputerNameBox(seat)->count() ? index : -1);
     }
     for (int seat = 1; seat <= kSeats; ++seat)
-        Edit(seat)->setText(
+        NameEdit(seat)->setText(
             QString::fromStdString(Cp1251ToUtf8(state.PlayerNames[static_cast<size_t>(seat)])));
     for (int seat = 1; seat <= kSeats; ++seat) {
         Group(2 * seat)->SetItemIndex(state.PlayerKind[static_cast<size_t>(seat)]);

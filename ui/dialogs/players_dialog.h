@@ -20,11 +20,11 @@ namespace lumo {
 
 class RadioGroup;
 
-class TForm3 : public QDialog {
+class PlayersDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit PlayersDialog(QWidget* parent = nullptr);
 
     int PlayerCount() const;            // 2..4
     int PlayerKind(int seat) const;     // 0 human, 1 computer
@@ -50,9 +50,9 @@ class TForm3 : public QDialog {
     RadioGroup* Group(int number) const { return groups_.at(static_cast<size_t>(number)); }
     QFrame* Panel(int seat) const { return panels_.at(static_cast<size_t>(seat)); }
     QLabel* SeatLabel(int seat) const { return seatLabels_.at(static_cast<size_t>(seat)); }
-    QComboBox* ComboBox(int seat) const { return combos_.at(static_cast<size_t>(seat)); }
-    QLineEdit* Edit(int seat) const { return edits_.at(static_cast<size_t>(seat)); }
-    QPushButton* Button1;
+    QComboBox* ComputerNameBox(int seat) const { return combos_.at(static_cast<size_t>(seat)); }
+    QLineEdit* NameEdit(int seat) const { return edits_.at(static_cast<size_t>(seat)); }
+    QPushButton* OkButton;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "dialog_test_support.h"
-#include "ui/dialogs/ask_suit.h"
 #include "ui/dialogs/help_context.h"
+#include "ui/dialogs/suit_order_dialog.h"
 
 using namespace lumo;
 using lumo::testing::StandInPictures;
@@ -26,10 +26,10 @@ class AskSuitTest : public QObject {
         QFETCH(int, suggestion);
         QFETCH(QString, how);
         StandInPictures pictures;
-        TForm2 form(pictures.Source());
+        SuitOrderDialog form(pictures.Source());
         WhenModal([how](QDialog* d) {
-            auto& f = static_cast<TForm2&>(*d);
-            if (how == "button") QTest::mouseClick(f.Button1, Qt::LeftButton);
+            auto& f = static_cast<SuitOrderDialog&>(*d);
+            if (how == "button") QTest::mouseClick(f.OkButton, Qt::LeftButton);
             if (how == "close") f.close();
             if (how == "escape") QTest::keyClick(&f, Qt::Key_Escape);
         });
@@ -39,14 +39,14 @@ class AskSuitTest : public QObject {
 
     void TheChoiceOfOneShowingIsNotRemembered() {
         StandInPictures pictures;
-        TForm2 form(pictures.Source());
+        SuitOrderDialog form(pictures.Source());
         WhenModal([](QDialog* d) {
-            auto& f = static_cast<TForm2&>(*d);
+            auto& f = static_cast<SuitOrderDialog&>(*d);
             QVERIFY(f.rButton(2)->isChecked());
             QTest::mouseClick(f.rButton(4), Qt::LeftButton);
             QCOMPARE(f.HowSuit(), 4);
             QVERIFY(!f.rButton(2)->isChecked());
-            QTest::mouseClick(f.Button1, Qt::LeftButton);
+            QTest::mouseClick(f.OkButton, Qt::LeftButton);
         });
         QCOMPARE(form.Ask(2), 4);
         WhenModal([](QDialog* d) { d->close(); });
@@ -55,10 +55,10 @@ class AskSuitTest : public QObject {
 
     void FormHasItsCaptionSymbolsAndTopic() {
         StandInPictures pictures;
-        TForm2 form(pictures.Source());
+        SuitOrderDialog form(pictures.Source());
         QCOMPARE(form.windowTitle(), QString("      Хочу !"));
         QCOMPARE(form.size(), QSize(112, 157));
-        QCOMPARE(form.Button1->text(), QString("Заказать!"));
+        QCOMPARE(form.OkButton->text(), QString("Заказать!"));
         QCOMPARE(pictures.asked, QStringList({"SUIT1", "SUIT2", "SUIT3", "SUIT4"}));
         QCOMPARE(HelpContextOf(form.rButton(3)), 80);
         QCOMPARE(form.HowSuit(), 0);  // nothing is checked before the first showing
@@ -66,4 +66,4 @@ class AskSuitTest : public QObject {
 };
 
 QTEST_MAIN(AskSuitTest)
-#include "ask_suit_test.moc"
+#include "suit_order_dialog_test.moc"

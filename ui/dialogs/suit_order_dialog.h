@@ -13,11 +13,11 @@ class QRadioButton;
 
 namespace lumo {
 
-class TForm2 : public QDialog {
+class SuitOrderDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TForm2(const PictureSource& pictures, QWidget* parent = nullptr);
+    explicit SuitOrderDialog(const PictureSource& pictures, QWidget* parent = nullptr);
 
     // The suit whose button is checked, 1 spades .. 4 hearts; 0 when none is.
     int HowSuit() const;
@@ -26,7 +26,7 @@ class TForm2 : public QDialog {
     int Ask(int suggestion);
 
     QRadioButton* rButton(int suit) const { return rButtons_.at(static_cast<size_t>(suit - 1)); }
-    QPushButton* Button1;
+    QPushButton* OkButton;
 
   private:
     void Check(int suit);

@@ -1,4 +1,4 @@
-#include "ui/dialogs/ask_suit.h"
+#include "ui/dialogs/suit_order_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,8 +14,8 @@ constexpr int kSymbolTop[4] = {5, 37, 69, 102};
 constexpr int kButtonTop[4] = {6, 39, 71, 104};
 }  // namespace
 
-TForm2::TForm2(const PictureSource& pictures, QWidget* parent) : QDialog(parent) {
-    setObjectName("Form2");
+SuitOrderDialog::SuitOrderDialog(const PictureSource& pictures, QWidget* parent) : QDialog(parent) {
+    setObjectName("SuitOrderDialog");
     setWindowTitle("      Хочу !");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -39,21 +39,21 @@ TForm2::TForm2(const PictureSource& pictures, QWidget* parent) : QDialog(parent)
         rButtons_[i] = button;
     }
 
-    Button1 = new QPushButton("Заказать!", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(18, 130, 75, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    OkButton = new QPushButton("Заказать!", this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setGeometry(18, 130, 75, 25);
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-int TForm2::HowSuit() const {
+int SuitOrderDialog::HowSuit() const {
     int suit = 0;
     for (int s = 1; s <= 4; ++s)
         if (rButton(s)->isChecked()) suit = s;
     return suit;
 }
 
-void TForm2::Check(int suit) {
+void SuitOrderDialog::Check(int suit) {
     for (QRadioButton* b : rButtons_) {
         b->setAutoExclusive(false);
         b->setChecked(false);
@@ -62,10 +62,10 @@ void TForm2::Check(int suit) {
     if (suit >= 1 && suit <= 4) rButton(suit)->setChecked(true);
 }
 
-int TForm2::Ask(int suggestion) {
+int SuitOrderDialog::Ask(int suggestion) {
     Check(suggestion);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + QPoint(182, 216));
-    Button1->setFocus();
+    OkButton->setFocus();
     exec();
     return HowSuit();
 }
