@@ -117,7 +117,7 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         random = std::make_unique<GeneratorSource>(seed);
 
     PlayView view(s);
-    view.options = {options.autoMove, options.autoDeal, options.autoSave};
+    view.options = options;
     Engine engine(s, view, *random);
     engine.RestoreTable();
 

@@ -32,6 +32,20 @@ void Engine::ShowPicture(int image, int pictureId) {
     view_.ShowPicture(image, PictureResourceName(pictureId, s_.BackDesign));
 }
 
+// A stock that refuses clicks keeps its dimmed look, so the new back does not promise a draw that
+// is not there. Once the round is over the hands show their faces.
+void Engine::ShowBackDesign() {
+    ShowPicture(kStockImage, s_.StockArmed == kStockDisarmed ? kPictureBackDimmed : kPictureBack);
+    if (s_.RoundOver) return;
+    for (int i = 0; i < s_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(i);
+        if (s_.CardsClosed[seat] != 1) continue;
+        for (int slot = 1; slot <= kHandSlots; ++slot)
+            if (s_.SlotTag[HandImage(seat, slot)] > 0)
+                ShowPicture(HandImage(seat, slot), kPictureBack);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Seats and turns
 
@@ -348,7 +362,7 @@ void Engine::StockClicked() {
     DrawCard(s_.CurrentPlayer);
     DisarmStock();
     if (LegalMoves(s_, s_.CurrentPlayer).AnyCard()) return;
-    if (!view_.OptionChecked(Option::AutoMove)) return;
+    if (!view_.CurrentOptions().autoMove) return;
     view_.Pause(s_.AnimDelay);
     PassTurn();
     RunComputerSeats();
@@ -400,7 +414,7 @@ void Engine::ScoreRound(int jackRunLength) {
     bool allComputers = true;
     for (int p = 0; p < s_.PlayerCount; ++p)
         allComputers = allComputers && s_.PlayerKind[SeatInPlay(p)] == 1;
-    if (allComputers && view_.OptionChecked(Option::AutoDeal)) {
+    if (allComputers && view_.CurrentOptions().autoDeal) {
         if (chainRunning_) {
             pendingDeal_ = true;  // dealt by the loop of computer moves, after this move ends
         } else {

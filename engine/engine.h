@@ -55,8 +55,8 @@ class Engine {
     // The hand picture of the seat that shows the card, or 0.
     int PictureOfCard(int seat, int card) const;
 
-    // Puts a picture id (a face, the blank card, the back, the dimmed back) on a picture.
-    void ShowPicture(int image, int pictureId);
+    // The back design was changed: the stock and the face-down cards show the new one.
+    void ShowBackDesign();
 
     // After a saved game was read into the state: rebuilds the table-held fields and everything
     // the table shows from the stored fields alone, and leaves the game waiting for the user.
@@ -72,6 +72,8 @@ class Engine {
         bool operator==(const Snapshot&) const = default;
     };
 
+    // Puts a picture id (a face, the blank card, the back, the dimmed back) on a picture.
+    void ShowPicture(int image, int pictureId);
     int FreeStockSlot(int start) const;
     void AutoPlayJack(int seat, int slot);
     void RefillStock();

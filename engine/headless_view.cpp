@@ -14,16 +14,4 @@ int HeadlessView::AskSuit(int suggestion) {
     return answer;
 }
 
-bool HeadlessView::OptionChecked(Option option) {
-    switch (option) {
-        case Option::AutoMove:
-            return options.autoMove;
-        case Option::AutoDeal:
-            return options.autoDeal;
-        case Option::AutoSave:
-            return options.autoSave;
-    }
-    return false;
-}
-
 }  // namespace lumo

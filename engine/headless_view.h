@@ -14,11 +14,7 @@ class HeadlessView : public TableView {
   public:
     explicit HeadlessView(const GameState& state) : state_(state) {}
 
-    struct Options {
-        bool autoMove = true;
-        bool autoDeal = true;
-        bool autoSave = true;
-    } options;
+    Options options;
 
     // Cards laid on the pile so far: a hand picture is cleared only when its card goes there.
     long long cardsLaid = 0;
@@ -59,7 +55,7 @@ class HeadlessView : public TableView {
     void ScoreTableRepaint() override {}
     int AskSuit(int suggestion) override;
     void ShowGameOver() override { ++gameOverShown_; }
-    bool OptionChecked(Option option) override;
+    Options CurrentOptions() override { return options; }
     void Pause(int) override {}
     void RepaintTable() override {}
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "model/options.h"
+
 namespace lumo {
 
 enum class MenuSet {
@@ -14,8 +16,6 @@ enum class MenuSet {
 };
 
 enum class ScoreColour { Menu, Window };
-
-enum class Option { AutoMove, AutoDeal, AutoSave };
 
 class TableView {
   public:
@@ -58,7 +58,8 @@ class TableView {
     virtual int AskSuit(int suggestion) = 0;  // returns 1..4
     virtual void ShowGameOver() = 0;
 
-    virtual bool OptionChecked(Option option) = 0;
+    // The options as the player set them.
+    virtual Options CurrentOptions() = 0;
 
     virtual void Pause(int milliseconds) = 0;
     virtual void RepaintTable() = 0;

@@ -26,7 +26,7 @@ class CatchingView : public lumo::HeadlessView {
         if (count_++ % every_ == 0 && !s_.GameOver)
             Write(
                 folder_ / ("game-" + std::to_string(s_.PlayerCount) + "-" + std::to_string(count_)),
-                lumo::EncodeSavedGame(s_, {options.autoMove, options.autoDeal, options.autoSave}));
+                lumo::EncodeSavedGame(s_, options));
         return false;
     }
 

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     BoundedView view(s, options);
-    view.options = {options.autoMove, options.autoDeal, options.autoSave};
+    view.options = options;
     lumo::FixedCoinSource random(static_cast<int>(size & 1), size);
     lumo::Engine engine(s, view, random);
     engine.RestoreTable();
@@ -78,11 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     againEngine.RestoreTable();
     Check(lumo::EncodeSavedGame(again, againOptions) == saved, "saved game round trip");
 
-    // The seat to move as a person would: the stock, every card, "Пас"; then the computers.
+    // The seat to move as a person would: the stock, a card the table refuses and one it takes,
+    // "Пас"; then the computers.
     if (!s.RoundOver) {
         engine.StockClicked();
-        for (int k = 1; k <= lumo::kHandSlots && !s.RoundOver; ++k)
-            engine.HandCardClicked(lumo::HandImage(s.CurrentPlayer, k));
+        const int seat = s.CurrentPlayer;
+        const lumo::MoveList moves = lumo::LegalMoves(s, seat);
+        for (int slot = 1; slot <= lumo::kHandSlots; ++slot) {
+            if (s.Hands[seat][slot] != 0 && !moves.MayLay(slot)) {
+                engine.HandCardClicked(lumo::HandImage(seat, slot));
+                break;
+            }
+        }
+        if (const int slot = moves.FirstSlot(); slot != 0)
+            engine.HandCardClicked(lumo::HandImage(seat, slot));
         CheckTable(s, "after the clicks");
         if (!s.RoundOver && view.PassVisible() && view.PassEnabled()) engine.PassClicked();
     }

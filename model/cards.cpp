@@ -2,18 +2,6 @@
 
 namespace lumo {
 
-TCards::TCards() {
-    for (int id = 1; id <= kCardCount; ++id)
-        SetCard(id, CardSuit(id), CardValue(id), CardPictureName(id));
-}
-
-void TCards::SetCard(int index, int suit, int value, std::string pictureName) {
-    if (!InRange(index)) return;
-    Suit[index] = suit;
-    Value[index] = value;
-    PictureName[index] = std::move(pictureName);
-}
-
 std::string CardPictureName(int id) {
     if (CardSuit(id) == 0) return {};
     return "CARD" + std::to_string(CardSuit(id)) + std::to_string(CardValue(id));

@@ -56,25 +56,6 @@ constexpr int CardPoints(int id) {
     return v == 9 ? 0 : v;
 }
 
-class TCards {
-  public:
-    TCards();  // filled with the full deck
-
-    void SetCard(int index, int suit, int value, std::string pictureName);
-    int SuitOf(int id) const { return InRange(id) ? Suit[id] : 0; }
-    int ValueOf(int id) const { return InRange(id) ? Value[id] : 0; }
-    std::string PictureNameOf(int id) const {
-        return InRange(id) ? PictureName[id] : std::string();
-    }
-
-  private:
-    static bool InRange(int id) { return id >= 1 && id <= kCardCount; }
-
-    std::array<int32_t, kCardCount + 1> Suit{};
-    std::array<int32_t, kCardCount + 1> Value{};
-    std::array<std::string, kCardCount + 1> PictureName{};
-};
-
 // "CARD" followed by the suit and the value code: "CARD12" is the jack of spades.
 std::string CardPictureName(int id);
 

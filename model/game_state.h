@@ -45,7 +45,6 @@ using ScoreRow = std::array<int32_t, 4>;
 struct GameState {
     GameState();
 
-    TCards Cards;
     std::array<int32_t, kCardCount> Pile{};                               // bottom first
     std::array<int32_t, kCardCount + 1> Stock{};                          // [1..36]
     std::array<std::array<int32_t, kHandSlots + 1>, kSeats + 1> Hands{};  // [seat][slot]

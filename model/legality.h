@@ -73,6 +73,7 @@ struct MoveList {
         return slot >= 1 && slot <= 16 && (cardSlots >> (slot - 1) & 1u);
     }
     bool AnyCard() const { return cardSlots != 0; }
+    int FirstSlot() const { return cardSlots == 0 ? 0 : std::countr_zero(cardSlots) + 1; }
     int CardCount() const { return std::popcount(cardSlots); }
 };
 

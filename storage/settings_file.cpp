@@ -74,7 +74,7 @@ std::string NameOf(const NameField& f) {
     return std::string(reinterpret_cast<const char*>(f.data()) + 1, f[0]);
 }
 
-// Only 1 ticks a box; any other word leaves it clear, as the dialog always did.
+// Only 1 ticks a box; any other word leaves it clear.
 bool Ticked(const std::optional<int32_t>& word) {
     return word.has_value() && *word == 1;
 }

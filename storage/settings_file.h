@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "model/options.h"
 #include "storage/byte_io.h"
 #include "storage/file_io.h"
 
 namespace lumo {
-
-// The three check boxes of the parameters dialog. They have no field in the game state but are
-// stored with the settings and with every saved game.
-struct Options {
-    bool autoMove = true;
-    bool autoDeal = true;
-    bool autoSave = true;
-    bool operator==(const Options&) const = default;
-};
 
 inline constexpr size_t kSettingsRecordSize = 116;
 inline constexpr const char* kSettingsFileName = "lumo.ini";

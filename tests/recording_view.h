@@ -26,7 +26,7 @@ class RecordingView : public TableView {
     int suitAnswer = 0;  // 0: take the suggestion
     std::vector<int> suggestions;
     int gameOvers = 0;
-    bool autoMove = true, autoDeal = true, autoSave = true;
+    Options options;
     int pausedMs = 0;
     int stopAfterPauses = -1;  // >= 0: ask to stop once this many pauses went by
 
@@ -86,11 +86,7 @@ class RecordingView : public TableView {
         ++gameOvers;
         log.push_back("game over");
     }
-    bool OptionChecked(Option option) override {
-        return option == Option::AutoMove   ? autoMove
-               : option == Option::AutoDeal ? autoDeal
-                                            : autoSave;
-    }
+    Options CurrentOptions() override { return options; }
     void Pause(int ms) override {
         pausedMs += ms;
         log.push_back("pause " + std::to_string(ms));

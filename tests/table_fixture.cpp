@@ -25,7 +25,7 @@ Table::Table(int players, int current) {
     state.StockArmed = kStockArmed;
     state.StockPos = 0;
     state.StockSize = 0;
-    view.autoDeal = false;
+    view.options.autoDeal = false;
     view.dealVisible = false;
 }
 

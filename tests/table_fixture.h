@@ -4,15 +4,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "card_short.h"
 #include "engine/engine.h"
 #include "recording_view.h"
 
 namespace lumo::testing {
-
-// A card by suit and value, short enough for tables of cases.
-inline int C(int suit, int value) {
-    return CardId(suit, value);
-}
 
 struct Table {
     GameState state;

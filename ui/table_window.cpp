@@ -301,7 +301,7 @@ void TableWindow::PrepareFirstGame() {
     SetPassButton(false, false);
     ScoreTableSetColour(ScoreColour::Menu);
     state_.BackDesign = 1;
-    state_.AnimDelay = 100 * parametersBox_->TrackPosition();
+    state_.AnimDelay = parametersBox_->Delay();
     playersBox_->CopyInto(state_);
     ReadSettings();
     engine_.ResetTable();
@@ -316,7 +316,7 @@ void TableWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     // Closing is never held up by the automatic save, nor told about its failure.
-    if (!state_.GameOver && OptionChecked(Option::AutoSave)) WriteGame(true);
+    if (!state_.GameOver && CurrentOptions().autoSave) WriteGame(true);
     if (help_) help_->close();
     stopRequested_ = closeRequested_ = false;
     e->accept();

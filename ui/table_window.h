@@ -87,6 +87,8 @@ class TableWindow : public QMainWindow, public TableView {
     void ShowAbout();         // "Информация"
     void ChoosePlayers();     // "Игроки"
     void ChooseParameters();  // "Параметры"
+    // The parameters dialog was closed: its pause and back design take effect on the table.
+    void ApplyParameters();
     void ReadSettings();
     bool WriteSettings();
     bool WriteGame(bool automatic);
@@ -116,7 +118,7 @@ class TableWindow : public QMainWindow, public TableView {
     void ScoreTableRepaint() override;
     int AskSuit(int suggestion) override;
     void ShowGameOver() override;
-    bool OptionChecked(Option option) override;
+    Options CurrentOptions() override;
     void Pause(int milliseconds) override;
     void RepaintTable() override;
     bool StopRequested() override { return stopRequested_; }
@@ -145,7 +147,6 @@ class TableWindow : public QMainWindow, public TableView {
     QPixmap PictureOf(const QString& name);
     void StackColumn(int seat, int column);
     void CreateDialogs();
-    Options CheckedOptions() const;
     void PushIntoDialogs(const Options& options);
     void ReportFailure(const QString& what, const std::string& reason);
 

@@ -66,29 +66,15 @@ void TableWindow::ShowGameOver() {
     gameOverBox_->ShowResult(state_, *playersBox_);
 }
 
-bool TableWindow::OptionChecked(Option option) {
-    switch (option) {
-        case Option::AutoMove:
-            return parametersBox_->AutoMove();
-        case Option::AutoDeal:
-            return parametersBox_->AutoDeal();
-        case Option::AutoSave:
-            return parametersBox_->AutoSave();
-    }
-    return false;
-}
-
-Options TableWindow::CheckedOptions() const {
-    return {parametersBox_->AutoMove(), parametersBox_->AutoDeal(), parametersBox_->AutoSave()};
+Options TableWindow::CurrentOptions() {
+    return parametersBox_->CheckedOptions();
 }
 
 // A setup read from a file goes into the dialogs as clicks would put it there.
 void TableWindow::PushIntoDialogs(const Options& options) {
     playersBox_->SetFrom(state_);
-    parametersBox_->SetTrackPosition(state_.AnimDelay / 100);
-    parametersBox_->SetAutoMove(options.autoMove);
-    parametersBox_->SetAutoDeal(options.autoDeal);
-    parametersBox_->SetAutoSave(options.autoSave);
+    parametersBox_->SetTrackPosition(SliderPositionOf(state_.AnimDelay));
+    parametersBox_->SetOptions(options);
 }
 
 void TableWindow::ReportFailure(const QString& what, const std::string& reason) {
@@ -112,7 +98,7 @@ void TableWindow::ChoosePlayers() {
 
 void TableWindow::ChooseParameters() {
     parametersBox_->exec();
-    parametersBox_->ApplyToTable(engine_);
+    ApplyParameters();
     RepaintTable();
 }
 
@@ -126,6 +112,11 @@ void TableWindow::ShowAbout() {
         help_->show();
     }
     RepaintTable();
+}
+
+void TableWindow::ApplyParameters() {
+    state_.AnimDelay = parametersBox_->Delay();
+    engine_.ShowBackDesign();
 }
 
 void TableWindow::SaveSettings() {
@@ -146,13 +137,13 @@ void TableWindow::LoadGame() {
 // At start-up, over the dialogs' defaults. A missing or unreadable file leaves them; values out
 // of range are replaced by the defaults as the file is decoded.
 void TableWindow::ReadSettings() {
-    Options options = CheckedOptions();
+    Options options = CurrentOptions();
     if (!ReadSettingsFile(kSettingsFileName, state_, options)) return;
     PushIntoDialogs(options);
 }
 
 bool TableWindow::WriteSettings() {
-    const FileResult result = WriteSettingsFile(kSettingsFileName, state_, CheckedOptions());
+    const FileResult result = WriteSettingsFile(kSettingsFileName, state_, CurrentOptions());
     if (!result) ReportFailure(QStringLiteral("Настройки не сохранены."), result.reason);
     return result.ok();
 }
@@ -165,7 +156,7 @@ bool TableWindow::WriteGame(bool automatic) {
                                              QStringLiteral("Save the game"), QString());
         if (path.isEmpty()) return false;
     }
-    const FileResult result = SaveGameFile(path.toStdString(), state_, CheckedOptions());
+    const FileResult result = SaveGameFile(path.toStdString(), state_, CurrentOptions());
     // The automatic save on closing stays silent: nobody is left to read a message.
     if (!result && !automatic) ReportFailure(QStringLiteral("Игра не сохранена."), result.reason);
     return result.ok();
@@ -177,7 +168,7 @@ bool TableWindow::ReadChosenGame() {
                         : AskFileName(this, QFileDialog::AcceptOpen,
                                       QStringLiteral("Restore the game"), QStringLiteral("auto"));
     if (path.isEmpty()) return false;
-    Options options = CheckedOptions();
+    Options options = CurrentOptions();
     // A refused file leaves the state as it was; only a whole game goes on to the table.
     const FileResult result = LoadGameFile(path.toStdString(), state_, options);
     if (!result) {

@@ -1,4 +1,4 @@
-// The chain search exactly as the rules describe it: every chain recorded in a list, then the
+// The chain search done the slow, literal way: every chain recorded in a list, then the
 // heaviest taken, a later one of equal weight displacing the current choice on a coin showing 1.
 // Slow on big hands; the tests hold the real search to it.
 #pragma once

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "ai/chain_oracle.h"
+#include "card_short.h"
 #include "model/cards.h"
 #include "model/legality.h"
 
@@ -15,9 +16,7 @@ namespace {
 
 using testing::ChainOracle;
 
-int C(int suit, int value) {
-    return CardId(suit, value);
-}
+using testing::C;
 
 Hand MakeHand(std::initializer_list<int> cards) {
     Hand hand{};

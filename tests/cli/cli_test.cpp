@@ -20,9 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Table;
 
-int C(int suit, int value) {
-    return CardId(suit, value);
-}
+using testing::C;
 
 struct Outcome {
     int status;
@@ -116,7 +114,7 @@ TEST_F(Cli, PlayIsTheEngineItself) {
     Options o;
     ASSERT_TRUE(LoadGameFile(game, s, o));
     HeadlessView view(s);
-    view.options = {o.autoMove, o.autoDeal, o.autoSave};
+    view.options = o;
     FixedCoinSource random(1, 7);
     Engine engine(s, view, random);
     engine.RestoreTable();

@@ -21,7 +21,7 @@ TEST(DrawCard, LastStockCardRefillsFromThePile) {
         t.PutInSlot(i < 16 ? 2 : 3, static_cast<int>(i % 16) + 1, tail[i]);
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
 
-    t.view.autoMove = false;
+    t.view.options.autoMove = false;
     t.engine.StockClicked();
     EXPECT_EQ(t.SlotOf(1, C(2, 6)), 2);
     EXPECT_EQ(t.state.StockPos, 1);
@@ -91,7 +91,7 @@ TEST(DrawCard, HumanTurnDrawsOnceThenPassesOrPlays) {
         t.Hand(2, {C(3, 10)});
         t.Stock({c.drawn});
         t.StockRest();
-        t.view.autoMove = c.autoMove;
+        t.view.options.autoMove = c.autoMove;
         t.engine.StockClicked();
         EXPECT_EQ(t.Holding(1), 2);
         EXPECT_EQ(t.state.CurrentPlayer, c.afterwards);

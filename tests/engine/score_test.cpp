@@ -118,7 +118,7 @@ TEST(ScoreRound, ComputersOnlyAreDealtAgainWhenAsked) {
     for (bool computersOnly : {true, false}) {
         SCOPED_TRACE(computersOnly);
         Ending e(2, 1, C(1, 10), C(1, 9), {{C(2, 10)}});
-        e.t.view.autoDeal = true;
+        e.t.view.options.autoDeal = true;
         e.t.state.PlayerKind[3] = 1;
         e.t.state.PlayerKind[1] = computersOnly ? 1 : 0;
         e.t.engine.PlayCard(HandImage(1, 1), 1);

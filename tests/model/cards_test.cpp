@@ -6,7 +6,6 @@ namespace lumo {
 namespace {
 
 TEST(Cards, CatalogueFollowsTheIdBlocks) {
-    const TCards cards;
     struct Case {
         int id, suit, value;
         const char* picture;
@@ -18,9 +17,7 @@ TEST(Cards, CatalogueFollowsTheIdBlocks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(cards.SuitOf(c.id), c.suit);
-        EXPECT_EQ(cards.ValueOf(c.id), c.value);
-        EXPECT_EQ(cards.PictureNameOf(c.id), c.picture);
+        EXPECT_EQ(CardPictureName(c.id), c.picture);
         EXPECT_EQ(CardSuit(c.id), c.suit);
         EXPECT_EQ(CardValue(c.id), c.value);
         EXPECT_EQ(CardId(c.suit, c.value), c.id);
@@ -28,11 +25,10 @@ TEST(Cards, CatalogueFollowsTheIdBlocks) {
 }
 
 TEST(Cards, AnythingButACardHasNoSuitValueOrPicture) {
-    const TCards cards;
     for (int id : {0, -1, 37, 100}) {
-        EXPECT_EQ(cards.SuitOf(id), 0) << id;
-        EXPECT_EQ(cards.ValueOf(id), 0) << id;
-        EXPECT_EQ(cards.PictureNameOf(id), "") << id;
+        EXPECT_EQ(CardSuit(id), 0) << id;
+        EXPECT_EQ(CardValue(id), 0) << id;
+        EXPECT_EQ(CardPictureName(id), "") << id;
     }
 }
 

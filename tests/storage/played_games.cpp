@@ -28,16 +28,12 @@ class CatchingView : public HeadlessView {
     long count_ = 0;
 };
 
-// Clicks the seat's cards until one is laid: the engine refuses the others.
+// Lays the first card the seat may lay, if any.
 bool LayAnyCard(Engine& engine, const GameState& s, int seat) {
-    for (int k = 1; k <= kHandSlots; ++k) {
-        const int image = HandImage(seat, k);
-        if (s.SlotTag[image] == 0) continue;
-        const int held = s.HandCount[seat];
-        engine.HandCardClicked(image);
-        if (s.HandCount[seat] != held || s.CurrentPlayer != seat || s.RoundOver) return true;
-    }
-    return false;
+    const int slot = LegalMoves(s, seat).FirstSlot();
+    if (slot == 0) return false;
+    engine.HandCardClicked(HandImage(seat, slot));
+    return true;
 }
 
 }  // namespace

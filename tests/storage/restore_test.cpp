@@ -12,9 +12,7 @@ namespace {
 using testing::RecordingView;
 using testing::Table;
 
-int C(int suit, int value) {
-    return CardId(suit, value);
-}
+using testing::C;
 
 // Saves the table, reads it into a fresh state and restores it on a fresh view.
 struct Restored {
@@ -27,7 +25,7 @@ struct Restored {
     explicit Restored(const GameState& from, Options saved = {})
         : Restored(EncodeSavedGame(from, saved)) {}
     explicit Restored(const std::vector<uint8_t>& bytes) {
-        view.autoDeal = false;
+        view.options.autoDeal = false;
         state.PeekMode = true;
         EXPECT_EQ(DecodeSavedGame(bytes, state, options), "");
         engine.RestoreTable();
@@ -45,7 +43,7 @@ TEST(RestoreTable, RestoredTableShowsWhatThePlayedOneShowed) {
         s.AnimDelay = 0;
         s.BackDesign = players;
         RecordingView view;
-        view.autoDeal = false;
+        view.options.autoDeal = false;
         GeneratorSource random(100 + static_cast<uint64_t>(players));
         Engine engine(s, view, random);
         int compared = 0;
@@ -150,14 +148,14 @@ TEST(RestoreTable, HumanToMoveKeepsWhetherItHasDrawn) {
         t.Hand(1, {C(2, 6)});
         t.Stock({C(3, 7), C(3, 8)});
         t.StockRest();
-        t.view.autoMove = false;
+        t.view.options.autoMove = false;
         t.state.MayDraw = !drawn;  // what a computer turn left behind must not matter
         if (drawn) t.engine.StockClicked();
         ASSERT_EQ(t.Holding(1), drawn ? 2 : 1);
         Restored r(t.state);
         EXPECT_EQ(r.state.IsStockArmed(), !drawn);
         EXPECT_EQ(r.view.passVisible && r.view.passEnabled, drawn);
-        r.view.autoMove = false;
+        r.view.options.autoMove = false;
         r.engine.StockClicked();
         EXPECT_EQ(r.state.HandCount[1], 2) << (drawn ? "drew twice" : "could not draw");
     }

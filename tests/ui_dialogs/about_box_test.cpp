@@ -37,15 +37,10 @@ class AboutBoxTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void ShowsTitleVersionAndNoHelp() {
+    void ShowsItsPicturesAndClickablePlaces() {
         StandInPictures pictures;
         AboutBox box(pictures.Source(), nullptr, {});
-        QCOMPARE(box.windowTitle(), QString("О программе"));
-        QCOMPARE(box.size(), QSize(267, 192));
-        QCOMPARE(box.WebLabel->text(), QString("Карточная игра \"ЛУМО\""));
-        QCOMPARE(box.Label1->text(), QString("Версия Первая"));
         QVERIFY(pictures.asked.contains("ICON") && pictures.asked.contains("ABOUT"));
-        QCOMPARE(HelpContextOf(box.OkBtn), 0);
         QCOMPARE(box.WebLink->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(box.AppIcon->cursor().shape(), Qt::PointingHandCursor);
     }

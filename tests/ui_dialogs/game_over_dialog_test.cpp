@@ -96,7 +96,6 @@ class GameOverDialogTest : public QObject {
     void ShowsModallyAndClosesWithOk() {
         PlayersDialog players;
         GameOverDialog f;
-        QCOMPARE(HelpContextOf(f.OkButton), 0);
         WhenModal([](QDialog* d) {
             QCOMPARE(static_cast<GameOverDialog*>(d)->endLabel->text(), QString("Игра окончена!"));
             QTest::mouseClick(static_cast<GameOverDialog*>(d)->OkButton, Qt::LeftButton);

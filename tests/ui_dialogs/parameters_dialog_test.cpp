@@ -103,7 +103,8 @@ class ParametersDialogTest : public QObject {
         StandInPictures pictures;
         ParametersDialog f(t.state, pictures.Source());
         f.rightButtonClick();
-        f.ApplyToTable(t.engine);
+        t.state.AnimDelay = f.Delay();  // as the window takes the dialog's answer
+        t.engine.ShowBackDesign();
         QCOMPARE(t.state.AnimDelay, 300);
         QCOMPARE(t.view.shown[kStockImage], std::string("BFISH"));
         QCOMPARE(t.view.shown[HandImage(2, 1)], std::string("BFISH"));
@@ -122,7 +123,7 @@ class ParametersDialogTest : public QObject {
         ParametersDialog f(t.state, pictures.Source());
         f.rightButtonClick();
         f.rightButtonClick();
-        f.ApplyToTable(t.engine);
+        t.engine.ShowBackDesign();
         QVERIFY(!t.view.shown.count(HandImage(2, 1)));
         // A stock that takes no click keeps looking so.
         QCOMPARE(t.view.shown[kStockImage], std::string("BCASTLE2"));

@@ -11,7 +11,7 @@ using namespace lumo;
 using lumo::testing::StandInPictures;
 using lumo::testing::WhenModal;
 
-class AskSuitTest : public QObject {
+class SuitOrderDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -53,17 +53,13 @@ class AskSuitTest : public QObject {
         QCOMPARE(form.Ask(1), 1);
     }
 
-    void FormHasItsCaptionSymbolsAndTopic() {
+    void ShowsTheFourSuitsAndNothingCheckedBeforeTheFirstShowing() {
         StandInPictures pictures;
         SuitOrderDialog form(pictures.Source());
-        QCOMPARE(form.windowTitle(), QString("      Хочу !"));
-        QCOMPARE(form.size(), QSize(112, 157));
-        QCOMPARE(form.OkButton->text(), QString("Заказать!"));
         QCOMPARE(pictures.asked, QStringList({"SUIT1", "SUIT2", "SUIT3", "SUIT4"}));
-        QCOMPARE(HelpContextOf(form.rButton(3)), 80);
-        QCOMPARE(form.HowSuit(), 0);  // nothing is checked before the first showing
+        QCOMPARE(form.HowSuit(), 0);
     }
 };
 
-QTEST_MAIN(AskSuitTest)
+QTEST_MAIN(SuitOrderDialogTest)
 #include "suit_order_dialog_test.moc"

@@ -142,22 +142,10 @@ void ParametersDialog::showEvent(QShowEvent* event) {
     OkButton->setFocus();
 }
 
-void ParametersDialog::ApplyToTable(Engine& engine) const {
-    GameState& s = engine.State();
-    s.AnimDelay = Delay();
-    // A stock that refuses clicks keeps its dimmed look, so the new back does not promise a
-    // draw that is not there.
-    engine.ShowPicture(kStockImage,
-                       s.StockArmed == kStockDisarmed ? kPictureBackDimmed : kPictureBack);
-    if (s.RoundOver) return;  // the hands show the faces the end of the round turned up
-    for (int i = 0; i < s.PlayerCount; ++i) {
-        const int seat = SeatInPlay(s.PlayerCount, i);
-        if (s.CardsClosed[static_cast<size_t>(seat)] != 1) continue;
-        for (int slot = 1; slot <= kHandSlots; ++slot) {
-            const int image = HandImage(seat, slot);
-            if (s.SlotTag[static_cast<size_t>(image)] > 0) engine.ShowPicture(image, kPictureBack);
-        }
-    }
+void ParametersDialog::SetOptions(const Options& options) {
+    SetAutoMove(options.autoMove);
+    SetAutoDeal(options.autoDeal);
+    SetAutoSave(options.autoSave);
 }
 
 }  // namespace lumo

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 #include "model/game_state.h"
+#include "model/options.h"
+#include "model/timings.h"
 #include "ui/dialogs/picture_source.h"
 
 class QCheckBox;
@@ -13,8 +15,6 @@ class QPushButton;
 class QSlider;
 
 namespace lumo {
-
-class Engine;
 
 class ParametersDialog : public QDialog {
     Q_OBJECT
@@ -29,17 +29,15 @@ class ParametersDialog : public QDialog {
     void SetAutoMove(bool on);
     void SetAutoDeal(bool on);
     void SetAutoSave(bool on);
+    Options CheckedOptions() const { return {AutoMove(), AutoDeal(), AutoSave()}; }
+    void SetOptions(const Options& options);
 
     int TrackPosition() const;            // 0..10, tenths of a second
     void SetTrackPosition(int position);  // kept within 0..10
-    int Delay() const { return TrackPosition() * 100; }
+    int Delay() const { return MovePauseMs(TrackPosition()); }
 
     void leftButtonClick();
     void rightButtonClick();
-
-    // What closing the dialog does to the table: the pause from the track bar, the chosen back
-    // on the stock and, while a round is on, on every card of the closed hands.
-    void ApplyToTable(Engine& engine) const;
 
     QCheckBox* AutoMoveCheckBox;
     QCheckBox* AutoDealCheckBox;

@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dialog_test_support.h"
 #include "model/names.h"
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
@@ -25,6 +24,7 @@
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/radio_group.h"
 #include "ui/help_window.h"
+#include "ui_dialogs/dialog_test_support.h"
 #include "ui_fixture.h"
 
 using namespace lumo;
@@ -112,12 +112,9 @@ bool SameGame(const GameState& a, const GameState& b) {
 void HumanMove(TestForm& form) {
     const GameState& s = form.State();
     const int seat = s.CurrentPlayer;
-    for (int slot = 1; slot <= kHandSlots; ++slot) {
-        const int image = HandImage(seat, slot);
-        if (s.SlotTag[image] == 0) continue;
-        const int held = s.HandCount[seat];
-        form.HandCardClicked(image);
-        if (s.HandCount[seat] != held || s.CurrentPlayer != seat || s.RoundOver) return;
+    if (const int slot = LegalMoves(s, seat).FirstSlot(); slot != 0) {
+        form.HandCardClicked(HandImage(seat, slot));
+        return;
     }
     if (s.IsStockArmed()) {
         form.StockClicked();
@@ -265,7 +262,7 @@ class WindowFilesTest : public QObject {
             form.ParametersBox()->SetAutoDeal(false);
             form.ParametersBox()->SetTrackPosition(7);
             form.ParametersBox()->rightButtonClick();
-            form.ParametersBox()->ApplyToTable(form.Game());
+            form.ApplyParameters();
             form.Command("SaveSettings")->trigger();
             QCOMPARE(QFileInfo(kSettingsFileName).size(), qint64(kSettingsRecordSize));
         }
