@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "model/timings.h"
+
 namespace lumo {
 
 namespace {
@@ -20,7 +22,7 @@ QFont CreditsFont() {
 
 CreditsPanel::CreditsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("Credits");
-    timer_.setInterval(kStepMs);
+    timer_.setInterval(kCreditsStepMs);
     connect(&timer_, &QTimer::timeout, this, &CreditsPanel::Step);
 }
 

@@ -15,7 +15,6 @@ class CreditsPanel : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kStepMs = 20;
     static constexpr int kGradientSteps = 64;
     static inline const QColor kTopColour{47, 106, 117};
     static inline const QColor kBottomColour{103, 180, 180};
