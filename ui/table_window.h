@@ -165,6 +165,7 @@ class TableWindow : public QMainWindow, public TableView {
     void ReportFailure(const QString& what, const std::string& reason);
     QString AskFileName(bool save, const QString& title, const QString& proposed);
     bool ReadGameFrom(const QString& path);
+    void PlaceOverTable(QWidget* dialog) const;
     void NoteRoundWinner();
     void RecordGameInStatistics();
 

@@ -148,7 +148,17 @@ void TableWindow::ReportFailure(const QString& what, const std::string& reason) 
 // ---------------------------------------------------------------------------------------------
 // Menu commands
 
+// A dialog opens centred over the table (the client area below the menu), at the same place
+// every time: its client area is placed, so the window frame's size cannot shift it.
+void TableWindow::PlaceOverTable(QWidget* dialog) const {
+    const QWidget* area = centralWidget();
+    QRect place(QPoint(), dialog->size());
+    place.moveCenter(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).center());
+    dialog->setGeometry(place);
+}
+
 void TableWindow::ChoosePlayers() {
+    PlaceOverTable(playersBox_);
     playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.
     playersBox_->CopyInto(state_);
@@ -157,6 +167,7 @@ void TableWindow::ChoosePlayers() {
 }
 
 void TableWindow::ChooseParameters() {
+    PlaceOverTable(parametersBox_);
     parametersBox_->exec();
     ApplyParameters();
     RepaintTable();

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,7 +22,9 @@
 #include "ui/command_line.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
+#include "ui/help_window.h"
 #include "ui/statistics_window.h"
+#include "ui_dialogs/dialog_test_support.h"
 #include "ui_fixture.h"
 
 using namespace lumo;
@@ -318,6 +321,83 @@ class ComfortsTest : public QObject {
         for (const PlayerStatistics& p : statistics.players)
             games += p.games;
         QCOMPARE(games, 2);
+    }
+
+    // The players and parameters dialogs open centred over the table below the menu, at the same
+    // place each time.
+    void DialogsOpenOverTheTableAtTheSamePlaceEveryTime_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("players") << "ChoosePlayers";
+        QTest::newRow("parameters") << "ChooseParameters";
+    }
+    void DialogsOpenOverTheTableAtTheSamePlaceEveryTime() {
+        QFETCH(QString, command);
+        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        form->move(40, 30);
+        const QWidget* area = form->centralWidget();
+        const QPoint centre = QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).center();
+        std::vector<QRect> seen;
+        for (int opening = 0; opening < 3; ++opening) {
+            WhenModal([&](QDialog* d) {
+                seen.push_back(d->geometry());
+                d->reject();
+            });
+            form->Command(command.toLatin1().constData())->trigger();
+        }
+        QCOMPARE(seen.size(), size_t(3));
+        QCOMPARE(seen[1], seen[0]);
+        QCOMPARE(seen[2], seen[0]);
+        QVERIFY2((seen[0].center() - centre).manhattanLength() <= 1,
+                 qPrintable(QString("%1,%2 against %3,%4")
+                                .arg(seen[0].center().x())
+                                .arg(seen[0].center().y())
+                                .arg(centre.x())
+                                .arg(centre.y())));
+    }
+
+    void HelpGoesBesideTheTableAndStaysOnTheScreen_data() {
+        QTest::addColumn<QRect>("table");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("place");
+        const QRect wide(0, 0, 1920, 1080);
+        QTest::newRow("room on the right")
+            << QRect(0, 0, 1000, 800) << wide << QSize(640, 560) << QRect(1000, 0, 640, 560);
+        QTest::newRow("room on the left only")
+            << QRect(1000, 100, 920, 800) << wide << QSize(640, 560) << QRect(360, 100, 640, 560);
+        QTest::newRow("maximised on 1280 x 800: over the score table")
+            << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800) << QSize(640, 590)
+            << QRect(640, 0, 640, 590);
+        QTest::newRow("low table on an 800-pixel screen")
+            << QRect(100, 500, 700, 300) << QRect(0, 0, 1280, 800) << QSize(640, 590)
+            << QRect(640, 210, 640, 590);
+        QTest::newRow("screen smaller than the help")
+            << QRect(0, 0, 600, 400) << QRect(0, 0, 600, 400) << QSize(640, 560)
+            << QRect(0, 0, 600, 400);
+    }
+    void HelpGoesBesideTheTableAndStaysOnTheScreen() {
+        QFETCH(QRect, table);
+        QFETCH(QRect, screen);
+        QFETCH(QSize, size);
+        QFETCH(QRect, place);
+        QCOMPARE(HelpPlace(table, screen, size), place);
+    }
+
+    // In the window: the help of a table that fills the screen lies on the screen, at its right
+    // edge.
+    void HelpOfATableFillingTheScreenLiesAtItsRightEdge() {
+        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        const QRect screen = form->screen()->availableGeometry();
+        form->setGeometry(screen);
+        form->ShowRules();
+        QVERIFY(form->Help() != nullptr && form->Help()->isVisible());
+        const QRect help = form->Help()->frameGeometry();
+        QVERIFY2(screen.contains(help), qPrintable(QString("%1,%2 %3x%4")
+                                                       .arg(help.x())
+                                                       .arg(help.y())
+                                                       .arg(help.width())
+                                                       .arg(help.height())));
+        QCOMPARE(help.right(), screen.right());  // towards the score table, away from the cards
     }
 
   private:
