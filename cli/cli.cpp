@@ -15,7 +15,8 @@ const char* const kUsage =
     "  lumo-cli show GAME.lsf\n"
     "  lumo-cli play GAME.lsf [--out OUT.lsf] [--coin random|0|1] [--seed N] [--all-computer]\n"
     "                ACTION...   (card ID [SUIT] | stock | pass | deal | run)\n"
-    "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--json]\n";
+    "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--json]\n"
+    "  lumo-cli stats [FILE]   (статистика игр; без FILE — из папки данных игры)\n";
 
 }  // namespace
 
@@ -43,7 +44,7 @@ unsigned long long ParseSeed(const std::string& text) {
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        if (args.empty()) throw Failure("не задана команда (show, play, simulate, help)");
+        if (args.empty()) throw Failure("не задана команда (show, play, simulate, stats, help)");
         const std::string& command = args[0];
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (command == "show") {
@@ -52,6 +53,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             Play(rest, out);
         } else if (command == "simulate") {
             Simulate(rest, out, err);
+        } else if (command == "stats") {
+            Stats(rest, out);
         } else if (command == "help" || command == "--help" || command == "-h") {
             out << kUsage;
         } else {

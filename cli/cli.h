@@ -1,5 +1,5 @@
-// The command-line front end: "show", "play" and "simulate" over the engine and a table with no
-// window.
+// The command-line front end: "show", "play", "simulate" and "stats" over the engine and a table
+// with no window.
 #pragma once
 
 #include <array>
@@ -27,6 +27,7 @@ class Failure : public std::runtime_error {
 void Show(const std::vector<std::string>& args, std::ostream& out);
 void Play(const std::vector<std::string>& args, std::ostream& out);
 void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+void Stats(const std::vector<std::string>& args, std::ostream& out);
 
 // Whole games of computer seats. A round still running after `movesPerRoundLimit` moves is
 // stopped, counted, and its game's seed reported on `err`.

@@ -2,8 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/dialogs/help_context.h"
 
@@ -28,7 +30,9 @@ QString HelpContentsPage() {
     return QStringLiteral("qrc:/help/index.html");
 }
 
-void MarkHelpContext(QWidget* widget, int context) { SetHelpContext(widget, context); }
+void MarkHelpContext(QWidget* widget, int context) {
+    SetHelpContext(widget, context);
+}
 
 int HelpContextFor(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
@@ -65,8 +69,47 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(browser_);
 }
 
+// Beside the game's main window when the screen has room for it there, the right side first;
+// else at the screen's right edge, over the score table rather than the cards. Never off the
+// screen: a screen too small for the whole window gets a smaller one.
+QRect HelpPlace(const QRect& table, const QRect& screen, QSize size) {
+    size = size.boundedTo(screen.size());
+    QRect place(QPoint(), size);
+    if (screen.right() - table.right() >= size.width())
+        place.moveLeft(table.right() + 1);
+    else if (table.left() - screen.left() >= size.width())
+        place.moveRight(table.left() - 1);
+    else
+        place.moveRight(screen.right());
+    place.moveTop(std::clamp(table.top(), screen.top(), screen.bottom() + 1 - size.height()));
+    return place;
+}
+
+void HelpWindow::PlaceBeside(const QWidget* table) {
+    const QScreen* screen = table->screen();
+    if (screen == nullptr) return;
+    // The frame's sizes as far as the window system tells them; before the first show the table
+    // window's frame stands in for them.
+    auto frameOf = [](const QWidget* w) {
+        return QMargins(w->geometry().left() - w->frameGeometry().left(),
+                        w->geometry().top() - w->frameGeometry().top(),
+                        w->frameGeometry().right() - w->geometry().right(),
+                        w->frameGeometry().bottom() - w->geometry().bottom());
+    };
+    const QMargins frame = frameOf(this).isNull() ? frameOf(table) : frameOf(this);
+    const QRect outer =
+        HelpPlace(table->frameGeometry(), screen->availableGeometry(), size().grownBy(frame));
+    setGeometry(outer.marginsRemoved(frame));
+}
+
 void HelpWindow::Open(const QString& page) {
     browser_->setSource(QUrl(page));
+    if (!isVisible()) {
+        const QWidget* table = parentWidget();
+        while (table != nullptr && table->parentWidget() != nullptr)
+            table = table->parentWidget();
+        if (table != nullptr) PlaceBeside(table);
+    }
     show();
     raise();
     activateWindow();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,10 @@ QString HelpContentsPage();
 int HelpContextFor(const QWidget* widget);
 void MarkHelpContext(QWidget* widget, int context);
 
+// Where the help window goes (outer rectangles, frames included) beside the table's window on
+// the screen's available area.
+QRect HelpPlace(const QRect& table, const QRect& screen, QSize size);
+
 class HelpWindow : public QWidget {
     Q_OBJECT
   public:
@@ -32,6 +37,8 @@ class HelpWindow : public QWidget {
 
     void Open(const QString& page);
     QString CurrentPage() const;
+    // Placed beside the game's window, on its screen.
+    void PlaceBeside(const QWidget* table);
 
   private:
     QTextBrowser* browser_;

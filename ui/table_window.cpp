@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 #include "model/names.h"
 #include "ui/card_picture.h"
@@ -118,12 +119,20 @@ TableWindow::~TableWindow() {
 }
 
 void TableWindow::ShowAtStart() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // The place the window had when it was last left unmaximised, while it lies on a screen.
+    const QRect& kept = extra_.normalGeometry;
+    const QScreen* there = kept.isValid() ? QGuiApplication::screenAt(kept.center()) : nullptr;
+    if (there != nullptr) {
+        setGeometry(kept);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    showMaximized();
+    if (there != nullptr && !extra_.maximized)
+        show();
+    else
+        showMaximized();
     activateWindow();
 }
 
@@ -262,6 +271,8 @@ void TableWindow::BuildMenu() {
              {"SaveGame", "Сохранить игру", {}, [this] { SaveGame(); }},
              {"LoadGame", "Загрузить игру", {}, [this] { LoadGame(); }},
              {nullptr, nullptr, {}, {}},
+             {"ShowStatistics", "Статистика", {}, [this] { ShowStatistics(); }},
+             {nullptr, nullptr, {}, {}},
              {"Quit", "Выход", Qt::Key_F10, [this] { Quit(); }}});
     addMenu(QStringLiteral("Настройки"),
             {{"ChoosePlayers", "Игроки", Qt::Key_F6, [this] { ChoosePlayers(); }},
@@ -270,6 +281,10 @@ void TableWindow::BuildMenu() {
              {"SaveSettings", "Сохранить", Qt::Key_F9, [this] { SaveSettings(); }}});
     addMenu(QStringLiteral("Помощь"), {{"ShowRules", "Правила игры", {}, [this] { ShowRules(); }},
                                        {"ShowAbout", "Информация", {}, [this] { ShowAbout(); }}});
+    // The desktop's keys besides the game's own.
+    Command("NewGame")->setShortcuts(
+        {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
+    Command("Quit")->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 }
 
 QAction* TableWindow::Command(const char* name) const {
@@ -305,6 +320,10 @@ void TableWindow::PrepareFirstGame() {
     playersBox_->CopyInto(state_);
     ReadSettings();
     engine_.ResetTable();
+    if (!startGame_.isEmpty()) {
+        const QString path = std::exchange(startGame_, QString());
+        if (ReadGameFrom(path)) RestoreAndGoOn();
+    }
 }
 
 void TableWindow::closeEvent(QCloseEvent* e) {
@@ -318,6 +337,9 @@ void TableWindow::closeEvent(QCloseEvent* e) {
     // Closing is never held up by the automatic save, nor told about its failure.
     if (!state_.GameOver && CurrentOptions().autoSave) WriteGame(true);
     if (help_) help_->close();
+    extra_.maximized = isMaximized();
+    extra_.normalGeometry = normalGeometry();
+    WriteExtraSettings();
     stopRequested_ = closeRequested_ = false;
     e->accept();
 }
@@ -616,18 +638,22 @@ void TableWindow::ApplyMenuSet(MenuSet set) {
 }
 
 void TableWindow::ScoreTableReset(int columns) {
+    roundsWon_ = {};
     scoreTable_->Reset(columns);
 }
 void TableWindow::ScoreTableFillFirstRow() {
+    NoteRoundWinner();
     scoreTable_->FillFirstRow();
 }
 void TableWindow::ScoreTableAddRow() {
+    NoteRoundWinner();
     scoreTable_->AddRow();
 }
 void TableWindow::ScoreTableNarrow() {
     scoreTable_->Narrow();
 }
 void TableWindow::ScoreTableRestore(int columns, int historyRows) {
+    roundsWon_ = {};  // the rounds before the save are not known
     scoreTable_->Restore(columns, historyRows);
 }
 void TableWindow::ScoreTableSetColour(ScoreColour colour) {

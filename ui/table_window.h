@@ -13,6 +13,8 @@
 #include "model/game_state.h"
 #include "model/random_source.h"
 #include "resources/pictures.h"
+#include "storage/file_places.h"
+#include "ui/extra_settings.h"
 #include "ui/help_window.h"
 
 class QAction;
@@ -57,6 +59,12 @@ class TableWindow : public QMainWindow, public TableView {
     ParametersDialog* ParametersBox() const { return parametersBox_; }
     GameOverDialog* GameOverBox() const { return gameOverBox_; }
     bool ChainRunning() const { return chainDepth_ > 0; }
+    // "Сильная игра компьютера" of the parameters dialog: whether the computer seats are to play
+    // their strongest game.
+    bool StrongComputer() const;
+    // Where this window keeps its files, decided once from the folder it was started in.
+    const FilePlaces& Places() const { return places_; }
+    const ExtraSettings& Extra() const { return extra_; }
 
     // Asked before a game is abandoned; a test may answer in place of the user.
     std::function<bool()> confirmAbandon;
@@ -94,6 +102,12 @@ class TableWindow : public QMainWindow, public TableView {
     bool WriteGame(bool automatic);
     bool ReadChosenGame();
     void RestoreAndGoOn();
+    // A saved game named on the command line, opened once the table is ready as "Загрузить игру"
+    // would open it.
+    void OpenAtStart(const QString& path);
+    void ShowStatistics();  // "Статистика"
+    // The extra options, the last folder and the window's place into "lumo-extra.ini".
+    bool WriteExtraSettings();
 
     // TableView
     void ShowPicture(int image, const std::string& resourceName) override;
@@ -149,6 +163,11 @@ class TableWindow : public QMainWindow, public TableView {
     void CreateDialogs();
     void PushIntoDialogs(const Options& options);
     void ReportFailure(const QString& what, const std::string& reason);
+    QString AskFileName(bool save, const QString& title, const QString& proposed);
+    bool ReadGameFrom(const QString& path);
+    void PlaceOverTable(QWidget* dialog) const;
+    void NoteRoundWinner();
+    void RecordGameInStatistics();
 
     GameState state_;
     std::unique_ptr<RandomSource> random_;
@@ -174,6 +193,11 @@ class TableWindow : public QMainWindow, public TableView {
     bool closeRequested_ = false;  // else the stop asks to end the game
     int pauseDepth_ = 0;           // user input is dropped while a pause runs
     QEventLoop* pauseLoop_ = nullptr;
+
+    FilePlaces places_;
+    ExtraSettings extra_;
+    QString startGame_;
+    std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
 };
 
 }  // namespace lumo

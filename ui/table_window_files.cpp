@@ -1,16 +1,23 @@
 // The table window's dialogs and files: the players and parameters dialogs, the suit order and
-// game over dialogs the engine asks for, the about box, "lumo.ini" and saved games.
+// game over dialogs the engine asks for, the about box, the statistics, "lumo.ini",
+// "lumo-extra.ini" and saved games.
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
+#include "model/names.h"
+#include "model/scoring.h"
+#include "storage/file_places.h"
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
+#include "storage/statistics_file.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
+#include "ui/statistics_window.h"
 #include "ui/table_window.h"
 
 namespace lumo {
@@ -20,21 +27,31 @@ namespace {
 const QString kSaveFilter = QStringLiteral("LUMO Save Files (*.lsf)");
 const QString kSaveSuffix = QStringLiteral("lsf");
 
-// The file dialogs open in the current directory and leave it as it is, so "lumo.ini" and
-// "auto.lsf" stay where the program was started.
-QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title,
-                    const QString& proposed) {
-    QFileDialog dialog(parent, title, QDir::currentPath(), kSaveFilter);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                       : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(kSaveSuffix);
-    if (!proposed.isEmpty()) dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+QString Q(const std::string& path) {
+    return QString::fromStdString(path);
 }
 
 }  // namespace
+
+// The file dialogs open in the data folder the first time, then in the folder the user last
+// chose a file in; the current directory is left as it is.
+QString TableWindow::AskFileName(bool save, const QString& title, const QString& proposed) {
+    QString folder = extra_.lastFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = Q(places_.dataFolder);
+        MakeFolders(places_.dataFolder);
+    }
+    QFileDialog dialog(this, title, folder, kSaveFilter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(kSaveSuffix);
+    if (!proposed.isEmpty()) dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString chosen = dialog.selectedFiles().constFirst();
+    extra_.lastFolder = QFileInfo(chosen).absolutePath();
+    WriteExtraSettings();
+    return chosen;
+}
 
 void TableWindow::CreateDialogs() {
     const PictureSource pictures = [this](const QString& name) { return PictureOf(name); };
@@ -42,6 +59,14 @@ void TableWindow::CreateDialogs() {
     playersBox_ = new PlayersDialog(this);
     parametersBox_ = new ParametersDialog(state_, pictures, this);
     gameOverBox_ = new GameOverDialog(this);
+    // The folders are settled once, by the folder the game was started in.
+    places_ = PlacesFor(QDir::currentPath().toStdString());
+    extra_ = ReadExtraSettings(places_.ExtraSettings());
+    parametersBox_->SetStrongComputer(extra_.strongComputer);
+}
+
+bool TableWindow::StrongComputer() const {
+    return parametersBox_->StrongComputer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -63,7 +88,42 @@ int TableWindow::AskSuit(int suggestion) {
 }
 
 void TableWindow::ShowGameOver() {
+    RecordGameInStatistics();
     gameOverBox_->ShowResult(state_, *playersBox_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statistics
+
+// The round just ended with the seat to move going out.
+void TableWindow::NoteRoundWinner() {
+    if (state_.CurrentPlayer >= 1 && state_.CurrentPlayer <= kSeats)
+        ++roundsWon_[state_.CurrentPlayer];
+}
+
+// A game that ended with a loser: every seat in play under the name it is kept by (a human
+// without a name as "Игрок N", as the table shows it).
+void TableWindow::RecordGameInStatistics() {
+    std::vector<SeatResult> seats;
+    for (int column = 0; column < state_.PlayerCount; ++column) {
+        const int seat = SeatInPlay(state_.PlayerCount, column);
+        std::string name = StoredSeatName(state_, seat);
+        if (name.empty()) name = "Игрок " + std::to_string(seat);
+        seats.push_back(
+            {name, state_.Scores[seat], roundsWon_[seat], state_.Losses[seat] >= kLettersToLose});
+    }
+    const std::string path = places_.Statistics();
+    Statistics statistics = ReadStatisticsOrStartAfresh(path, this);
+    statistics.AddGame(seats);
+    MakeFolders(places_.dataFolder);
+    const FileResult written = WriteStatisticsFile(path, statistics);
+    if (!written) ReportFailure(QStringLiteral("Статистика не сохранена."), written.reason);
+}
+
+void TableWindow::ShowStatistics() {
+    StatisticsWindow window(places_.Statistics(), this);
+    window.exec();
+    RepaintTable();
 }
 
 Options TableWindow::CurrentOptions() {
@@ -88,7 +148,17 @@ void TableWindow::ReportFailure(const QString& what, const std::string& reason) 
 // ---------------------------------------------------------------------------------------------
 // Menu commands
 
+// A dialog opens centred over the table (the client area below the menu), at the same place
+// every time: its client area is placed, so the window frame's size cannot shift it.
+void TableWindow::PlaceOverTable(QWidget* dialog) const {
+    const QWidget* area = centralWidget();
+    QRect place(QPoint(), dialog->size());
+    place.moveCenter(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).center());
+    dialog->setGeometry(place);
+}
+
 void TableWindow::ChoosePlayers() {
+    PlaceOverTable(playersBox_);
     playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.
     playersBox_->CopyInto(state_);
@@ -97,6 +167,7 @@ void TableWindow::ChoosePlayers() {
 }
 
 void TableWindow::ChooseParameters() {
+    PlaceOverTable(parametersBox_);
     parametersBox_->exec();
     ApplyParameters();
     RepaintTable();
@@ -138,22 +209,35 @@ void TableWindow::LoadGame() {
 // of range are replaced by the defaults as the file is decoded.
 void TableWindow::ReadSettings() {
     Options options = CurrentOptions();
-    if (!ReadSettingsFile(kSettingsFileName, state_, options)) return;
+    if (!ReadSettingsFile(places_.Settings(), state_, options)) return;
     PushIntoDialogs(options);
 }
 
+// "lumo.ini" and, beside it, the options it has no room for.
 bool TableWindow::WriteSettings() {
-    const FileResult result = WriteSettingsFile(kSettingsFileName, state_, CurrentOptions());
+    MakeFolders(places_.configFolder);
+    FileResult result = WriteSettingsFile(places_.Settings(), state_, CurrentOptions());
+    if (result) {
+        extra_.strongComputer = parametersBox_->StrongComputer();
+        result = lumo::WriteExtraSettings(places_.ExtraSettings(), extra_);
+    }
     if (!result) ReportFailure(QStringLiteral("Настройки не сохранены."), result.reason);
     return result.ok();
 }
 
+// The last folder and the window's place, silently: the options as they were last saved.
+bool TableWindow::WriteExtraSettings() {
+    if (!MakeFolders(places_.configFolder)) return false;
+    return lumo::WriteExtraSettings(places_.ExtraSettings(), extra_).ok();
+}
+
 bool TableWindow::WriteGame(bool automatic) {
-    QString path = QString::fromLatin1(kAutoSaveFileName);
-    if (!automatic) {
+    QString path = Q(places_.AutoSave());
+    if (automatic) {
+        MakeFolders(places_.dataFolder);
+    } else {
         path = askSaveFileName ? askSaveFileName()
-                               : AskFileName(this, QFileDialog::AcceptSave,
-                                             QStringLiteral("Save the game"), QString());
+                               : AskFileName(true, QStringLiteral("Save the game"), QString());
         if (path.isEmpty()) return false;
     }
     const FileResult result = SaveGameFile(path.toStdString(), state_, CurrentOptions());
@@ -163,11 +247,18 @@ bool TableWindow::WriteGame(bool automatic) {
 }
 
 bool TableWindow::ReadChosenGame() {
-    const QString path =
-        askLoadFileName ? askLoadFileName()
-                        : AskFileName(this, QFileDialog::AcceptOpen,
-                                      QStringLiteral("Restore the game"), QStringLiteral("auto"));
+    const QString path = askLoadFileName ? askLoadFileName()
+                                         : AskFileName(false, QStringLiteral("Restore the game"),
+                                                       QStringLiteral("auto"));
     if (path.isEmpty()) return false;
+    return ReadGameFrom(path);
+}
+
+void TableWindow::OpenAtStart(const QString& path) {
+    startGame_ = path;
+}
+
+bool TableWindow::ReadGameFrom(const QString& path) {
     Options options = CurrentOptions();
     // A refused file leaves the state as it was; only a whole game goes on to the table.
     const FileResult result = LoadGameFile(path.toStdString(), state_, options);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -12,6 +14,7 @@
 #include "engine/headless_view.h"
 #include "model/names.h"
 #include "storage/saved_game.h"
+#include "storage/statistics_file.h"
 #include "table_fixture.h"
 
 namespace lumo {
@@ -325,6 +328,83 @@ TEST(Simulation, RoundsPastTheLimitAreStoppedAndReported) {
     EXPECT_NE(err.str().find("--seed 40\n"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("--seed 41\n"), std::string::npos) << err.str();
     EXPECT_EQ(cli::SimulateGames(3, 2, 40, cli::kMovesPerRoundLimit, err).stuckRounds, 0);
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+class Stats : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("lumo-cli-stats-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "start");
+        before_ = fs::current_path();
+        fs::current_path(dir_ / "start");
+        if (const char* value = std::getenv("XDG_DATA_HOME")) saved_ = value;
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        fs::current_path(before_);
+        if (saved_)
+            ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        fs::remove_all(dir_);
+    }
+    Outcome Cmd(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        const int status = cli::RunCli(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+    fs::path dir_, before_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(Stats, PrintsEveryPlayerFromTheGamesDataFolder) {
+    Statistics s;
+    s.AddGame({{"Маша", 37, 3, false}, {"Лумик", 105, 1, true}});
+    s.AddGame({{"Маша", -5, 2, true}, {"A\x1b[2J", 0, 0, false}});
+    fs::create_directories(dir_ / "data/lumo");
+    ASSERT_TRUE(WriteStatisticsFile((dir_ / "data/lumo/statistics").string(), s));
+    const Outcome o = Cmd({"stats"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::istringstream lines(o.out);
+    std::string header, masha, lumik, other;
+    std::getline(lines, header);
+    std::getline(lines, masha);
+    std::getline(lines, lumik);
+    std::getline(lines, other);
+    EXPECT_EQ(header.rfind("Игрок", 0), 0u);
+    auto words = [](const std::string& line) {
+        std::istringstream in(line);
+        std::vector<std::string> w{std::istream_iterator<std::string>(in), {}};
+        return w;
+    };
+    EXPECT_EQ(words(masha), (std::vector<std::string>{"Маша", "2", "1", "5", "-5", "37"}));
+    EXPECT_EQ(words(lumik), (std::vector<std::string>{"Лумик", "1", "1", "1", "105", "105"}));
+    EXPECT_EQ(words(other), (std::vector<std::string>{"A\\x1b[2J", "1", "0", "0", "0", "0"}));
+    // The columns line up whatever the bytes of a name.
+    EXPECT_EQ(masha.find(" 2 ") - std::string("Маша").size() + 4,
+              lumik.find(" 1 ") - std::string("Лумик").size() + 5);
+
+    EXPECT_EQ(Cmd({"stats", (dir_ / "data/lumo/statistics").string()}).out, o.out);
+}
+
+TEST_F(Stats, NoneYetOrADamagedFile) {
+    Outcome o = Cmd({"stats"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.out.find("Статистики пока нет"), std::string::npos);
+    const std::string path = (dir_ / "damaged").string();
+    std::ofstream(path) << "lumo-statistics 1\nМаша\t1\t2\t0\t0\t0\n";
+    o = Cmd({"stats", path});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("damaged"), std::string::npos);
+    EXPECT_TRUE(fs::exists(path));  // only the window sets a damaged file aside
 }
 
 }  // namespace

@@ -36,10 +36,14 @@ constexpr MenuState kInGame{false, true, true, false, false};
 // What the user asks for while the computers play.
 enum class Ask { CloseButton, F10, F3Yes, F3No };
 
-// The folder the game keeps "auto.lsf" in, for one test.
+// The folder the game keeps "auto.lsf" in, for one test: a start folder with a "lumo.ini" of its
+// own (empty, so the dialogs keep their defaults) keeps the game's files.
 class InTemporaryFolder {
   public:
-    InTemporaryFolder() : before_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    InTemporaryFolder() : before_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+        QFile(QStringLiteral("lumo.ini")).open(QIODevice::WriteOnly);
+    }
     ~InTemporaryFolder() { QDir::setCurrent(before_); }
 
   private:

@@ -173,7 +173,12 @@ class WindowFilesTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));  // "lumo.ini" and "auto.lsf" live here
+        // "lumo.ini" and "auto.lsf" live here: the start folder is also the user's configuration
+        // and data folder ($XDG_*_HOME/lumo), whether the game takes it as portable or not.
+        QVERIFY(QDir(dir_.path()).mkdir("lumo"));
+        QVERIFY(QDir::setCurrent(dir_.filePath("lumo")));
+        qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+        qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
     }
     void init() {
         QDir here;
@@ -499,7 +504,7 @@ class WindowFilesTest : public QObject {
         form->Command("LoadGame")->trigger();
         QCOMPARE(title, QString("Restore the game"));
         QCOMPARE(proposed, QString("auto"));
-        QCOMPARE(QDir::currentPath(), QDir(dir_.path()).canonicalPath());
+        QCOMPARE(QDir::currentPath(), QDir(dir_.filePath("lumo")).canonicalPath());
     }
 
     void MenusOpenTheDialogsAndTheTableFollows() {

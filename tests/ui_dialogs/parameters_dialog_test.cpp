@@ -22,12 +22,14 @@ class ParametersDialogTest : public QObject {
         StandInPictures pictures;
         ParametersDialog f(s, pictures.Source());
         QCOMPARE(f.windowTitle(), QString("Параметры"));
-        QCOMPARE(f.size(), QSize(413, 247));
+        QCOMPARE(f.size(), QSize(413, 273));
         QCOMPARE(HelpContextOf(f.SpeedSlider), 50);
         QVERIFY(f.AutoMove() && f.AutoDeal() && f.AutoSave());
         QCOMPARE(f.AutoMoveCheckBox->text(), QString("Автоматический переход хода"));
         QCOMPARE(f.AutoDealCheckBox->text(), QString("Автоматическая раздача карт"));
         QCOMPARE(f.AutoSaveCheckBox->text(), QString("Автоматическое сохранение"));
+        QCOMPARE(f.StrongComputerCheckBox->text(), QString("Сильная игра компьютера"));
+        QVERIFY(!f.StrongComputer());  // the only option off at first
         QCOMPARE(f.TrackPosition(), 3);
         QCOMPARE(f.Delay(), 300);
         f.show();

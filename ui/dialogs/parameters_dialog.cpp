@@ -33,16 +33,16 @@ ParametersDialog::ParametersDialog(GameState& state, PictureSource pictures, QWi
     setWindowTitle("Параметры");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(413, 247);
+    setFixedSize(413, 273);
     SetHelpContext(this, 50);
     UseDialogFont(this);
 
     auto* left = new QFrame(this);
     left->setFrameShape(QFrame::StyledPanel);
-    left->setGeometry(0, 0, 268, 200);
+    left->setGeometry(0, 0, 268, 226);
     auto* right = new QFrame(this);
     right->setFrameShape(QFrame::StyledPanel);
-    right->setGeometry(268, 0, 145, 200);
+    right->setGeometry(268, 0, 145, 226);
 
     auto box = [left](const char* name, const QString& text, int top) {
         auto* check = new QCheckBox(text, left);
@@ -54,37 +54,39 @@ ParametersDialog::ParametersDialog(GameState& state, PictureSource pictures, QWi
     AutoMoveCheckBox = box("AutoMoveCheckBox", "Автоматический переход хода", 12);
     AutoDealCheckBox = box("AutoDealCheckBox", "Автоматическая раздача карт", 38);
     AutoSaveCheckBox = box("AutoSaveCheckBox", "Автоматическое сохранение", 64);
+    StrongComputerCheckBox = box("StrongComputerCheckBox", "Сильная игра компьютера", 90);
+    StrongComputerCheckBox->setChecked(false);
 
-    Caption("Задержка анимации", left, {12, 100, 200, 18});
+    Caption("Задержка анимации", left, {12, 126, 200, 18});
     SpeedSlider = new QSlider(Qt::Horizontal, left);
     SpeedSlider->setObjectName("SpeedSlider");
-    SpeedSlider->setGeometry(12, 122, 150, 29);
+    SpeedSlider->setGeometry(12, 148, 150, 29);
     SpeedSlider->setRange(0, 10);
     SpeedSlider->setSingleStep(1);
     SpeedSlider->setPageStep(1);
     SpeedSlider->setTickInterval(1);
     SpeedSlider->setTickPosition(QSlider::TicksBelow);
     SpeedSlider->setValue(kDefaultPosition);
-    Caption("0", left, {12, 152, 20, 16});
-    Caption("(секунды)", left, {37, 152, 100, 16}, Qt::AlignHCenter);
-    Caption("1", left, {142, 152, 20, 16}, Qt::AlignRight);
+    Caption("0", left, {12, 178, 20, 16});
+    Caption("(секунды)", left, {37, 178, 100, 16}, Qt::AlignHCenter);
+    Caption("1", left, {142, 178, 20, 16}, Qt::AlignRight);
 
     BackImage = new QLabel(right);
     BackImage->setObjectName("BackImage");
-    BackImage->setGeometry(37, 28, 71, 96);
+    BackImage->setGeometry(37, 41, 71, 96);
     BackImage->setScaledContents(true);
     leftButton = new QPushButton("<<", right);
     leftButton->setObjectName("leftButton");
-    leftButton->setGeometry(45, 140, 25, 25);
+    leftButton->setGeometry(45, 153, 25, 25);
     rightButton = new QPushButton(">>", right);
     rightButton->setObjectName("rightButton");
-    rightButton->setGeometry(75, 140, 25, 25);
+    rightButton->setGeometry(75, 153, 25, 25);
     connect(leftButton, &QPushButton::clicked, this, &ParametersDialog::leftButtonClick);
     connect(rightButton, &QPushButton::clicked, this, &ParametersDialog::rightButtonClick);
 
     OkButton = new QPushButton("OK", this);
     OkButton->setObjectName("OkButton");
-    OkButton->setGeometry(169, 212, 75, 25);
+    OkButton->setGeometry(169, 238, 75, 25);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -97,6 +99,12 @@ bool ParametersDialog::AutoDeal() const {
 }
 bool ParametersDialog::AutoSave() const {
     return AutoSaveCheckBox->isChecked();
+}
+bool ParametersDialog::StrongComputer() const {
+    return StrongComputerCheckBox->isChecked();
+}
+void ParametersDialog::SetStrongComputer(bool on) {
+    StrongComputerCheckBox->setChecked(on);
 }
 void ParametersDialog::SetAutoMove(bool on) {
     AutoMoveCheckBox->setChecked(on);

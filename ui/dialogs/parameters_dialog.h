@@ -29,6 +29,9 @@ class ParametersDialog : public QDialog {
     void SetAutoMove(bool on);
     void SetAutoDeal(bool on);
     void SetAutoSave(bool on);
+    // "Сильная игра компьютера", off by default; kept in "lumo-extra.ini", not in "lumo.ini".
+    bool StrongComputer() const;
+    void SetStrongComputer(bool on);
     Options CheckedOptions() const { return {AutoMove(), AutoDeal(), AutoSave()}; }
     void SetOptions(const Options& options);
 
@@ -42,6 +45,7 @@ class ParametersDialog : public QDialog {
     QCheckBox* AutoMoveCheckBox;
     QCheckBox* AutoDealCheckBox;
     QCheckBox* AutoSaveCheckBox;
+    QCheckBox* StrongComputerCheckBox;
     QSlider* SpeedSlider;
     QLabel* BackImage;
     QPushButton* leftButton;

@@ -1,0 +1,174 @@
+// Where the files live (a portable start folder, the XDG folders and their defaults) and the
+// statistics file: what a game adds, the way back from the bytes, and damaged files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "storage/file_places.h"
+#include "storage/statistics_file.h"
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Places : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("lumo-places-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "start");
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
+    }
+    void TearDown() override {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            ::unsetenv(name);
+        for (const auto& [name, value] : saved_)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+    static void Set(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(Places, FoldersFollowTheStartFolderOrTheUsersFolders) {
+    struct Case {
+        const char* what;
+        bool iniInStart;
+        std::optional<std::string> config, data;  // under the test folder when set
+        std::string wantConfig, wantData;         // under the test folder
+    };
+    const Case cases[] = {
+        {"both variables set", false, "cfg", "dat", "cfg/lumo", "dat/lumo"},
+        {"unset: the defaults under home", false, std::nullopt, std::nullopt, "home/.config/lumo",
+         "home/.local/share/lumo"},
+        {"empty: the defaults", false, "", "", "home/.config/lumo", "home/.local/share/lumo"},
+        {"lumo.ini in the start folder wins", true, "cfg", "dat", "start", "start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("HOME", Path("home"));
+        Set("XDG_CONFIG_HOME",
+            c.config ? std::optional(c.config->empty() ? "" : Path(*c.config)) : std::nullopt);
+        Set("XDG_DATA_HOME",
+            c.data ? std::optional(c.data->empty() ? "" : Path(*c.data)) : std::nullopt);
+        const std::string ini = Path("start/lumo.ini");
+        if (c.iniInStart) std::ofstream(ini).put('x');
+        const FilePlaces places = PlacesFor(Path("start"));
+        EXPECT_EQ(places.configFolder, Path(c.wantConfig));
+        EXPECT_EQ(places.dataFolder, Path(c.wantData));
+        EXPECT_EQ(places.portable, c.iniInStart);
+        EXPECT_EQ(places.Settings(), Path(c.wantConfig + "/lumo.ini"));
+        EXPECT_EQ(places.ExtraSettings(), Path(c.wantConfig + "/lumo-extra.ini"));
+        EXPECT_EQ(places.AutoSave(), Path(c.wantData + "/auto.lsf"));
+        EXPECT_EQ(places.Statistics(), Path(c.wantData + "/statistics"));
+        fs::remove(ini);
+    }
+}
+
+TEST_F(Places, ARelativeVariableIsPassedOver) {
+    Set("HOME", Path("home"));
+    Set("XDG_CONFIG_HOME", "relative/cfg");
+    Set("XDG_DATA_HOME", "relative/dat");
+    EXPECT_EQ(UserConfigFolder(), Path("home/.config/lumo"));
+    EXPECT_EQ(UserDataFolder(), Path("home/.local/share/lumo"));
+}
+
+TEST_F(Places, FoldersAreMadeAsNeeded) {
+    EXPECT_TRUE(MakeFolders(Path("a/b/c/lumo")));
+    EXPECT_TRUE(fs::is_directory(Path("a/b/c/lumo")));
+    EXPECT_TRUE(MakeFolders(Path("a/b/c/lumo")));  // already there
+    std::ofstream(Path("file")).put('x');
+    EXPECT_FALSE(MakeFolders(Path("file/lumo")));
+}
+
+Statistics TwoGames() {
+    Statistics s;
+    s.AddGame({{"Маша", 37, 3, false}, {"Лумик", 105, 1, true}, {"Лумик", -10, 2, false}});
+    s.AddGame({{"Лумик", 80, 4, false}, {"Маша", 120, 0, true}});
+    return s;
+}
+
+TEST_F(Places, GamesAddUpPerName) {
+    const Statistics s = TwoGames();
+    ASSERT_EQ(s.players.size(), 2u);
+    EXPECT_EQ(s.players[0], (PlayerStatistics{"Маша", 2, 1, 3, 37, 120}));
+    EXPECT_EQ(s.players[1], (PlayerStatistics{"Лумик", 3, 1, 7, -10, 105}));
+}
+
+TEST_F(Places, StatisticsComeBackExactly) {
+    Statistics s = TwoGames();
+    s.AddGame({{"A\tB\n\\C\x1b", 5, 1, false}, {std::string("Ж\x7f", 3), 0, 0, true}});
+    Statistics back;
+    const std::vector<uint8_t> bytes = EncodeStatistics(s);
+    ASSERT_EQ(DecodeStatistics(bytes, back), "");
+    EXPECT_EQ(back, s);
+
+    const std::string path = Path("statistics");
+    ASSERT_TRUE(WriteStatisticsFile(path, s).ok());
+    Statistics read;
+    ASSERT_TRUE(ReadStatisticsFile(path, read).ok());
+    EXPECT_EQ(read, s);
+    Statistics none;
+    EXPECT_EQ(ReadStatisticsFile(Path("missing"), none).status, FileStatus::Missing);
+    EXPECT_TRUE(none.players.empty());
+}
+
+TEST_F(Places, DamagedStatisticsAreRefusedWhole) {
+    const std::string good = "lumo-statistics 1\nМаша\t2\t1\t3\t37\t120\n";
+    const char* damaged[] = {
+        "",
+        "lumo-statistics 2\n",
+        "lumo-statistics 1\nМаша\t2\t1\t3\t37\t120",     // cut before the line end
+        "lumo-statistics 1\nМаша\t2\t1\t3\t37\n",        // a field short
+        "lumo-statistics 1\nМаша\t2\t3\t3\t37\t120\n",   // more lost than played
+        "lumo-statistics 1\nМаша\t2\t1\t3\t121\t120\n",  // lowest over highest
+        "lumo-statistics 1\nМаша\t0\t0\t3\t37\t120\n",   // no games
+        "lumo-statistics 1\nМаша\t2\t1\tx\t37\t120\n",   // not a number
+        "lumo-statistics 1\n\t2\t1\t3\t37\t120\n",       // no name
+        "lumo-statistics 1\nA\\q\t2\t1\t3\t37\t120\n",   // unknown escape
+        "lumo-statistics 1\nМаша\t2\t1\t3\t37\t120\nМаша\t2\t1\t3\t37\t120\n",  // twice
+    };
+    Statistics s = TwoGames();
+    const Statistics before = s;
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        const std::string t = text;
+        EXPECT_NE(DecodeStatistics({reinterpret_cast<const uint8_t*>(t.data()), t.size()}, s), "");
+        EXPECT_EQ(s, before);
+    }
+    EXPECT_EQ(DecodeStatistics({reinterpret_cast<const uint8_t*>(good.data()), good.size()}, s),
+              "");
+}
+
+TEST_F(Places, ADamagedFileIsSetAsideUnderAFreeName) {
+    const std::string path = Path("statistics");
+    std::string aside;
+    for (const char* want : {"statistics.damaged", "statistics.damaged-2"}) {
+        std::ofstream(path) << "garbage\n";
+        Statistics s;
+        EXPECT_EQ(ReadStatisticsFile(path, s).status, FileStatus::Damaged);
+        ASSERT_TRUE(SetStatisticsAside(path, aside).ok());
+        EXPECT_EQ(aside, Path(want));
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_TRUE(fs::exists(aside));
+    }
+}
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,409 @@
+// The desktop's ways: the files in the user's folders or in a portable start folder, the options
+// of "lumo-extra.ini", the file dialogs' folder, the desktop keys, a game named on the command
+// line, and the statistics of the games that ended.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "model/names.h"
+#include "model/scoring.h"
+#include "storage/saved_game.h"
+#include "storage/settings_file.h"
+#include "storage/statistics_file.h"
+#include "table_fixture.h"
+#include "ui/command_line.h"
+#include "ui/dialogs/parameters_dialog.h"
+#include "ui/dialogs/players_dialog.h"
+#include "ui/help_window.h"
+#include "ui/statistics_window.h"
+#include "ui_dialogs/dialog_test_support.h"
+#include "ui_fixture.h"
+
+using namespace lumo;
+using namespace lumo::testing;
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class ComfortsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // A start folder, and the user's configuration and data folders, fresh for every test.
+    void init() {
+        root_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(root_->isValid());
+        QVERIFY(QDir().mkpath(Start()));
+        QVERIFY(QDir::setCurrent(Start()));
+        qputenv("XDG_CONFIG_HOME", root_->filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", root_->filePath("data").toUtf8());
+    }
+    void cleanup() { QDir::setCurrent(QDir::tempPath()); }
+
+    void FilesGoToTheUsersFoldersUnlessTheStartFolderHoldsLumoIni_data() {
+        QTest::addColumn<bool>("portable");
+        QTest::newRow("user's folders") << false;
+        QTest::newRow("portable start folder") << true;
+    }
+    void FilesGoToTheUsersFoldersUnlessTheStartFolderHoldsLumoIni() {
+        QFETCH(bool, portable);
+        if (portable) QVERIFY(WriteSettingsFile(kSettingsFileName, GameState(), {}).ok());
+        const QString config = portable ? Start() : root_->filePath("config/lumo");
+        const QString data = portable ? Start() : root_->filePath("data/lumo");
+        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        form->Command("SaveSettings")->trigger();
+        form->NewGame();
+        form->close();
+        QCOMPARE(QFileInfo(config + "/lumo.ini").size(), qint64(kSettingsRecordSize));
+        QVERIFY(QFileInfo(config + "/lumo-extra.ini").isFile());
+        QVERIFY(QFileInfo(data + "/auto.lsf").isFile());
+        const QStringList inStart = QDir(Start()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        QCOMPARE(inStart.isEmpty(), !portable);  // a start folder of its own stays untouched
+
+        // The next run reads the settings from the same place.
+        GameState stored;
+        stored.PlayerCount = 3;
+        QVERIFY(WriteSettingsFile((config + "/lumo.ini").toStdString(), stored, {}).ok());
+        TableWindow next;
+        next.PrepareFirstGame();
+        QCOMPARE(next.State().PlayerCount, 3);
+    }
+
+    // "Сильная игра компьютера" is off at first, kept beside "lumo.ini" and never in it.
+    void StrongComputerIsKeptInTheExtraFileOnly() {
+        const QString config = root_->filePath("config/lumo");
+        QByteArray iniOff;
+        {
+            TableWindow form;
+            form.PrepareFirstGame();
+            QVERIFY(!form.StrongComputer());
+            QCOMPARE(form.ParametersBox()->StrongComputerCheckBox->text(),
+                     QString("Сильная игра компьютера"));
+            form.Command("SaveSettings")->trigger();
+            iniOff = Bytes(config + "/lumo.ini");
+            form.ParametersBox()->StrongComputerCheckBox->click();
+            QVERIFY(form.StrongComputer());
+            form.Command("SaveSettings")->trigger();
+            QCOMPARE(Bytes(config + "/lumo.ini"), iniOff);  // the 116 bytes do not change
+            QCOMPARE(iniOff.size(), qsizetype(kSettingsRecordSize));
+        }
+        TableWindow next;
+        next.PrepareFirstGame();
+        QVERIFY(next.StrongComputer());
+        QVERIFY(next.ParametersBox()->StrongComputer());
+    }
+
+    // Unknown keys and values that do not parse leave the defaults; the file is not refused whole.
+    void DamagedExtraValuesFallBackToDefaults_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("strong");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("all good") << QByteArray(
+                                         "[Options]\nStrongComputer=true\n[Window]\n"
+                                         "Geometry=10 20 800 600\n")
+                                  << true << QRect(10, 20, 800, 600);
+        QTest::newRow("nonsense values")
+            << QByteArray("[Options]\nStrongComputer=maybe\n[Window]\nGeometry=10 20 -5 x\n")
+            << false << QRect();
+        QTest::newRow("unknown keys")
+            << QByteArray("[Other]\nKey=1\n[Options]\nStrongComputer=true\n") << true << QRect();
+        QTest::newRow("binary garbage")
+            << QByteArray("\x00\xff\x01[[[=\n\xc3", 7) << false << QRect();
+    }
+    void DamagedExtraValuesFallBackToDefaults() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, strong);
+        QFETCH(QRect, geometry);
+        Put(root_->filePath("config/lumo/lumo-extra.ini"), text);
+        TableWindow form;
+        QCOMPARE(form.StrongComputer(), strong);
+        QCOMPARE(form.Extra().normalGeometry, geometry);
+        QVERIFY(form.Extra().lastFolder.isEmpty());
+    }
+
+    // The first save dialog opens in the data folder; the next ones, in this run and the next,
+    // where a file was last chosen.
+    void FileDialogsStartInTheDataFolderThenWhereTheUserWas() {
+        const QString elsewhere = root_->filePath("games");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QString seen;
+        auto answer = [&](const QString& pick) {
+            QTimer::singleShot(0, [&seen, pick] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                seen = dialog->directory().absolutePath();
+                if (pick.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(pick);
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+            });
+        };
+        {
+            auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
+            form->NewGame();
+            answer(elsewhere + "/one.lsf");
+            form->Command("SaveGame")->trigger();
+            QCOMPARE(seen, root_->filePath("data/lumo"));
+            QVERIFY(QFileInfo(elsewhere + "/one.lsf").isFile());
+            answer({});
+            form->Command("SaveGame")->trigger();
+            QCOMPARE(seen, elsewhere);
+            form->ParametersBox()->SetAutoSave(false);
+            form->close();
+        }
+        auto next = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        answer({});
+        next->Command("LoadGame")->trigger();
+        QCOMPARE(seen, elsewhere);
+        QCOMPARE(QDir::currentPath(), QDir(Start()).canonicalPath());
+    }
+
+    void DesktopKeysDealAndQuitBesidesTheFunctionKeys() {
+        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(!form->State().GameOver);
+        QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(form->Command("NewGame")->shortcuts().value(0), QKeySequence(Qt::Key_F2));
+        QCOMPARE(form->Command("Quit")->shortcuts().value(0), QKeySequence(Qt::Key_F10));
+    }
+
+    void CommandLineAsksForUsageVersionOrAGame_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("textStart");
+        using A = CommandLine::Action;
+        QTest::newRow("nothing") << QStringList{} << int(A::Play) << ""
+                                 << "";
+        QTest::newRow("a game") << QStringList{"x.lsf"} << int(A::Play) << "x.lsf"
+                                << "";
+        QTest::newRow("help") << QStringList{"x.lsf", "--help"} << int(A::Help) << ""
+                              << "Использование: lumo";
+        QTest::newRow("-h") << QStringList{"-h"} << int(A::Help) << ""
+                            << "Использование";
+        QTest::newRow("version") << QStringList{"--version"} << int(A::Version) << ""
+                                 << "lumo 1.";
+        QTest::newRow("unknown option") << QStringList{"--fast"} << int(A::Fail) << ""
+                                        << "lumo: неизвестный параметр «--fast»";
+        QTest::newRow("two games") << QStringList{"a.lsf", "b.lsf"} << int(A::Fail) << ""
+                                   << "lumo: можно открыть только одну игру";
+        QTest::newRow("a game named like an option")
+            << QStringList{"--", "--help"} << int(A::Play) << "--help"
+            << "";
+    }
+    void CommandLineAsksForUsageVersionOrAGame() {
+        QFETCH(QStringList, args);
+        QFETCH(int, action);
+        QFETCH(QString, game);
+        QFETCH(QString, textStart);
+        std::vector<std::string> list;
+        for (const QString& a : args)
+            list.push_back(a.toStdString());
+        const CommandLine line = ParseCommandLine(list);
+        QCOMPARE(int(line.action), action);
+        QCOMPARE(QString::fromStdString(line.game), game);
+        QVERIFY2(QString::fromStdString(line.text).startsWith(textStart), line.text.c_str());
+    }
+
+    // "lumo GAME.lsf": the game is on the table once the window is ready; a damaged file is
+    // refused with the message of "Загрузить игру" and the table waits for a new game.
+    void GameNamedOnTheCommandLineIsOpenedAtStartUp_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("whole game") << false;
+        QTest::newRow("damaged game") << true;
+    }
+    void GameNamedOnTheCommandLineIsOpenedAtStartUp() {
+        QFETCH(bool, damaged);
+        Table t(3, 2);
+        t.Pile({C(1, 9)});
+        t.Hand(1, {C(2, 6), C(4, 10)});
+        t.Hand(2, {C(1, 10), C(3, 6)});
+        t.Hand(3, {C(1, kQueen), C(2, 7)});
+        t.StockRest();
+        t.state.MayDraw = false;
+        std::vector<uint8_t> bytes = EncodeSavedGame(t.state, {});
+        if (damaged) bytes[4] = 9;  // nine players
+        const QString path = root_->filePath("start.lsf");
+        Put(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        ModalAnswerer answerer;
+        TableWindow form;
+        form.OpenAtStart(path);
+        form.PrepareFirstGame();
+        QCOMPARE(answerer.lastText, damaged ? QString("Игра не загружена.") : QString());
+        QCOMPARE(form.State().GameOver, damaged);
+        if (!damaged) QCOMPARE(form.State().Hands[2][1], C(1, 10));
+    }
+
+    // A game of computers to its end: every seat in play counted once under its stored name,
+    // one loser, each round won by someone, the final scores as lowest and highest.
+    void StatisticsCountAFinishedGame() {
+        auto form = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
+        form->PlayersBox()->ComputerNameBox(2)->setCurrentIndex(1);
+        form->PlayersBox()->ComputerNameBox(3)->setCurrentIndex(2);
+        form->PlayersBox()->CopyInto(form->State());
+        ModalAnswerer answerer;
+        form->NewGame();
+        const GameState& s = form->State();
+        QVERIFY(s.GameOver);
+        Statistics statistics;
+        QVERIFY(ReadStatisticsFile(form->Places().Statistics(), statistics).ok());
+        QCOMPARE(form->Places().Statistics(),
+                 root_->filePath("data/lumo/statistics").toStdString());
+        QCOMPARE(statistics.players.size(), size_t(3));
+        int lost = 0, rounds = 0;
+        for (int seat = 1; seat <= 3; ++seat) {
+            const PlayerStatistics* p = statistics.Find(ComputerName(seat - 1));
+            QVERIFY(p != nullptr);
+            QCOMPARE(p->games, 1);
+            QCOMPARE(p->lost, s.Losses[seat] >= kLettersToLose ? 1 : 0);
+            QCOMPARE(p->lowestScore, s.Scores[seat]);
+            QCOMPARE(p->highestScore, s.Scores[seat]);
+            lost += p->lost;
+            rounds += p->roundsWon;
+        }
+        QCOMPARE(lost, 1);
+        QCOMPARE(rounds, int(s.ScoreHistory.size()));
+
+        // The window shows them and clears them after the confirmation.
+        StatisticsWindow window(form->Places().Statistics());
+        QCOMPARE(window.Table()->rowCount(), 3);
+        QCOMPARE(window.Table()->item(0, 0)->text(), QString("Лумик"));
+        QCOMPARE(window.Table()->item(0, 1)->text(), QString("1"));
+        window.confirmClear = [] { return false; };
+        window.ClearButton()->click();
+        QCOMPARE(window.Table()->rowCount(), 3);
+        window.confirmClear = [] { return true; };
+        window.ClearButton()->click();
+        QCOMPARE(window.Table()->rowCount(), 0);
+        QVERIFY(ReadStatisticsFile(form->Places().Statistics(), statistics).ok());
+        QVERIFY(statistics.players.empty());
+    }
+
+    // A damaged file is set aside under another name with a message, and the game that just
+    // ended starts the statistics afresh.
+    void DamagedStatisticsAreSetAsideAndStartedAfresh() {
+        const QString path = root_->filePath("data/lumo/statistics");
+        Put(path, "lumo-statistics 1\nЛумик\t2\t9\t0\t0\t0\n");  // more lost than played
+        auto form = OpenTable(2, {{1, 0}, {1, 0}, {1, 0}});
+        ModalAnswerer answerer;
+        form->NewGame();
+        QVERIFY(form->State().GameOver);
+        QCOMPARE(answerer.answered, 2);  // the message, then the result
+        QCOMPARE(Bytes(path + ".damaged"), QByteArray("lumo-statistics 1\nЛумик\t2\t9\t0\t0\t0\n"));
+        Statistics statistics;
+        QVERIFY(ReadStatisticsFile(path.toStdString(), statistics).ok());
+        int games = 0;
+        for (const PlayerStatistics& p : statistics.players)
+            games += p.games;
+        QCOMPARE(games, 2);
+    }
+
+    // The players and parameters dialogs open centred over the table below the menu, at the same
+    // place each time.
+    void DialogsOpenOverTheTableAtTheSamePlaceEveryTime_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("players") << "ChoosePlayers";
+        QTest::newRow("parameters") << "ChooseParameters";
+    }
+    void DialogsOpenOverTheTableAtTheSamePlaceEveryTime() {
+        QFETCH(QString, command);
+        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        form->move(40, 30);
+        const QWidget* area = form->centralWidget();
+        const QPoint centre = QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).center();
+        std::vector<QRect> seen;
+        for (int opening = 0; opening < 3; ++opening) {
+            WhenModal([&](QDialog* d) {
+                seen.push_back(d->geometry());
+                d->reject();
+            });
+            form->Command(command.toLatin1().constData())->trigger();
+        }
+        QCOMPARE(seen.size(), size_t(3));
+        QCOMPARE(seen[1], seen[0]);
+        QCOMPARE(seen[2], seen[0]);
+        QVERIFY2((seen[0].center() - centre).manhattanLength() <= 1,
+                 qPrintable(QString("%1,%2 against %3,%4")
+                                .arg(seen[0].center().x())
+                                .arg(seen[0].center().y())
+                                .arg(centre.x())
+                                .arg(centre.y())));
+    }
+
+    void HelpGoesBesideTheTableAndStaysOnTheScreen_data() {
+        QTest::addColumn<QRect>("table");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("place");
+        const QRect wide(0, 0, 1920, 1080);
+        QTest::newRow("room on the right")
+            << QRect(0, 0, 1000, 800) << wide << QSize(640, 560) << QRect(1000, 0, 640, 560);
+        QTest::newRow("room on the left only")
+            << QRect(1000, 100, 920, 800) << wide << QSize(640, 560) << QRect(360, 100, 640, 560);
+        QTest::newRow("maximised on 1280 x 800: over the score table")
+            << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800) << QSize(640, 590)
+            << QRect(640, 0, 640, 590);
+        QTest::newRow("low table on an 800-pixel screen")
+            << QRect(100, 500, 700, 300) << QRect(0, 0, 1280, 800) << QSize(640, 590)
+            << QRect(640, 210, 640, 590);
+        QTest::newRow("screen smaller than the help")
+            << QRect(0, 0, 600, 400) << QRect(0, 0, 600, 400) << QSize(640, 560)
+            << QRect(0, 0, 600, 400);
+    }
+    void HelpGoesBesideTheTableAndStaysOnTheScreen() {
+        QFETCH(QRect, table);
+        QFETCH(QRect, screen);
+        QFETCH(QSize, size);
+        QFETCH(QRect, place);
+        QCOMPARE(HelpPlace(table, screen, size), place);
+    }
+
+    // In the window: the help of a table that fills the screen lies on the screen, at its right
+    // edge.
+    void HelpOfATableFillingTheScreenLiesAtItsRightEdge() {
+        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        const QRect screen = form->screen()->availableGeometry();
+        form->setGeometry(screen);
+        form->ShowRules();
+        QVERIFY(form->Help() != nullptr && form->Help()->isVisible());
+        const QRect help = form->Help()->frameGeometry();
+        QVERIFY2(screen.contains(help), qPrintable(QString("%1,%2 %3x%4")
+                                                       .arg(help.x())
+                                                       .arg(help.y())
+                                                       .arg(help.width())
+                                                       .arg(help.height())));
+        QCOMPARE(help.right(), screen.right());  // towards the score table, away from the cards
+    }
+
+  private:
+    QString Start() const { return root_->filePath("start"); }
+    std::unique_ptr<QTemporaryDir> root_;
+};
+
+QTEST_MAIN(ComfortsTest)
+#include "comforts_test.moc"

@@ -1,0 +1,87 @@
+#include "ui/extra_settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace lumo {
+
+namespace {
+
+const QString kStrongComputer = QStringLiteral("Options/StrongComputer");
+const QString kLastFolder = QStringLiteral("Files/LastFolder");
+const QString kGeometry = QStringLiteral("Window/Geometry");
+const QString kMaximized = QStringLiteral("Window/Maximized");
+constexpr int kLargestCoordinate = 100000;
+
+// Only the words the file is written with count; anything else keeps the default.
+bool ReadBool(const QSettings& file, const QString& key, bool fallback) {
+    const QString text = file.value(key).toString().trimmed().toLower();
+    if (text == QLatin1String("true")) return true;
+    if (text == QLatin1String("false")) return false;
+    return fallback;
+}
+
+// "x y width height", each a whole number, the size at least one pixel.
+QRect ReadRect(const QSettings& file, const QString& key) {
+    const QStringList parts =
+        file.value(key).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 4) return {};
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toInt(&ok);
+        if (!ok || values[i] < -kLargestCoordinate || values[i] > kLargestCoordinate) return {};
+    }
+    if (values[2] < 1 || values[3] < 1) return {};
+    return {values[0], values[1], values[2], values[3]};
+}
+
+}  // namespace
+
+ExtraSettings ReadExtraSettings(const std::string& path) {
+    ExtraSettings extra;
+    const QString name = QString::fromStdString(path);
+    if (!QFileInfo(name).isFile()) return extra;  // nor a FIFO nor a folder is read
+    const QSettings file(name, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) return extra;
+    extra.strongComputer = ReadBool(file, kStrongComputer, extra.strongComputer);
+    const QString folder = file.value(kLastFolder).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isAbsolute()) extra.lastFolder = folder;
+    extra.normalGeometry = ReadRect(file, kGeometry);
+    extra.maximized = ReadBool(file, kMaximized, extra.maximized);
+    return extra;
+}
+
+FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extra) {
+    // QSettings composes the text in a scratch file; the game's own writer puts it in place.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return FileResult::Failure(FileStatus::Unwritable, "нет места для временного файла");
+    const QString draft = scratch.filePath(QStringLiteral("lumo-extra.ini"));
+    {
+        QSettings file(draft, QSettings::IniFormat);
+        file.setValue(kStrongComputer, extra.strongComputer ? "true" : "false");
+        file.setValue(kLastFolder, extra.lastFolder);
+        const QRect& g = extra.normalGeometry;
+        file.setValue(
+            kGeometry,
+            g.isValid()
+                ? QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                : QString());
+        file.setValue(kMaximized, extra.maximized ? "true" : "false");
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return FileResult::Failure(FileStatus::Unwritable, "не удалось составить файл");
+    }
+    QFile composed(draft);
+    if (!composed.open(QIODevice::ReadOnly))
+        return FileResult::Failure(FileStatus::Unwritable, "не удалось составить файл");
+    const QByteArray bytes = composed.readAll();
+    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    return ReplaceFile(path, data);
+}
+
+}  // namespace lumo

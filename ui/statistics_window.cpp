@@ -1,0 +1,121 @@
+#include "ui/statistics_window.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "storage/file_places.h"
+
+namespace lumo {
+
+namespace {
+
+void Tell(QWidget* parent, QMessageBox::Icon icon, const QString& what, const std::string& detail) {
+    QMessageBox box(icon, QStringLiteral("ЛУМО"), what, QMessageBox::Ok, parent);
+    QString text = QString::fromStdString(detail);
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    box.setInformativeText(text);
+    box.exec();
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace
+
+Statistics ReadStatisticsOrStartAfresh(const std::string& path, QWidget* parent) {
+    Statistics statistics;
+    const FileResult read = ReadStatisticsFile(path, statistics);
+    if (read || read.status == FileStatus::Missing) return statistics;
+    if (read.status != FileStatus::Damaged) {
+        Tell(parent, QMessageBox::Warning, QStringLiteral("Статистика не прочитана."), read.reason);
+        return {};
+    }
+    std::string aside;
+    const FileResult moved = SetStatisticsAside(path, aside);
+    Tell(parent, QMessageBox::Warning,
+         QStringLiteral("Файл статистики повреждён; статистика начата заново."),
+         moved ? read.reason + ". Старый файл сохранён как «" + aside + "»"
+               : read.reason + ". " + moved.reason);
+    return {};
+}
+
+StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
+    : QDialog(parent), path_(std::move(path)) {
+    setObjectName(QStringLiteral("StatisticsWindow"));
+    setWindowTitle(QStringLiteral("Статистика"));
+    table_ = new QTableWidget(0, 6, this);
+    table_->setObjectName(QStringLiteral("StatisticsTable"));
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Игрок"), QStringLiteral("Игр"), QStringLiteral("Проиграно"),
+         QStringLiteral("Выиграно раундов"), QStringLiteral("Наименьший счёт"),
+         QStringLiteral("Наибольший счёт")});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    clear_ = new QPushButton(QStringLiteral("Очистить"), this);
+    clear_->setObjectName(QStringLiteral("ClearButton"));
+    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+    close->setDefault(true);
+    connect(clear_, &QPushButton::clicked, this, &StatisticsWindow::Clear);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(clear_);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addLayout(buttons);
+    resize(640, 320);
+    Fill(ReadStatisticsOrStartAfresh(path_, parent));
+}
+
+void StatisticsWindow::Fill(const Statistics& statistics) {
+    table_->setRowCount(static_cast<int>(statistics.players.size()));
+    int row = 0;
+    for (const PlayerStatistics& p : statistics.players) {
+        QString name = QString::fromStdString(p.name);
+        for (QChar& c : name)
+            if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+        table_->setItem(row, 0, new QTableWidgetItem(name));
+        int column = 1;
+        for (const int32_t n : {p.games, p.lost, p.roundsWon, p.lowestScore, p.highestScore}) {
+            auto* item = new QTableWidgetItem(QString::number(n));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(row, column++, item);
+        }
+        ++row;
+    }
+    clear_->setEnabled(row > 0);
+}
+
+void StatisticsWindow::Clear() {
+    bool yes = false;
+    if (confirmClear) {
+        yes = confirmClear();
+    } else {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"),
+                        QStringLiteral("Очистить статистику всех игроков?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+        box.setDefaultButton(QMessageBox::No);
+        yes = box.exec() == QMessageBox::Yes;
+    }
+    if (!yes) return;
+    MakeFolders(FolderOf(path_));
+    const FileResult written = WriteStatisticsFile(path_, {});
+    if (!written) {
+        Tell(this, QMessageBox::Warning, QStringLiteral("Статистика не очищена."), written.reason);
+        return;
+    }
+    Fill({});
+}
+
+}  // namespace lumo
