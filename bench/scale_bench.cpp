@@ -37,9 +37,7 @@ void BM_ScaleLayOutTable(benchmark::State& state) {
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.TableScale());
     }
-    state.PauseTiming();
-    window.FinishPictures();
-    state.ResumeTiming();
+    window.FinishPictures();  // after the timed loop
 }
 BENCHMARK(BM_ScaleLayOutTable)->Unit(benchmark::kMillisecond);
 
