@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSvgRenderer>
 #include <QtGlobal>
+
+#include "model/cards.h"
+#include "resources/card_painting.h"
 
 // The pictures are compiled into a static library, so nothing would pull their registration into
 // the executable unless someone calls it by name.
 static void RegisterPictureResources() {
     Q_INIT_RESOURCE(lumo_pictures);
+    Q_INIT_RESOURCE(lumo_drawings);
 }
 
 namespace lumo {
@@ -16,6 +21,45 @@ namespace {
 void EnsureRegistered() {
     static const bool registered = (RegisterPictureResources(), true);
     (void)registered;
+}
+
+// Our back designs by picture name; the name with a "2" is the dimmed one.
+struct BackDrawing {
+    const char* name;
+    const char* file;
+};
+constexpr BackDrawing kBackDrawings[] = {
+    {"BROBOT", "back_robot.svg"},
+    {"BFISH", "back_fish.svg"},
+    {"BCASTLE", "back_castle.svg"},
+    {"BBUNT", "back_bunting.svg"},
+};
+
+const BackDrawing* BackDrawingOf(const QString& name, bool* dimmed) {
+    for (const BackDrawing& back : kBackDrawings) {
+        const QString base = QString::fromLatin1(back.name);
+        if (name == base || name == base + '2') {
+            if (dimmed != nullptr) *dimmed = name != base;
+            return &back;
+        }
+    }
+    return nullptr;
+}
+
+// The deck's element for a face's picture name, or "" when the name is no face.
+QString FaceElement(const QString& name) {
+    static const std::map<QString, QString> elements = [] {
+        std::map<QString, QString> map;
+        for (int id = 1; id <= kCardCount; ++id)
+            map.emplace(QString::fromStdString(CardPictureName(id)), DeckElementOfCard(id));
+        return map;
+    }();
+    const auto it = elements.find(name);
+    return it == elements.end() ? QString() : it->second;
+}
+
+[[noreturn]] void NoSuchPicture(const QString& name) {
+    qFatal("No picture named \"%s\" among the embedded pictures", qUtf8Printable(name));
 }
 
 // Names are capitals and digits; anything else (a suffix, a path) must not reach a file by chance.
@@ -42,8 +86,7 @@ const QPixmap& Pictures::Get(const QString& name, qreal devicePixelRatio) {
 
     EnsureRegistered();
     QPixmap pixmap;
-    if (!IsPictureName(name) || !pixmap.load(PathOf(name, doubled), "PNG"))
-        qFatal("No picture named \"%s\" among the embedded pictures", qUtf8Printable(name));
+    if (!IsPictureName(name) || !pixmap.load(PathOf(name, doubled), "PNG")) NoSuchPicture(name);
     pixmap.setDevicePixelRatio(doubled ? 2.0 : 1.0);
     return cache_.emplace(key, std::move(pixmap)).first->second;
 }
@@ -64,6 +107,56 @@ QStringList Pictures::Names() {
     }
     names.sort();
     return names;
+}
+
+PictureRenderer::PictureRenderer() {
+    EnsureRegistered();
+}
+
+PictureRenderer::~PictureRenderer() = default;
+
+bool PictureRenderer::IsCardSized(const QString& name) {
+    return name == QStringLiteral("EMPTY") || !FaceElement(name).isEmpty() ||
+           BackDrawingOf(name, nullptr) != nullptr;
+}
+
+QSvgRenderer& PictureRenderer::Deck() {
+    if (!deck_) {
+        deck_ = std::make_unique<QSvgRenderer>(QStringLiteral(":/drawings/deck.svgz"));
+        if (!deck_->isValid()) qFatal("The embedded card deck cannot be read");
+    }
+    return *deck_;
+}
+
+QSvgRenderer& PictureRenderer::Back(const QString& file) {
+    auto& art = backs_[file];
+    if (!art) {
+        art = std::make_unique<QSvgRenderer>(QStringLiteral(":/drawings/") + file);
+        if (!art->isValid()) qFatal("The embedded drawing %s cannot be read", qUtf8Printable(file));
+    }
+    return *art;
+}
+
+QImage PictureRenderer::Render(const QString& name, QSize pixels) {
+    pixels = pixels.expandedTo(QSize(1, 1));
+    if (name == QStringLiteral("EMPTY")) return PaintBlankCard(pixels);
+    if (const QString element = FaceElement(name); !element.isEmpty())
+        return PaintFace(Deck(), element, pixels);
+    bool dimmed = false;
+    if (const BackDrawing* back = BackDrawingOf(name, &dimmed)) {
+        const QImage image = PaintBack(Back(QString::fromLatin1(back->file)), pixels);
+        return dimmed ? Dimmed(image) : image;
+    }
+    auto it = masters_.find(name);
+    if (it == masters_.end()) {
+        QImage master;
+        if (!IsPictureName(name) ||
+            !master.load(QStringLiteral(":/masters/") + name + QStringLiteral(".png"), "PNG"))
+            NoSuchPicture(name);
+        it = masters_.emplace(name, master.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+                 .first;
+    }
+    return it->second.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QIcon ProgramIcon() {

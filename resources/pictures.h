@@ -2,10 +2,15 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
+
+class QSvgRenderer;
 
 namespace lumo {
 
@@ -25,6 +30,32 @@ class Pictures {
   private:
     // A node-based map, so that references handed out survive later insertions.
     std::map<QString, QPixmap> cache_;
+};
+
+// Draws any picture of the game at the pixel size it occupies on the screen: the card-sized ones
+// (faces, EMPTY, the backs and their dimmed variants) from the embedded vector drawings of the
+// deck and of our backs, the small ones from their prepared eight-fold bitmaps, scaled down
+// smoothly. Drawings are read on first use and kept. An object belongs to one thread; a thread
+// that renders makes its own.
+class PictureRenderer {
+  public:
+    PictureRenderer();
+    ~PictureRenderer();
+    PictureRenderer(const PictureRenderer&) = delete;
+    PictureRenderer& operator=(const PictureRenderer&) = delete;
+
+    // The card-sized pictures, which take their time to draw; the rest is quick.
+    static bool IsCardSized(const QString& name);
+    // A missing name is a programming error, as with Pictures::Get.
+    QImage Render(const QString& name, QSize pixels);
+
+  private:
+    QSvgRenderer& Deck();
+    QSvgRenderer& Back(const QString& name);
+
+    std::unique_ptr<QSvgRenderer> deck_;
+    std::map<QString, std::unique_ptr<QSvgRenderer>> backs_;
+    std::map<QString, QImage> masters_;
 };
 
 // The program's icon at 16 to 256 pixels.

@@ -27,11 +27,22 @@ void CardPicture::Clear() {
     repaint();
 }
 
+void CardPicture::Redraw(const QPixmap& pixmap) {
+    if (name_.isEmpty()) return;
+    pixmap_ = pixmap;
+    update();
+}
+
 void CardPicture::paintEvent(QPaintEvent*) {
     ++paints_;
     if (pixmap_.isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, pixmap_);
+    if (pixmap_.deviceIndependentSize().toSize() == size()) {
+        painter.drawPixmap(0, 0, pixmap_);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), pixmap_);
 }
 
 void CardPicture::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 // One picture of the table: a hand card, the stock, the pile, the ordered suit or a turn marker.
 // It shows a named picture or nothing; nothing is transparent to the eye and to the mouse, so a
-// click lands on the card the player sees behind it.
+// click lands on the card the player sees behind it. The picture fills the widget: one drawn for
+// another size (while the right one is being drawn) is scaled to fit meanwhile.
 #pragma once
 
 #include <QPixmap>
@@ -18,10 +19,13 @@ class CardPicture : public QWidget {
     const QString& PictureName() const { return name_; }
     bool Empty() const { return name_.isEmpty(); }
     int PaintCount() const { return paints_; }
+    const QPixmap& Pixmap() const { return pixmap_; }
 
     // Both are on the screen before they return.
     void Show(const QString& name, const QPixmap& pixmap);
     void Clear();
+    // The same picture drawn for another size: shown at the next paint.
+    void Redraw(const QPixmap& pixmap);
 
   signals:
     void Clicked(int number);  // left button pressed and released over the picture

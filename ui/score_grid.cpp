@@ -3,12 +3,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace lumo {
-
-namespace {
-constexpr int kPitch = ScoreGrid::kRowHeight + ScoreGrid::kLineWidth;
-}
 
 ScoreGrid::ScoreGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName(QStringLiteral("ScoreTable"));
@@ -60,6 +57,18 @@ void ScoreGrid::Restore(int columns, int historyRows) {
     viewport()->repaint();
 }
 
+void ScoreGrid::SetScale(double scale) {
+    const int rowHeight = std::max(1, static_cast<int>(std::lround(kRowHeight * scale)));
+    QFont face = font();
+    face.setPixelSize(std::max(1, static_cast<int>(std::lround(kFontSize * scale))));
+    setFont(face);
+    if (rowHeight == rowHeight_) return;
+    rowHeight_ = rowHeight;
+    UpdateScrollBar();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    viewport()->update();
+}
+
 void ScoreGrid::SetBodyColour(const QColor& colour) {
     bodyColour_ = colour;
     viewport()->repaint();
@@ -73,13 +82,16 @@ void ScoreGrid::SizeColumns() {
 }
 
 int ScoreGrid::VisibleBodyRows() const {
-    return std::max(0, (viewport()->height() - kPitch) / kPitch);
+    return std::max(0, (viewport()->height() - Pitch()) / Pitch());
 }
 
 void ScoreGrid::UpdateScrollBar() {
     const int bodyRows = rows_ - 1;
     verticalScrollBar()->setRange(0, std::max(0, bodyRows - std::max(VisibleBodyRows(), 1)));
     verticalScrollBar()->setPageStep(std::max(VisibleBodyRows(), 1));
+    // The scroll bar would show or hide only at the area's next layout; setting the policy lays
+    // the area out at once, so a long game sees its scroll bar with the row that needs it.
+    setVerticalScrollBarPolicy(verticalScrollBarPolicy());
 }
 
 int ScoreGrid::TopRow() const {
@@ -102,7 +114,7 @@ QString ScoreGrid::CellPicture(int column, int row) const {
 }
 
 QRect ScoreGrid::CellRect(int column, int visualRow) const {
-    return {column * (columnWidth_ + kLineWidth), visualRow * kPitch, columnWidth_, kRowHeight};
+    return {column * (columnWidth_ + kLineWidth), visualRow * Pitch(), columnWidth_, rowHeight_};
 }
 
 void ScoreGrid::paintEvent(QPaintEvent*) {
@@ -110,7 +122,7 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
     painter.fillRect(viewport()->rect(), bodyColour_);
     const QColor line = palette().color(QPalette::Dark);
     const QFontMetrics metrics(font());
-    const int textTop = std::max(1, (kRowHeight - metrics.height()) / 2);
+    const int textTop = std::max(1, (rowHeight_ - metrics.height()) / 2);
     const int gridWidth = columns_ * (columnWidth_ + kLineWidth);
 
     auto drawRow = [&](int row, int visualRow) {
@@ -138,7 +150,7 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
             painter.drawText(left, cell.top() + textTop + metrics.ascent(), text);
             painter.restore();
         }
-        const int y = visualRow * kPitch + kRowHeight;
+        const int y = visualRow * Pitch() + rowHeight_;
         painter.setPen(line);
         painter.drawLine(0, y, gridWidth - 1, y);
     };
@@ -146,7 +158,7 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
     drawRow(0, 0);
     const int top = TopRow();
     for (int row = top, visual = 1; row < rows_; ++row, ++visual) {
-        if (visual * kPitch > viewport()->height()) break;
+        if (visual * Pitch() > viewport()->height()) break;
         drawRow(row, visual);
     }
 }

@@ -14,7 +14,8 @@ namespace lumo {
 class ScoreGrid : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    static constexpr int kRowHeight = 20;
+    static constexpr int kRowHeight = 20;  // at the design size
+    static constexpr int kFontSize = 11;
     static constexpr int kLineWidth = 1;
     static constexpr int kNarrowing = 18;   // room for the vertical scroll bar
     static constexpr int kNarrowFrom = 25;  // history rows
@@ -39,6 +40,9 @@ class ScoreGrid : public QAbstractScrollArea {
     void Narrow();
     void Restore(int columns, int historyRows);
     void SetBodyColour(const QColor& colour);
+    // The table's scale: row heights and the face grow with it, as the letters do.
+    void SetScale(double scale);
+    int RowHeight() const { return rowHeight_; }
 
     int RowCount() const { return rows_; }
     int ColumnCount() const { return columns_; }
@@ -61,6 +65,7 @@ class ScoreGrid : public QAbstractScrollArea {
     void SizeColumns();
     void UpdateScrollBar();
     QRect CellRect(int column, int visualRow) const;
+    int Pitch() const { return rowHeight_ + kLineWidth; }
 
     Sources sources_;
     int columns_ = 4;
@@ -69,6 +74,7 @@ class ScoreGrid : public QAbstractScrollArea {
     bool narrow_ = false;
     int columnWidth_ = 45;
     QColor bodyColour_ = Qt::white;
+    int rowHeight_ = kRowHeight;
 };
 
 }  // namespace lumo

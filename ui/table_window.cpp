@@ -15,23 +15,44 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/names.h"
 #include "ui/card_picture.h"
+#include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
+#include "ui/dialogs/suit_order_dialog.h"
 #include "ui/help_window.h"
+#include "ui/picture_supply.h"
 #include "ui/score_grid.h"
 
 namespace lumo {
 
 namespace {
 
-// The table keeps the positions of its design size; the window only grows around it.
+// Every position on the table is given at the design size and multiplied by the table's scale.
 constexpr int kFeltWidth = 597;
+constexpr int kScorePanelWidth = 195;
 constexpr QSize kDesignClient{792, 531};
 constexpr QSize kCardSize{71, 96};
+constexpr QSize kMarkerSize{49, 49};
+constexpr QSize kSuitSize{33, 33};
+constexpr QSize kLetterSize{45, 20};
+constexpr QPoint kStockAt{225, 218};
+constexpr QPoint kPileAt{303, 218};
+constexpr QPoint kSuitAt{381, 251};
+constexpr QPoint kLabelAt[] = {{}, {6, 269}, {6, 245}, {518, 245}, {518, 269}};
+constexpr QPoint kPointsAt[] = {{}, {33, 289}, {33, 218}, {541, 218}, {541, 289}};
+constexpr QPoint kMarkerAt[] = {{}, {95, 269}, {95, 213}, {454, 213}, {454, 269}};
+constexpr int kLabelFont = 13;
+constexpr int kPointsFont = 19;
+constexpr int kButtonFont = 11;
+// Where the dialogs that stand over the table open, from the design's top-left corner.
+constexpr QPoint kSuitDialogAt{182, 216};
+constexpr QPoint kGameOverAt{177, 182};
 const QColor kTableGreen{0, 128, 0};
 const QColor kSilver{192, 192, 192};
 
@@ -54,14 +75,27 @@ bool IsBottomSeat(int seat) {
     return seat == 1 || seat == 4;
 }
 
+// The window's client area: it lays the table out whenever its size changes.
+class TableArea : public QWidget {
+  public:
+    TableArea(QWidget* parent, std::function<void(QSize)> layOut)
+        : QWidget(parent), layOut_(std::move(layOut)) {}
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { layOut_(size()); }
+
+  private:
+    std::function<void(QSize)> layOut_;
+};
+
 // A rectangle shape of the table: a fill and a silver border.
 class Shape : public QWidget {
   public:
-    Shape(QRect geometry, int border, QColor fill, QWidget* parent)
+    Shape(int border, QColor fill, QWidget* parent)
         : QWidget(parent), border_(border), fill_(fill) {
-        setGeometry(geometry);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    void SetBorder(int border) { border_ = border; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -104,12 +138,15 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     setObjectName(QStringLiteral("TableWindow"));
     setWindowTitle(QStringLiteral("ЛУМО"));
     setWindowIcon(ProgramIcon());
-    setFont(TableFont(11));
+    setFont(TableFont(kButtonFont));
+    supply_ = std::make_unique<PictureSupply>();
+    connect(supply_.get(), &PictureSupply::Arrived, this, &TableWindow::PictureArrived);
     MarkHelpContext(this, kHelpTable);
     state_.PeekMode = false;
     BuildTable();
     BuildMenu();
     CreateDialogs();
+    RedrawPictures();
     resize(kDesignClient.width(), kDesignClient.height() + menuBar()->sizeHint().height());
     qApp->installEventFilter(this);
 }
@@ -137,28 +174,24 @@ void TableWindow::ShowAtStart() {
 }
 
 void TableWindow::BuildTable() {
-    auto* central = new QWidget(this);
-    auto* layout = new QHBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* central = new TableArea(this, [this](QSize client) { LayOutTable(client); });
+    central->setMinimumSize(std::lround(kDesignClient.width() * kSmallestScale),
+                            std::lround(kDesignClient.height() * kSmallestScale));
 
     felt_ = new QWidget(central);
     felt_->setObjectName(QStringLiteral("Felt"));
-    felt_->setFixedWidth(kFeltWidth);
     felt_->setAutoFillBackground(true);
     QPalette green = felt_->palette();
     green.setColor(QPalette::Window, kTableGreen);
     felt_->setPalette(green);
     felt_->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(felt_);
 
-    auto* scorePanel = new QWidget(central);
-    scorePanel->setObjectName(QStringLiteral("ScorePanel"));
-    auto* panel3Layout = new QHBoxLayout(scorePanel);
+    scorePanel_ = new QWidget(central);
+    scorePanel_->setObjectName(QStringLiteral("ScorePanel"));
+    auto* panel3Layout = new QHBoxLayout(scorePanel_);
     panel3Layout->setContentsMargins(1, 1, 1, 1);
-    scoreTable_ = new ScoreGrid(scorePanel);
+    scoreTable_ = new ScoreGrid(scorePanel_);
     panel3Layout->addWidget(scoreTable_);
-    layout->addWidget(scorePanel, 1);
     setCentralWidget(central);
 
     scoreTable_->SetSources({
@@ -170,45 +203,52 @@ void TableWindow::BuildTable() {
                        ? state_.ScoreHistory[row][column]
                        : 0;
         },
-        [this](const QString& name) { return PictureOf(name); },
+        [this](const QString& name) {
+            return supply_->Get(name, Scaled(QRect(QPoint(), kLetterSize)).size(),
+                                devicePixelRatioF());
+        },
     });
 
+    auto place = [this](QWidget* widget, QRect design) {
+        widget->setGeometry(design);
+        designGeometry_.emplace_back(widget, design);
+    };
     // Back to front: the frame and the dividers, the labels, the centre pictures, the hands.
-    new Shape({149, 213, 300, 106}, 2, kTableGreen, felt_);
-    new Shape({298, 2, 2, 211}, 1, kSilver, felt_);
-    new Shape({298, 319, 2, 214}, 1, kSilver, felt_);
-    new Shape({1, 264, 150, 2}, 1, kSilver, felt_);
-    new Shape({448, 264, 149, 2}, 1, kSilver, felt_);
+    auto shape = [&](QRect design, int border, QColor fill) {
+        auto* frame = new Shape(border, fill, felt_);
+        place(frame, design);
+        designBorders_.emplace_back(frame, border);
+    };
+    shape({149, 213, 300, 106}, 2, kTableGreen);
+    shape({298, 2, 2, 211}, 1, kSilver);
+    shape({298, 319, 2, 214}, 1, kSilver);
+    shape({1, 264, 150, 2}, 1, kSilver);
+    shape({448, 264, 149, 2}, 1, kSilver);
 
-    const QPoint labelAt[] = {{}, {6, 269}, {6, 245}, {518, 245}, {518, 269}};
-    const QPoint pointAt[] = {{}, {33, 289}, {33, 218}, {541, 218}, {541, 289}};
-    const QPoint moveAt[] = {{}, {95, 269}, {95, 213}, {454, 213}, {454, 269}};
     for (int seat = 1; seat <= kSeats; ++seat) {
         auto* label = new QLabel(felt_);
         label->setObjectName(QStringLiteral("NameLabel%1").arg(seat));
-        label->setFont(TableFont(13));
+        label->setFont(TableFont(kLabelFont));
         label->setStyleSheet(QStringLiteral("color: rgb(0, 255, 255);"));
-        label->move(labelAt[seat]);
+        label->move(kLabelAt[seat]);
         labels_[seat] = label;
         auto* point = new QLabel(felt_);
         point->setObjectName(QStringLiteral("PointsLabel%1").arg(seat));
-        point->setFont(TableFont(19));
+        point->setFont(TableFont(kPointsFont));
         point->setStyleSheet(QStringLiteral("color: yellow;"));
         point->setAlignment(Qt::AlignCenter);
-        point->move(pointAt[seat]);
+        point->move(kPointsAt[seat]);
         points_[seat] = point;
-        auto* marker = new CardPicture(MoveImage(seat), {49, 49}, felt_);
+        auto* marker = new CardPicture(MoveImage(seat), kMarkerSize, felt_);
         marker->setObjectName(QStringLiteral("TurnMarker%1").arg(seat));
-        marker->move(moveAt[seat]);
+        place(marker, DesignRect(MoveImage(seat)));
         images_[MoveImage(seat)] = marker;
     }
 
-    images_[kStockImage] = new CardPicture(kStockImage, kCardSize, felt_);
-    images_[kStockImage]->move(225, 218);
-    images_[kPileImage] = new CardPicture(kPileImage, kCardSize, felt_);
-    images_[kPileImage]->move(303, 218);
-    images_[kSuitImage] = new CardPicture(kSuitImage, {33, 33}, felt_);
-    images_[kSuitImage]->move(381, 251);
+    for (int image : {kStockImage, kPileImage, kSuitImage}) {
+        images_[image] = new CardPicture(image, DesignRect(image).size(), felt_);
+        place(images_[image], DesignRect(image));
+    }
     connect(images_[kStockImage], &CardPicture::Clicked, this, [this] { StockClicked(); });
     connect(images_[kStockImage], &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
 
@@ -219,7 +259,7 @@ void TableWindow::BuildTable() {
                 const int slot = 4 * row + column + 1;
                 const int number = HandImage(seat, slot);
                 auto* picture = new CardPicture(number, kCardSize, felt_);
-                picture->move(HandPicturePosition(seat, slot));
+                place(picture, DesignRect(number));
                 picture->setCursor(Qt::PointingHandCursor);
                 connect(picture, &CardPicture::Clicked, this, &TableWindow::HandCardClicked);
                 connect(picture, &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
@@ -230,17 +270,118 @@ void TableWindow::BuildTable() {
 
     passButton_ = new QPushButton(QStringLiteral("Пас"), felt_);
     passButton_->setObjectName(QStringLiteral("PassButton"));
-    passButton_->setGeometry(162, 227, 55, 80);
+    place(passButton_, {162, 227, 55, 80});
     connect(passButton_, &QPushButton::clicked, this, &TableWindow::PassClicked);
     dealButton_ = new QPushButton(QStringLiteral("Раздать"), felt_);
     dealButton_->setObjectName(QStringLiteral("OkButton"));
-    dealButton_->setGeometry(383, 227, 55, 80);
+    place(dealButton_, {383, 227, 55, 80});
     connect(dealButton_, &QPushButton::clicked, this, &TableWindow::DealClicked);
     for (QPushButton* button : {passButton_, dealButton_}) {
         button->setAutoDefault(true);  // Return and Enter press it when it has the focus
         button->setCursor(Qt::ArrowCursor);
         button->setStyleSheet(QStringLiteral("padding: 0px;"));
     }
+}
+
+QRect TableWindow::DesignRect(int picture) {
+    if (picture >= 1 && picture <= kSeats * kHandSlots)
+        return {HandPicturePosition(SeatOfImage(picture), SlotOfImage(picture)), kCardSize};
+    if (picture == kStockImage) return {kStockAt, kCardSize};
+    if (picture == kPileImage) return {kPileAt, kCardSize};
+    if (picture == kSuitImage) return {kSuitAt, kSuitSize};
+    if (picture > kSuitImage && picture <= kLastImage)
+        return {kMarkerAt[picture - kSuitImage], kMarkerSize};
+    return {};
+}
+
+double TableWindow::ScaleFor(QSize client) {
+    const double across = static_cast<double>(client.width()) / kDesignClient.width();
+    const double down = static_cast<double>(client.height()) / kDesignClient.height();
+    return std::max(kSmallestScale, std::min(across, down));
+}
+
+int TableWindow::Scaled(int design) const {
+    return static_cast<int>(std::lround(design * scale_));
+}
+
+// Sizes are scaled on their own rather than taken between scaled edges, so that every card of
+// the table has one size and is drawn once for it.
+QRect TableWindow::Scaled(QRect design) const {
+    return {origin_ + QPoint(Scaled(design.x()), Scaled(design.y())),
+            QSize(Scaled(design.width()), Scaled(design.height()))};
+}
+
+// The felt takes what the score table leaves; the table stands in its middle.
+void TableWindow::LayOutTable(QSize client) {
+    const double scale = ScaleFor(client);
+    const int scoreWidth = static_cast<int>(std::lround(kScorePanelWidth * scale));
+    const int feltWidth = std::max(client.width() - scoreWidth, 1);
+    felt_->setGeometry(0, 0, feltWidth, client.height());
+    scorePanel_->setGeometry(feltWidth, 0, scoreWidth, client.height());
+    const QPoint origin(
+        std::max(0, (feltWidth - static_cast<int>(std::lround(kFeltWidth * scale))) / 2),
+        std::max(
+            0,
+            (client.height() - static_cast<int>(std::lround(kDesignClient.height() * scale))) / 2));
+    if (scale == scale_ && origin == origin_) return;
+    const bool rescaled = scale != scale_;
+    scale_ = scale;
+    origin_ = origin;
+
+    for (const auto& [widget, design] : designGeometry_)
+        widget->setGeometry(Scaled(design));
+    for (const auto& [shape, border] : designBorders_)
+        static_cast<Shape*>(shape)->SetBorder(std::max(1, Scaled(border)));
+    for (QPushButton* button : {passButton_, dealButton_})
+        button->setFont(TableFont(std::max(1, Scaled(kButtonFont))));
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        labels_[seat]->move(origin_ +
+                            QPoint(Scaled(kLabelAt[seat].x()), Scaled(kLabelAt[seat].y())));
+        FitNameLabel(seat);
+        QLabel* point = points_[seat];
+        point->setFont(TableFont(std::max(1, Scaled(kPointsFont))));
+        point->move(origin_ + QPoint(Scaled(kPointsAt[seat].x()), Scaled(kPointsAt[seat].y())));
+        point->adjustSize();
+    }
+    scoreTable_->SetScale(scale_);
+    if (rescaled) RedrawPictures();
+    if (suitDialog_ != nullptr)
+        suitDialog_->SetPlacement(Scaled(QRect(kSuitDialogAt, QSize())).topLeft(), scale_);
+    if (gameOverBox_ != nullptr)
+        gameOverBox_->SetPlacement(Scaled(QRect(kGameOverAt, QSize())).topLeft(), scale_);
+}
+
+// Every picture on the table is asked for at its new size; what is not ready yet is shown from
+// the nearest size until it arrives. The faces and the backs in use are drawn ahead.
+void TableWindow::RedrawPictures() {
+    const qreal ratio = devicePixelRatioF();
+    std::vector<QSize> sizes;
+    for (QSize design : {kCardSize, kMarkerSize, kSuitSize, kLetterSize})
+        sizes.push_back(PictureSupply::PixelSize(Scaled(QRect(QPoint(), design)).size(), ratio));
+    supply_->Want(sizes);
+    for (int image = 1; image <= kLastImage; ++image) {
+        CardPicture* picture = images_[image];
+        if (!picture->Empty())
+            picture->Redraw(supply_->Get(picture->PictureName(), picture->size(), ratio));
+    }
+    QStringList ahead;
+    for (int id = 1; id <= kPictureBackDimmed; ++id)
+        ahead << QString::fromStdString(PictureResourceName(id, state_.BackDesign));
+    supply_->Prepare(ahead, Scaled(QRect(QPoint(), kCardSize)).size(), ratio);
+}
+
+void TableWindow::PictureArrived(const QString& name, QSize pixels) {
+    const qreal ratio = devicePixelRatioF();
+    for (int image = 1; image <= kLastImage; ++image) {
+        CardPicture* picture = images_[image];
+        if (picture->PictureName() == name &&
+            PictureSupply::PixelSize(picture->size(), ratio) == pixels)
+            picture->Redraw(supply_->Get(name, picture->size(), ratio));
+    }
+}
+
+void TableWindow::FinishPictures() {
+    supply_->Finish();
 }
 
 void TableWindow::BuildMenu() {
@@ -524,7 +665,8 @@ QPixmap TableWindow::PictureOf(const QString& name) {
 
 void TableWindow::ShowPicture(int image, const std::string& resourceName) {
     const QString name = QString::fromStdString(resourceName);
-    images_.at(image)->Show(name, PictureOf(name));
+    CardPicture* picture = images_.at(image);
+    picture->Show(name, supply_->Get(name, picture->size(), devicePixelRatioF()));
 }
 
 void TableWindow::ClearPicture(int image) {
@@ -586,21 +728,25 @@ void TableWindow::StackHand(int seat) {
 // marker; what is still too wide for its felt takes a smaller face. A name too long even for
 // the smallest face reaches over the marker's row towards the middle of the table.
 void TableWindow::SetNameLabel(int seat, const std::string& text) {
-    constexpr int kNormalSize = 13;
+    labels_.at(seat)->setText(QString::fromStdString(text));
+    FitNameLabel(seat);
+}
+
+void TableWindow::FitNameLabel(int seat) {
     constexpr int kSmallestSize = 7;
     const bool right = seat == 3 || seat == 4;
-    const int place = right ? 518 : 6;
-    const int leftmost = right ? 505 : 6;
-    const int rightmost = right ? kFeltWidth - 2 : 94;
+    const int place = origin_.x() + Scaled(kLabelAt[seat].x());
+    const int leftmost = origin_.x() + Scaled(right ? 505 : 6);
+    const int rightmost = origin_.x() + Scaled(right ? kFeltWidth - 2 : 94);
     QLabel* label = labels_.at(seat);
-    label->setText(QString::fromStdString(text));
-    for (int size = kNormalSize; size >= kSmallestSize; --size) {
+    const int smallest = std::max(1, Scaled(kSmallestSize));
+    for (int size = std::max(smallest, Scaled(kLabelFont)); size >= smallest; --size) {
         label->setFont(TableFont(size));
         label->adjustSize();
         if (label->width() <= rightmost - leftmost + 1) break;
     }
     const int left = right ? std::min(place, rightmost + 1 - label->width()) : place;
-    label->move(std::max(left, 1), label->y());
+    label->move(std::max(left, origin_.x() + 1), label->y());
     if (label->width() > rightmost - leftmost + 1) label->raise();
     label->repaint();
 }

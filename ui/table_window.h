@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/table_view.h"
@@ -26,6 +28,7 @@ namespace lumo {
 
 class CardPicture;
 class ScoreGrid;
+class PictureSupply;
 class SuitOrderDialog;
 class PlayersDialog;
 class ParametersDialog;
@@ -65,6 +68,18 @@ class TableWindow : public QMainWindow, public TableView {
     // Where this window keeps its files, decided once from the folder it was started in.
     const FilePlaces& Places() const { return places_; }
     const ExtraSettings& Extra() const { return extra_; }
+
+    // The table is laid out at its design coordinates times one scale, the largest that fits the
+    // window beside the score table (1 at the design size, never below kSmallestScale), with the
+    // design's top-left corner at TableOrigin() on the felt.
+    static constexpr double kSmallestScale = 0.75;
+    static double ScaleFor(QSize client);
+    double TableScale() const { return scale_; }
+    QPoint TableOrigin() const { return origin_; }
+    // Where a picture lies on the felt at the design size.
+    static QRect DesignRect(int picture);
+    // Takes in every picture still being drawn for the current size (tests, benchmarks).
+    void FinishPictures();
 
     // Asked before a game is abandoned; a test may answer in place of the user.
     std::function<bool()> confirmAbandon;
@@ -154,6 +169,12 @@ class TableWindow : public QMainWindow, public TableView {
     void EndGameAfterStop();
 
     void BuildTable();
+    void LayOutTable(QSize client);
+    QRect Scaled(QRect design) const;
+    int Scaled(int design) const;
+    void FitNameLabel(int seat);
+    void RedrawPictures();
+    void PictureArrived(const QString& name, QSize pixels);
     void BuildMenu();
     void SetCommandEnabled(const char* name, bool enabled);
     bool HandleTableKey(QKeyEvent* event);
@@ -173,6 +194,14 @@ class TableWindow : public QMainWindow, public TableView {
     std::unique_ptr<RandomSource> random_;
     Engine engine_;
     Pictures pictures_;
+    std::unique_ptr<PictureSupply> supply_;
+    double scale_ = 1.0;
+    QPoint origin_;
+    // The table's controls with their design geometry, and the frame's shapes with their
+    // design border widths.
+    std::vector<std::pair<QWidget*, QRect>> designGeometry_;
+    std::vector<std::pair<QWidget*, int>> designBorders_;
+    QWidget* scorePanel_ = nullptr;
 
     QWidget* felt_ = nullptr;
     ScoreGrid* scoreTable_ = nullptr;

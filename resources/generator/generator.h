@@ -16,7 +16,12 @@ struct Picture {
     QString name;    // the name the program asks for
     QImage normal;   // nominal size
     QImage doubled;  // twice the nominal size, for high-resolution screens
+    // Small pictures only: kMasterScale times the nominal size, which the game scales down
+    // smoothly to whatever size its table takes.
+    QImage master;
 };
+
+inline constexpr int kMasterScale = 8;
 
 struct IconImage {
     int size;

@@ -35,6 +35,13 @@ void WriteAll(const std::vector<lumo::gen::Picture>& pictures,
         Save(picture.normal, folder + '/' + picture.name + ".png");
         Save(picture.doubled, folder + '/' + picture.name + "@2x.png");
     }
+    qrc += "  </qresource>\n  <qresource prefix=\"/masters\">\n";
+    for (const auto& picture : pictures) {
+        if (picture.master.isNull()) continue;
+        const QString file = picture.name + "@8x.png";
+        qrc += "    <file alias=\"" + picture.name + ".png\">" + file + "</file>\n";
+        Save(picture.master, folder + '/' + file);
+    }
     qrc += "  </qresource>\n  <qresource prefix=\"/icons\">\n";
     for (const auto& icon : icons) {
         const QString file = QStringLiteral("lumo_%1.png").arg(icon.size);

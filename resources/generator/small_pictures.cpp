@@ -21,10 +21,11 @@ const QColor kRed(0xe0, 0x41, 0x29);  // the deck's red
 using Painting = std::function<void(QPainter&, int scale)>;
 
 Picture Render(const QString& name, QSize nominal, const Painting& paint) {
-    Picture picture{name, NewImage(nominal, 1), NewImage(nominal, 2)};
-    for (QImage* image : {&picture.normal, &picture.doubled}) {
+    Picture picture{name, NewImage(nominal, 1), NewImage(nominal, 2),
+                    NewImage(nominal, kMasterScale)};
+    for (QImage* image : {&picture.normal, &picture.doubled, &picture.master}) {
         QPainter painter(image);
-        const int scale = image == &picture.normal ? 1 : 2;
+        const int scale = image->width() / nominal.width();
         PreparePainter(painter, scale);
         paint(painter, scale);
     }
@@ -103,7 +104,8 @@ Picture YourMove(const Fonts& fonts) {
 }
 
 // The letters of the title word grow from the same left edge, so a column of them reads as the
-// word being spelt out.
+// word being spelt out. The ground stays clear: the score table shows through in its own colour,
+// white in play and grey once the game is over.
 std::array<Picture, 4> ScoreLetters(const Fonts& fonts) {
     const QString word = QStringLiteral("лумо");
     const QSizeF size(45, 20);
@@ -119,10 +121,8 @@ std::array<Picture, 4> ScoreLetters(const Fonts& fonts) {
     for (int n = 1; n <= 4; ++n) {
         const QPainterPath path = Letters(font, word.left(n)).translated(left, baseline);
         pictures[static_cast<size_t>(n - 1)] =
-            Render(QStringLiteral("LET%1").arg(n), size.toSize(), [&](QPainter& p, int) {
-                p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-                p.fillPath(path, kRed);
-            });
+            Render(QStringLiteral("LET%1").arg(n), size.toSize(),
+                   [&](QPainter& p, int) { p.fillPath(path, kRed); });
     }
     return pictures;
 }
@@ -165,7 +165,7 @@ void RenderSmallPictures(QSvgRenderer& deck, const Sources& sources, const Fonts
     out.push_back(AboutTitle(fonts));
     QSvgRenderer icon;
     LoadSvg(icon, sources.art + QStringLiteral("/icon.svg"), nullptr);
-    out.push_back({QStringLiteral("ICON"), IconAt(icon, 32), IconAt(icon, 64)});
+    out.push_back({QStringLiteral("ICON"), IconAt(icon, 32), IconAt(icon, 64), QImage()});
 }
 
 std::vector<IconImage> RenderIcons(const Sources& sources) {

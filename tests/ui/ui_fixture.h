@@ -64,8 +64,7 @@ inline std::unique_ptr<TestForm> OpenTable(int players, std::vector<Seat> seats,
                                            const std::vector<int>& firstStockCards = {}) {
     auto form = std::make_unique<TestForm>(firstStockCards.empty() ? std::vector<int>{}
                                                                    : StockOrder(firstStockCards));
-    form->resize(1000, 700);
-    form->show();
+    form->show();  // at the design size, where the table's scale is 1
     form->PrepareFirstGame();
     GameState& s = form->State();
     s.AnimDelay = 0;

@@ -1,10 +1,13 @@
 #include "ui/dialogs/game_over_dialog.h"
 
+#include <qdrawutil.h>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/dialogs/players_dialog.h"
 
@@ -16,6 +19,8 @@ constexpr int kWidth = 292;
 constexpr int kHeight = 188;
 constexpr int kHeadingRight = 113;  // both headings end here
 constexpr int kNamesLeft = 146;     // both names start here
+constexpr int kEndFont = 19;
+constexpr int kTextFont = 13;
 
 QLabel* MakeLabel(const QString& name, QWidget* parent, int pixelSize, bool bold = false,
                   QColor colour = QColor()) {
@@ -73,8 +78,6 @@ GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("GameOverDialog");
     // A frame without a title or title-bar buttons: the dialog is closed with "OK".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
-    setFixedSize(kWidth, kHeight);
-
     endLabel = MakeLabel("endLabel", this, 19);
     endLabel->setText("Игра окончена!");
     winLabel = MakeLabel("winLabel", this, 13);
@@ -95,18 +98,46 @@ GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
 // The labels take the size of their text: the headings keep a common right edge, the names a
 // common left edge. Names longer than the dialog widen it rather than being cut off.
 void GameOverDialog::Arrange() {
-    for (QLabel* l : {endLabel, winLabel, Winner, loosLabel, Loser})
+    for (QLabel* l : {endLabel, winLabel, Winner, loosLabel, Loser}) {
+        QFont face = l->font();
+        face.setPixelSize(std::max(1, Scaled(l == endLabel ? kEndFont : kTextFont)));
+        l->setFont(face);
         l->adjustSize();
-    const int width = std::max(kWidth, kNamesLeft + std::max(Winner->width(), Loser->width()) + 12);
-    setFixedSize(width, kHeight);
-    endLabel->move((width - endLabel->width()) / 2, 13);
-    winLabel->move(kHeadingRight - winLabel->width(), 74);
-    loosLabel->move(kHeadingRight - loosLabel->width(), 107);
-    Winner->move(kNamesLeft, 74);
-    Loser->move(kNamesLeft, 107);
-    OkButton->setGeometry((width - 75) / 2, 154, 75, 25);
-    TopRule->setGeometry(-3, 50, width + 8, 2);
-    BottomRule->setGeometry(-3, 140, width + 8, 2);
+    }
+    QFont face = OkButton->font();
+    face.setPixelSize(std::max(1, Scaled(11)));
+    OkButton->setFont(face);
+    const int width =
+        std::max(Scaled(kWidth),
+                 Scaled(kNamesLeft) + std::max(Winner->width(), Loser->width()) + Scaled(12));
+    setFixedSize(width, Scaled(kHeight));
+    endLabel->move((width - endLabel->width()) / 2, Scaled(13));
+    winLabel->move(Scaled(kHeadingRight) - winLabel->width(), Scaled(74));
+    loosLabel->move(Scaled(kHeadingRight) - loosLabel->width(), Scaled(107));
+    Winner->move(Scaled(kNamesLeft), Scaled(74));
+    Loser->move(Scaled(kNamesLeft), Scaled(107));
+    OkButton->setGeometry((width - Scaled(75)) / 2, Scaled(154), Scaled(75), Scaled(25));
+    // The rules end inside the border.
+    TopRule->setGeometry(kBorder, Scaled(50), width - 2 * kBorder, 2);
+    BottomRule->setGeometry(kBorder, Scaled(140), width - 2 * kBorder, 2);
+}
+
+int GameOverDialog::Scaled(int design) const {
+    return static_cast<int>(std::lround(design * scale_));
+}
+
+void GameOverDialog::SetPlacement(QPoint at, double scale) {
+    at_ = at;
+    if (scale == scale_) return;
+    scale_ = scale;
+    Arrange();
+}
+
+// A raised panel's edge, as a dialog's border looks.
+void GameOverDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false);
 }
 
 void GameOverDialog::Fill(const GameState& state, const PlayersDialog& players) {
@@ -122,7 +153,7 @@ void GameOverDialog::Fill(const GameState& state, const PlayersDialog& players) 
 
 void GameOverDialog::ShowResult(const GameState& state, const PlayersDialog& players) {
     Fill(state, players);
-    if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + QPoint(177, 182));
+    if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
     OkButton->setFocus();
     exec();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 #include <vector>
 
 #include "model/game_state.h"
@@ -31,6 +32,13 @@ class GameOverDialog : public QDialog {
     void ShowResult(const GameState& state, const PlayersDialog& players);
     void Fill(const GameState& state, const PlayersDialog& players);
 
+    // Where it opens, from the top-left corner of its parent's client area, and the table's
+    // scale, which its controls and faces follow.
+    void SetPlacement(QPoint at, double scale);
+    QPoint Placement() const { return at_; }
+    // The border it draws itself: the window system gives a window without a title none.
+    static constexpr int kBorder = 2;
+
     QLabel* endLabel;
     QLabel* winLabel;
     QLabel* Winner;
@@ -40,8 +48,15 @@ class GameOverDialog : public QDialog {
     QFrame* BottomRule;
     QPushButton* OkButton;
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     void Arrange();
+    int Scaled(int design) const;
+
+    QPoint at_{177, 182};
+    double scale_ = 1.0;
 };
 
 }  // namespace lumo

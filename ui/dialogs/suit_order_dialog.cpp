@@ -1,8 +1,12 @@
 #include "ui/dialogs/suit_order_dialog.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/dialogs/dialog_font.h"
 #include "ui/dialogs/help_context.h"
@@ -12,6 +16,10 @@ namespace lumo {
 namespace {
 constexpr int kSymbolTop[4] = {5, 37, 69, 102};
 constexpr int kButtonTop[4] = {6, 39, 71, 104};
+constexpr QSize kDesignSize{112, 157};
+constexpr int kFontSize = 11;
+// What a tool window's title bar takes beside its title: the close button and the margins.
+constexpr int kTitleBarExtra = 64;
 }  // namespace
 
 SuitOrderDialog::SuitOrderDialog(const PictureSource& pictures, QWidget* parent) : QDialog(parent) {
@@ -19,7 +27,6 @@ SuitOrderDialog::SuitOrderDialog(const PictureSource& pictures, QWidget* parent)
     setWindowTitle("      Хочу !");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(112, 157);
     SetHelpContext(this, 80);
     UseDialogFont(this);
 
@@ -27,7 +34,6 @@ SuitOrderDialog::SuitOrderDialog(const PictureSource& pictures, QWidget* parent)
         const size_t i = static_cast<size_t>(suit - 1);
         auto* image = new QLabel(this);
         image->setObjectName(QString("Image%1").arg(suit));
-        image->setGeometry(59, kSymbolTop[i], 20, 20);
         image->setPixmap(pictures(QString("SUIT%1").arg(suit)));
         image->setScaledContents(true);
         images_[i] = image;
@@ -35,15 +41,44 @@ SuitOrderDialog::SuitOrderDialog(const PictureSource& pictures, QWidget* parent)
         // Radio buttons of one parent already exclude each other, as the form's own did.
         auto* button = new QRadioButton(this);
         button->setObjectName(QString("rButton%1").arg(suit));
-        button->setGeometry(33, kButtonTop[i], 17, 17);
         rButtons_[i] = button;
     }
 
     OkButton = new QPushButton("Заказать!", this);
     OkButton->setObjectName("OkButton");
-    OkButton->setGeometry(18, 130, 75, 25);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    Arrange();
+}
+
+void SuitOrderDialog::SetPlacement(QPoint at, double scale) {
+    at_ = at;
+    if (scale == scale_) return;
+    scale_ = scale;
+    Arrange();
+}
+
+// The design's controls times the scale, in the middle of a dialog wide enough for its whole
+// title.
+void SuitOrderDialog::Arrange() {
+    auto scaled = [this](int design) { return static_cast<int>(std::lround(design * scale_)); };
+    QFont face = font();
+    face.setPixelSize(std::max(1, scaled(kFontSize)));
+    setFont(face);
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int titleWidth =
+        QFontMetrics(titleFont).horizontalAdvance(windowTitle().trimmed()) + kTitleBarExtra;
+    const int width = std::max(scaled(kDesignSize.width()), titleWidth);
+    const int left = (width - scaled(kDesignSize.width())) / 2;
+    setFixedSize(width, scaled(kDesignSize.height()));
+    auto place = [&](QWidget* widget, int x, int y, int w, int h) {
+        widget->setGeometry(left + scaled(x), scaled(y), scaled(w), scaled(h));
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        place(images_[i], 59, kSymbolTop[i], 20, 20);
+        place(rButtons_[i], 33, kButtonTop[i], 17, 17);
+    }
+    place(OkButton, 18, 130, 75, 25);
 }
 
 int SuitOrderDialog::HowSuit() const {
@@ -64,7 +99,7 @@ void SuitOrderDialog::Check(int suit) {
 
 int SuitOrderDialog::Ask(int suggestion) {
     Check(suggestion);
-    if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + QPoint(182, 216));
+    if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
     OkButton->setFocus();
     exec();
     return HowSuit();

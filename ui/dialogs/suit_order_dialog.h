@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <array>
 
+#include <QPoint>
+
 #include "ui/dialogs/picture_source.h"
 
 class QLabel;
@@ -25,14 +27,22 @@ class SuitOrderDialog : public QDialog {
     // it untouched, by "Заказать!" or the close button, keeps the suggestion.
     int Ask(int suggestion);
 
+    // Where it opens, from the top-left corner of its parent's client area, and the table's
+    // scale, which its controls and face follow.
+    void SetPlacement(QPoint at, double scale);
+    QPoint Placement() const { return at_; }
+
     QRadioButton* rButton(int suit) const { return rButtons_.at(static_cast<size_t>(suit - 1)); }
     QPushButton* OkButton;
 
   private:
     void Check(int suit);
+    void Arrange();
 
     std::array<QRadioButton*, 4> rButtons_{};
     std::array<QLabel*, 4> images_{};
+    QPoint at_{182, 216};
+    double scale_ = 1.0;
 };
 
 }  // namespace lumo

@@ -1,0 +1,179 @@
+// The table at the sizes of today's screens: one scale for everything on it, the score table
+// beside it, clicks where the cards are seen, pictures drawn at the pixels they take; and the
+// game over dialog and the score table's letters as they look at the end of a game.
+#include <QLabel>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "ui_fixture.h"
+
+using namespace lumo;
+using namespace lumo::testing;
+
+namespace {
+
+constexpr int Id(int suit, int value) {
+    return CardId(suit, value);
+}
+
+// Two players, seat 1 deals: seat 3 (a person, cards open) gets the odd cards of the stock and
+// moves first; the ten of hearts in its second slot fits the ten of spades turned up.
+std::unique_ptr<TestForm> DealtTwoPlayerTable(QSize windowSize) {
+    const std::vector<int> seat3 = {Id(kDiamonds, kKing), Id(kHearts, 10), Id(kClubs, 7),
+                                    Id(kClubs, kQueen)};
+    const std::vector<int> seat1 = {Id(kSpades, 6), Id(kDiamonds, 8), Id(kClubs, kAce),
+                                    Id(kHearts, 9)};
+    std::vector<int> order;
+    for (size_t i = 0; i < 4; ++i) {
+        order.push_back(seat3[i]);
+        order.push_back(seat1[i]);
+    }
+    order.push_back(Id(kSpades, 10));
+    order.push_back(Id(kDiamonds, 10));
+    auto form = OpenTable(2, {{0, 1}, {}, {0, 0}}, order);
+    form->resize(windowSize);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
+    return form;
+}
+
+bool Near(QRect actual, QRect expected) {
+    return std::abs(actual.left() - expected.left()) <= 1 &&
+           std::abs(actual.top() - expected.top()) <= 1 &&
+           std::abs(actual.right() - expected.right()) <= 1 &&
+           std::abs(actual.bottom() - expected.bottom()) <= 1;
+}
+
+QRect Times(QRect design, double scale, QPoint origin) {
+    return QRectF(QPointF(origin) + QPointF(design.topLeft()) * scale,
+                  QSizeF(design.size()) * scale)
+        .toRect();
+}
+
+}  // namespace
+
+class TableScaleTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void TableScalesWithTheWindow_data();
+    void TableScalesWithTheWindow();
+    void DesignSizeKeepsTheDesign();
+    void GameOverDialogHasABorderAndNoMarkerBesideIt();
+    void LettersTakeTheScoreTablesColour();
+};
+
+void TableScaleTest::TableScalesWithTheWindow_data() {
+    QTest::addColumn<QSize>("screen");  // in the screen's own pixels
+    QTest::addColumn<int>("ratio");
+    QTest::newRow("800 x 600") << QSize(800, 600) << 1;
+    QTest::newRow("1280 x 800") << QSize(1280, 800) << 1;
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 1;
+    QTest::newRow("2560 x 1440") << QSize(2560, 1440) << 1;
+    QTest::newRow("1920 x 1080 at a pixel ratio of 2") << QSize(1920, 1080) << 2;
+}
+
+// Every picture lies at its design rectangle times the scale, inside the felt and clear of the
+// score table; a click at a card's centre lays it; faces are drawn at their own pixel size.
+void TableScaleTest::TableScalesWithTheWindow() {
+    QFETCH(QSize, screen);
+    QFETCH(int, ratio);
+    if (qRound(qApp->devicePixelRatio()) != ratio)
+        QSKIP("runs where the screen has this pixel ratio (ctest runs both)");
+    auto form = DealtTwoPlayerTable(screen / ratio);
+    QWidget* client = form->centralWidget();
+    const double scale = form->TableScale();
+    QCOMPARE(scale, TableWindow::ScaleFor(client->size()));
+    QVERIFY(scale >= TableWindow::kSmallestScale);
+    if (screen.width() / ratio > 1000) QVERIFY(scale > 1.0);
+
+    const QRect felt = form->Felt()->geometry();
+    const QRect score = form->ScoreTable()->parentWidget()->geometry();
+    QVERIFY(client->rect().contains(felt));
+    QVERIFY(client->rect().contains(score));
+    QVERIFY(!felt.intersects(score));
+    // The score table is the table's own size, not the rest of the window.
+    QVERIFY(score.width() <= qRound(195 * scale) + 1);
+    QCOMPARE(form->ScoreTable()->RowHeight(), qRound(ScoreGrid::kRowHeight * scale));
+
+    for (int image = 1; image <= kLastImage; ++image) {
+        const QRect expected = Times(TableWindow::DesignRect(image), scale, form->TableOrigin());
+        const QRect actual = form->Picture(image)->geometry();
+        QVERIFY2(Near(actual, expected), qPrintable(QStringLiteral("picture %1").arg(image)));
+        QVERIFY(form->Felt()->rect().contains(actual));
+    }
+    for (QWidget* control :
+         {static_cast<QWidget*>(form->PassButton()), static_cast<QWidget*>(form->DealButton())})
+        QVERIFY(form->Felt()->rect().contains(control->geometry()));
+
+    const int image = HandImage(3, 2);
+    const QPoint centre = form->Picture(image)->geometry().center();
+    QWidget* hit = form->Felt()->childAt(centre);
+    QCOMPARE(hit, form->Picture(image));
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form->Felt(), centre));
+    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
+
+    form->FinishPictures();
+    for (int shown : {kPileImage, HandImage(1, 1), MoveImage(1)}) {
+        CardPicture* picture = form->Picture(shown);
+        QVERIFY(!picture->Empty());
+        QCOMPARE(picture->Pixmap().size(), picture->size() * ratio);
+        QCOMPARE(picture->Pixmap().deviceIndependentSize().toSize(), picture->size());
+    }
+}
+
+// At the design size nothing moves: the felt is 597 wide and the cards 71 x 96.
+void TableScaleTest::DesignSizeKeepsTheDesign() {
+    auto form = OpenTable(4, {});
+    QCOMPARE(form->centralWidget()->size(), QSize(792, 531));
+    QCOMPARE(form->TableScale(), 1.0);
+    QCOMPARE(form->Felt()->width(), 597);
+    for (int image = 1; image <= kLastImage; ++image)
+        QCOMPARE(form->Picture(image)->geometry(), TableWindow::DesignRect(image));
+}
+
+// The dialog draws a border of its own, and no turn marker peeks out beside it.
+void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
+    auto form = OpenTable(4, {});
+    for (int seat = 1; seat <= kSeats; ++seat)
+        form->ShowPicture(MoveImage(seat), "YOURMOVE");
+    ModalAnswerer answerer(QStringLiteral("OK"));
+    bool seen = false;
+    answerer.beforeAnswer = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<GameOverDialog*>(modal);
+        if (dialog == nullptr) return;
+        seen = true;
+        const QImage shot = dialog->grab().toImage();
+        const QColor ground = dialog->palette().color(QPalette::Window);
+        for (QPoint edge : {QPoint(0, shot.height() / 2), QPoint(shot.width() - 1, 10),
+                            QPoint(shot.width() / 2, shot.height() - 1)})
+            QVERIFY(QColor(shot.pixel(edge)) != ground);
+        const QRect box(form->Felt()->mapFromGlobal(dialog->geometry().topLeft()), dialog->size());
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            CardPicture* marker = form->Picture(MoveImage(seat));
+            QVERIFY(marker->Empty() || !marker->geometry().intersects(box));
+        }
+    };
+    form->ShowGameOver();
+    QVERIFY(seen);
+}
+
+// Once the game is over the score table turns grey; its letters show no white ground.
+void TableScaleTest::LettersTakeTheScoreTablesColour() {
+    auto form = OpenTable(4, {});
+    GameState& s = form->State();
+    s.ScoreHistory = {{-1000, 50, 60, 70}};
+    form->ScoreTableRestore(4, 1);
+    form->ScoreTableSetColour(ScoreColour::Menu);
+    ScoreGrid* grid = form->ScoreTable();
+    QCOMPARE(grid->CellPicture(0, 1), QStringLiteral("LET1"));
+    const QImage shot = grid->viewport()->grab().toImage();
+    const int pitch = grid->RowHeight() + ScoreGrid::kLineWidth;
+    const QPoint centre(grid->ColumnWidth() / 2, pitch + grid->RowHeight() / 2);
+    // Corners of the letter's 45 x 20 picture, where no letter is drawn.
+    const qreal ratio = shot.devicePixelRatio();
+    for (QPoint corner : {centre + QPoint(-21, -9), centre + QPoint(20, 8)})
+        QCOMPARE(QColor(shot.pixel((QPointF(corner) * ratio).toPoint())), grid->BodyColour());
+}
+
+QTEST_MAIN(TableScaleTest)
+#include "table_scale_test.moc"

@@ -1,0 +1,137 @@
+#include "ui/picture_supply.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <cmath>
+#include <cstdlib>
+
+#include "model/cards.h"
+
+namespace lumo {
+
+namespace {
+
+QString SizeText(QSize pixels) {
+    return QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+}
+
+// One drawing of the deck per worker thread: reading it is the costly part, so it is kept.
+PictureRenderer& WorkerRenderer() {
+    thread_local PictureRenderer renderer;
+    return renderer;
+}
+
+}  // namespace
+
+PictureSupply::PictureSupply(QObject* parent) : QObject(parent) {
+    // One worker: the machine's other core keeps the window responsive, and one thread reads
+    // the deck once.
+    pool_.setMaxThreadCount(1);
+    pool_.setExpiryTimeout(-1);
+    // The deck is read in the background from the start, so the first deal finds it ready.
+    pool_.start(
+        [] { WorkerRenderer().Render(QString::fromStdString(CardPictureName(1)), QSize(1, 1)); });
+}
+
+PictureSupply::~PictureSupply() {
+    ++*wave_;
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+QSize PictureSupply::PixelSize(QSize logical, qreal ratio) {
+    return {static_cast<int>(std::lround(logical.width() * ratio)),
+            static_cast<int>(std::lround(logical.height() * ratio))};
+}
+
+QString PictureSupply::Key(const QString& name, QSize pixels) {
+    return name + '@' + SizeText(pixels);
+}
+
+void PictureSupply::Want(const std::vector<QSize>& pixelSizes) {
+    QSet<QString> wanted;
+    for (QSize size : pixelSizes)
+        wanted.insert(SizeText(size));
+    if (wanted == wanted_) return;
+    wanted_ = wanted;
+    ++*wave_;
+    asked_.clear();
+    for (auto it = ready_.begin(); it != ready_.end();) {
+        if (wanted_.contains(it.key().section('@', 1)))
+            ++it;
+        else
+            it = ready_.erase(it);
+    }
+}
+
+bool PictureSupply::Ready(const QString& name, QSize pixels) const {
+    return ready_.contains(Key(name, pixels));
+}
+
+QPixmap PictureSupply::Get(const QString& name, QSize logical, qreal ratio) {
+    const QSize pixels = PixelSize(logical, ratio);
+    const QString key = Key(name, pixels);
+    if (auto it = ready_.find(key); it != ready_.end()) return it.value();
+    if (!PictureRenderer::IsCardSized(name)) {
+        QPixmap pixmap = QPixmap::fromImage(quick_.Render(name, pixels));
+        pixmap.setDevicePixelRatio(ratio);
+        if (wanted_.contains(SizeText(pixels))) ready_.insert(key, pixmap);
+        return pixmap;
+    }
+    Ask(name, pixels, ratio);
+    return Nearest(name, pixels, ratio);
+}
+
+void PictureSupply::Prepare(const QStringList& names, QSize logical, qreal ratio) {
+    const QSize pixels = PixelSize(logical, ratio);
+    for (const QString& name : names)
+        if (PictureRenderer::IsCardSized(name) && !ready_.contains(Key(name, pixels)))
+            Ask(name, pixels, ratio);
+}
+
+void PictureSupply::Ask(const QString& name, QSize pixels, qreal ratio) {
+    const QString key = Key(name, pixels);
+    if (asked_.contains(key)) return;
+    asked_.insert(key);
+    const int wave = *wave_;
+    pool_.start([this, name, pixels, ratio, wave, current = wave_] {
+        if (*current != wave) return;  // the table has changed size since
+        const QImage image = WorkerRenderer().Render(name, pixels);
+        QMetaObject::invokeMethod(
+            this, [=, this] { TakeIn(name, pixels, ratio, image, wave); }, Qt::QueuedConnection);
+    });
+}
+
+void PictureSupply::TakeIn(const QString& name, QSize pixels, qreal ratio, const QImage& image,
+                           int wave) {
+    if (wave != *wave_ || !wanted_.contains(SizeText(pixels))) return;
+    const QString key = Key(name, pixels);
+    asked_.remove(key);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    ready_.insert(key, pixmap);
+    emit Arrived(name, pixels);
+}
+
+// Of the sizes ready, the one closest in height; without any, the prepared picture.
+QPixmap PictureSupply::Nearest(const QString& name, QSize pixels, qreal ratio) {
+    const QString prefix = name + '@';
+    QPixmap best;
+    int bestDistance = 0;
+    for (auto it = ready_.cbegin(); it != ready_.cend(); ++it) {
+        if (!it.key().startsWith(prefix)) continue;
+        const int distance = std::abs(it.value().height() - pixels.height());
+        if (best.isNull() || distance < bestDistance) {
+            best = it.value();
+            bestDistance = distance;
+        }
+    }
+    return best.isNull() ? prepared_.Get(name, ratio) : best;
+}
+
+void PictureSupply::Finish() {
+    pool_.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+}  // namespace lumo
