@@ -1,5 +1,6 @@
 #include "storage/saved_game.h"
 
+#include "model/scoring.h"
 #include "storage/byte_io.h"
 
 namespace lumo {
@@ -48,10 +49,9 @@ namespace {
 // seat that went out on a queen, by 10 or 20, so after r rounds it is at least -20 r. The score
 // history holds the score after each round, or -1000 n in the round of a seat's n-th letter; the
 // fourth letter ends the game, and a finished game is never saved.
-constexpr int32_t kHighestScore = 99;
+constexpr int32_t kHighestScore = kScoreLimit - 1;
 constexpr int64_t kLargestFallPerRound = 20;
-constexpr int32_t kLetterEntry = -1000;
-constexpr int32_t kMostLettersInPlay = 3;
+constexpr int32_t kMostLettersInPlay = kLettersToLose - 1;
 
 int64_t LowestScoreAfter(size_t rounds) {
     return -kLargestFallPerRound * static_cast<int64_t>(rounds);
@@ -80,14 +80,14 @@ std::string CheckScoreHistory(const GameState& s) {
             const int32_t entry = history[row][column];
             // A value that reads both ways is taken as the letter: a score it really was would
             // still be a reachable score in every later row, so no real history is refused.
-            if (nextLetter <= letters && entry == kLetterEntry * nextLetter) {
+            if (nextLetter <= letters && entry == LetterEntry(nextLetter)) {
                 ++nextLetter;
                 continue;
             }
             if (ScoreReachable(entry, row + 1)) continue;
             return ColumnText(row, column) + ": запись " + std::to_string(entry) + " не счёт " +
                    ScoreRange(row + 1) +
-                   (nextLetter <= letters ? " и не " + std::to_string(kLetterEntry * nextLetter) +
+                   (nextLetter <= letters ? " и не " + std::to_string(LetterEntry(nextLetter)) +
                                                 " (буква " + std::to_string(nextLetter) + ")"
                                           : " и не буква");
         }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/scoring.h"
+
 namespace lumo {
 
 ScoreGrid::ScoreGrid(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -51,7 +53,7 @@ void ScoreGrid::Restore(int columns, int historyRows) {
     columns_ = std::max(columns, 1);
     blank_ = historyRows == 0;
     rows_ = blank_ ? 2 : historyRows + 1;
-    narrow_ = historyRows >= kNarrowFrom;
+    narrow_ = historyRows >= kScoreRowsBeforeNarrowing;
     SizeColumns();
     UpdateScrollBar();
     viewport()->repaint();
@@ -103,14 +105,15 @@ QString ScoreGrid::CellText(int column, int row) const {
     if (row == 0) return sources_.name ? sources_.name(column) : QString();
     if (blank_ || !sources_.entry) return {};
     const int v = sources_.entry(column, row - 1);
-    return v <= -1000 ? QString() : QString::number(v);
+    return LetterOfEntry(v) != 0 ? QString() : QString::number(v);
 }
 
 QString ScoreGrid::CellPicture(int column, int row) const {
     if (column < 0 || column >= columns_ || row < 1 || row >= rows_ || blank_ || !sources_.entry)
         return {};
     const int v = sources_.entry(column, row - 1);
-    return v <= -1000 ? QStringLiteral("LET%1").arg(-v / 1000) : QString();
+    const int letter = LetterOfEntry(v);
+    return letter != 0 ? QStringLiteral("LET%1").arg(letter) : QString();
 }
 
 QRect ScoreGrid::CellRect(int column, int visualRow) const {

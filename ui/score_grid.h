@@ -17,8 +17,7 @@ class ScoreGrid : public QAbstractScrollArea {
     static constexpr int kRowHeight = 20;  // at the design size
     static constexpr int kFontSize = 11;
     static constexpr int kLineWidth = 1;
-    static constexpr int kNarrowing = 18;   // room for the vertical scroll bar
-    static constexpr int kNarrowFrom = 25;  // history rows
+    static constexpr int kNarrowing = 18;  // room for the vertical scroll bar
 
     struct Sources {
         std::function<QString(int column)> name;  // header text of a column
