@@ -138,8 +138,15 @@ void PlayOutSuit(GameState& s, int suit, uint64_t coinSeed) {
     engine.PassClicked();
 }
 
-int DealsFor(const StrongSearchSize& size, int choices) {
-    return std::clamp(size.playouts / std::max(1, choices), size.minDeals, size.maxDeals);
+int DealsFor(const StrongSearchSize& size, const GameState& table, int seat, int choices) {
+    int obliging = 0;
+    for (int slot = 1; slot <= kHandSlots; ++slot) {
+        const int card = table.Hands[seat][slot];
+        obliging += card != 0 && CardObligesAnotherMove(card, table.PlayerCount);
+    }
+    const int halvings = std::clamp(obliging - size.cheapObligingCards, 0, 16);
+    const int playouts = size.playouts >> halvings;
+    return std::clamp(playouts / std::max(1, choices), size.minDeals, size.maxDeals);
 }
 
 // The index of the choice with the best mean worth over the same deals; the first on a tie.
@@ -148,7 +155,7 @@ int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
                const StrongSearchSize& size, Play play) {
     const GameState base = PlayoutBase(table);
     std::vector<double> total(choices, 0.0);
-    const int deals = DealsFor(size, choices);
+    const int deals = DealsFor(size, table, seat, choices);
     for (int d = 0; d < deals; ++d) {
         const uint64_t dealSeed = Mix(seed + static_cast<uint64_t>(d) * 0x632BE59BD9B4E019ull);
         const GameState dealt = DealUnseenCards(base, seat, dealSeed);

@@ -29,10 +29,14 @@ struct ComputerMove {
 struct StrongSearchSize {
     // Round play-outs for one decision, shared out over its choices. Every choice is tried on the
     // same deals, so that the choices are compared on equal terms.
-    int playouts = 160;
+    int playouts = 120;
     // Deals per choice, at least and at most.
-    int minDeals = 12;
-    int maxDeals = 48;
+    int minDeals = 8;
+    int maxDeals = 32;
+    // A hand with more cards than this that oblige another move makes every chain search of the
+    // play-outs costly (it doubles with each such card): the play-outs are halved for each one
+    // more, down to minDeals.
+    int cheapObligingCards = 8;
 };
 
 // The move for `seat`, which is to move in `table` and has at least one card it may lay. The
