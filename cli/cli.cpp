@@ -15,7 +15,8 @@ const char* const kUsage =
     "  lumo-cli show GAME.lsf\n"
     "  lumo-cli play GAME.lsf [--out OUT.lsf] [--coin random|0|1] [--seed N] [--all-computer]\n"
     "                ACTION...   (card ID [SUIT] | stock | pass | deal | run)\n"
-    "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--json]\n"
+    "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--strong SEATS] [--json]\n"
+    "                (SEATS: места сильного игрока через запятую, например 1 или 1,3)\n"
     "  lumo-cli stats [FILE]   (статистика игр; без FILE — из папки данных игры)\n";
 
 }  // namespace

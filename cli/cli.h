@@ -37,8 +37,11 @@ struct SimulationResult {
     std::array<long long, 5> roundWins{}, losses{};  // by seat 1..4
     double seconds = 0;
 };
+// `strong` (by seat 1..4) marks the seats of the strong player; the others play classic.
+using SeatFlags = std::array<bool, 5>;
 SimulationResult SimulateGames(int players, int games, unsigned long long seed,
-                               long movesPerRoundLimit, std::ostream& err);
+                               long movesPerRoundLimit, std::ostream& err,
+                               const SeatFlags& strong = {});
 
 // Argument helpers shared by the commands.
 int ParseInt(const std::string& text, const std::string& what, int low, int high);

@@ -1,5 +1,6 @@
 // Whole games of computer seats with no pauses: how the computer players fare against each other,
 // and how fast the engine runs.
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
 #include <sstream>
@@ -17,7 +18,33 @@ struct SimulateArgs {
     int games = 100;
     unsigned long long seed = 0;
     bool json = false;
+    std::string strongText;  // as given, checked against the seats in play once all are read
+    SeatFlags strong{};
 };
+
+// "1", "1,3": seats in play, each at most once.
+SeatFlags ParseStrongSeats(const std::string& text, int players) {
+    const std::string seatsInPlay = players == 2 ? "1 и 3" : "от 1 до " + std::to_string(players);
+    SeatFlags strong{};
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma - start);
+        int seat = 0;
+        try {
+            seat = ParseInt(item, "--strong", 1, 4);
+        } catch (const Failure&) {
+            seat = 0;
+        }
+        if (seat == 0 || !IsSeatInPlay(players, seat) || strong[seat])
+            throw Failure("--strong: «" + text + "» — нужны разные места через запятую, при " +
+                          std::to_string(players) + " игроках места " + seatsInPlay);
+        strong[seat] = true;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return strong;
+}
 
 SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
     SimulateArgs a;
@@ -33,11 +60,15 @@ SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
             a.games = ParseInt(value(), "--games", 1, 100'000'000);
         else if (args[i] == "--seed")
             a.seed = ParseSeed(value());
+        else if (args[i] == "--strong")
+            a.strongText = value();
         else if (args[i] == "--json")
             a.json = true;
         else
             throw Failure("simulate: неизвестный ключ «" + args[i] + "»");
     }
+    if (!a.strongText.empty() || std::find(args.begin(), args.end(), "--strong") != args.end())
+        a.strong = ParseStrongSeats(a.strongText, a.players);
     return a;
 }
 
@@ -73,7 +104,8 @@ class SimulationView : public HeadlessView {
 }  // namespace
 
 SimulationResult SimulateGames(int players, int games, unsigned long long seed,
-                               long movesPerRoundLimit, std::ostream& err) {
+                               long movesPerRoundLimit, std::ostream& err,
+                               const SeatFlags& strong) {
     SimulationResult r;
     const auto start = std::chrono::steady_clock::now();
     for (int game = 0; game < games; ++game) {
@@ -86,6 +118,7 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
         view.options = {true, true, true};
         GeneratorSource random(gameSeed);
         Engine engine(s, view, random);
+        engine.SetStrongSeats(strong);
         engine.DealRound();  // one deal, and the computers play every round after it
 
         r.rounds += static_cast<long long>(s.ScoreHistory.size());
@@ -105,7 +138,9 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
 
 void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const SimulateArgs a = ParseSimulate(args);
-    const SimulationResult r = SimulateGames(a.players, a.games, a.seed, kMovesPerRoundLimit, err);
+    const SimulationResult r =
+        SimulateGames(a.players, a.games, a.seed, kMovesPerRoundLimit, err, a.strong);
+    const bool anyStrong = std::find(a.strong.begin(), a.strong.end(), true) != a.strong.end();
     const double perSecond = r.seconds > 0 ? a.games / r.seconds : 0.0;
     const double meanRounds = static_cast<double>(r.rounds) / a.games;
 
@@ -118,8 +153,10 @@ void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostr
         for (int i = 0; i < a.players; ++i) {
             const int seat = SeatInPlay(a.players, i);
             text << (i ? "," : "") << "{\"seat\":" << seat
-                 << ",\"round_wins\":" << r.roundWins[seat] << ",\"game_losses\":" << r.losses[seat]
-                 << "}";
+                 << ",\"round_wins\":" << r.roundWins[seat]
+                 << ",\"game_losses\":" << r.losses[seat];
+            if (anyStrong) text << ",\"strong\":" << (a.strong[seat] ? "true" : "false");
+            text << "}";
         }
         text << "],\"stuck_rounds\":" << r.stuckRounds
              << ",\"wall_seconds\":" << std::setprecision(6) << r.seconds
@@ -131,8 +168,9 @@ void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostr
              << "карт сыграно: " << r.cards << "\n";
         for (int i = 0; i < a.players; ++i) {
             const int seat = SeatInPlay(a.players, i);
-            text << "место " << seat << ": выиграно раундов " << r.roundWins[seat]
-                 << ", проиграно игр " << r.losses[seat] << "\n";
+            text << "место " << seat << (a.strong[seat] ? " (сильный)" : "")
+                 << ": выиграно раундов " << r.roundWins[seat] << ", проиграно игр "
+                 << r.losses[seat] << "\n";
         }
         text << "незаконченных раундов: " << r.stuckRounds << "\n"
              << "время: " << std::setprecision(3) << r.seconds

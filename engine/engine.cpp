@@ -265,6 +265,12 @@ void Engine::OrderSuit() {
         if (suit < 1 || suit > 4) suit = suggestion;
         view_.RepaintTable();
     }
+    if (PlaysStrong(s_.CurrentPlayer)) {
+        const GameState table = s_;
+        const uint64_t seed = SearchSeed();
+        view_.RunLongWork(
+            [&] { suit = ChooseStrongSuit(table, table.CurrentPlayer, seed, strongSize_); });
+    }
     s_.OrderedSuit = suit;
     view_.ShowPicture(kSuitImage, "ASK" + std::to_string(suit));
 }
@@ -467,6 +473,30 @@ bool Engine::RepeatsOwnRun(int seat) {
     return false;
 }
 
+// The classic player draws or passes only when no card fits, and then lays the first card of its
+// heaviest chain; a strong seat weighs every choice it has by looking ahead.
+ComputerMove Engine::ChooseComputerMove(int seat, const MoveList& moves) {
+    if (!moves.AnyCard()) return {moves.draw ? ComputerMove::Kind::Draw : ComputerMove::Kind::Pass};
+    if (PlaysStrong(seat)) {
+        const GameState table = s_;
+        const uint64_t seed = SearchSeed();
+        ComputerMove move;
+        view_.RunLongWork([&] { move = ChooseStrongMove(table, seat, seed, strongSize_); });
+        return move;
+    }
+    return {
+        ComputerMove::Kind::Lay,
+        search_.FindBestChain(HandOf(seat), TopForPlay(), s_.OrderedSuit, s_.PlayerCount, random_)
+            .First()};
+}
+
+uint64_t Engine::SearchSeed() {
+    uint64_t seed = 0;
+    for (int i = 0; i < 13; ++i)
+        seed = seed * kCardCount + static_cast<uint64_t>(random_.StartPosition() - 1);
+    return seed;
+}
+
 void Engine::ComputerTurn(int seat) {
     if (RepeatsOwnRun(seat)) {
         view_.Pause(s_.AnimDelay);
@@ -474,10 +504,10 @@ void Engine::ComputerTurn(int seat) {
         return;
     }
     for (;;) {
-        const MoveList moves = LegalMoves(s_, seat);
-        if (!moves.AnyCard()) {
+        const ComputerMove move = ChooseComputerMove(seat, LegalMoves(s_, seat));
+        if (move.kind != ComputerMove::Kind::Lay) {
             view_.Pause(s_.AnimDelay);
-            if (moves.draw) {
+            if (move.kind == ComputerMove::Kind::Draw) {
                 DrawCard(seat);
                 s_.MayDraw = false;
                 continue;
@@ -486,14 +516,10 @@ void Engine::ComputerTurn(int seat) {
             PassTurn();
             return;
         }
-        const int card =
-            search_
-                .FindBestChain(HandOf(seat), TopForPlay(), s_.OrderedSuit, s_.PlayerCount, random_)
-                .First();
-        const int image = PictureOfCard(seat, card);
+        const int image = PictureOfCard(seat, move.card);
         if (image == 0) return;  // the picture pairing is broken; never lay a card blindly
         view_.Pause(s_.AnimDelay);
-        if (s_.CardsClosed[seat] == 1) ShowPicture(image, card);
+        if (s_.CardsClosed[seat] == 1) ShowPicture(image, move.card);
         view_.Pause(s_.AnimDelay);
         PlayCard(image, seat);
         return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/chain_search.h"
+#include "engine/strong_player.h"
 #include "engine/table_view.h"
 #include "model/game_state.h"
 #include "model/legality.h"
@@ -42,6 +43,14 @@ class Engine {
     void ScoreRound(int jackRunLength);
 
     void ComputerTurn(int seat);
+
+    // The computer seats that play strong (by index 1..4): they look ahead before each choice
+    // instead of taking the heaviest chain. Seats played by a person are not affected. Off for
+    // every seat until set.
+    using StrongSeats = std::array<bool, kSeats + 1>;
+    void SetStrongSeats(const StrongSeats& seats) { strongSeats_ = seats; }
+    const StrongSeats& StrongSeatSet() const { return strongSeats_; }
+    void SetStrongSearchSize(const StrongSearchSize& size) { strongSize_ = size; }
 
     // Input from the table: a left click on a hand picture, a right-button press on a hand
     // picture or the stock (shows a face-down card while the peek is on), Ctrl+F5.
@@ -92,6 +101,10 @@ class Engine {
     void EndRound(int jackRunLength);
     void OrderSuit();
     bool RepeatsOwnRun(int seat);
+    bool PlaysStrong(int seat) const { return s_.PlayerKind[seat] == 1 && strongSeats_[seat]; }
+    ComputerMove ChooseComputerMove(int seat, const MoveList& moves);
+    // A seed for one look-ahead, drawn from the table's random source.
+    uint64_t SearchSeed();
     Snapshot Take() const;
 
     GameState& s_;
@@ -100,6 +113,8 @@ class Engine {
     ChainSearch search_;
     bool chainRunning_ = false;
     bool pendingDeal_ = false;
+    StrongSeats strongSeats_{};
+    StrongSearchSize strongSize_;
     // The uninterrupted run of moves of one computer seat, to notice a table that repeats.
     struct Run {
         int seat = 0;

@@ -3,6 +3,7 @@
 // dialogs, the option check boxes and the names shown for a seat.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/options.h"
@@ -66,6 +67,11 @@ class TableView {
     // True once the user asked to close the window: a chain of computer moves stops at the next
     // move boundary.
     virtual bool StopRequested() { return false; }
+
+    // Runs a long computation of the engine (the strong player's look-ahead) and returns when it
+    // is done. The work touches nothing but its own copy of the table, so a window may run it on
+    // another thread and keep painting meanwhile; here it simply runs.
+    virtual void RunLongWork(const std::function<void()>& work) { work(); }
 };
 
 }  // namespace lumo

@@ -182,6 +182,14 @@ TEST_F(Cli, ErrorsWriteNothing) {
         {"simulate", "--players", "5"},
         {"simulate", "--games", "0"},
         {"simulate", "--fast"},
+        {"simulate", "--strong"},
+        {"simulate", "--strong", ""},
+        {"simulate", "--strong", "x"},
+        {"simulate", "--strong", "1,"},
+        {"simulate", "--strong", "1,1"},
+        {"simulate", "--strong", "4"},
+        {"simulate", "--players", "2", "--strong", "2"},
+        {"simulate", "--players", "4", "--strong", "1,5"},
         {"dance"},
         {},
     };
@@ -229,6 +237,29 @@ TEST_F(Cli, SimulateCountsNoEndlessRounds) {
     const Outcome again =
         Cmd({"simulate", "--players", "4", "--games", "20", "--seed", "5", "--json"});
     EXPECT_EQ(r.out.substr(0, r.out.find("wall")), again.out.substr(0, again.out.find("wall")));
+}
+
+// The strong seats are marked in the report; without --strong nothing is added to it.
+TEST_F(Cli, SimulateMarksTheStrongSeats) {
+    const Outcome json = Cmd(
+        {"simulate", "--players", "4", "--games", "1", "--seed", "2", "--strong", "3,1", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* seat : {"\"seat\":1,", "\"seat\":3,"}) {
+        const size_t at = json.out.find(seat);
+        ASSERT_NE(at, std::string::npos) << json.out;
+        EXPECT_EQ(json.out.find("\"strong\":true", at), json.out.find('}', at) - 13) << json.out;
+    }
+    EXPECT_NE(json.out.find("\"game_losses\":", json.out.find("\"seat\":2,")), std::string::npos);
+    EXPECT_NE(json.out.find("\"strong\":false"), std::string::npos) << json.out;
+
+    const Outcome text =
+        Cmd({"simulate", "--players", "2", "--games", "1", "--seed", "2", "--strong", "3"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("место 3 (сильный): выиграно раундов"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("место 1: выиграно раундов"), std::string::npos) << text.out;
+
+    const Outcome classic = Cmd({"simulate", "--games", "1", "--seed", "2", "--json"});
+    EXPECT_EQ(classic.out.find("strong"), std::string::npos) << classic.out;
 }
 
 TEST_F(Cli, ExitStatusOfTheProgram) {

@@ -1,0 +1,94 @@
+// How long a strong computer seat thinks over one decision.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/hardest_hand.h"
+#include "engine/strong_player.h"
+#include "model/game_state.h"
+#include "model/legality.h"
+
+namespace lumo {
+namespace {
+
+// Seat 1 of `players` computers to move on `top` with `hand`; every other seat holds
+// `othersHold` cards face down, the rest lies in the stock.
+GameState Position(int players, const std::vector<int>& hand, int top, int othersHold) {
+    GameState s;
+    s.PlayerCount = players;
+    s.PlayerKind = {0, 1, 1, 1, 1};
+    s.CardsClosed = {0, 1, 1, 1, 1};
+    s.GameOver = false;
+    s.RoundOver = false;
+    s.CurrentPlayer = 1;
+    s.AnimDelay = 0;
+    s.MayDraw = true;
+    s.PileVacant = kPileShown;
+    s.StockArmed = kStockArmed;
+    s.Scores = {0, 30, 55, 20, 70};
+    s.Losses = {0, 1, 1, 2, 0};
+    std::vector<bool> placed(kCardCount + 1, false);
+    auto give = [&](int seat, int card) {
+        const int slot = ++s.HandCount[seat];
+        s.Hands[seat][slot] = card;
+        s.SlotTag[HandImage(seat, slot)] = slot;
+        placed[card] = true;
+    };
+    for (int card : hand)
+        if (card != 0) give(1, card);
+    s.Pile[0] = top;
+    s.PileCount = 1;
+    placed[top] = true;
+    int next = 1;
+    for (int i = 1; i < players; ++i) {
+        const int seat = SeatInPlay(players, i);
+        for (int k = 0; k < othersHold; ++k) {
+            while (placed[next])
+                ++next;
+            give(seat, next);
+        }
+    }
+    int p = 0;
+    for (int card = 1; card <= kCardCount; ++card)
+        if (!placed[card]) s.Stock[++p] = card;
+    s.StockPos = p == 0 ? 0 : 1;
+    s.StockSize = p;
+    return s;
+}
+
+void Decide(benchmark::State& state, const GameState& table) {
+    if (const std::string problem = CheckRoundInvariants(table); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        const ComputerMove move = ChooseStrongMove(table, 1, seed++);
+        benchmark::DoNotOptimize(move.card);
+    }
+}
+
+// Three players in the middle of a round: five cards in hand, three of them fit the pile.
+void BM_StrongDecisionMidRound(benchmark::State& state) {
+    const GameState table =
+        Position(3,
+                 {CardId(kSpades, 10), CardId(kSpades, kQueen), CardId(kClubs, 6),
+                  CardId(kDiamonds, kJack), CardId(kHearts, kKing)},
+                 CardId(kSpades, 7), 5);
+    Decide(state, table);
+}
+BENCHMARK(BM_StrongDecisionMidRound)->Unit(benchmark::kMillisecond);
+
+// The hardest hands of the chain search in a strong seat, on the queen of hearts: every heart
+// and the queen of clubs may start a chain.
+void BM_StrongDecisionHardest(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    const Hand hand = HardestHand(players);
+    const GameState table =
+        Position(players, std::vector<int>(hand.begin(), hand.end()), CardId(kHearts, kQueen), 4);
+    Decide(state, table);
+}
+BENCHMARK(BM_StrongDecisionHardest)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumo

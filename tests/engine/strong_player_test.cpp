@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/headless_view.h"
+#include "engine/strong_player.h"
+#include "table_fixture.h"
+
+namespace lumo {
+namespace {
+
+using testing::C;
+using testing::Table;
+
+// Small searches keep the tests quick; the choices are made the same way as with the full size.
+constexpr StrongSearchSize kSmall{40, 4, 8};
+
+// Seat 1 (a computer, to move) holds five cards on the six of spades; seat 2 holds three cards
+// face down, seat 3 three face up; the rest lies in the stock.
+Table MidRound() {
+    Table t(3, 1);
+    t.Computers({1, 2, 3});
+    t.Pile({C(kClubs, 10), C(kSpades, 6)});
+    t.Hand(1,
+           {C(kSpades, 10), C(kSpades, kQueen), C(kClubs, 6), C(kDiamonds, kJack), C(kHearts, 7)});
+    t.Hand(2, {C(kClubs, kKing), C(kHearts, 6), C(kDiamonds, kAce)});
+    t.Hand(3, {C(kDiamonds, 10), C(kHearts, kAce), C(kSpades, 8)});
+    t.StockRest();
+    t.state.CardsClosed = {0, 1, 1, 0, 0};
+    t.state.MayDraw = true;
+    t.state.Scores = {0, 40, 75, 12, 0};
+    t.state.Losses = {0, 1, 2, 0, 0};
+    return t;
+}
+
+// The same table with the hidden cards elsewhere: seat 2's closed hand swapped with the first
+// cards of the stock, and the stock turned round.
+GameState HiddenCardsMoved(const GameState& original) {
+    GameState s = original;
+    for (int slot = 1; slot <= 3; ++slot)
+        std::swap(s.Hands[2][slot], s.Stock[s.StockPos + slot - 1]);
+    std::reverse(s.Stock.begin() + s.StockPos, s.Stock.begin() + s.StockSize + 1);
+    return s;
+}
+
+TEST(StrongPlayer, SeesOnlyWhatItsSeatSees) {
+    const Table t = MidRound();
+    ASSERT_EQ(CheckRoundInvariants(t.state), "");
+    const GameState moved = HiddenCardsMoved(t.state);
+    ASSERT_EQ(CheckRoundInvariants(moved), "");
+    ASSERT_NE(moved.Hands[2], t.state.Hands[2]);
+
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        const GameState a = DealUnseenCards(t.state, 1, seed);
+        const GameState b = DealUnseenCards(moved, 1, seed);
+        EXPECT_EQ(a.Hands, b.Hands) << seed;
+        EXPECT_EQ(a.Stock, b.Stock) << seed;
+        // What the seat sees stays where it is, and the cards still lie as the rules allow.
+        EXPECT_EQ(CheckRoundInvariants(a), "") << seed;
+        EXPECT_EQ(a.Hands[1], t.state.Hands[1]);
+        EXPECT_EQ(a.Hands[3], t.state.Hands[3]);
+        EXPECT_EQ(a.Pile, t.state.Pile);
+        EXPECT_EQ(a.HandCount, t.state.HandCount);
+        EXPECT_EQ(a.StockLeft(), t.state.StockLeft());
+
+        EXPECT_EQ(ChooseStrongMove(t.state, 1, seed, kSmall),
+                  ChooseStrongMove(moved, 1, seed, kSmall))
+            << seed;
+    }
+    // Some seed deals seat 2 another hand than the true one: the deals do change the hidden cards.
+    bool dealtOtherwise = false;
+    for (uint64_t seed = 1; seed <= 6; ++seed)
+        dealtOtherwise |= DealUnseenCards(t.state, 1, seed).Hands[2] != t.state.Hands[2];
+    EXPECT_TRUE(dealtOtherwise);
+}
+
+TEST(StrongPlayer, SuitChoiceSeesOnlyWhatItsSeatSees) {
+    Table t = MidRound();
+    // Seat 1 laid the jack of diamonds and orders the suit.
+    t.state.Hands[1][4] = 0;
+    t.state.HandCount[1] = 4;
+    t.state.SlotTag[HandImage(1, 4)] = 0;
+    t.state.Pile[t.state.PileCount++] = C(kDiamonds, kJack);
+    ASSERT_EQ(CheckRoundInvariants(t.state), "");
+    const GameState moved = HiddenCardsMoved(t.state);
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        const int suit = ChooseStrongSuit(t.state, 1, seed, kSmall);
+        EXPECT_GE(suit, 1);
+        EXPECT_LE(suit, 4);
+        EXPECT_EQ(suit, ChooseStrongSuit(moved, 1, seed, kSmall)) << seed;
+    }
+}
+
+// The moves it makes are among the legal ones, for every seed.
+TEST(StrongPlayer, ChoosesOnlyLegalMoves) {
+    const Table t = MidRound();
+    const MoveList legal = LegalMoves(t.state, 1);
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        const ComputerMove move = ChooseStrongMove(t.state, 1, seed, kSmall);
+        switch (move.kind) {
+            case ComputerMove::Kind::Lay: {
+                const int slot = t.SlotOf(1, move.card);
+                EXPECT_TRUE(slot != 0 && legal.MayLay(slot)) << CardLabel(move.card);
+                break;
+            }
+            case ComputerMove::Kind::Draw:
+                EXPECT_TRUE(legal.draw);
+                break;
+            case ComputerMove::Kind::Pass:
+                EXPECT_TRUE(legal.pass);
+                break;
+        }
+    }
+}
+
+// Checks the state at every move boundary, and notices a card laid where it does not fit (the
+// table flashes the blank card then).
+class WatchingView : public HeadlessView {
+  public:
+    explicit WatchingView(const GameState& s) : HeadlessView(s), s_(s) {}
+    bool StopRequested() override {
+        const std::string problem = s_.GameOver ? std::string() : CheckRoundInvariants(s_);
+        if (!problem.empty() && firstProblem.empty()) firstProblem = problem;
+        return false;
+    }
+    void ShowPicture(int, const std::string& name) override { refused += name == "EMPTY"; }
+    void RunLongWork(const std::function<void()>& work) override {
+        ++longWorks;
+        work();
+    }
+    const GameState& s_;
+    std::string firstProblem;
+    int refused = 0;
+    int longWorks = 0;
+};
+
+struct StrongGame {
+    GameState state;
+    WatchingView view{state};
+    GeneratorSource random;
+    Engine engine{state, view, random};
+    StrongGame(int players, uint64_t seed, std::initializer_list<int> strongSeats) : random(seed) {
+        state.PlayerCount = players;
+        state.PlayerKind = {0, 1, 1, 1, 1};
+        state.CardsClosed = {0, 1, 1, 1, 1};
+        state.GameOver = true;
+        state.AnimDelay = 0;
+        Engine::StrongSeats strong{};
+        for (int seat : strongSeats)
+            strong[seat] = true;
+        engine.SetStrongSeats(strong);
+        engine.SetStrongSearchSize(kSmall);
+    }
+};
+
+// Whole games with strong seats: every invariant after every move, never a refused card, the
+// look-ahead always run through the view, and the same games again from the same seed.
+TEST(StrongPlayer, WholeGamesKeepTheRulesAndRepeatWithTheSeed) {
+    struct Case {
+        int players;
+        std::initializer_list<int> strong;
+    };
+    for (const Case& c : {Case{2, {1}}, Case{3, {1, 3}}, Case{4, {2}}}) {
+        StrongGame g(c.players, 77 + c.players, c.strong);
+        g.engine.DealRound();
+        ASSERT_TRUE(g.state.GameOver) << c.players;
+        EXPECT_EQ(g.view.firstProblem, "") << c.players;
+        EXPECT_EQ(g.view.refused, 0) << c.players;
+        EXPECT_GT(g.view.longWorks, 10) << c.players;
+
+        StrongGame again(c.players, 77 + c.players, c.strong);
+        again.engine.DealRound();
+        EXPECT_EQ(again.state.ScoreHistory, g.state.ScoreHistory) << c.players;
+        EXPECT_EQ(again.view.longWorks, g.view.longWorks) << c.players;
+    }
+}
+
+// A table of classic seats runs no look-ahead at all.
+TEST(StrongPlayer, ClassicSeatsNeverSearch) {
+    StrongGame g(3, 5, {});
+    g.engine.DealRound();
+    ASSERT_TRUE(g.state.GameOver);
+    EXPECT_EQ(g.view.longWorks, 0);
+}
+
+// A recording view that also counts the look-aheads it was asked to run.
+class CountingView : public testing::RecordingView {
+  public:
+    void RunLongWork(const std::function<void()>& work) override {
+        ++longWorks;
+        work();
+    }
+    int longWorks = 0;
+};
+
+// Seat 2 can go out with its last card, and had better: one more letter loses it the game, and
+// the others hold a nine each. Strong or classic, the table sees the same steps.
+TEST(StrongPlayer, OnTheTableAStrongMoveLooksLikeAClassicOne) {
+    std::vector<std::string> logs[2];
+    for (int strong = 0; strong <= 1; ++strong) {
+        Table t(3, 2);
+        t.Computers({2});
+        t.Pile({C(kDiamonds, 9)});
+        t.Hand(1, {C(kClubs, 9)});
+        t.Hand(2, {C(kDiamonds, 10)});
+        t.Hand(3, {C(kHearts, 9)});
+        t.StockRest();
+        t.state.CardsClosed[2] = 1;
+        t.state.Scores[2] = 95;
+        t.state.Losses[2] = 3;
+        CountingView view;
+        Engine engine(t.state, view, t.random);
+        engine.SetStrongSeats({false, false, strong == 1, false, false});
+        engine.SetStrongSearchSize(kSmall);
+        engine.RunComputerSeats();
+        EXPECT_TRUE(t.state.RoundOver) << strong;
+        EXPECT_EQ(view.longWorks, strong);
+        logs[strong] = view.log;
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+}
+
+}  // namespace
+}  // namespace lumo
