@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -834,6 +835,20 @@ void TableWindow::Pause(int milliseconds) {
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(milliseconds);
     loop.exec();
+}
+
+// The strong computer's look-ahead works on its own copy of the game on another thread; the
+// window goes on painting meanwhile and treats the user's input as during a pause. A close asked
+// for meanwhile takes effect once the move is made.
+void TableWindow::RunLongWork(const std::function<void()>& work) {
+    ++pauseDepth_;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create(work));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    --pauseDepth_;
 }
 
 void TableWindow::RepaintTable() {

@@ -65,6 +65,7 @@ class TableWindow : public QMainWindow, public TableView {
     // "Сильная игра компьютера" of the parameters dialog: whether the computer seats are to play
     // their strongest game.
     bool StrongComputer() const;
+    void PlayStrongWhenAsked();
     // Where this window keeps its files, decided once from the folder it was started in.
     const FilePlaces& Places() const { return places_; }
     const ExtraSettings& Extra() const { return extra_; }
@@ -149,6 +150,7 @@ class TableWindow : public QMainWindow, public TableView {
     void ShowGameOver() override;
     Options CurrentOptions() override;
     void Pause(int milliseconds) override;
+    void RunLongWork(const std::function<void()>& work) override;
     void RepaintTable() override;
     bool StopRequested() override { return stopRequested_; }
 

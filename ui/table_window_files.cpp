@@ -63,10 +63,19 @@ void TableWindow::CreateDialogs() {
     places_ = PlacesFor(QDir::currentPath().toStdString());
     extra_ = ReadExtraSettings(places_.ExtraSettings());
     parametersBox_->SetStrongComputer(extra_.strongComputer);
+    PlayStrongWhenAsked();
 }
 
 bool TableWindow::StrongComputer() const {
     return parametersBox_->StrongComputer();
+}
+
+// Every computer seat plays the strong game or the classic one, as the option says.
+void TableWindow::PlayStrongWhenAsked() {
+    Engine::StrongSeats seats{};
+    seats.fill(StrongComputer());
+    seats[0] = false;
+    engine_.SetStrongSeats(seats);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,6 +199,7 @@ void TableWindow::ShowAbout() {
 
 void TableWindow::ApplyParameters() {
     state_.AnimDelay = parametersBox_->Delay();
+    PlayStrongWhenAsked();
     engine_.ShowBackDesign();
 }
 

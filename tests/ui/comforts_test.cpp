@@ -114,6 +114,25 @@ class ComfortsTest : public QObject {
         QVERIFY(next.ParametersBox()->StrongComputer());
     }
 
+    // The option reaches the engine: with it every computer seat looks ahead, its search runs on
+    // a thread of its own while the window waits, and the round is played out by the rules.
+    void StrongComputersPlayARoundInTheWindow() {
+        auto form = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
+        form->ParametersBox()->SetAutoDeal(false);
+        form->ParametersBox()->SetTrackPosition(0);
+        form->ParametersBox()->SetStrongComputer(true);
+        form->ApplyParameters();
+        for (int seat = 1; seat <= kSeats; ++seat)
+            QVERIFY(form->Game().StrongSeatSet()[static_cast<size_t>(seat)]);
+        form->NewGame();
+        const GameState& s = form->State();
+        QCOMPARE(s.ScoreHistory.size(), size_t{1});
+        QVERIFY(s.RoundOver);
+        form->ParametersBox()->SetStrongComputer(false);
+        form->ApplyParameters();
+        QVERIFY(!form->Game().StrongSeatSet()[1]);
+    }
+
     // Unknown keys and values that do not parse leave the defaults; the file is not refused whole.
     void DamagedExtraValuesFallBackToDefaults_data() {
         QTest::addColumn<QByteArray>("text");
