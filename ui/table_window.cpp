@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include "model/names.h"
+#include "model/timings.h"
+#include "ui/card_motion.h"
 #include "ui/card_picture.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
@@ -79,8 +81,11 @@ class Shape : public QWidget {
 
 class TableWindow::Chain {
   public:
-    explicit Chain(TableWindow& form) : form_(form) { ++form_.chainDepth_; }
+    explicit Chain(TableWindow& form) : form_(form) {
+        if (++form_.chainDepth_ == 1) form_.ChainStarts();
+    }
     ~Chain() {
+        if (form_.chainDepth_ == 1) form_.ChainEnds();
         if (--form_.chainDepth_ > 0 || !form_.stopRequested_) return;
         TableWindow* form = &form_;
         if (form_.closeRequested_)
@@ -109,6 +114,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     BuildTable();
     BuildMenu();
     CreateDialogs();
+    SetUpComforts();
     resize(kDesignClient.width(), kDesignClient.height() + menuBar()->sizeHint().height());
     qApp->installEventFilter(this);
 }
@@ -398,6 +404,7 @@ void TableWindow::EndGame() {
         yes = box.exec() == QMessageBox::Yes;
     }
     if (yes) engine_.AbandonGame();
+    RefreshHints();
     RepaintTable();
 }
 
@@ -481,6 +488,13 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
                            (watched == Command("Quit") || watched == Command("EndGame"));
         return !stops;
     }
+    if (e->type() == QEvent::MouseButtonPress && PlaysByKeyboard(watched)) {
+        focusShown_ = false;  // the mouse took over; the focus shows again at the next key
+        ShowFocus();
+    }
+    if (e->type() == QEvent::KeyPress && PlaysByKeyboard(watched) &&
+        HandlePlayKey(static_cast<QKeyEvent*>(e)))
+        return true;
     if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
@@ -502,14 +516,20 @@ QPixmap TableWindow::PictureOf(const QString& name) {
 
 void TableWindow::ShowPicture(int image, const std::string& resourceName) {
     const QString name = QString::fromStdString(resourceName);
-    images_.at(image)->Show(name, PictureOf(name));
+    CardPicture* picture = images_.at(image);
+    const bool wasEmpty = picture->Empty();
+    const QPixmap before = picture->Pixmap();
+    picture->Show(name, PictureOf(name));
+    NoteArrival(image, wasEmpty, before);
 }
 
 void TableWindow::ClearPicture(int image) {
+    NoteLeaving(image);
     images_.at(image)->Clear();
 }
 
 void TableWindow::ClearAllPictures() {
+    NoteLeaving(0);
     for (int image = 1; image <= kLastImage; ++image)
         images_[image]->Clear();
 }
@@ -640,6 +660,11 @@ void TableWindow::ScoreTableRepaint() {
 }
 
 void TableWindow::Pause(int milliseconds) {
+    PauseGliding(milliseconds, GlideMs(milliseconds));
+}
+
+void TableWindow::PauseGliding(int milliseconds, int glideMs) {
+    GlideDuringPause glide(*motion_);
     // A stop was asked for: the rest of this move runs without waiting.
     if (stopRequested_) return;
     // The window system's events are taken in, a close request among them; the event filter
@@ -661,6 +686,7 @@ void TableWindow::Pause(int milliseconds) {
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(milliseconds);
+    glide.Start(glideMs);
     loop.exec();
 }
 

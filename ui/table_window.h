@@ -22,6 +22,7 @@ class QPushButton;
 
 namespace lumo {
 
+class CardMotion;
 class CardPicture;
 class ScoreGrid;
 class SuitOrderDialog;
@@ -57,6 +58,13 @@ class TableWindow : public QMainWindow, public TableView {
     ParametersDialog* ParametersBox() const { return parametersBox_; }
     GameOverDialog* GameOverBox() const { return gameOverBox_; }
     bool ChainRunning() const { return chainDepth_ > 0; }
+
+    // The comforts of the table (table_window_comfort.cpp): the hint marks, the keyboard's focus
+    // over the hand of the person to move, and the glide of a moved card.
+    CardMotion* Motion() const { return motion_; }
+    int FocusSeat() const { return focusSeat_; }
+    int FocusSlot() const { return focusSlot_; }  // 0: none
+    bool FocusShown() const { return focusShown_; }
 
     // Asked before a game is abandoned; a test may answer in place of the user.
     std::function<bool()> confirmAbandon;
@@ -150,6 +158,20 @@ class TableWindow : public QMainWindow, public TableView {
     void PushIntoDialogs(const Options& options);
     void ReportFailure(const QString& what, const std::string& reason);
 
+    // The comforts (table_window_comfort.cpp).
+    void SetUpComforts();
+    void ChainStarts();  // the marks go while moves are made
+    void ChainEnds();    // a glide still due, then the marks of the turn that waits
+    void RefreshHints();
+    void ClearHints();
+    void ShowFocus();
+    bool HandlePlayKey(QKeyEvent* event);
+    bool PlaysByKeyboard(QObject* watched) const;
+    void NoteLeaving(int image);
+    void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
+    // A pause of the table in which a planned glide takes glideMs.
+    void PauseGliding(int milliseconds, int glideMs);
+
     GameState state_;
     std::unique_ptr<RandomSource> random_;
     Engine engine_;
@@ -174,6 +196,13 @@ class TableWindow : public QMainWindow, public TableView {
     bool closeRequested_ = false;  // else the stop asks to end the game
     int pauseDepth_ = 0;           // user input is dropped while a pause runs
     QEventLoop* pauseLoop_ = nullptr;
+
+    CardMotion* motion_ = nullptr;
+    int leftHand_ = 0;        // the hand picture a card just left for the pile
+    bool pileTaken_ = false;  // the pile's card just went to a hand
+    int focusSeat_ = 0;
+    int focusSlot_ = 0;
+    bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
 };
 
 }  // namespace lumo
