@@ -22,4 +22,16 @@ constexpr int DealStepMs(int movePauseMs) {
     return movePauseMs / 3;
 }
 
+// A card that moves glides to its place within the pause that follows the move, never beyond
+// it, so motion costs a game no time. It takes three quarters of the pause, and the card rests
+// in its place for the rest; at a slow speed it glides no longer than kGlideLongestMs. A glide
+// shorter than two frames would only flicker and is left out, as it is at speed 0.
+inline constexpr int kGlideFrameMs = 15;
+inline constexpr int kGlideLongestMs = 250;
+inline constexpr int kGlideShortestMs = 2 * kGlideFrameMs;
+constexpr int GlideMs(int pauseMs) {
+    const int glide = pauseMs * 3 / 4 < kGlideLongestMs ? pauseMs * 3 / 4 : kGlideLongestMs;
+    return glide < kGlideShortestMs ? 0 : glide;
+}
+
 }  // namespace lumo

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace lumo {
 
 class CardPicture : public QWidget {
@@ -27,6 +29,15 @@ class CardPicture : public QWidget {
     // The same picture drawn for another size: shown at the next paint.
     void Redraw(const QPixmap& pixmap);
 
+    // Drawn over the picture, scaled by its size: the hint that it may be played, and the
+    // keyboard's focus. A veiled picture shows nothing while a card glides onto it.
+    void SetMarked(bool on);
+    void SetFocused(bool on);
+    void SetVeiled(bool on);
+    bool Marked() const { return marked_; }
+    bool Focused() const { return focused_; }
+    bool Veiled() const { return veiled_; }
+
   signals:
     void Clicked(int number);  // left button pressed and released over the picture
     void MouseDown(int number, Qt::MouseButton button);
@@ -37,11 +48,16 @@ class CardPicture : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void PaintMarks(QPainter& painter) const;
+
     int number_;
     QString name_;
     QPixmap pixmap_;
     int paints_ = 0;
     bool leftPressed_ = false;
+    bool marked_ = false;
+    bool focused_ = false;
+    bool veiled_ = false;
 };
 
 }  // namespace lumo

@@ -21,6 +21,8 @@
 #include <utility>
 
 #include "model/names.h"
+#include "model/timings.h"
+#include "ui/card_motion.h"
 #include "ui/card_picture.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/parameters_dialog.h"
@@ -115,8 +117,11 @@ class Shape : public QWidget {
 
 class TableWindow::Chain {
   public:
-    explicit Chain(TableWindow& form) : form_(form) { ++form_.chainDepth_; }
+    explicit Chain(TableWindow& form) : form_(form) {
+        if (++form_.chainDepth_ == 1) form_.ChainStarts();
+    }
     ~Chain() {
+        if (form_.chainDepth_ == 1) form_.ChainEnds();
         if (--form_.chainDepth_ > 0 || !form_.stopRequested_) return;
         TableWindow* form = &form_;
         if (form_.closeRequested_)
@@ -148,6 +153,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     BuildMenu();
     CreateDialogs();
     RedrawPictures();
+    SetUpComforts();
     resize(kDesignClient.width(), kDesignClient.height() + menuBar()->sizeHint().height());
     qApp->installEventFilter(this);
 }
@@ -562,6 +568,7 @@ void TableWindow::EndGame() {
         yes = box.exec() == QMessageBox::Yes;
     }
     if (yes) engine_.AbandonGame();
+    RefreshHints();
     RepaintTable();
 }
 
@@ -645,6 +652,13 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
                            (watched == Command("Quit") || watched == Command("EndGame"));
         return !stops;
     }
+    if (e->type() == QEvent::MouseButtonPress && PlaysByKeyboard(watched)) {
+        focusShown_ = false;  // the mouse took over; the focus shows again at the next key
+        ShowFocus();
+    }
+    if (e->type() == QEvent::KeyPress && PlaysByKeyboard(watched) &&
+        HandlePlayKey(static_cast<QKeyEvent*>(e)))
+        return true;
     if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
@@ -667,14 +681,19 @@ QPixmap TableWindow::PictureOf(const QString& name) {
 void TableWindow::ShowPicture(int image, const std::string& resourceName) {
     const QString name = QString::fromStdString(resourceName);
     CardPicture* picture = images_.at(image);
+    const bool wasEmpty = picture->Empty();
+    const QPixmap before = picture->Pixmap();
     picture->Show(name, supply_->Get(name, picture->size(), devicePixelRatioF()));
+    NoteArrival(image, wasEmpty, before);
 }
 
 void TableWindow::ClearPicture(int image) {
+    NoteLeaving(image);
     images_.at(image)->Clear();
 }
 
 void TableWindow::ClearAllPictures() {
+    NoteLeaving(0);
     for (int image = 1; image <= kLastImage; ++image)
         images_[image]->Clear();
 }
@@ -813,6 +832,11 @@ void TableWindow::ScoreTableRepaint() {
 }
 
 void TableWindow::Pause(int milliseconds) {
+    PauseGliding(milliseconds, GlideMs(milliseconds));
+}
+
+void TableWindow::PauseGliding(int milliseconds, int glideMs) {
+    GlideDuringPause glide(*motion_);
     // A stop was asked for: the rest of this move runs without waiting.
     if (stopRequested_) return;
     // The window system's events are taken in, a close request among them; the event filter
@@ -834,6 +858,7 @@ void TableWindow::Pause(int milliseconds) {
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(milliseconds);
+    glide.Start(glideMs);
     loop.exec();
 }
 

@@ -26,6 +26,7 @@ class QPushButton;
 
 namespace lumo {
 
+class CardMotion;
 class CardPicture;
 class ScoreGrid;
 class PictureSupply;
@@ -81,6 +82,13 @@ class TableWindow : public QMainWindow, public TableView {
     static QRect DesignRect(int picture);
     // Takes in every picture still being drawn for the current size (tests, benchmarks).
     void FinishPictures();
+
+    // The comforts of the table (table_window_comfort.cpp): the hint marks, the keyboard's focus
+    // over the hand of the person to move, and the glide of a moved card.
+    CardMotion* Motion() const { return motion_; }
+    int FocusSeat() const { return focusSeat_; }
+    int FocusSlot() const { return focusSlot_; }  // 0: none
+    bool FocusShown() const { return focusShown_; }
 
     // Asked before a game is abandoned; a test may answer in place of the user.
     std::function<bool()> confirmAbandon;
@@ -192,6 +200,20 @@ class TableWindow : public QMainWindow, public TableView {
     void NoteRoundWinner();
     void RecordGameInStatistics();
 
+    // The comforts (table_window_comfort.cpp).
+    void SetUpComforts();
+    void ChainStarts();  // the marks go while moves are made
+    void ChainEnds();    // a glide still due, then the marks of the turn that waits
+    void RefreshHints();
+    void ClearHints();
+    void ShowFocus();
+    bool HandlePlayKey(QKeyEvent* event);
+    bool PlaysByKeyboard(QObject* watched) const;
+    void NoteLeaving(int image);
+    void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
+    // A pause of the table in which a planned glide takes glideMs.
+    void PauseGliding(int milliseconds, int glideMs);
+
     GameState state_;
     std::unique_ptr<RandomSource> random_;
     Engine engine_;
@@ -229,6 +251,12 @@ class TableWindow : public QMainWindow, public TableView {
     ExtraSettings extra_;
     QString startGame_;
     std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
+    CardMotion* motion_ = nullptr;
+    int leftHand_ = 0;        // the hand picture a card just left for the pile
+    bool pileTaken_ = false;  // the pile's card just went to a hand
+    int focusSeat_ = 0;
+    int focusSlot_ = 0;
+    bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
 };
 
 }  // namespace lumo

@@ -262,7 +262,8 @@ class KeyCounter : public QObject {
     }
 };
 
-// A key pressed while the computers play reaches nothing, then or later.
+// A key pressed while the computers play reaches nothing, then or later. (A letter: Space and
+// Enter lay cards once it is a person's turn.)
 void ShellTest::OtherInputDuringAPauseIsDropped() {
     auto form = OpenTable(4, {{0, 0}, {1, 0}, {1, 0}, {1, 0}});
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -274,13 +275,13 @@ void ShellTest::OtherInputDuringAPauseIsDropped() {
     form->atPause = [&] {
         if (queued || s.PlayerKind[s.CurrentPlayer] != 1 || form->pauses.size() < 17) return;
         queued = true;
-        QueueKey(form->windowHandle(), Qt::Key_Space);
+        QueueKey(form->windowHandle(), Qt::Key_A);
     };
     form->NewGame();
     QVERIFY(queued);
     QCOMPARE(s.PlayerKind[s.CurrentPlayer], 0);
     // A key pressed now comes after the one pressed during the pause.
-    QueueKey(form->windowHandle(), Qt::Key_Space);
+    QueueKey(form->windowHandle(), Qt::Key_A);
     QTRY_VERIFY(counter.presses > 0);
     QCOMPARE(counter.presses, 1);
 }

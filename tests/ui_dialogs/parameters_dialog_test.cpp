@@ -22,7 +22,8 @@ class ParametersDialogTest : public QObject {
         StandInPictures pictures;
         ParametersDialog f(s, pictures.Source());
         QCOMPARE(f.windowTitle(), QString("Параметры"));
-        QCOMPARE(f.size(), QSize(413, 273));
+        QCOMPARE(f.HintCheckBox->text(), QString("Подсказывать ходы"));
+        QVERIFY(f.HintMoves());
         QCOMPARE(HelpContextOf(f.SpeedSlider), 50);
         QVERIFY(f.AutoMove() && f.AutoDeal() && f.AutoSave());
         QCOMPARE(f.AutoMoveCheckBox->text(), QString("Автоматический переход хода"));

@@ -89,6 +89,29 @@ ParametersDialog::ParametersDialog(GameState& state, PictureSource pictures, QWi
     OkButton->setGeometry(169, 238, 75, 25);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    AddHintOption();
+}
+
+// A strip of its own under the panels; the dialog grows by its height.
+void ParametersDialog::AddHintOption() {
+    constexpr int kStrip = 28;
+    const int top = OkButton->y() - 12;  // where the panels end
+    auto* strip = new QFrame(this);
+    strip->setFrameShape(QFrame::StyledPanel);
+    strip->setGeometry(0, top, width(), kStrip);
+    HintCheckBox = new QCheckBox("Подсказывать ходы", strip);
+    HintCheckBox->setObjectName("HintCheckBox");
+    HintCheckBox->setGeometry(12, 3, 250, 22);
+    HintCheckBox->setChecked(true);
+    OkButton->move(OkButton->x(), OkButton->y() + kStrip);
+    setFixedSize(width(), height() + kStrip);
+}
+
+bool ParametersDialog::HintMoves() const {
+    return HintCheckBox->isChecked();
+}
+void ParametersDialog::SetHintMoves(bool on) {
+    HintCheckBox->setChecked(on);
 }
 
 bool ParametersDialog::AutoMove() const {

@@ -35,6 +35,11 @@ class ParametersDialog : public QDialog {
     Options CheckedOptions() const { return {AutoMove(), AutoDeal(), AutoSave()}; }
     void SetOptions(const Options& options);
 
+    // "Подсказывать ходы": the table marks the cards a person may lay. On until changed.
+    bool HintMoves() const;
+    void SetHintMoves(bool on);
+    QCheckBox* HintCheckBox;
+
     int TrackPosition() const;            // 0..10, tenths of a second
     void SetTrackPosition(int position);  // kept within 0..10
     int Delay() const { return MovePauseMs(TrackPosition()); }
@@ -57,6 +62,7 @@ class ParametersDialog : public QDialog {
 
   private:
     void ShowBack();
+    void AddHintOption();
 
     GameState& state_;
     PictureSource pictures_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,7 +49,40 @@ SuitOrderDialog::SuitOrderDialog(const PictureSource& pictures, QWidget* parent)
     OkButton->setObjectName("OkButton");
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    for (QWidget* control : {static_cast<QWidget*>(OkButton), static_cast<QWidget*>(this)})
+        control->installEventFilter(this);
+    for (QRadioButton* button : rButtons_)
+        button->installEventFilter(this);
     Arrange();
+}
+
+bool SuitOrderDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return QDialog::eventFilter(watched, event);
+    const int suit = HowSuit();
+    int chosen = 0;
+    switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            chosen = suit <= 1 ? 4 : suit - 1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            chosen = suit == 0 || suit == 4 ? 1 : suit + 1;
+            break;
+        case Qt::Key_1:
+        case Qt::Key_2:
+        case Qt::Key_3:
+        case Qt::Key_4:
+            chosen = key->key() - Qt::Key_0;
+            break;
+        default:
+            return QDialog::eventFilter(watched, event);
+    }
+    Check(chosen);
+    OkButton->setFocus();  // so that Enter orders the suit just picked
+    return true;
 }
 
 void SuitOrderDialog::SetPlacement(QPoint at, double scale) {

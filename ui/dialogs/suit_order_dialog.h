@@ -35,6 +35,10 @@ class SuitOrderDialog : public QDialog {
     QRadioButton* rButton(int suit) const { return rButtons_.at(static_cast<size_t>(suit - 1)); }
     QPushButton* OkButton;
 
+  protected:
+    // The arrow keys walk over the suits, 1..4 pick one, Enter orders it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void Check(int suit);
     void Arrange();

@@ -1,0 +1,176 @@
+// The comforts of the table: the hint marks on the cards a person may lay, playing by the
+// keyboard, and the glide of a moved card. The marks and what the keys may do come from the
+// one list of legal moves; the keys act only through the same handlers as the mouse.
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "model/legality.h"
+#include "model/timings.h"
+#include "ui/card_motion.h"
+#include "ui/card_picture.h"
+#include "ui/dialogs/parameters_dialog.h"
+#include "ui/table_hints.h"
+#include "ui/table_window.h"
+
+namespace lumo {
+
+void TableWindow::SetUpComforts() {
+    motion_ = new CardMotion(felt_);
+    connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
+        if (!ChainRunning()) RefreshHints();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hint and the focus
+
+void TableWindow::ChainStarts() {
+    ClearHints();
+    motion_->Drop();
+    leftHand_ = 0;
+    pileTaken_ = false;
+}
+
+// The last move of a person's chain has no pause after it (the person moves next, or the round
+// is over); its card still glides, in a pause as long as the glide alone.
+void TableWindow::ChainEnds() {
+    if (motion_->Planned() && !stopRequested_) {
+        const int glide = GlideMs(state_.AnimDelay);
+        if (glide > 0) PauseGliding(glide, glide);
+    }
+    motion_->Drop();
+    RefreshHints();
+}
+
+void TableWindow::ClearHints() {
+    for (int image = 1; image <= kLastImage; ++image) {
+        images_[image]->SetMarked(false);
+        images_[image]->SetFocused(false);
+    }
+}
+
+void TableWindow::RefreshHints() {
+    const HintMarks marks = parametersBox_->HintMoves() ? HintsFor(state_) : HintMarks{};
+    for (int seat = 1; seat <= kSeats; ++seat)
+        for (int slot = 1; slot <= kHandSlots; ++slot)
+            images_[HandImage(seat, slot)]->SetMarked(seat == marks.seat && marks.MarksSlot(slot));
+    images_[kStockImage]->SetMarked(marks.stock);
+
+    // A new turn, or the focused card gone: the focus starts again on the first card to lay.
+    const int seat = SeatAwaitingPerson(state_);
+    if (seat != focusSeat_ || focusSlot_ == 0 || state_.Hands[seat][focusSlot_] == 0) {
+        focusSeat_ = seat;
+        focusSlot_ = seat == 0 ? 0 : FirstFocus(state_, seat);
+    }
+    ShowFocus();
+}
+
+void TableWindow::ShowFocus() {
+    const int focused =
+        focusShown_ && focusSeat_ != 0 && focusSlot_ != 0 ? HandImage(focusSeat_, focusSlot_) : 0;
+    for (int image = 1; image <= kHandSlots * kSeats; ++image)
+        images_[image]->SetFocused(image == focused);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keys
+
+// The keys of play reach the table only from the table itself: not from a dialog, a menu that
+// is open, or the help window.
+bool TableWindow::PlaysByKeyboard(QObject* watched) const {
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) return false;
+    return QApplication::activeModalWidget() == nullptr &&
+           QApplication::activePopupWidget() == nullptr;
+}
+
+bool TableWindow::HandlePlayKey(QKeyEvent* e) {
+    if (ChainRunning() || pauseDepth_ > 0) return false;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const int key = e->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+
+    // "Раздать" takes Enter whatever has the focus; a focused button presses itself.
+    if (dealButton_->isVisible()) {
+        if (!enter || dealButton_->hasFocus()) return false;
+        DealClicked();
+        return true;
+    }
+
+    const int seat = SeatAwaitingPerson(state_);
+    if (seat == 0) return false;
+    if (seat != focusSeat_) RefreshHints();
+    const MoveList moves = LegalMoves(state_, seat);
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // The first key only shows where the focus is.
+            if (focusShown_) {
+                if (key == Qt::Key_Home) focusSlot_ = StepFocus(state_, seat, 0, 1);
+                if (key == Qt::Key_End) focusSlot_ = StepFocus(state_, seat, 0, -1);
+                if (key == Qt::Key_Left) focusSlot_ = StepFocus(state_, seat, focusSlot_, -1);
+                if (key == Qt::Key_Right) focusSlot_ = StepFocus(state_, seat, focusSlot_, 1);
+            }
+            focusShown_ = true;
+            ShowFocus();
+            return true;
+        case Qt::Key_Insert:
+        case Qt::Key_Plus:
+            if (moves.draw) StockClicked();
+            return true;
+        case Qt::Key_Delete:
+        case Qt::Key_Minus:
+            if (moves.pass && passButton_->isVisible() && passButton_->isEnabled()) PassClicked();
+            return true;
+        default:
+            break;
+    }
+    if (!enter) return false;
+    if (!focusShown_ || focusSlot_ == 0) {
+        focusShown_ = true;
+        ShowFocus();
+        return true;
+    }
+    // A card that may not be laid is refused as a click on it is.
+    HandCardClicked(HandImage(seat, focusSlot_));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The glides
+
+// A card leaves a hand for the pile, or the pile's card goes to a hand (a jack turned up).
+void TableWindow::NoteLeaving(int image) {
+    if (image == 0) {  // the whole table is cleared
+        motion_->Drop();
+        leftHand_ = 0;
+        pileTaken_ = false;
+        return;
+    }
+    if (!ChainRunning() || images_.at(image)->Empty()) return;
+    if (image <= kHandSlots * kSeats) leftHand_ = image;
+    if (image == kPileImage) pileTaken_ = true;
+}
+
+// What arrives where: a laid card on the pile, the turned-up card from the stock, a dealt or
+// drawn card in a hand (from the pile when a turned-up jack was taken). Anything the table
+// shows outside a chain of moves (a restored game) just appears.
+void TableWindow::NoteArrival(int image, bool wasEmpty, const QPixmap& before) {
+    if (!ChainRunning()) return;
+    if (image == kPileImage) {
+        if (leftHand_ != 0) {
+            motion_->Plan(images_[leftHand_], images_[kPileImage], before);
+            leftHand_ = 0;
+        } else if (wasEmpty) {
+            motion_->Plan(images_[kStockImage], images_[kPileImage], before);
+        }
+    } else if (image <= kHandSlots * kSeats && wasEmpty) {
+        motion_->Plan(images_[pileTaken_ ? kPileImage : kStockImage], images_[image], before);
+        pileTaken_ = false;
+    }
+}
+
+}  // namespace lumo
