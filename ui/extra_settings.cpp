@@ -11,6 +11,7 @@ namespace lumo {
 namespace {
 
 const QString kStrongComputer = QStringLiteral("Options/StrongComputer");
+const QString kHintMoves = QStringLiteral("Options/HintMoves");
 const QString kLastFolder = QStringLiteral("Files/LastFolder");
 const QString kGeometry = QStringLiteral("Window/Geometry");
 const QString kMaximized = QStringLiteral("Window/Maximized");
@@ -48,6 +49,7 @@ ExtraSettings ReadExtraSettings(const std::string& path) {
     const QSettings file(name, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) return extra;
     extra.strongComputer = ReadBool(file, kStrongComputer, extra.strongComputer);
+    extra.hintMoves = ReadBool(file, kHintMoves, extra.hintMoves);
     const QString folder = file.value(kLastFolder).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isAbsolute()) extra.lastFolder = folder;
     extra.normalGeometry = ReadRect(file, kGeometry);
@@ -64,6 +66,7 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
     {
         QSettings file(draft, QSettings::IniFormat);
         file.setValue(kStrongComputer, extra.strongComputer ? "true" : "false");
+        file.setValue(kHintMoves, extra.hintMoves ? "true" : "false");
         file.setValue(kLastFolder, extra.lastFolder);
         const QRect& g = extra.normalGeometry;
         file.setValue(

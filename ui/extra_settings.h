@@ -13,6 +13,7 @@ namespace lumo {
 
 struct ExtraSettings {
     bool strongComputer = false;  // "Сильная игра компьютера"
+    bool hintMoves = true;        // "Подсказывать ходы"
     QString lastFolder;           // where the file dialogs were last; "" for the data folder
     QRect normalGeometry;         // the window when not maximised; null for the centre
     bool maximized = true;

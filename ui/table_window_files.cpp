@@ -63,6 +63,7 @@ void TableWindow::CreateDialogs() {
     places_ = PlacesFor(QDir::currentPath().toStdString());
     extra_ = ReadExtraSettings(places_.ExtraSettings());
     parametersBox_->SetStrongComputer(extra_.strongComputer);
+    parametersBox_->SetHintMoves(extra_.hintMoves);
     PlayStrongWhenAsked();
 }
 
@@ -232,6 +233,7 @@ bool TableWindow::WriteSettings() {
     FileResult result = WriteSettingsFile(places_.Settings(), state_, CurrentOptions());
     if (result) {
         extra_.strongComputer = parametersBox_->StrongComputer();
+        extra_.hintMoves = parametersBox_->HintMoves();
         result = lumo::WriteExtraSettings(places_.ExtraSettings(), extra_);
     }
     if (!result) ReportFailure(QStringLiteral("Настройки не сохранены."), result.reason);

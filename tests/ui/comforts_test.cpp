@@ -114,6 +114,20 @@ class ComfortsTest : public QObject {
         QVERIFY(next.ParametersBox()->StrongComputer());
     }
 
+    // "Подсказывать ходы" is kept beside the settings too, and comes back at the next start.
+    void HintOptionIsKeptInTheExtraFile() {
+        {
+            TableWindow form;
+            form.PrepareFirstGame();
+            QVERIFY(form.ParametersBox()->HintMoves());
+            form.ParametersBox()->SetHintMoves(false);
+            form.Command("SaveSettings")->trigger();
+        }
+        TableWindow next;
+        next.PrepareFirstGame();
+        QVERIFY(!next.ParametersBox()->HintMoves());
+    }
+
     // The option reaches the engine: with it every computer seat looks ahead, its search runs on
     // a thread of its own while the window waits, and the round is played out by the rules.
     void StrongComputersPlayARoundInTheWindow() {
