@@ -12,10 +12,6 @@ using namespace lumo::testing;
 
 namespace {
 
-constexpr int Id(int suit, int value) {
-    return CardId(suit, value);
-}
-
 // Two players, seat 1 deals: seat 3 (a person, cards open) gets the odd cards of the stock and
 // moves first; the ten of hearts in its second slot fits the ten of spades turned up.
 std::unique_ptr<TestForm> DealtTwoPlayerTable(QSize windowSize) {

@@ -10,24 +10,6 @@ using namespace lumo::testing;
 
 namespace {
 
-constexpr int Id(int suit, int value) {
-    return CardId(suit, value);
-}
-
-// Two players, seat 1 deals: the stock's odd cards go to seat 3, the even ones to seat 1, the
-// ninth is turned up and the tenth is the next draw. A plain up-card lets seat 3 move first.
-std::vector<int> TwoPlayerDeal(std::vector<int> seat3, std::vector<int> seat1, int upCard,
-                               int nextDraw) {
-    std::vector<int> order;
-    for (size_t i = 0; i < 4; ++i) {
-        order.push_back(seat3[i]);
-        order.push_back(seat1[i]);
-    }
-    order.push_back(upCard);
-    order.push_back(nextDraw);
-    return order;
-}
-
 const std::vector<int> kSeat3 = {Id(kDiamonds, kKing), Id(kHearts, 10), Id(kClubs, 7),
                                  Id(kClubs, kQueen)};
 const std::vector<int> kSeat1 = {Id(kSpades, 6), Id(kDiamonds, 8), Id(kClubs, kAce),
