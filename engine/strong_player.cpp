@@ -39,11 +39,9 @@ class SplitMixSource : public RandomSource {
   public:
     explicit SplitMixSource(uint64_t seed) : x_(seed) {}
     uint64_t Next() {
+        const uint64_t z = Mix(x_);
         x_ += 0x9E3779B97F4A7C15ull;
-        uint64_t z = x_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
+        return z;
     }
     int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
     int StartPosition() override { return 1 + Below(kCardCount); }
