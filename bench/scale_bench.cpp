@@ -43,10 +43,11 @@ BENCHMARK(BM_ScaleLayOutTable)->Unit(benchmark::kMillisecond);
 
 // The 36 faces, the blank card, the backs of one design (and its dimmed one) and the small
 // pictures of the table, at a scale of 2 on a screen of pixel ratio 2, on one thread. With
-// Arg(1) the deck is read afresh as well (the game reads it once, in the background, at start).
+// Arg(1) the renderer is new each time, so our backs' drawings and the small pictures' bitmaps
+// are read afresh as well (the game keeps them from its first drawing on).
 void BM_ScaleRenderPictures(benchmark::State& state) {
     App();
-    const bool readDeck = state.range(0) != 0;
+    const bool afresh = state.range(0) != 0;
     constexpr int kFactor = 4;  // scale 2 times ratio 2
     QStringList cards;
     for (int id = 1; id <= kPictureBackDimmed; ++id)
@@ -56,9 +57,8 @@ void BM_ScaleRenderPictures(benchmark::State& state) {
         {"ASK3", {33, 33}},     {"ASK4", {33, 33}}, {"LET1", {45, 20}},
         {"LET2", {45, 20}},     {"LET3", {45, 20}}, {"LET4", {45, 20}}};
     auto renderer = std::make_unique<PictureRenderer>();
-    renderer->Render(QString::fromStdString(CardPictureName(1)), {1, 1});  // the deck read
     for (auto _ : state) {
-        if (readDeck) {
+        if (afresh) {
             renderer = std::make_unique<PictureRenderer>();
         }
         for (const QString& name : cards)

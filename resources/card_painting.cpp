@@ -2,8 +2,10 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -73,17 +75,154 @@ QString DeckRank(int value) {
     }
 }
 
+// A card of the deck as EncodeDeckCard writes it, every number little-endian:
+//   "LDK2", width and height (float32), the number of shapes (uint32), then for each shape
+//   its colour (uint32 ARGB), its fill rule (uint8: 0 odd-even, 1 winding), the number of
+//   path elements (uint32), their kinds (uint8 each, as QPainterPath numbers them) and their
+//   points (float32 x and y each).
+// The layout is made for reading fast: a court card has tens of thousands of points.
+constexpr quint32 kDeckCardMagic = 0x324b444c;  // "LDK2"
+
+class ByteWriter {
+  public:
+    explicit ByteWriter(QByteArray& out) : out_(out) {}
+    template <typename T>
+    void Put(T value) {
+        const T little = qToLittleEndian(value);
+        out_.append(reinterpret_cast<const char*>(&little), sizeof little);
+    }
+    void Put(float value) { Put(std::bit_cast<quint32>(value)); }
+
+  private:
+    QByteArray& out_;
+};
+
+class ByteReader {
+  public:
+    explicit ByteReader(QByteArrayView bytes) : bytes_(bytes) {}
+    bool Has(qsizetype count) const { return count >= 0 && bytes_.size() - at_ >= count; }
+    template <typename T>
+    bool Get(T* value) {
+        if (!Has(sizeof(T))) return false;
+        *value = qFromLittleEndian<T>(bytes_.data() + at_);
+        at_ += sizeof(T);
+        return true;
+    }
+    bool Get(float* value) {
+        quint32 bits = 0;
+        if (!Get(&bits)) return false;
+        *value = std::bit_cast<float>(bits);
+        return true;
+    }
+    // The next `count` bytes, which the caller has checked are there.
+    const uchar* Take(qsizetype count) {
+        const auto* start = reinterpret_cast<const uchar*>(bytes_.data() + at_);
+        at_ += count;
+        return start;
+    }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+  private:
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+};
+
+float PointAt(const uchar* points, quint32 index) {
+    return std::bit_cast<float>(qFromLittleEndian<quint32>(points + 4 * size_t{index}));
+}
+
+// Rebuilds a path from its element kinds and points into `path`, which keeps its memory from
+// one shape to the next; false when they do not make a path.
+bool ReadPath(const uchar* kinds, const uchar* points, quint32 count, QPainterPath& path) {
+    path.clear();
+    path.reserve(static_cast<int>(count));
+    auto point = [&](quint32 i) {
+        return QPointF(PointAt(points, 2 * i), PointAt(points, 2 * i + 1));
+    };
+    for (quint32 i = 0; i < count; ++i) {
+        switch (kinds[i]) {
+            case QPainterPath::MoveToElement:
+                path.moveTo(point(i));
+                break;
+            case QPainterPath::LineToElement:
+                if (i == 0) return false;
+                path.lineTo(point(i));
+                break;
+            case QPainterPath::CurveToElement:
+                if (i == 0 || count - i < 3 || kinds[i + 1] != QPainterPath::CurveToDataElement ||
+                    kinds[i + 2] != QPainterPath::CurveToDataElement)
+                    return false;
+                path.cubicTo(point(i), point(i + 1), point(i + 2));
+                i += 2;
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QString DeckElementOfCard(int id) {
     return DeckSuit(CardSuit(id)) + '_' + DeckRank(CardValue(id));
 }
 
-QImage PaintFace(QSvgRenderer& deck, const QString& element, QSize pixels) {
+QByteArray EncodeDeckCard(const DeckCard& card) {
+    QByteArray bytes;
+    ByteWriter out(bytes);
+    out.Put(kDeckCardMagic);
+    out.Put(static_cast<float>(card.size.width()));
+    out.Put(static_cast<float>(card.size.height()));
+    out.Put(static_cast<quint32>(card.shapes.size()));
+    for (const DeckShape& shape : card.shapes) {
+        const QPainterPath& path = shape.outline;
+        out.Put(static_cast<quint32>(shape.color));
+        out.Put(static_cast<quint8>(path.fillRule() == Qt::WindingFill ? 1 : 0));
+        out.Put(static_cast<quint32>(path.elementCount()));
+        for (int i = 0; i < path.elementCount(); ++i)
+            out.Put(static_cast<quint8>(path.elementAt(i).type));
+        for (int i = 0; i < path.elementCount(); ++i) {
+            out.Put(static_cast<float>(path.elementAt(i).x));
+            out.Put(static_cast<float>(path.elementAt(i).y));
+        }
+    }
+    return bytes;
+}
+
+// Each shape is read into the same path and filled at once, so that drawing a card takes and
+// gives back little memory: a court card has tens of thousands of points.
+std::optional<QImage> PaintFace(QByteArrayView card, QSize pixels) {
+    ByteReader in(card);
+    quint32 magic = 0;
+    float width = 0;
+    float height = 0;
+    quint32 count = 0;
+    if (!in.Get(&magic) || magic != kDeckCardMagic || !in.Get(&width) || !in.Get(&height) ||
+        !in.Get(&count) || !(width > 0 && height > 0))
+        return std::nullopt;
+
     QImage image = NewImage(pixels);
     QPainter painter(&image);
     Prepare(painter);
-    deck.render(&painter, element, CardBody(pixels));
+    const QRectF body = CardBody(pixels);
+    painter.translate(body.topLeft());
+    painter.scale(body.width() / width, body.height() / height);
+    QPainterPath path;
+    for (quint32 shape = 0; shape < count; ++shape) {
+        quint32 color = 0;
+        quint8 rule = 0;
+        quint32 elements = 0;
+        if (!in.Get(&color) || !in.Get(&rule) || rule > 1 || !in.Get(&elements) ||
+            !in.Has(qsizetype{elements} * 9))
+            return std::nullopt;
+        const uchar* kinds = in.Take(elements);
+        const uchar* points = in.Take(qsizetype{elements} * 8);
+        if (!ReadPath(kinds, points, elements, path)) return std::nullopt;
+        path.setFillRule(rule == 1 ? Qt::WindingFill : Qt::OddEvenFill);
+        painter.fillPath(path, QColor::fromRgba(color));
+    }
+    if (!in.AtEnd()) return std::nullopt;
     return image;
 }
 

@@ -3,9 +3,16 @@
 // card looks the same whichever of them drew it.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
+#include <QPainterPath>
+#include <QRgb>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
+#include <optional>
+#include <vector>
 
 class QSvgRenderer;
 
@@ -17,7 +24,23 @@ QString DeckElementOfCard(int id);
 // The design size of every card-sized picture; the card itself stands 2 : 3 in its middle.
 inline constexpr QSize kCardPictureSize{71, 96};
 
-QImage PaintFace(QSvgRenderer& deck, const QString& element, QSize pixels);
+// One card of the deck, brought down at build time to the shapes its drawing fills, in the
+// deck's units with the card's corner at the origin. A stroke is kept as the outline it covers,
+// which is how the painter draws a stroke under the card's scale anyway; working it out once at
+// build time spares the costly part of drawing a court card.
+struct DeckShape {
+    QRgb color = 0;  // with the shape's opacity in its alpha
+    QPainterPath outline;
+};
+
+struct DeckCard {
+    QSizeF size;  // in the deck's units
+    std::vector<DeckShape> shapes;
+};
+
+QByteArray EncodeDeckCard(const DeckCard& card);
+// A card's face drawn from the bytes EncodeDeckCard wrote; nothing when they are not a whole card.
+std::optional<QImage> PaintFace(QByteArrayView card, QSize pixels);
 QImage PaintBlankCard(QSize pixels);
 QImage PaintBack(QSvgRenderer& art, QSize pixels);
 // A disarmed stock must be obvious at a glance: most of the colour goes and the rest darkens.

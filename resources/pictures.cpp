@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QResource>
 #include <QSvgRenderer>
 #include <QtGlobal>
 
@@ -120,12 +121,15 @@ bool PictureRenderer::IsCardSized(const QString& name) {
            BackDrawingOf(name, nullptr) != nullptr;
 }
 
-QSvgRenderer& PictureRenderer::Deck() {
-    if (!deck_) {
-        deck_ = std::make_unique<QSvgRenderer>(QStringLiteral(":/drawings/deck.svgz"));
-        if (!deck_->isValid()) qFatal("The embedded card deck cannot be read");
-    }
-    return *deck_;
+// A face is drawn straight from its embedded bytes, which are in the executable already.
+QImage PictureRenderer::PaintDeckCard(const QString& element, QSize pixels) {
+    const QResource resource(QStringLiteral(":/deck/") + element);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        NoSuchPicture(element);
+    std::optional<QImage> face = PaintFace(
+        QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size()), pixels);
+    if (!face) qFatal("The embedded card \"%s\" cannot be read", qUtf8Printable(element));
+    return std::move(*face);
 }
 
 QSvgRenderer& PictureRenderer::Back(const QString& file) {
@@ -141,11 +145,14 @@ QImage PictureRenderer::Render(const QString& name, QSize pixels) {
     pixels = pixels.expandedTo(QSize(1, 1));
     if (name == QStringLiteral("EMPTY")) return PaintBlankCard(pixels);
     if (const QString element = FaceElement(name); !element.isEmpty())
-        return PaintFace(Deck(), element, pixels);
+        return PaintDeckCard(element, pixels);
     bool dimmed = false;
     if (const BackDrawing* back = BackDrawingOf(name, &dimmed)) {
-        const QImage image = PaintBack(Back(QString::fromLatin1(back->file)), pixels);
-        return dimmed ? Dimmed(image) : image;
+        // A back and its dimmed one are asked for together; the second is made from the first.
+        const QString file = QString::fromLatin1(back->file);
+        if (lastBack_.file != file || lastBack_.image.size() != pixels)
+            lastBack_ = {file, PaintBack(Back(file), pixels)};
+        return dimmed ? Dimmed(lastBack_.image) : lastBack_.image;
     }
     auto it = masters_.find(name);
     if (it == masters_.end()) {

@@ -33,10 +33,10 @@ class Pictures {
 };
 
 // Draws any picture of the game at the pixel size it occupies on the screen: the card-sized ones
-// (faces, EMPTY, the backs and their dimmed variants) from the embedded vector drawings of the
-// deck and of our backs, the small ones from their prepared eight-fold bitmaps, scaled down
-// smoothly. Drawings are read on first use and kept. An object belongs to one thread; a thread
-// that renders makes its own.
+// (faces, EMPTY, the backs and their dimmed variants) from the embedded shapes of the deck's
+// cards and the vector drawings of our backs, the small ones from their prepared eight-fold
+// bitmaps, scaled down smoothly. Drawings are read on first use and kept. An object belongs to one
+// thread; a thread that renders makes its own.
 class PictureRenderer {
   public:
     PictureRenderer();
@@ -50,11 +50,14 @@ class PictureRenderer {
     QImage Render(const QString& name, QSize pixels);
 
   private:
-    QSvgRenderer& Deck();
+    static QImage PaintDeckCard(const QString& element, QSize pixels);
     QSvgRenderer& Back(const QString& name);
 
-    std::unique_ptr<QSvgRenderer> deck_;
     std::map<QString, std::unique_ptr<QSvgRenderer>> backs_;
+    struct {
+        QString file;
+        QImage image;
+    } lastBack_;
     std::map<QString, QImage> masters_;
 };
 

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "model/cards.h"
-
 namespace lumo {
 
 namespace {
@@ -15,7 +13,7 @@ QString SizeText(QSize pixels) {
     return QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
 }
 
-// One drawing of the deck per worker thread: reading it is the costly part, so it is kept.
+// One renderer per worker thread, which keeps the drawings of our backs once read.
 PictureRenderer& WorkerRenderer() {
     thread_local PictureRenderer renderer;
     return renderer;
@@ -24,13 +22,9 @@ PictureRenderer& WorkerRenderer() {
 }  // namespace
 
 PictureSupply::PictureSupply(QObject* parent) : QObject(parent) {
-    // One worker: the machine's other core keeps the window responsive, and one thread reads
-    // the deck once.
+    // One worker: the machine's other core keeps the window responsive.
     pool_.setMaxThreadCount(1);
     pool_.setExpiryTimeout(-1);
-    // The deck is read in the background from the start, so the first deal finds it ready.
-    pool_.start(
-        [] { WorkerRenderer().Render(QString::fromStdString(CardPictureName(1)), QSize(1, 1)); });
 }
 
 PictureSupply::~PictureSupply() {

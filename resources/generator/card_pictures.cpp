@@ -4,6 +4,7 @@
 
 #include <QSvgRenderer>
 #include <array>
+#include <optional>
 
 #include "model/cards.h"
 #include "resources/card_painting.h"
@@ -25,7 +26,8 @@ constexpr std::array<BackDesign, 4> kBacks = {{
 
 }  // namespace
 
-void RenderCards(QSvgRenderer& deck, const Sources& sources, std::vector<Picture>& out) {
+void RenderCards(QSvgRenderer& deck, const Sources& sources, std::vector<Picture>& out,
+                 std::vector<DeckCardFile>& deckCards) {
     const QSize normal = kCardPictureSize;
     const QSize doubled = kCardPictureSize * 2;
     for (int id = 1; id <= kCardCount; ++id) {
@@ -35,9 +37,14 @@ void RenderCards(QSvgRenderer& deck, const Sources& sources, std::vector<Picture
                                  element.toStdString() +
                                  "\"; is it the Atlas deck of "
                                  "gnome-cards-data?");
-        out.push_back({QString::fromStdString(CardPictureName(id)),
-                       PaintFace(deck, element, normal), PaintFace(deck, element, doubled),
-                       QImage()});
+        // Drawn from the bytes the game will read, so that both draw exactly the same card.
+        const QByteArray bytes = EncodeDeckCard(RecordDeckCard(deck, element));
+        const std::optional<QImage> face = PaintFace(bytes, normal);
+        const std::optional<QImage> doubledFace = PaintFace(bytes, doubled);
+        if (!face || !doubledFace)
+            throw GeneratorError("the card \"" + element.toStdString() + "\" does not read back");
+        deckCards.push_back({element, bytes});
+        out.push_back({QString::fromStdString(CardPictureName(id)), *face, *doubledFace, QImage()});
     }
     out.push_back(
         {QStringLiteral("EMPTY"), PaintBlankCard(normal), PaintBlankCard(doubled), QImage()});

@@ -2,11 +2,14 @@
 // size, from the card deck of gnome-cards-data and from our own art.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <stdexcept>
 #include <vector>
+
+#include "resources/card_painting.h"
 
 class QSvgRenderer;
 
@@ -47,8 +50,19 @@ void PreparePainter(QPainter& painter, int scale);
 // Loads an SVG file or fails naming it and the package it should come from.
 void LoadSvg(QSvgRenderer& renderer, const QString& path, const char* package);
 
-// Card-sized pictures: the 36 faces, EMPTY, the four backs and their dimmed variants.
-void RenderCards(QSvgRenderer& deck, const Sources& sources, std::vector<Picture>& out);
+// A card of the deck as the shapes the game fills (resources/card_painting.h).
+DeckCard RecordDeckCard(QSvgRenderer& deck, const QString& element);
+
+// A card of the deck, brought down to its shapes, as the game reads it.
+struct DeckCardFile {
+    QString element;
+    QByteArray bytes;
+};
+
+// Card-sized pictures: the 36 faces, EMPTY, the four backs and their dimmed variants. The faces
+// are drawn from the same shapes that go to `deckCards` for the game.
+void RenderCards(QSvgRenderer& deck, const Sources& sources, std::vector<Picture>& out,
+                 std::vector<DeckCardFile>& deckCards);
 
 // The font families of the lettered pictures.
 struct Fonts {

@@ -25,9 +25,17 @@ void Save(const QImage& image, const QString& path) {
         throw GeneratorError("cannot write " + path.toStdString());
 }
 
+void Save(const QByteArray& bytes, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw GeneratorError("cannot write " + path.toStdString());
+}
+
 void WriteAll(const std::vector<lumo::gen::Picture>& pictures,
+              const std::vector<lumo::gen::DeckCardFile>& deckCards,
               const std::vector<lumo::gen::IconImage>& icons, const QString& folder) {
-    if (!QDir().mkpath(folder)) throw GeneratorError("cannot create " + folder.toStdString());
+    if (!QDir().mkpath(folder + "/deck"))
+        throw GeneratorError("cannot create " + folder.toStdString() + "/deck");
     QString qrc = QStringLiteral("<RCC>\n  <qresource prefix=\"/pictures\">\n");
     for (const auto& picture : pictures) {
         for (const QString& file : {picture.name + ".png", picture.name + "@2x.png"})
@@ -41,6 +49,11 @@ void WriteAll(const std::vector<lumo::gen::Picture>& pictures,
         const QString file = picture.name + "@8x.png";
         qrc += "    <file alias=\"" + picture.name + ".png\">" + file + "</file>\n";
         Save(picture.master, folder + '/' + file);
+    }
+    qrc += "  </qresource>\n  <qresource prefix=\"/deck\">\n";
+    for (const auto& card : deckCards) {
+        qrc += "    <file alias=\"" + card.element + "\">deck/" + card.element + "</file>\n";
+        Save(card.bytes, folder + "/deck/" + card.element);
     }
     qrc += "  </qresource>\n  <qresource prefix=\"/icons\">\n";
     for (const auto& icon : icons) {
@@ -111,10 +124,11 @@ int main(int argc, char** argv) {
         QSvgRenderer deck;
         lumo::gen::LoadSvg(deck, sources.deck, "gnome-cards-data");
         std::vector<lumo::gen::Picture> pictures;
-        lumo::gen::RenderCards(deck, sources, pictures);
+        std::vector<lumo::gen::DeckCardFile> deckCards;
+        lumo::gen::RenderCards(deck, sources, pictures, deckCards);
         lumo::gen::RenderSmallPictures(deck, sources, fonts, pictures);
         const std::vector<lumo::gen::IconImage> icons = lumo::gen::RenderIcons(sources);
-        if (!out.isEmpty()) WriteAll(pictures, icons, out);
+        if (!out.isEmpty()) WriteAll(pictures, deckCards, icons, out);
         if (!sheet.isEmpty()) Save(lumo::gen::ContactSheet(pictures, icons, fonts), sheet);
         std::printf("lumo_picture_generator: %zu pictures in %lld ms\n", pictures.size(),
                     static_cast<long long>(timer.elapsed()));
