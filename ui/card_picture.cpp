@@ -69,30 +69,23 @@ void CardPicture::SetVeiled(bool on) {
     repaint();
 }
 
-// A card that may be played wears a golden rim; the focused card a white one inside it with a
-// dark edge, so it shows on light faces and dark backs alike. Both follow the card's rounded
-// corners and grow with the picture.
+// A card that may be played wears a golden rim; the focused card dashes along the same band,
+// dark on the gold, or white on a dark edge where there is no gold, so that it shows on light
+// faces and dark backs alike. The band follows the card's rounded corners, grows with the
+// picture and stays on the card's margin, clear of its corner index.
 void CardPicture::PaintMarks(QPainter& painter) const {
     if (!marked_ && !focused_) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    const qreal unit = std::max<qreal>(1.0, width() / 24.0);
+    const qreal band = 1.5 * std::max<qreal>(1.0, width() / 24.0);
     const qreal radius = width() / 12.0;
-    const QRectF card = QRectF(rect());
-    if (marked_) {
-        const qreal pen = 1.5 * unit;
-        painter.setPen(QPen(QColor(255, 200, 0), pen));
-        painter.drawRoundedRect(card.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), radius,
-                                radius);
-    }
+    const QRectF ring = QRectF(rect()).adjusted(band / 2, band / 2, -band / 2, -band / 2);
+    const QColor dark(20, 20, 60);
+    painter.setPen(QPen(marked_ ? QColor(255, 200, 0) : dark, band));
+    painter.drawRoundedRect(ring, radius, radius);
     if (focused_) {
-        const qreal inset = (marked_ ? 1.5 : 0.0) * unit;
-        const qreal pen = unit;
-        const QRectF outer = card.adjusted(inset, inset, -inset, -inset);
-        painter.setPen(QPen(QColor(20, 20, 60), pen * 2));
-        painter.drawRoundedRect(outer.adjusted(pen, pen, -pen, -pen), radius, radius);
-        painter.setPen(QPen(Qt::white, pen, Qt::DashLine));
-        painter.drawRoundedRect(outer.adjusted(pen, pen, -pen, -pen), radius, radius);
+        painter.setPen(QPen(marked_ ? dark : QColor(Qt::white), band * 0.6, Qt::DashLine));
+        painter.drawRoundedRect(ring, radius, radius);
     }
 }
 
