@@ -17,6 +17,7 @@
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
+#include "ui/picture_supply.h"
 #include "ui/statistics_window.h"
 #include "ui/table_window.h"
 
@@ -55,7 +56,11 @@ QString TableWindow::AskFileName(bool save, const QString& title, const QString&
 
 void TableWindow::CreateDialogs() {
     const PictureSource pictures = [this](const QString& name) { return PictureOf(name); };
-    suitDialog_ = new SuitOrderDialog(pictures, this);
+    suitDialog_ = new SuitOrderDialog(
+        [this](const QString& name, QSize logical) {
+            return supply_->Get(name, logical, devicePixelRatioF());
+        },
+        this);
     playersBox_ = new PlayersDialog(this);
     parametersBox_ = new ParametersDialog(state_, pictures, this);
     gameOverBox_ = new GameOverDialog(this);

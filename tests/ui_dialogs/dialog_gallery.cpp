@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     PlayersDialog players;
     players.NameEdit(1)->setText("Александр Пушкин");
     if (which == "suit") {
-        SuitOrderDialog form(pictures.Source());
+        SuitOrderDialog form([&](const QString& name, QSize) { return cache.Get(name); });
         form.Ask(3);
     } else if (which.startsWith("players")) {
         if (which == "players2") {

@@ -25,6 +25,16 @@ struct StandInPictures {
             return pixmap;
         };
     }
+    QList<QSize> sizes;  // of the pictures asked for at a size
+    SizedPictureSource SizedSource() {
+        return [this](const QString& name, QSize logical) {
+            asked << name;
+            sizes << logical;
+            QPixmap pixmap(logical);
+            pixmap.fill(QColor::fromHsv(static_cast<int>(qHash(name) % 360), 160, 200));
+            return pixmap;
+        };
+    }
     QString Last() const { return asked.isEmpty() ? QString() : asked.back(); }
 };
 

@@ -1,4 +1,5 @@
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -26,7 +27,7 @@ class SuitOrderDialogTest : public QObject {
         QFETCH(int, suggestion);
         QFETCH(QString, how);
         StandInPictures pictures;
-        SuitOrderDialog form(pictures.Source());
+        SuitOrderDialog form(pictures.SizedSource());
         WhenModal([how](QDialog* d) {
             auto& f = static_cast<SuitOrderDialog&>(*d);
             if (how == "button") QTest::mouseClick(f.OkButton, Qt::LeftButton);
@@ -39,7 +40,7 @@ class SuitOrderDialogTest : public QObject {
 
     void TheChoiceOfOneShowingIsNotRemembered() {
         StandInPictures pictures;
-        SuitOrderDialog form(pictures.Source());
+        SuitOrderDialog form(pictures.SizedSource());
         WhenModal([](QDialog* d) {
             auto& f = static_cast<SuitOrderDialog&>(*d);
             QVERIFY(f.rButton(2)->isChecked());
@@ -55,9 +56,23 @@ class SuitOrderDialogTest : public QObject {
 
     void ShowsTheFourSuitsAndNothingCheckedBeforeTheFirstShowing() {
         StandInPictures pictures;
-        SuitOrderDialog form(pictures.Source());
+        SuitOrderDialog form(pictures.SizedSource());
         QCOMPARE(pictures.asked, QStringList({"SUIT1", "SUIT2", "SUIT3", "SUIT4"}));
         QCOMPARE(form.HowSuit(), 0);
+    }
+
+    // At a larger scale the suits are drawn anew for their size, never enlarged.
+    void SuitPicturesAreDrawnForTheTablesScale() {
+        StandInPictures pictures;
+        SuitOrderDialog form(pictures.SizedSource());
+        form.SetPlacement({0, 0}, 2.5);
+        QCOMPARE(pictures.sizes.size(), 8);
+        for (int suit = 1; suit <= 4; ++suit) {
+            const auto* image = form.findChild<QLabel*>(QString("Image%1").arg(suit));
+            QCOMPARE(image->size(), QSize(50, 50));
+            QCOMPARE(pictures.sizes[3 + suit], QSize(50, 50));
+            QCOMPARE(image->pixmap().size(), QSize(50, 50));
+        }
     }
 };
 

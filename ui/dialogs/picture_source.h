@@ -10,5 +10,7 @@
 namespace lumo {
 
 using PictureSource = std::function<QPixmap(const QString& name)>;
+// The same, drawn for the size it takes on the screen, for a dialog that grows with the table.
+using SizedPictureSource = std::function<QPixmap(const QString& name, QSize logical)>;
 
 }  // namespace lumo

@@ -17,13 +17,15 @@ namespace lumo {
 namespace {
 constexpr int kSymbolTop[4] = {5, 37, 69, 102};
 constexpr int kButtonTop[4] = {6, 39, 71, 104};
+constexpr int kSymbolSize = 20;
 constexpr QSize kDesignSize{112, 157};
 constexpr int kFontSize = 11;
 // What a tool window's title bar takes beside its title: the close button and the margins.
 constexpr int kTitleBarExtra = 64;
 }  // namespace
 
-SuitOrderDialog::SuitOrderDialog(const PictureSource& pictures, QWidget* parent) : QDialog(parent) {
+SuitOrderDialog::SuitOrderDialog(SizedPictureSource pictures, QWidget* parent)
+    : QDialog(parent), pictures_(std::move(pictures)) {
     setObjectName("SuitOrderDialog");
     setWindowTitle("      Хочу !");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -35,7 +37,6 @@ SuitOrderDialog::SuitOrderDialog(const PictureSource& pictures, QWidget* parent)
         const size_t i = static_cast<size_t>(suit - 1);
         auto* image = new QLabel(this);
         image->setObjectName(QString("Image%1").arg(suit));
-        image->setPixmap(pictures(QString("SUIT%1").arg(suit)));
         image->setScaledContents(true);
         images_[i] = image;
 
@@ -93,7 +94,7 @@ void SuitOrderDialog::SetPlacement(QPoint at, double scale) {
 }
 
 // The design's controls times the scale, in the middle of a dialog wide enough for its whole
-// title.
+// title. The suits' pictures are drawn for the size they take.
 void SuitOrderDialog::Arrange() {
     auto scaled = [this](int design) { return static_cast<int>(std::lround(design * scale_)); };
     QFont face = font();
@@ -109,7 +110,8 @@ void SuitOrderDialog::Arrange() {
         widget->setGeometry(left + scaled(x), scaled(y), scaled(w), scaled(h));
     };
     for (size_t i = 0; i < 4; ++i) {
-        place(images_[i], 59, kSymbolTop[i], 20, 20);
+        place(images_[i], 59, kSymbolTop[i], kSymbolSize, kSymbolSize);
+        images_[i]->setPixmap(pictures_(QString("SUIT%1").arg(i + 1), images_[i]->size()));
         place(rButtons_[i], 33, kButtonTop[i], 17, 17);
     }
     place(OkButton, 18, 130, 75, 25);

@@ -19,7 +19,7 @@ class SuitOrderDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit SuitOrderDialog(const PictureSource& pictures, QWidget* parent = nullptr);
+    explicit SuitOrderDialog(SizedPictureSource pictures, QWidget* parent = nullptr);
 
     // The suit whose button is checked, 1 spades .. 4 hearts; 0 when none is.
     int HowSuit() const;
@@ -43,6 +43,7 @@ class SuitOrderDialog : public QDialog {
     void Check(int suit);
     void Arrange();
 
+    SizedPictureSource pictures_;
     std::array<QRadioButton*, 4> rButtons_{};
     std::array<QLabel*, 4> images_{};
     QPoint at_{182, 216};
