@@ -362,6 +362,7 @@ void TableWindow::LayOutTable(QSize client) {
 // the nearest size until it arrives. The faces and the backs in use are drawn ahead.
 void TableWindow::RedrawPictures() {
     const qreal ratio = devicePixelRatioF();
+    pictureRatio_ = ratio;
     std::vector<QSize> sizes;
     for (QSize design : {kCardSize, kMarkerSize, kSuitSize, kLetterSize})
         sizes.push_back(PictureSupply::PixelSize(Scaled(QRect(QPoint(), design)).size(), ratio));
@@ -452,6 +453,13 @@ bool TableWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && !activated_) {
         // Let the window take its maximised size first: the score table is sized from it.
         QTimer::singleShot(0, this, &TableWindow::PrepareFirstGame);
+    }
+    if (e->type() == QEvent::ScreenChangeInternal) {
+        // Moved to a screen of another pixel ratio: every picture is drawn again for it, once
+        // the window has taken the new ratio.
+        QTimer::singleShot(0, this, [this] {
+            if (devicePixelRatioF() != pictureRatio_) RedrawPictures();
+        });
     }
     return QMainWindow::event(e);
 }

@@ -219,6 +219,7 @@ class TableWindow : public QMainWindow, public TableView {
     Engine engine_;
     Pictures pictures_;
     std::unique_ptr<PictureSupply> supply_;
+    qreal pictureRatio_ = 0;  // the pixel ratio the table's pictures were last drawn for
     double scale_ = 1.0;
     QPoint origin_;
     // The table's controls with their design geometry, and the frame's shapes with their
