@@ -18,6 +18,7 @@ namespace {
 constexpr int kSymbolTop[4] = {5, 37, 69, 102};
 constexpr int kButtonTop[4] = {6, 39, 71, 104};
 constexpr int kSymbolSize = 20;
+constexpr int kIndicatorSize = 13;
 constexpr QSize kDesignSize{112, 157};
 constexpr int kFontSize = 11;
 // What a tool window's title bar takes beside its title: the close button and the margins.
@@ -109,7 +110,13 @@ void SuitOrderDialog::Arrange() {
     auto place = [&](QWidget* widget, int x, int y, int w, int h) {
         widget->setGeometry(left + scaled(x), scaled(y), scaled(w), scaled(h));
     };
+    // The buttons' round marks grow with the rest, from the style's own size at the design scale.
+    const QString indicator =
+        scale_ == 1.0 ? QString()
+                      : QStringLiteral("QRadioButton::indicator { width: %1px; height: %1px; }")
+                            .arg(scaled(kIndicatorSize));
     for (size_t i = 0; i < 4; ++i) {
+        rButtons_[i]->setStyleSheet(indicator);
         place(images_[i], 59, kSymbolTop[i], kSymbolSize, kSymbolSize);
         images_[i]->setPixmap(pictures_(QString("SUIT%1").arg(i + 1), images_[i]->size()));
         place(rButtons_[i], 33, kButtonTop[i], 17, 17);
