@@ -23,16 +23,6 @@ constexpr double kDeckBorder = 3.0;
 constexpr double kDeckCorner = 29.944;
 const QColor kDeckInk(0x2b, 0x2b, 0x2b);
 
-// The card fills the picture's height and two thirds of it in width, in the middle. Spare
-// columns that cannot be split evenly leave the odd one on the right, so that at the design
-// size the card's edges stay on whole pixels (3 left, 4 right).
-QRectF CardBody(QSize pixels) {
-    const double width = pixels.height() * 2.0 / 3.0;
-    const double spare = pixels.width() - width;
-    const double left = std::fmod(spare, 2.0) == 1.0 ? std::floor(spare / 2) : spare / 2;
-    return QRectF(left, 0.0, width, pixels.height());
-}
-
 QImage NewImage(QSize pixels) {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -163,6 +153,15 @@ bool ReadPath(const uchar* kinds, const uchar* points, quint32 count, QPainterPa
 }
 
 }  // namespace
+
+// Spare columns that cannot be split evenly leave the odd one on the right, so that at the
+// design size the card's edges stay on whole pixels (3 left, 4 right).
+QRectF CardBody(QSize pixels) {
+    const double width = pixels.height() * 2.0 / 3.0;
+    const double spare = pixels.width() - width;
+    const double left = std::fmod(spare, 2.0) == 1.0 ? std::floor(spare / 2) : spare / 2;
+    return QRectF(left, 0.0, width, pixels.height());
+}
 
 QString DeckElementOfCard(int id) {
     return DeckSuit(CardSuit(id)) + '_' + DeckRank(CardValue(id));

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QPainterPath>
+#include <QRectF>
 #include <QRgb>
 #include <QSize>
 #include <QSizeF>
@@ -23,6 +24,9 @@ QString DeckElementOfCard(int id);
 
 // The design size of every card-sized picture; the card itself stands 2 : 3 in its middle.
 inline constexpr QSize kCardPictureSize{71, 96};
+// Where the card stands in a card-sized picture of `pixels`: its full height, two thirds of
+// that in width, in the middle.
+QRectF CardBody(QSize pixels);
 
 // One card of the deck, brought down at build time to the shapes its drawing fills, in the
 // deck's units with the card's corner at the origin. A stroke is kept as the outline it covers,

@@ -4,6 +4,7 @@
 //   lumo_picture_generator --deck Атласные.svgz --art resources/art --fonts DIR
 //                          [--out DIR] [--contact-sheet FILE.png]
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,16 +20,18 @@ namespace {
 
 using lumo::gen::GeneratorError;
 
-void Save(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        throw GeneratorError("cannot write " + path.toStdString());
-}
-
 void Save(const QByteArray& bytes, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw GeneratorError("cannot write " + path.toStdString());
+}
+
+void Save(const QImage& image, const QString& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        throw GeneratorError("cannot encode " + path.toStdString());
+    Save(png, path);
 }
 
 void WriteAll(const std::vector<lumo::gen::Picture>& pictures,
@@ -64,9 +67,7 @@ void WriteAll(const std::vector<lumo::gen::Picture>& pictures,
     qrc += "  </qresource>\n</RCC>\n";
 
     // Written last: the build takes a fresh resource file as the sign that every picture is there.
-    QSaveFile file(folder + "/pictures.qrc");
-    if (!file.open(QIODevice::WriteOnly) || file.write(qrc.toUtf8()) < 0 || !file.commit())
-        throw GeneratorError("cannot write " + file.fileName().toStdString());
+    Save(qrc.toUtf8(), folder + "/pictures.qrc");
 }
 
 // A build runs without a login session; Qt's note that it has no runtime folder is noise there.

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "model/cards.h"
@@ -17,14 +16,11 @@ namespace {
 
 // The deck's own drawing of a card at `pixels`, placed as every card-sized picture places it.
 QImage DrawnByTheDeck(QSvgRenderer& deck, const QString& element, QSize pixels) {
-    const double width = pixels.height() * 2.0 / 3.0;
-    const double spare = pixels.width() - width;
-    const double left = std::fmod(spare, 2.0) == 1.0 ? std::floor(spare / 2) : spare / 2;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    deck.render(&painter, element, QRectF(left, 0, width, pixels.height()));
+    deck.render(&painter, element, CardBody(pixels));
     return image;
 }
 

@@ -273,12 +273,7 @@ class ComfortsTest : public QObject {
     void GameNamedOnTheCommandLineIsOpenedAtStartUp() {
         QFETCH(bool, damaged);
         Table t(3, 2);
-        t.Pile({C(1, 9)});
-        t.Hand(1, {C(2, 6), C(4, 10)});
-        t.Hand(2, {C(1, 10), C(3, 6)});
-        t.Hand(3, {C(1, kQueen), C(2, 7)});
-        t.StockRest();
-        t.state.MayDraw = false;
+        LayTwoCardsEach(t);
         std::vector<uint8_t> bytes = EncodeSavedGame(t.state, {});
         if (damaged) bytes[4] = 9;  // nine players
         const QString path = root_->filePath("start.lsf");

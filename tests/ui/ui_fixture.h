@@ -112,6 +112,17 @@ class ModalAnswerer : public QObject {
     QTimer timer_;
 };
 
+// Seat 2 to move in a three-seat round near its end: two cards in each hand, the rest in the
+// stock, and the draw already taken. Saved, it is a game the window can open and play on.
+inline void LayTwoCardsEach(Table& t) {
+    t.Pile({C(1, 9)});
+    t.Hand(1, {C(2, 6), C(4, 10)});
+    t.Hand(2, {C(1, 10), C(3, 6)});
+    t.Hand(3, {C(1, kQueen), C(2, 7)});
+    t.StockRest();
+    t.state.MayDraw = false;
+}
+
 // Within one column of a seat, of two pictures that show a card the one lower on the screen
 // lies in front (later among the table's children).
 inline bool StackingHolds(const TableWindow& form, int seat) {

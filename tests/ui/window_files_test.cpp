@@ -408,12 +408,7 @@ class WindowFilesTest : public QObject {
     void GameSavedWhileTheComputersMovedGoesOnWithThem() {
         Table t(3, 2);
         t.Computers({2, 3});
-        t.Pile({C(1, 9)});
-        t.Hand(1, {C(2, 6), C(4, 10)});
-        t.Hand(2, {C(1, 10), C(3, 6)});
-        t.Hand(3, {C(1, kQueen), C(2, 7)});
-        t.StockRest();
-        t.state.MayDraw = false;
+        LayTwoCardsEach(t);
         const QString path = dir_.filePath("computers.lsf");
         QVERIFY(SaveGameFile(path.toStdString(), t.state, {}).ok());
 
