@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     setup.PlayerCount = 4;
     setup.PlayerKind = {0, 1, 0, 1, 0};
     setup.CardsClosed = {0, 0, 1, 1, 0};
-    setup.CompNameIndex = {0, -1, 2, 1, 0};
+    setup.ComputerNameIndex = {0, -1, 2, 1, 0};
     setup.PlayerNames = {"", "\xC0\xED\xFF", "Bob", "", "\xCA\xEE\xED\xF1\xF2\xE0\xED\xF2\xE8\xED"};
     setup.AnimDelay = 1000;
     setup.BackDesign = 4;

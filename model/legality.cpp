@@ -1,21 +1,23 @@
 #include "model/legality.h"
 
-#include "model/game_state.h"
-
 namespace lumo {
+
+int TopForPlay(const GameState& s) {
+    return s.phase == Phase::MustLay ? kAnyTop : s.TopCard();
+}
 
 MoveList LegalMoves(const GameState& s, int seat) {
     MoveList moves;
-    if (s.RoundOver || seat != s.CurrentPlayer || seat < 1 || seat > kSeats) return moves;
-    const int top = s.IsPileVacant() ? kAnyTop : s.TopCard();
-    for (int slot = 1; slot <= kHandSlots; ++slot) {
+    const bool toMove = s.phase == Phase::ToMove || s.phase == Phase::Drawn ||
+                        s.phase == Phase::MustLay;
+    if (!toMove || seat != s.CurrentPlayer || seat < 1 || seat > kSeats) return moves;
+    const int top = TopForPlay(s);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
         const int card = s.Hands[seat][slot];
-        if (card != 0 && CanCover(card, top, s.OrderedSuit)) moves.cardSlots |= 1u << (slot - 1);
+        if (card != 0 && CanCover(card, top, s.OrderedSuit)) moves.cardSlots |= 1u << slot;
     }
-    if (s.IsPileVacant()) return moves;
-    const bool mayDraw = s.PlayerKind[seat] == 1 ? s.MayDraw : s.IsStockArmed();
-    moves.draw = mayDraw;
-    moves.pass = !mayDraw;
+    moves.draw = s.phase == Phase::ToMove;
+    moves.pass = s.phase == Phase::Drawn;
     return moves;
 }
 

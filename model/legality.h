@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "model/cards.h"
+#include "model/game_state.h"
 
 namespace lumo {
 
-struct GameState;
 
-inline constexpr int kAnyTop = -1;  // stands for the top card while the pile is vacant
+inline constexpr int kAnyTop = -1;  // stands for the top card while the pile is empty
 
-// card may be laid on top (kAnyTop for a vacant pile) while orderedSuit (<= 0: none) holds.
+// card may be laid on top (kAnyTop for an empty pile) while orderedSuit (<= 0: none) holds.
 constexpr bool CanCover(int card, int top, int orderedSuit) {
     if (top == kAnyTop) return true;
     if (CardValue(card) == kJack) return true;
@@ -60,23 +60,25 @@ constexpr CardEffect EffectOf(int card, int playerCount) {
     return effect;
 }
 
-// The moves open to a seat: the hand cards it may lay, a draw from the stock, "Пас". Only the
-// seat to move in a round that runs has any. A person draws while the stock is armed and may
-// pass once the stock is not; a computer draws once in each of its turns (MayDraw). Nothing is
-// open on a vacant pile but laying a card.
+// The moves open to a seat: the hand cards it may lay, a draw from the stock, a pass. Only the
+// seat to move in a round that runs has any: it draws while the stock is offered to it and passes
+// once it drew; on the pile the dealer emptied it only lays, any card.
 struct MoveList {
-    uint32_t cardSlots = 0;  // bit k - 1: the card in hand slot k may be laid
+    uint32_t cardSlots = 0;  // bit k: the card in hand slot k may be laid
     bool draw = false;
     bool pass = false;
 
     bool MayLay(int slot) const {
-        return slot >= 1 && slot <= 16 && (cardSlots >> (slot - 1) & 1u);
+        return slot >= 0 && slot < 16 && (cardSlots >> slot & 1u);
     }
     bool AnyCard() const { return cardSlots != 0; }
-    int FirstSlot() const { return cardSlots == 0 ? 0 : std::countr_zero(cardSlots) + 1; }
+    int FirstSlot() const { return cardSlots == 0 ? -1 : std::countr_zero(cardSlots); }
     int CardCount() const { return std::popcount(cardSlots); }
 };
 
 MoveList LegalMoves(const GameState& state, int seat);
+
+// The top card a laid card must fit: kAnyTop on the pile the dealer emptied.
+int TopForPlay(const GameState& state);
 
 }  // namespace lumo

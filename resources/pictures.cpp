@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include "model/cards.h"
+#include "resources/picture_names.h"
 #include "resources/card_painting.h"
 
 // The pictures are compiled into a static library, so nothing would pull their registration into

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/cards.h"
+#include "resources/picture_names.h"
 #include "resources/card_painting.h"
 #include "resources/generator/generator.h"
 

@@ -21,7 +21,7 @@ void ExpectSameStoredGame(const GameState& back, const GameState& s) {
     EXPECT_EQ(back.PlayerCount, s.PlayerCount);
     EXPECT_EQ(back.PlayerKind, s.PlayerKind);
     EXPECT_EQ(back.CardsClosed, s.CardsClosed);
-    EXPECT_EQ(back.CompNameIndex, s.CompNameIndex);
+    EXPECT_EQ(back.ComputerNameIndex, s.ComputerNameIndex);
     for (int seat = 1; seat <= kSeats; ++seat)
         EXPECT_EQ(back.PlayerNames[seat], s.PlayerNames[seat].substr(0, kNameLength));
     EXPECT_EQ(back.AnimDelay, s.AnimDelay);

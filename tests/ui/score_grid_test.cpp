@@ -65,7 +65,7 @@ void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow() {
     QFETCH(int, players);
     QFETCH(QList<int>, seats);
     auto form = OpenTable(players, {{1, 0}, {1, 0}, {0, 0}, {1, 0}});
-    form->State().CompNameIndex = {0, 1, 2, 0, 2};
+    form->State().ComputerNameIndex = {0, 1, 2, 0, 2};
     form->State().PlayerNames[3] = "\xc2\xe0\xf1\xff";  // "Вася" in Windows-1251
     form->PlayersBox()->SetFrom(form->State());
     form->Game().ResetTable();

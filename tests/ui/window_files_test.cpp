@@ -191,7 +191,7 @@ class WindowFilesTest : public QObject {
         stored.PlayerCount = 2;
         stored.PlayerKind = {0, 1, 1, 0, 1};
         stored.CardsClosed = {0, 0, 0, 1, 0};  // seat 3 a human playing with a closed hand
-        stored.CompNameIndex = {0, 1, 0, 0, 2};
+        stored.ComputerNameIndex = {0, 1, 0, 0, 2};
         stored.PlayerNames[3] = Utf8ToCp1251("Маша").value();
         stored.AnimDelay = 350;
         stored.BackDesign = 3;

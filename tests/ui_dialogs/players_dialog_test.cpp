@@ -200,7 +200,7 @@ class PlayersDialogTest : public QObject {
         s.PlayerCount = players;
         for (int seat = 1; seat <= 4; ++seat) {
             s.PlayerKind[seat] = kinds[seat - 1];
-            s.CompNameIndex[seat] = computers[seat - 1];
+            s.ComputerNameIndex[seat] = computers[seat - 1];
             s.PlayerNames[seat] = Utf8ToCp1251(typed[seat - 1].toStdString()).value();
         }
         f.SetFrom(s);
@@ -224,7 +224,7 @@ class PlayersDialogTest : public QObject {
         QCOMPARE(s.PlayerKind[2], 0);
         QCOMPARE(QString::fromStdString(Cp1251ToUtf8(s.PlayerNames[2])), QString("Скрытый иг"));
         QCOMPARE(s.CardsClosed[4], 1);
-        QCOMPARE(s.CompNameIndex[4], 1);
+        QCOMPARE(s.ComputerNameIndex[4], 1);
         QCOMPARE(s.PlayerKind[4], 1);
     }
 
@@ -234,7 +234,7 @@ class PlayersDialogTest : public QObject {
         s.PlayerCount = 2;
         s.PlayerKind = {0, 1, 1, 0, 1};
         s.CardsClosed = {0, 0, 0, 1, 1};  // seat 3 a human with a closed hand
-        s.CompNameIndex = {0, 2, -1, 1, 0};
+        s.ComputerNameIndex = {0, 2, -1, 1, 0};
         s.PlayerNames[3] = Utf8ToCp1251("Маша").value();
         s.PlayerNames[1] = "";
         f.SetFrom(s);
@@ -247,13 +247,13 @@ class PlayersDialogTest : public QObject {
         QCOMPARE(f.SeatName(3), QString("Маша"));
         QCOMPARE(f.SeatName(1), QString("Лумоний"));
         QVERIFY(Shown(f.ComputerNameBox(1)) && !Shown(f.NameEdit(1)));
-        QCOMPARE(f.CompNameIndex(2), -1);
+        QCOMPARE(f.ComputerNameIndex(2), -1);
         GameState back;
         f.CopyInto(back);
         QCOMPARE(back.PlayerCount, s.PlayerCount);
         QCOMPARE(back.PlayerKind, s.PlayerKind);
         QCOMPARE(back.CardsClosed, s.CardsClosed);
-        QCOMPARE(back.CompNameIndex, s.CompNameIndex);
+        QCOMPARE(back.ComputerNameIndex, s.ComputerNameIndex);
         for (int seat = 1; seat <= 4; ++seat)
             QCOMPARE(back.PlayerNames[seat], s.PlayerNames[seat]);
 

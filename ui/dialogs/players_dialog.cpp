@@ -155,7 +155,7 @@ int PlayersDialog::PlayerKind(int seat) const {
 int PlayersDialog::CardsClosed(int seat) const {
     return Group(2 * seat + 1)->ItemIndex();
 }
-int PlayersDialog::CompNameIndex(int seat) const {
+int PlayersDialog::ComputerNameIndex(int seat) const {
     return ComputerNameBox(seat)->currentIndex();
 }
 
@@ -189,7 +189,7 @@ void PlayersDialog::CopyInto(GameState& state) const {
         const size_t i = static_cast<size_t>(seat);
         state.PlayerKind[i] = PlayerKind(seat);
         state.CardsClosed[i] = CardsClosed(seat);
-        state.CompNameIndex[i] = CompNameIndex(seat);
+        state.ComputerNameIndex[i] = ComputerNameIndex(seat);
         state.PlayerNames[i] = StoredName(seat).toStdString();
     }
 }
@@ -197,7 +197,7 @@ void PlayersDialog::CopyInto(GameState& state) const {
 void PlayersDialog::SetFrom(const GameState& state) {
     Group(1)->SetItemIndex(state.PlayerCount - 2);
     for (int seat = 1; seat <= kSeats; ++seat) {
-        const int index = state.CompNameIndex[static_cast<size_t>(seat)];
+        const int index = state.ComputerNameIndex[static_cast<size_t>(seat)];
         ComputerNameBox(seat)->setCurrentIndex(index >= 0 && index < ComputerNameBox(seat)->count() ? index : -1);
     }
     for (int seat = 1; seat <= kSeats; ++seat)

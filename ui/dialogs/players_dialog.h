@@ -29,7 +29,7 @@ class PlayersDialog : public QDialog {
     int PlayerCount() const;            // 2..4
     int PlayerKind(int seat) const;     // 0 human, 1 computer
     int CardsClosed(int seat) const;    // 0 face up, 1 face down
-    int CompNameIndex(int seat) const;  // -1: no computer name chosen
+    int ComputerNameIndex(int seat) const;  // -1: no computer name chosen
     // What the table shows beside the seat: the computer name, or the whole typed name.
     QString SeatName(int seat) const;
     // The name shown for a seat in play on the table, in the score table and in the result:
