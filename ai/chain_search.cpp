@@ -49,9 +49,12 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     obligingCount_ = 0;
     loneNonJacks_ = 0;
     obligingIndex_.fill(-1);
+    std::array<int, 16> held{};  // the slots that hold a card
+    int heldCount = 0;
     for (int slot = 0; slot < 16; ++slot) {
         const int card = hand_[slot];
         if (card == 0) continue;
+        held[heldCount++] = slot;
         if (CardObligesAnotherMove(card, playerCount_)) {
             obligingIndex_[slot] = obligingCount_;
             obligingWeight_[obligingCount_] = CardWeight(card);
@@ -66,9 +69,10 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
         leafSlots_[i] = 0;
         leafBest_[i] = 0;
         leafBestCount_[i] = 0;
-        for (int slot = 0; slot < 16; ++slot) {
+        for (int h = 0; h < heldCount; ++h) {
+            const int slot = held[h];
             const int card = hand_[slot];
-            if (card == 0 || card == on || !CanCover(card, on, chainSuit_)) continue;
+            if (card == on || !CanCover(card, on, chainSuit_)) continue;
             if (obligingIndex_[slot] >= 0) {
                 follows_[i] |= 1u << obligingIndex_[slot];
                 continue;

@@ -12,9 +12,12 @@ MoveList LegalMoves(const GameState& s, int seat) {
                         s.phase == Phase::MustLay;
     if (!toMove || seat != s.CurrentPlayer || seat < 1 || seat > kSeats) return moves;
     const int top = TopForPlay(s);
-    for (int slot = 0; slot < kHandSlots; ++slot) {
-        const int card = s.Hands[seat][slot];
-        if (card != 0 && CanCover(card, top, s.OrderedSuit)) moves.cardSlots |= 1u << slot;
+    const Hand& hand = s.Hands[seat];
+    for (int slot = 0, left = s.HandCount[seat]; left > 0 && slot < kHandSlots; ++slot) {
+        const int card = hand[slot];
+        if (card == 0) continue;
+        --left;
+        if (CanCover(card, top, s.OrderedSuit)) moves.cardSlots |= 1u << slot;
     }
     moves.draw = s.phase == Phase::ToMove;
     moves.pass = s.phase == Phase::Drawn;
