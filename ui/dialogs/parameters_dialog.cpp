@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "resources/picture_names.h"
 #include "ui/dialogs/dialog_font.h"
 #include "ui/dialogs/help_context.h"
 
