@@ -118,24 +118,24 @@ class Shape : public QWidget {
 
 class TableWindow::Chain {
   public:
-    explicit Chain(TableWindow& form) : form_(form) {
-        if (++form_.chainDepth_ == 1) form_.ChainStarts();
+    explicit Chain(TableWindow& window) : window_(window) {
+        if (++window_.chainDepth_ == 1) window_.ChainStarts();
     }
     ~Chain() {
-        if (form_.chainDepth_ == 1) form_.ChainEnds();
-        if (--form_.chainDepth_ > 0 || !form_.stopRequested_) return;
-        TableWindow* form = &form_;
-        if (form_.closeRequested_)
-            QMetaObject::invokeMethod(form, "close", Qt::QueuedConnection);
+        if (window_.chainDepth_ == 1) window_.ChainEnds();
+        if (--window_.chainDepth_ > 0 || !window_.stopRequested_) return;
+        TableWindow* target = &window_;
+        if (window_.closeRequested_)
+            QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
         else
             QMetaObject::invokeMethod(
-                form, [form] { form->EndGameAfterStop(); }, Qt::QueuedConnection);
+                target, [target] { target->EndGameAfterStop(); }, Qt::QueuedConnection);
     }
     Chain(const Chain&) = delete;
     Chain& operator=(const Chain&) = delete;
 
   private:
-    TableWindow& form_;
+    TableWindow& window_;
 };
 
 TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
@@ -195,10 +195,10 @@ void TableWindow::BuildTable() {
 
     scorePanel_ = new QWidget(central);
     scorePanel_->setObjectName(QStringLiteral("ScorePanel"));
-    auto* panel3Layout = new QHBoxLayout(scorePanel_);
-    panel3Layout->setContentsMargins(1, 1, 1, 1);
+    auto* scoreLayout = new QHBoxLayout(scorePanel_);
+    scoreLayout->setContentsMargins(1, 1, 1, 1);
     scoreTable_ = new ScoreGrid(scorePanel_);
-    panel3Layout->addWidget(scoreTable_);
+    scoreLayout->addWidget(scoreTable_);
     setCentralWidget(central);
 
     scoreTable_->SetSources({
@@ -280,7 +280,7 @@ void TableWindow::BuildTable() {
     place(passButton_, {162, 227, 55, 80});
     connect(passButton_, &QPushButton::clicked, this, &TableWindow::PassClicked);
     dealButton_ = new QPushButton(QStringLiteral("Раздать"), felt_);
-    dealButton_->setObjectName(QStringLiteral("OkButton"));
+    dealButton_->setObjectName(QStringLiteral("DealButton"));
     place(dealButton_, {383, 227, 55, 80});
     connect(dealButton_, &QPushButton::clicked, this, &TableWindow::DealClicked);
     for (QPushButton* button : {passButton_, dealButton_}) {
@@ -790,12 +790,12 @@ void TableWindow::PauseGliding(int milliseconds, int glideMs) {
     // The window system's events are taken in, a close request among them; the event filter
     // drops the user's input meanwhile.
     struct Pausing {
-        TableWindow& form;
+        TableWindow& window;
         QEventLoop* outer;
-        explicit Pausing(TableWindow& f) : form(f), outer(f.pauseLoop_) { ++form.pauseDepth_; }
+        explicit Pausing(TableWindow& w) : window(w), outer(w.pauseLoop_) { ++window.pauseDepth_; }
         ~Pausing() {
-            --form.pauseDepth_;
-            form.pauseLoop_ = outer;
+            --window.pauseDepth_;
+            window.pauseLoop_ = outer;
         }
     } pausing(*this);
     QCoreApplication::processEvents();

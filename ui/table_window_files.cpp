@@ -148,7 +148,7 @@ Options TableWindow::CurrentOptions() {
 // A setup read from a file goes into the dialogs as clicks would put it there.
 void TableWindow::PushIntoDialogs(const Options& options) {
     playersBox_->SetFrom(state_);
-    parametersBox_->SetTrackPosition(SliderPositionOf(state_.AnimDelay));
+    parametersBox_->SetSliderPosition(SliderPositionOf(state_.AnimDelay));
     parametersBox_->SetOptions(options);
 }
 

@@ -394,7 +394,7 @@ void ComfortTest::SuitDialogAnswersToKeys() {
     QTimer::singleShot(0, dialog, [&] {
         for (int key : keys)
             Press(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
-        QCOMPARE(dialog->HowSuit(), expected);
+        QCOMPARE(dialog->ChosenSuit(), expected);
         answered = true;
         Press(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
     });

@@ -133,7 +133,7 @@ class ComfortsTest : public QObject {
     void StrongComputersPlayARoundInTheWindow() {
         auto form = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
         form->ParametersBox()->SetAutoDeal(false);
-        form->ParametersBox()->SetTrackPosition(0);
+        form->ParametersBox()->SetSliderPosition(0);
         form->ParametersBox()->SetStrongComputer(true);
         form->ApplyParameters();
         for (int seat = 1; seat <= kSeats; ++seat)
@@ -323,10 +323,10 @@ class ComfortsTest : public QObject {
         QCOMPARE(window.Table()->item(0, 0)->text(), QString("Лумик"));
         QCOMPARE(window.Table()->item(0, 1)->text(), QString("1"));
         window.confirmClear = [] { return false; };
-        window.ClearButton()->click();
+        window.CleaSuitButton()->click();
         QCOMPARE(window.Table()->rowCount(), 3);
         window.confirmClear = [] { return true; };
-        window.ClearButton()->click();
+        window.CleaSuitButton()->click();
         QCOMPARE(window.Table()->rowCount(), 0);
         QVERIFY(ReadStatisticsFile(form->Places().Statistics(), statistics).ok());
         QVERIFY(statistics.players.empty());

@@ -223,7 +223,7 @@ void TableWindowTest::CtrlF5TogglesPeekWhereverTheFocusIs_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("toggles");
-    for (const char* target : {"window", "PassButton", "OkButton", "ScoreTable"}) {
+    for (const char* target : {"window", "PassButton", "DealButton", "ScoreTable"}) {
         QTest::addRow("Ctrl+F5 on %s", target) << target << int(Qt::ControlModifier) << true;
         QTest::addRow("F5 on %s", target) << target << int(Qt::NoModifier) << false;
         QTest::addRow("Ctrl+Shift+F5 on %s", target)
@@ -239,7 +239,7 @@ void TableWindowTest::CtrlF5TogglesPeekWhereverTheFocusIs() {
     form->PassButton()->show();
     QWidget* widget = target == "window"       ? static_cast<QWidget*>(form.get())
                       : target == "PassButton" ? form->PassButton()
-                      : target == "OkButton"   ? form->DealButton()
+                      : target == "DealButton" ? form->DealButton()
                                                : static_cast<QWidget*>(form->ScoreTable());
     QTest::keyClick(widget, Qt::Key_F5, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(form->State().PeekMode, toggles);

@@ -148,7 +148,7 @@ std::unique_ptr<StoppingForm> OpenWindow(int players, std::vector<Seat> seats,
         s.CardsClosed[seat] = setup.closed;
     }
     form->PlayersBox()->SetFrom(s);
-    form->ParametersBox()->SetTrackPosition(0);
+    form->ParametersBox()->SetSliderPosition(0);
     s.AnimDelay = 0;
     form->Game().ResetTable();
     return form;
@@ -210,7 +210,7 @@ class WindowFilesTest : public QObject {
         QCOMPARE(players.CardsClosed(3), 1);
         QVERIFY(!players.NameEdit(3)->isHidden());
         ParametersDialog& parameters = *form.ParametersBox();
-        QCOMPARE(parameters.TrackPosition(), 3);
+        QCOMPARE(parameters.SliderPosition(), 3);
         QVERIFY(!parameters.AutoMove() && parameters.AutoDeal() && !parameters.AutoSave());
         QCOMPARE(form.Picture(kStockImage)->PictureName(), QString("BCASTLE"));
         QCOMPARE(form.NameLabel(1)->text(), QString("Лумоша"));
@@ -261,11 +261,11 @@ class WindowFilesTest : public QObject {
         {
             TableWindow form;
             form.PrepareFirstGame();
-            form.PlayersBox()->Group(1)->SetItemIndex(2);
+            form.PlayersBox()->PlayerCountGroup()->SetItemIndex(2);
             form.PlayersBox()->NameEdit(1)->setText("Александр Пушкин");
             form.PlayersBox()->CopyInto(form.State());
             form.ParametersBox()->SetAutoDeal(false);
-            form.ParametersBox()->SetTrackPosition(7);
+            form.ParametersBox()->SetSliderPosition(7);
             form.ParametersBox()->rightButtonClick();
             form.ApplyParameters();
             form.Command("SaveSettings")->trigger();
@@ -529,7 +529,7 @@ class WindowFilesTest : public QObject {
             auto* players = qobject_cast<PlayersDialog*>(d);
             QVERIFY(players != nullptr);
             QTest::keyClick(players->NameEdit(1), Qt::Key_F1);  // help beside the dialog
-            QTest::mouseClick(players->Group(1)->Item(2), Qt::LeftButton);
+            QTest::mouseClick(players->PlayerCountGroup()->Item(2), Qt::LeftButton);
             players->close();
         });
         form->Command("ChoosePlayers")->trigger();

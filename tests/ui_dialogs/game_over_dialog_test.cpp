@@ -73,7 +73,7 @@ class GameOverDialogTest : public QObject {
 
     void NamesComeFromThePlayersDialog() {
         PlayersDialog players;
-        players.Group(1)->SetItemIndex(2);
+        players.PlayerCountGroup()->SetItemIndex(2);
         players.NameEdit(1)->setText("Александр Пушкин");  // shown whole, not the 10 kept
         players.ComputerNameBox(3)->setCurrentIndex(2);
         players.ComputerNameBox(4)->setCurrentIndex(1);

@@ -31,7 +31,7 @@ class ParametersDialogTest : public QObject {
         QCOMPARE(f.AutoSaveCheckBox->text(), QString("Автоматическое сохранение"));
         QCOMPARE(f.StrongComputerCheckBox->text(), QString("Сильная игра компьютера"));
         QVERIFY(!f.StrongComputer());  // the only option off at first
-        QCOMPARE(f.TrackPosition(), 3);
+        QCOMPARE(f.SliderPosition(), 3);
         QCOMPARE(f.Delay(), 300);
         f.show();
         QCOMPARE(pictures.Last(), QString("BROBOT"));
@@ -53,8 +53,8 @@ class ParametersDialogTest : public QObject {
         GameState s;
         StandInPictures pictures;
         ParametersDialog f(s, pictures.Source());
-        f.SetTrackPosition(asked);
-        QCOMPARE(f.TrackPosition(), position);
+        f.SetSliderPosition(asked);
+        QCOMPARE(f.SliderPosition(), position);
         QCOMPARE(f.Delay(), position * 100);
     }
 
@@ -63,14 +63,14 @@ class ParametersDialogTest : public QObject {
         StandInPictures pictures;
         ParametersDialog f(s, pictures.Source());
         QTest::keyClick(f.SpeedSlider, Qt::Key_End);
-        QCOMPARE(f.TrackPosition(), 10);
+        QCOMPARE(f.SliderPosition(), 10);
         QTest::keyClick(f.SpeedSlider, Qt::Key_Right);
-        QCOMPARE(f.TrackPosition(), 10);
+        QCOMPARE(f.SliderPosition(), 10);
         QTest::keyClick(f.SpeedSlider, Qt::Key_Left);
-        QCOMPARE(f.TrackPosition(), 9);
+        QCOMPARE(f.SliderPosition(), 9);
         QTest::keyClick(f.SpeedSlider, Qt::Key_Home);
         QTest::keyClick(f.SpeedSlider, Qt::Key_Left);
-        QCOMPARE(f.TrackPosition(), 0);
+        QCOMPARE(f.SliderPosition(), 0);
     }
 
     void BackButtonsStopAtTheFirstAndLastDesign() {

@@ -84,8 +84,8 @@ class PlayersDialogTest : public QObject {
         QFETCH(bool, seat2);
         QFETCH(bool, seat4);
         PlayersDialog& f = *form_;
-        ClickItem(f.Group(1), 2);  // from four players, so every change is seen
-        ClickItem(f.Group(1), item);
+        ClickItem(f.PlayerCountGroup(), 2);  // from four players, so every change is seen
+        ClickItem(f.PlayerCountGroup(), item);
         QCOMPARE(f.SeatLabel(3)->text(), seat3Label);
         QCOMPARE(Shown(f.Panel(2)), seat2);
         QCOMPARE(f.Panel(2)->isEnabled(), seat2);
@@ -97,10 +97,10 @@ class PlayersDialogTest : public QObject {
 
     void HumanOpensTheHandComputerLeavesIt() {
         PlayersDialog& f = *form_;
-        ClickItem(f.Group(1), 2);
+        ClickItem(f.PlayerCountGroup(), 2);
         for (int seat = 1; seat <= 4; ++seat) {
-            RadioGroup* kind = f.Group(2 * seat);
-            RadioGroup* cards = f.Group(2 * seat + 1);
+            RadioGroup* kind = f.KindGroup(seat);
+            RadioGroup* cards = f.CardsGroup(seat);
             ClickItem(kind, 1);
             ClickItem(cards, 1);
             ClickItem(kind, 0);  // "Человек"
@@ -117,11 +117,11 @@ class PlayersDialogTest : public QObject {
     void SettingAGroupFromCodeActsLikeAClickOnlyWhenItChanges() {
         PlayersDialog& f = *form_;
         int clicks = 0;
-        connect(f.Group(6), &RadioGroup::Click, this, [&] { ++clicks; });
-        f.Group(6)->SetItemIndex(1);  // already "Компьютер"
+        connect(f.KindGroup(3), &RadioGroup::Click, this, [&] { ++clicks; });
+        f.KindGroup(3)->SetItemIndex(1);  // already "Компьютер"
         QCOMPARE(clicks, 0);
-        f.Group(7)->SetItemIndex(1);
-        f.Group(6)->SetItemIndex(0);
+        f.CardsGroup(3)->SetItemIndex(1);
+        f.KindGroup(3)->SetItemIndex(0);
         QCOMPARE(clicks, 1);
         QCOMPARE(f.CardsClosed(3), 0);
         QVERIFY(Shown(f.NameEdit(3)));
@@ -212,12 +212,12 @@ class PlayersDialogTest : public QObject {
 
     void EverySeatIsCopiedWhateverTheNumberOfPlayers() {
         PlayersDialog& f = *form_;
-        ClickItem(f.Group(1), 2);
-        ClickItem(f.Group(4), 0);  // seat 2 becomes a human
+        ClickItem(f.PlayerCountGroup(), 2);
+        ClickItem(f.KindGroup(2), 0);  // seat 2 becomes a human
         f.NameEdit(2)->setText("Скрытый игрок");
-        ClickItem(f.Group(9), 1);  // seat 4 closed
+        ClickItem(f.CardsGroup(4), 1);  // seat 4 closed
         f.ComputerNameBox(4)->setCurrentIndex(1);
-        ClickItem(f.Group(1), 0);  // two players hide seats 2 and 4
+        ClickItem(f.PlayerCountGroup(), 0);  // two players hide seats 2 and 4
         GameState s;
         f.CopyInto(s);
         QCOMPARE(s.PlayerCount, 2);
@@ -238,7 +238,7 @@ class PlayersDialogTest : public QObject {
         s.PlayerNames[3] = Utf8ToCp1251("Маша").value();
         s.PlayerNames[1] = "";
         f.SetFrom(s);
-        QCOMPARE(f.Group(1)->ItemIndex(), 0);
+        QCOMPARE(f.PlayerCountGroup()->ItemIndex(), 0);
         QVERIFY(!Shown(f.Panel(2)) && !Shown(f.Panel(4)));
         QCOMPARE(f.SeatLabel(3)->text(), QString("2"));
         QCOMPARE(f.PlayerKind(3), 0);

@@ -139,10 +139,10 @@ void ParametersDialog::SetAutoSave(bool on) {
     AutoSaveCheckBox->setChecked(on);
 }
 
-int ParametersDialog::TrackPosition() const {
+int ParametersDialog::SliderPosition() const {
     return SpeedSlider->value();
 }
-void ParametersDialog::SetTrackPosition(int position) {
+void ParametersDialog::SetSliderPosition(int position) {
     SpeedSlider->setValue(std::clamp(position, 0, 10));
 }
 
