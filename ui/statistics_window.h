@@ -26,7 +26,7 @@ class StatisticsWindow : public QDialog {
     std::function<bool()> confirmClear;
 
     QTableWidget* Table() const { return table_; }
-    QPushButton* CleaSuitButton() const { return clear_; }
+    QPushButton* ClearButton() const { return clear_; }
     void Clear();
 
   private:

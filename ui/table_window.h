@@ -142,18 +142,8 @@ class TableWindow : public QMainWindow, public TableView {
     void Pause(int milliseconds) override;
     void RunLongWork(const std::function<void()>& work) override;
     bool StopRequested() override { return stopRequested_; }
+    bool PeekMode() const { return peekMode_; }
 
-    void RepaintTable();
-    // The back design was changed: the stock and the face-down cards show the new one.
-    void ShowBackDesign();
-
-  protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;  // HandleTableKey
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
     enum class MenuSet {
         NoGame,  // "Игроки", "Начать новую игру", "Загрузить игру" on; the rest off
         InGame,  // "Закончить игру", "Сохранить игру" on; the rest off
@@ -197,6 +187,17 @@ class TableWindow : public QMainWindow, public TableView {
     void ShowAbandonedGame();
     void Peek(int image);
 
+    void RepaintTable();
+    // The back design was changed: the stock and the face-down cards show the new one.
+    void ShowBackDesign();
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // HandleTableKey
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
     // Marks a chain of moves started by the user; a close or an end of the game asked for
     // meanwhile is carried out when the outermost chain ends.
     class Chain;
