@@ -21,9 +21,9 @@ void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
 class CatchingView : public lumo::HeadlessView {
   public:
     CatchingView(const lumo::GameState& s, fs::path folder, int every)
-        : HeadlessView(s), s_(s), folder_(std::move(folder)), every_(every) {}
+        : s_(s), folder_(std::move(folder)), every_(every) {}
     bool StopRequested() override {
-        if (count_++ % every_ == 0 && !s_.GameOver)
+        if (count_++ % every_ == 0 && s_.phase != lumo::Phase::GameOver)
             Write(
                 folder_ / ("game-" + std::to_string(s_.PlayerCount) + "-" + std::to_string(count_)),
                 lumo::EncodeSavedGame(s_, options));
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         CatchingView view(s, root / "saved_game", 97);
         lumo::GeneratorSource random(static_cast<uint64_t>(players) * 1009);
         lumo::Engine engine(s, view, random);
-        engine.DealRound();
+        engine.Play(lumo::Move::Deal());
     }
     return 0;
 }

@@ -82,9 +82,9 @@ TEST(ComputerTurn, DrawsOnceAndLaysWhatFits) {
     EXPECT_EQ(t.state.CurrentPlayer, 3);
     EXPECT_FALSE(t.state.ComputerMayDraw) << "it drew in this turn";
     // Wait, draw, wait, show the face of the card in its place, wait, lay.
-    EXPECT_EQ(t.view.Kinds(), (std::vector<Kind>{Kind::CardDrawn, Kind::StockClosed,
-                                                 Kind::CardShown, Kind::CardLaid,
-                                                 Kind::TurnPassed}));
+    EXPECT_EQ(t.view.Kinds(),
+              (std::vector<Kind>{Kind::CardDrawn, Kind::StockClosed, Kind::CardShown,
+                                 Kind::CardLaid, Kind::TurnPassed}));
     for (size_t i : {0u, 2u, 3u}) {
         EXPECT_EQ(t.view.events[i].seat, 2) << i;
         EXPECT_EQ(t.view.events[i].slot, 2) << i;

@@ -55,11 +55,12 @@ TEST(DrawCard, LastStockCardRefillsFromThePile) {
 
 // The last card drawn from a one-card pile leaves no stock; who draws next gets nothing.
 TEST(DrawCard, LastStockCardOnAOneCardPileExhaustsTheStock) {
-    Table t(3, 1);
+    Table t(4, 1);
     t.Pile({C(1, 9)});
     t.Hand(1, {C(4, 6)});
     t.Stock({C(2, 6)});
-    FillHands(t, {3, 1, 2});
+    FillHands(t, {3, 4, 2});
+    ASSERT_LT(t.Holding(2), kHandSlots);
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
     t.view.options.autoMove = false;
     EXPECT_TRUE(t.engine.Play(Move::Draw()));

@@ -47,6 +47,7 @@ class TableWindowTest : public QObject {
     void CtrlF5TogglesPeekWhereverTheFocusIs_data();
     void PeekShowsHiddenCardsOnlyWhileOn();
     void AbandoningEmptiesTheTableAfterYes();
+    void NewBackGoesOnTheStockAndTheClosedHands();
     void BringFrontAndSendBackKeepColumnsStacked();
     void HandLaidOutAtOnceIsStackedAsInPlay();
 };
@@ -298,6 +299,39 @@ void TableWindowTest::AbandoningEmptiesTheTableAfterYes() {
     QVERIFY(!window->Command("EndGame")->isEnabled());
     QCOMPARE(window->NameLabel(3)->text(), QStringLiteral("Лумик"));
     QCOMPARE(window->PointsLabel(3)->text(), QStringLiteral("12"));
+}
+
+// A new back design shows on the stock, in its look (offered or dimmed), and on the face-down
+// cards while the round runs; once it is scored every hand stays face up.
+void TableWindowTest::NewBackGoesOnTheStockAndTheClosedHands() {
+    auto window = DealtTwoPlayerTable();  // seat 1 face down, seat 3 face up and to move
+    GameState& s = window->State();
+    s.BackDesign = 2;
+    window->ShowBackDesign();
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BFISH"));
+    for (int slot = 0; slot < 4; ++slot)
+        QCOMPARE(window->Picture(HandImage(1, slot))->PictureName(), QStringLiteral("BFISH"));
+    QVERIFY(window->Picture(HandImage(1, 4))->Empty());  // an empty place stays empty
+    QCOMPARE(window->Picture(HandImage(3, 0))->PictureName(), Face(kSeat3[0]));
+
+    ClickCard(*window, kStockImage);  // seat 3 draws; the ten of hearts still fits
+    s.BackDesign = 3;
+    window->ShowBackDesign();
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BCASTLE2"));
+
+    // Seat 3 goes out with its last card on a pile the dealer emptied.
+    for (int slot = 1; slot < kHandSlots; ++slot)
+        s.Hands[3][slot] = 0;
+    s.HandCount[3] = 1;
+    s.Pile.fill(0);
+    s.PileCount = 0;
+    s.phase = Phase::MustLay;
+    ClickCard(*window, HandImage(3, 0));
+    QCOMPARE(s.phase, Phase::RoundOver);
+    s.BackDesign = 4;
+    window->ShowBackDesign();
+    QCOMPARE(window->Picture(HandImage(1, 0))->PictureName(), Face(kSeat1[0]));
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BBUNT2"));
 }
 
 // Seat 1 holds pictures 1 to 9 and plays picture 5; the next card goes to picture 5 and lies
