@@ -92,12 +92,20 @@ GameState PlayoutBase(const GameState& table) {
     return s;
 }
 
+// What the play-outs of one decision share, so that each starts without allocating.
+struct PlayoutTools {
+    ChainSearch search;
+    RepeatGuard guard;
+};
+
 // The classic players of a play-out, every seat one of them, on a copy of the table: they keep
 // the engine's order of turns and chances, so that a play-out goes as the table would.
 class Playout {
   public:
-    Playout(GameState& s, uint64_t coinSeed, ChainSearch& search)
-        : s_(s), coins_(coinSeed), search_(search) {}
+    Playout(GameState& s, uint64_t coinSeed, PlayoutTools& tools)
+        : s_(s), coins_(coinSeed), search_(tools.search), guard_(tools.guard) {
+        guard_.Reset();
+    }
 
     // The seat to move does `move`, then the round is played out.
     void After(const Move& move) {
@@ -113,8 +121,7 @@ class Playout {
 
   private:
     void Apply(const Move& move) {
-        events_.clear();
-        lumo::Apply(s_, move, coins_, events_);
+        ApplySilently(s_, move, coins_);
         guard_.TurnTo(s_.CurrentPlayer);
         if (s_.phase == Phase::OrderSuit)
             Apply(Move::OrderSuit(ChooseSuit(s_.Hands[s_.CurrentPlayer], coins_)));
@@ -122,14 +129,12 @@ class Playout {
 
     void Turn(int seat) {
         if (guard_.Repeats(s_, seat)) {
-            events_.clear();
-            GiveUpTurn(s_, events_);
+            GiveUpTurn(s_);
             guard_.TurnTo(s_.CurrentPlayer);
             return;
         }
         for (;;) {
-            const Move move =
-                ChooseClassicMove(search_, s_, seat, LegalMoves(s_, seat), coins_);
+            const Move move = ChooseClassicMove(search_, s_, seat, LegalMoves(s_, seat), coins_);
             Apply(move);
             if (move.kind != Move::Kind::Draw) return;
             s_.ComputerMayDraw = false;
@@ -149,8 +154,7 @@ class Playout {
     GameState& s_;
     SplitMixSource coins_;
     ChainSearch& search_;
-    RepeatGuard guard_;
-    Events events_;
+    RepeatGuard& guard_;
     long turns_ = 0;
 };
 
@@ -169,7 +173,7 @@ template <typename Play>
 int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
                const StrongSearchSize& size, Play play) {
     const GameState base = PlayoutBase(table);
-    ChainSearch search;
+    PlayoutTools tools;
     std::vector<double> total(choices, 0.0);
     const int deals = DealsFor(size, table, seat, choices);
     for (int d = 0; d < deals; ++d) {
@@ -177,7 +181,7 @@ int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
         const GameState dealt = DealUnseenCards(base, seat, dealSeed);
         for (int c = 0; c < choices; ++c) {
             GameState s = dealt;
-            Playout(s, Mix(dealSeed ^ 0x5851F42D4C957F2Dull), search).After(play(c));
+            Playout(s, Mix(dealSeed ^ 0x5851F42D4C957F2Dull), tools).After(play(c));
             total[c] += Worth(dealt, s, seat);
         }
     }

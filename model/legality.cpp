@@ -11,13 +11,11 @@ MoveList LegalMoves(const GameState& s, int seat) {
     const bool toMove = s.phase == Phase::ToMove || s.phase == Phase::Drawn ||
                         s.phase == Phase::MustLay;
     if (!toMove || seat != s.CurrentPlayer || seat < 1 || seat > kSeats) return moves;
-    const int top = TopForPlay(s);
+    const Cover cover(TopForPlay(s), s.OrderedSuit);
     const Hand& hand = s.Hands[seat];
-    for (int slot = 0, left = s.HandCount[seat]; left > 0 && slot < kHandSlots; ++slot) {
+    for (int slot = 0; slot < kHandSlots; ++slot) {
         const int card = hand[slot];
-        if (card == 0) continue;
-        --left;
-        if (CanCover(card, top, s.OrderedSuit)) moves.cardSlots |= 1u << slot;
+        moves.cardSlots |= static_cast<uint32_t>((card != 0) & cover.Fits(card)) << slot;
     }
     moves.draw = s.phase == Phase::ToMove;
     moves.pass = s.phase == Phase::Drawn;

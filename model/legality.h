@@ -12,12 +12,29 @@ namespace lumo {
 
 inline constexpr int kAnyTop = -1;  // stands for the top card while the pile is empty
 
+// What a card must be to go on a top card (kAnyTop for an empty pile) while orderedSuit (<= 0:
+// none) holds: worked out once, then asked of many cards.
+class Cover {
+  public:
+    constexpr Cover(int top, int orderedSuit)
+        : any_(top == kAnyTop),
+          suit_(orderedSuit > 0 ? orderedSuit : CardSuit(top)),
+          value_(orderedSuit > 0 ? -1 : CardValue(top)) {}
+    // Without branches: it is asked of every card of a hand, many times a move.
+    constexpr bool Fits(int card) const {
+        const int value = CardValue(card);
+        return any_ | (value == kJack) | (CardSuit(card) == suit_) | (value == value_);
+    }
+
+  private:
+    bool any_;
+    int suit_;
+    int value_;
+};
+
 // card may be laid on top (kAnyTop for an empty pile) while orderedSuit (<= 0: none) holds.
 constexpr bool CanCover(int card, int top, int orderedSuit) {
-    if (top == kAnyTop) return true;
-    if (CardValue(card) == kJack) return true;
-    if (orderedSuit > 0) return CardSuit(card) == orderedSuit;
-    return CardSuit(card) == CardSuit(top) || CardValue(card) == CardValue(top);
+    return Cover(top, orderedSuit).Fits(card);
 }
 
 // Aces, sevens and the king of hearts always; sixes with two players, eights with three.

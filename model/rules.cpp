@@ -1,6 +1,7 @@
 #include "model/rules.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "model/legality.h"
 #include "model/scoring.h"
@@ -35,19 +36,40 @@ int SlotOfCard(const GameState& s, int seat, int card) {
     return -1;
 }
 
-// The shuffle: each card in turn goes to the first free place at or after a random position,
-// going round to the start.
-int FreeStockSlot(const GameState& s, int start) {
-    for (int p = std::max(start, 1); p <= kCardCount; ++p)
-        if (s.Stock[p] == 0) return p;
-    for (int p = 1; p <= kCardCount; ++p)
-        if (s.Stock[p] == 0) return p;
-    return 0;
+// The shuffle: each card in turn goes to the first free place of the stock at or after a random
+// position 1..36, going round to the start. Bit p of `free` stands for place p.
+void Shuffle(GameState& s, RandomSource& random) {
+    constexpr uint64_t kAllPlaces = ((uint64_t{1} << kCardCount) - 1) << 1;
+    uint64_t free = kAllPlaces;
+    for (int card = 1; card <= kCardCount; ++card) {
+        const int start = std::max(random.StartPosition(), 1);
+        const uint64_t fromStart = start > kCardCount ? 0 : free >> start << start;
+        const int place = std::countr_zero(fromStart != 0 ? fromStart : free);
+        s.Stock[place] = card;
+        free &= ~(uint64_t{1} << place);
+    }
 }
+
+void ClearTable(GameState& s, Events* events) {
+    s.ScoreHistory.clear();
+    s.Scores.fill(0);
+    s.Losses.fill(0);
+    s.CurrentPlayer = 1;
+    s.Pile.fill(0);
+    s.Stock.fill(0);
+    for (Hand& hand : s.Hands)
+        hand.fill(0);
+    s.HandCount.fill(0);
+    s.PileCount = s.StockPos = s.StockSize = 0;
+    s.OrderedSuit = 0;
+    s.phase = Phase::NoGame;
+    if (events != nullptr) events->push_back(Happened(Event::Kind::NewGame));
+}
+
 
 class Step {
   public:
-    Step(GameState& s, Events& events) : s_(s), events_(events) {}
+    Step(GameState& s, Events* events) : s_(s), events_(events) {}
 
     void Deal(RandomSource& random);
     void Lay(int seat, int slot);
@@ -62,18 +84,22 @@ class Step {
     int MoveToPile(int seat, int slot);
     void EndRound(int jackRunLength);
 
+    // What happened is noted only for those who want it; the look-ahead does not.
+    void Note(const Event& e) {
+        if (events_ != nullptr) events_->push_back(e);
+    }
+
     GameState& s_;
-    Events& events_;
+    Events* events_;
 };
 
 void Step::Deal(RandomSource& random) {
-    if (!s_.GameRunning()) ClearForNewGame(s_, events_);
-    events_.push_back(Happened(Event::Kind::NewRound, s_.CurrentPlayer));
+    if (!s_.GameRunning()) ClearTable(s_, events_);
+    Note(Happened(Event::Kind::NewRound, s_.CurrentPlayer));
     s_.OrderedSuit = 0;
     s_.Pile.fill(0);
     s_.Stock.fill(0);
-    for (int card = 1; card <= kCardCount; ++card)
-        s_.Stock[FreeStockSlot(s_, random.StartPosition())] = card;
+    Shuffle(s_, random);
 
     s_.HandCount.fill(0);
     for (Hand& hand : s_.Hands)
@@ -83,7 +109,7 @@ void Step::Deal(RandomSource& random) {
         const int seat = After(i % s_.PlayerCount);
         const int slot = s_.HandCount[seat]++;
         s_.Hands[seat][slot] = s_.Stock[i];
-        events_.push_back(Happened(Event::Kind::CardDealt, seat, slot, s_.Stock[i]));
+        Note(Happened(Event::Kind::CardDealt, seat, slot, s_.Stock[i]));
     }
 
     s_.PileCount = 1;
@@ -91,7 +117,7 @@ void Step::Deal(RandomSource& random) {
     s_.StockPos = dealt + 2;
     s_.StockSize = kCardCount;
     s_.phase = Phase::ToMove;
-    events_.push_back(Happened(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]));
+    Note(Happened(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]));
 
     // The up-card acts as if the dealer had laid it, but a jack goes to the dealer's hand and
     // leaves the pile empty for any card.
@@ -105,7 +131,7 @@ void Step::Deal(RandomSource& random) {
         s_.Pile[0] = 0;
         s_.PileCount = 0;
         s_.phase = Phase::MustLay;
-        events_.push_back(Happened(Event::Kind::UpJackTaken, seat, slot, card));
+        Note(Happened(Event::Kind::UpJackTaken, seat, slot, card));
     }
     Event first = Happened(Event::Kind::TurnPassed);
     if (!effect.ordersSuit) {
@@ -116,7 +142,7 @@ void Step::Deal(RandomSource& random) {
         }
     }
     first.seat = Small(s_.CurrentPlayer);
-    events_.push_back(first);
+    Note(first);
 }
 
 // The seat after the one that laid (or turned up) a seven or the king of hearts draws.
@@ -130,7 +156,7 @@ void Step::Draw(int seat, bool forced) {
     Event drawn = Happened(Event::Kind::CardDrawn, seat);
     drawn.forced = forced;
     if (s_.StockPos == 0 || s_.HandCount[seat] >= kHandSlots) {
-        events_.push_back(drawn);
+        Note(drawn);
         return;
     }
     const int slot = FirstFreeSlot(s_, seat);
@@ -139,13 +165,13 @@ void Step::Draw(int seat, bool forced) {
     ++s_.HandCount[seat];
     drawn.slot = Small(slot);
     drawn.card = Small(card);
-    events_.push_back(drawn);
+    Note(drawn);
 
     if (++s_.StockPos <= s_.StockSize) return;
     s_.Stock.fill(0);
     if (s_.PileCount == 1) {
         s_.StockPos = 0;
-        events_.push_back(Happened(Event::Kind::StockRanOut));
+        Note(Happened(Event::Kind::StockRanOut));
         return;
     }
     RefillStock();
@@ -162,7 +188,7 @@ void Step::RefillStock() {
     s_.Pile[0] = top;
     Event refilled = Happened(Event::Kind::StockRefilled);
     refilled.count = Small(s_.StockSize);
-    events_.push_back(refilled);
+    Note(refilled);
 }
 
 int Step::MoveToPile(int seat, int slot) {
@@ -179,7 +205,7 @@ void Step::Lay(int seat, int slot) {
     laid.answersOrder = s_.OrderedSuit > 0;
     const int card = MoveToPile(seat, slot);
     s_.OrderedSuit = 0;
-    events_.push_back(laid);
+    Note(laid);
     // A stock that ran out comes back from the pile as soon as the pile holds more than its top.
     if (!laid.onEmptyPile && s_.StockPos == 0) RefillStock();
 
@@ -188,7 +214,7 @@ void Step::Lay(int seat, int slot) {
     if (effect.movesAgain) {
         ForcedDraws(effect.draws);
         s_.phase = Phase::ToMove;
-        events_.push_back(Happened(Event::Kind::MovesAgain, seat));
+        Note(Happened(Event::Kind::MovesAgain, seat));
     } else if (s_.HandCount[seat] == 0 && effect.EndsRoundWhenLast()) {
         EndRound(0);
     } else if (effect.ordersSuit && s_.HandCount[seat] > 0 &&
@@ -201,7 +227,7 @@ void Step::Lay(int seat, int slot) {
             Event follows = Happened(Event::Kind::CardLaid, seat, j, hand[j]);
             follows.automatic = true;
             MoveToPile(seat, j);
-            events_.push_back(follows);
+            Note(follows);
         }
         EndRound(jacks + 1);
     } else if (effect.ordersSuit) {
@@ -215,7 +241,7 @@ void Step::OrderSuit(int suit) {
     s_.OrderedSuit = suit;
     Event ordered = Happened(Event::Kind::SuitOrdered, s_.CurrentPlayer);
     ordered.suit = Small(suit);
-    events_.push_back(ordered);
+    Note(ordered);
     PassTurn(1);
 }
 
@@ -224,7 +250,7 @@ void Step::PassTurn(int advance) {
     s_.phase = Phase::ToMove;
     Event passed = Happened(Event::Kind::TurnPassed, s_.CurrentPlayer);
     passed.count = Small(advance - 1);
-    events_.push_back(passed);
+    Note(passed);
 }
 
 void Step::EndRound(int jackRunLength) {
@@ -238,17 +264,19 @@ void Step::EndRound(int jackRunLength) {
     scored.points = result.points;
     for (int seat = 1; seat <= kSeats; ++seat)
         scored.letters[seat] = Small(result.losses[seat]);
-    events_.push_back(scored);
+    Note(scored);
     if (!result.gameOver) return;
     const GameResult game = ResultOfGame(s_);
     Event over = Happened(Event::Kind::GameOver, game.winner);
     over.lost = game.lost;
-    events_.push_back(over);
+    Note(over);
 }
 
 }  // namespace
 
-bool Apply(GameState& s, const Move& move, RandomSource& random, Events& events) {
+namespace {
+
+bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* events) {
     const int seat = s.CurrentPlayer;
     Step step(s, events);
     switch (move.kind) {
@@ -269,7 +297,7 @@ bool Apply(GameState& s, const Move& move, RandomSource& random, Events& events)
             if (s.phase != Phase::ToMove) return false;
             step.Draw(seat, false);
             s.phase = Phase::Drawn;
-            events.push_back(Happened(Event::Kind::StockClosed, seat));
+            if (events != nullptr) events->push_back(Happened(Event::Kind::StockClosed, seat));
             return true;
         case Move::Kind::Pass:
             if (s.phase != Phase::Drawn) return false;
@@ -283,6 +311,16 @@ bool Apply(GameState& s, const Move& move, RandomSource& random, Events& events)
     return false;
 }
 
+}  // namespace
+
+bool Apply(GameState& state, const Move& move, RandomSource& random, Events& events) {
+    return ApplyNoting(state, move, random, &events);
+}
+
+bool ApplySilently(GameState& state, const Move& move, RandomSource& random) {
+    return ApplyNoting(state, move, random, nullptr);
+}
+
 Events Apply(GameState& state, const Move& move, RandomSource& random) {
     Events events;
     Apply(state, move, random, events);
@@ -290,24 +328,18 @@ Events Apply(GameState& state, const Move& move, RandomSource& random) {
 }
 
 void GiveUpTurn(GameState& state, Events& events) {
-    Step(state, events).PassTurn(1);
+    Step(state, &events).PassTurn(1);
+}
+
+void GiveUpTurn(GameState& state) {
+    Step(state, nullptr).PassTurn(1);
 }
 
 void ClearForNewGame(GameState& s, Events& events) {
-    s.ScoreHistory.clear();
-    s.Scores.fill(0);
-    s.Losses.fill(0);
-    s.CurrentPlayer = 1;
-    s.Pile.fill(0);
-    s.Stock.fill(0);
-    for (Hand& hand : s.Hands)
-        hand.fill(0);
-    s.HandCount.fill(0);
-    s.PileCount = s.StockPos = s.StockSize = 0;
-    s.OrderedSuit = 0;
-    s.phase = Phase::NoGame;
-    events.push_back(Happened(Event::Kind::NewGame));
+    ClearTable(s, &events);
 }
+
+
 
 void AbandonGame(GameState& s, Events& events) {
     s.OrderedSuit = 0;

@@ -18,6 +18,9 @@ using Events = std::vector<Event>;
 // follow LegalMoves; a suit is ordered right after its jack.
 bool Apply(GameState& state, const Move& move, RandomSource& random, Events& events);
 
+// The same without a word of what happened: for the look-ahead, which wants only the outcome.
+bool ApplySilently(GameState& state, const Move& move, RandomSource& random);
+
 // The same, for those who want the events alone: empty when the move is refused.
 Events Apply(GameState& state, const Move& move, RandomSource& random);
 
@@ -25,6 +28,7 @@ Events Apply(GameState& state, const Move& move, RandomSource& random);
 // done. For a computer seat that meets the very same table again in one run of its own moves
 // and so gives up its turn (ai/repeat_guard.h); no person's move.
 void GiveUpTurn(GameState& state, Events& events);
+void GiveUpTurn(GameState& state);
 
 // A new game on the table without a deal: scores, letters and the history cleared, seat 1 to
 // deal, nothing in play.
