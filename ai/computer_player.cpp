@@ -15,7 +15,8 @@ Move ChooseClassicMove(ChainSearch& search, const GameState& s, int seat, const 
 }
 
 void RepeatGuard::Take(const GameState& s, Table& table) {
-    uint64_t counts = static_cast<uint64_t>(s.PileCount) << 8 | static_cast<uint64_t>(s.StockLeft());
+    uint64_t counts =
+        static_cast<uint64_t>(s.PileCount) << 8 | static_cast<uint64_t>(s.StockLeft());
     for (int seat = 1; seat <= kSeats; ++seat)
         counts = counts << 5 | static_cast<uint64_t>(s.HandCount[seat]);
     table.counts = counts;

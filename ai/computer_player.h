@@ -13,8 +13,8 @@
 namespace lumo {
 
 // Draws or passes only when no card fits, and then lays the first card of the heaviest chain.
-Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat,
-                       const MoveList& moves, RandomSource& coins);
+Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat, const MoveList& moves,
+                       RandomSource& coins);
 
 // Cards that cover each other and oblige another move without making anybody draw (aces; sixes
 // with two players, eights with three) can let a seat lay, draw back from the refilled stock and

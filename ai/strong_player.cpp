@@ -249,8 +249,7 @@ Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
 
 int ChooseStrongSuit(const GameState& table, int seat, uint64_t seed,
                      const StrongSearchSize& size) {
-    return 1 + BestChoice(table, seat, seed, 4, size,
-                          [](int c) { return Move::OrderSuit(c + 1); });
+    return 1 + BestChoice(table, seat, seed, 4, size, [](int c) { return Move::OrderSuit(c + 1); });
 }
 
 }  // namespace lumo

@@ -178,7 +178,8 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
 
     if (p.out) {
         // As in the window: a game that is over is not saved, there is nothing left to take up.
-        if (s.phase == Phase::GameOver) throw Failure("игра окончена, файл «" + *p.out + "» не записан");
+        if (s.phase == Phase::GameOver)
+            throw Failure("игра окончена, файл «" + *p.out + "» не записан");
         const FileResult written = SaveGameFile(*p.out, s, options);
         if (!written) throw Failure(written.reason);
     }

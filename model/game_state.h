@@ -53,9 +53,9 @@ struct GameState {
     int32_t BackDesign = 1;
 
     // The cards.
-    std::array<int32_t, kCardCount> Pile{};        // bottom first
-    std::array<int32_t, kCardCount + 1> Stock{};   // [1..36]; drawn from StockPos on
-    std::array<Hand, kSeats + 1> Hands{};          // [seat][slot]
+    std::array<int32_t, kCardCount> Pile{};       // bottom first
+    std::array<int32_t, kCardCount + 1> Stock{};  // [1..36]; drawn from StockPos on
+    std::array<Hand, kSeats + 1> Hands{};         // [seat][slot]
     std::array<int32_t, kSeats + 1> HandCount{};
     int32_t PileCount = 0;
     int32_t StockPos = 0;  // 0: no stock left to draw

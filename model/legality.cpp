@@ -8,14 +8,16 @@ int TopForPlay(const GameState& s) {
 
 MoveList LegalMoves(const GameState& s, int seat) {
     MoveList moves;
-    const bool toMove = s.phase == Phase::ToMove || s.phase == Phase::Drawn ||
-                        s.phase == Phase::MustLay;
+    const bool toMove =
+        s.phase == Phase::ToMove || s.phase == Phase::Drawn || s.phase == Phase::MustLay;
     if (!toMove || seat != s.CurrentPlayer || seat < 1 || seat > kSeats) return moves;
     const Cover cover(TopForPlay(s), s.OrderedSuit);
     const Hand& hand = s.Hands[seat];
-    for (int slot = 0; slot < kHandSlots; ++slot) {
+    // Cards fill the first free slots, so a hand mostly ends long before its last slot.
+    for (int slot = 0, left = s.HandCount[seat]; slot < kHandSlots && left > 0; ++slot) {
         const int card = hand[slot];
-        moves.cardSlots |= static_cast<uint32_t>((card != 0) & cover.Fits(card)) << slot;
+        left -= card != 0;
+        moves.cardSlots |= static_cast<uint32_t>(cover.Fits(card)) << slot;
     }
     moves.draw = s.phase == Phase::ToMove;
     moves.pass = s.phase == Phase::Drawn;

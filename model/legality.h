@@ -1,6 +1,7 @@
 // What may be laid on what, what a laid card does, and which moves a seat has.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -9,27 +10,47 @@
 
 namespace lumo {
 
-
 inline constexpr int kAnyTop = -1;  // stands for the top card while the pile is empty
 
+namespace detail {
+inline constexpr uint64_t kAllCards = ((uint64_t{1} << kCardCount) - 1) << 1;
+// By suit 0..4 and by value code 0..11: the cards of that suit or value (none for 0).
+constexpr std::array<uint64_t, 5> MakeSuitCards() {
+    std::array<uint64_t, 5> cards{};
+    for (int card = 1; card <= kCardCount; ++card)
+        cards[CardSuit(card)] |= uint64_t{1} << card;
+    return cards;
+}
+constexpr std::array<uint64_t, kAce + 1> MakeValueCards() {
+    std::array<uint64_t, kAce + 1> cards{};
+    for (int card = 1; card <= kCardCount; ++card)
+        cards[CardValue(card)] |= uint64_t{1} << card;
+    return cards;
+}
+inline constexpr std::array<uint64_t, 5> kSuitCards = MakeSuitCards();
+inline constexpr std::array<uint64_t, kAce + 1> kValueCards = MakeValueCards();
+}  // namespace detail
+
 // What a card must be to go on a top card (kAnyTop for an empty pile) while orderedSuit (<= 0:
-// none) holds: worked out once, then asked of many cards.
+// none) holds: worked out once as the set of cards that fit (bit c for card c), then asked of
+// many cards without a branch.
 class Cover {
   public:
-    constexpr Cover(int top, int orderedSuit)
-        : any_(top == kAnyTop),
-          suit_(orderedSuit > 0 ? orderedSuit : CardSuit(top)),
-          value_(orderedSuit > 0 ? -1 : CardValue(top)) {}
-    // Without branches: it is asked of every card of a hand, many times a move.
+    constexpr Cover(int top, int orderedSuit) : fits_(FittingCards(top, orderedSuit)) {}
     constexpr bool Fits(int card) const {
-        const int value = CardValue(card);
-        return any_ | (value == kJack) | (CardSuit(card) == suit_) | (value == value_);
+        return static_cast<unsigned>(card) <= kCardCount && (fits_ >> card & 1u);
     }
 
   private:
-    bool any_;
-    int suit_;
-    int value_;
+    static constexpr uint64_t FittingCards(int top, int orderedSuit) {
+        using namespace detail;
+        if (top == kAnyTop) return kAllCards;
+        const uint64_t jacks = kValueCards[kJack];
+        if (orderedSuit > 0) return jacks | (orderedSuit <= 4 ? kSuitCards[orderedSuit] : 0);
+        return jacks | kSuitCards[CardSuit(top)] | kValueCards[CardValue(top)];
+    }
+
+    uint64_t fits_;
 };
 
 // card may be laid on top (kAnyTop for an empty pile) while orderedSuit (<= 0: none) holds.
@@ -85,9 +106,7 @@ struct MoveList {
     bool draw = false;
     bool pass = false;
 
-    bool MayLay(int slot) const {
-        return slot >= 0 && slot < 16 && (cardSlots >> slot & 1u);
-    }
+    bool MayLay(int slot) const { return slot >= 0 && slot < 16 && (cardSlots >> slot & 1u); }
     bool AnyCard() const { return cardSlots != 0; }
     int FirstSlot() const { return cardSlots == 0 ? -1 : std::countr_zero(cardSlots); }
     int CardCount() const { return std::popcount(cardSlots); }

@@ -66,7 +66,6 @@ void ClearTable(GameState& s, Events* events) {
     if (events != nullptr) events->push_back(Happened(Event::Kind::NewGame));
 }
 
-
 class Step {
   public:
     Step(GameState& s, Events* events) : s_(s), events_(events) {}
@@ -285,8 +284,8 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
             step.Deal(random);
             return true;
         case Move::Kind::Lay: {
-            const bool mayLay = s.phase == Phase::ToMove || s.phase == Phase::Drawn ||
-                                s.phase == Phase::MustLay;
+            const bool mayLay =
+                s.phase == Phase::ToMove || s.phase == Phase::Drawn || s.phase == Phase::MustLay;
             const int slot = SlotOfCard(s, seat, move.card);
             if (!mayLay || slot < 0 || !CanCover(move.card, TopForPlay(s), s.OrderedSuit))
                 return false;
@@ -338,8 +337,6 @@ void GiveUpTurn(GameState& state) {
 void ClearForNewGame(GameState& s, Events& events) {
     ClearTable(s, &events);
 }
-
-
 
 void AbandonGame(GameState& s, Events& events) {
     s.OrderedSuit = 0;

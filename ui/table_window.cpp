@@ -568,7 +568,7 @@ void TableWindow::Peek(int image) {
     ShowPicture(image, card);
     Pause(kPeekMs);
     ShowPicture(image, image == kStockImage && stockLook_ == StockLook::Dimmed ? kPictureBackDimmed
-                                                                              : kPictureBack);
+                                                                               : kPictureBack);
 }
 
 void TableWindow::StockClicked() {

@@ -13,12 +13,12 @@
 #include "engine/engine.h"
 #include "engine/table_view.h"
 #include "model/game_state.h"
-#include "ui/table_pictures.h"
 #include "model/random_source.h"
 #include "resources/pictures.h"
 #include "storage/file_places.h"
 #include "ui/extra_settings.h"
 #include "ui/help_window.h"
+#include "ui/table_pictures.h"
 
 class QAction;
 class QEventLoop;

@@ -304,8 +304,7 @@ void TableWindow::ShowRestoredTable() {
         StackHand(seat);
     }
     if (state_.PileCount > 0) ShowPicture(kPileImage, state_.TopCard());
-    if (state_.OrderedSuit > 0)
-        ShowPicture(kSuitImage, "ASK" + std::to_string(state_.OrderedSuit));
+    if (state_.OrderedSuit > 0) ShowPicture(kSuitImage, "ASK" + std::to_string(state_.OrderedSuit));
 
     roundsWon_ = {};  // the rounds before the save are not known
     scoreTable_->Restore(state_.PlayerCount, static_cast<int>(state_.ScoreHistory.size()));

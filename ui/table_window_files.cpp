@@ -124,8 +124,7 @@ void TableWindow::RecordGameInStatistics() {
         const int seat = SeatInPlay(state_.PlayerCount, column);
         std::string name = StoredSeatName(state_, seat);
         if (name.empty()) name = "Игрок " + std::to_string(seat);
-        seats.push_back(
-            {name, state_.Scores[seat], roundsWon_[seat], result.lost[seat]});
+        seats.push_back({name, state_.Scores[seat], roundsWon_[seat], result.lost[seat]});
     }
     const std::string path = places_.Statistics();
     Statistics statistics = ReadStatisticsOrStartAfresh(path, this);

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "model/cards.h"
-#include "resources/picture_names.h"
 #include "resources/card_painting.h"
 #include "resources/generator/generator.h"
+#include "resources/picture_names.h"
 
 namespace lumo::gen {
 namespace {

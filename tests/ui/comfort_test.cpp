@@ -29,8 +29,8 @@ const int kUpCard = Id(kSpades, 10);
 const int kNextDraw = Id(kDiamonds, 10);
 
 std::unique_ptr<WatchedWindow> DealtTable(std::vector<int> seat3 = kSeat3, Seat seat1 = {0, 1},
-                                     Seat seat3Kind = {0, 0}, int upCard = kUpCard,
-                                     int animDelay = 0) {
+                                          Seat seat3Kind = {0, 0}, int upCard = kUpCard,
+                                          int animDelay = 0) {
     auto window =
         OpenTable(2, {seat1, {}, seat3Kind}, TwoPlayerDeal(seat3, kSeat1, upCard, kNextDraw));
     window->State().AnimDelay = animDelay;
@@ -325,8 +325,8 @@ void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
         QCOMPARE(motion->GlideCount(), counted + 1);
         counted = motion->GlideCount();
         glides.push_back(motion->LastGlide());
-        pauseOfGlide.push_back(window->pauses.size() >= 2 ? window->pauses[window->pauses.size() - 2]
-                                                        : 0);
+        pauseOfGlide.push_back(
+            window->pauses.size() >= 2 ? window->pauses[window->pauses.size() - 2] : 0);
     };
     window->atPause = note;
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);

@@ -140,7 +140,8 @@ void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
     qInfo() << "rounds" << s.ScoreHistory.size() << "pauses" << window->pauses.size() << "stack"
             << window->deepestStack << "pile paints" << window->Picture(kPileImage)->PaintCount();
     // Every picture change was painted as it happened.
-    QVERIFY(window->Picture(kPileImage)->PaintCount() > static_cast<int>(s.ScoreHistory.size()) * 4);
+    QVERIFY(window->Picture(kPileImage)->PaintCount() >
+            static_cast<int>(s.ScoreHistory.size()) * 4);
 }
 
 void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
@@ -192,8 +193,9 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
     size_t roundsAtRequest = 0;
     window->atPause = [&] {
         if (pausesAtRequest != 0) return;
-        const bool now = betweenRounds ? !s.RoundRunning() && s.ScoreHistory.size() == 1 && s.GameRunning()
-                                       : window->pauses.size() == 30;
+        const bool now = betweenRounds
+                             ? !s.RoundRunning() && s.ScoreHistory.size() == 1 && s.GameRunning()
+                             : window->pauses.size() == 30;
         if (!now) return;
         pausesAtRequest = window->pauses.size();
         roundsAtRequest = s.ScoreHistory.size();

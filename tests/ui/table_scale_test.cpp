@@ -37,10 +37,10 @@ std::unique_ptr<WatchedWindow> DealtTwoPlayerTable(QSize windowSize) {
 // the bottom seats' rows rise from the felt's foot, the top seats' fall from its head, and a
 // column is 74 wide, a row 37 high.
 const std::vector<std::pair<int, QRect>> kDesignPlaces = {
-    {HandImage(1, 0), {3, 433, 71, 96}},    {HandImage(2, 15), {225, 115, 71, 96}},
-    {HandImage(3, 5), {377, 41, 71, 96}},   {HandImage(4, 10), {451, 359, 71, 96}},
-    {kStockImage, {225, 218, 71, 96}},      {kPileImage, {303, 218, 71, 96}},
-    {kSuitImage, {381, 251, 33, 33}},       {MoveImage(1), {95, 269, 49, 49}},
+    {HandImage(1, 0), {3, 433, 71, 96}},  {HandImage(2, 15), {225, 115, 71, 96}},
+    {HandImage(3, 5), {377, 41, 71, 96}}, {HandImage(4, 10), {451, 359, 71, 96}},
+    {kStockImage, {225, 218, 71, 96}},    {kPileImage, {303, 218, 71, 96}},
+    {kSuitImage, {381, 251, 33, 33}},     {MoveImage(1), {95, 269, 49, 49}},
     {MoveImage(3), {454, 213, 49, 49}},
 };
 
@@ -155,7 +155,8 @@ void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
         for (QPoint edge : {QPoint(0, shot.height() / 2), QPoint(shot.width() - 1, 10),
                             QPoint(shot.width() / 2, shot.height() - 1)})
             QVERIFY(QColor(shot.pixel(edge)) != ground);
-        const QRect box(window->Felt()->mapFromGlobal(dialog->geometry().topLeft()), dialog->size());
+        const QRect box(window->Felt()->mapFromGlobal(dialog->geometry().topLeft()),
+                        dialog->size());
         for (int seat = 1; seat <= kSeats; ++seat) {
             CardPicture* marker = window->Picture(MoveImage(seat));
             QVERIFY(marker->Empty() || !marker->geometry().intersects(box));

@@ -17,8 +17,9 @@ const std::vector<int> kSeat1 = {Id(kSpades, 6), Id(kDiamonds, 8), Id(kClubs, kA
 const int kUpCard = Id(kSpades, 10);
 
 std::unique_ptr<WatchedWindow> DealtTwoPlayerTable(int nextDraw = Id(kDiamonds, 10),
-                                              std::vector<int> seat3 = kSeat3) {
-    auto window = OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(seat3, kSeat1, kUpCard, nextDraw));
+                                                   std::vector<int> seat3 = kSeat3) {
+    auto window =
+        OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(seat3, kSeat1, kUpCard, nextDraw));
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
     return window;
 }
@@ -70,8 +71,8 @@ void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
         for (int slot = 0; slot < kHandSlots; ++slot) {
             CardPicture* picture = window->Picture(HandImage(seat, slot));
             const QString expected = slot >= held ? QString()
-                                     : seat == 4 ? QStringLiteral("BROBOT")
-                                                 : Face(s.Hands[seat][slot]);
+                                     : seat == 4  ? QStringLiteral("BROBOT")
+                                                  : Face(s.Hands[seat][slot]);
             QCOMPARE(picture->PictureName(), expected);
         }
         QVERIFY(StackingHolds(*window, seat));

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "recording_view.h"
 #include "model/timings.h"
+#include "recording_view.h"
 #include "resources/picture_names.h"
 #include "table_fixture.h"
 #include "ui/card_picture.h"
@@ -27,7 +27,8 @@ namespace lumo::testing {
 
 class WatchedWindow : public TableWindow {
   public:
-    explicit WatchedWindow(std::vector<int> positions) : TableWindow(MakeSource(std::move(positions))) {}
+    explicit WatchedWindow(std::vector<int> positions)
+        : TableWindow(MakeSource(std::move(positions))) {}
 
     int watched = 0;                    // picture whose content each pause notes
     std::vector<QString> seenAtPauses;  // what it showed
@@ -63,9 +64,9 @@ struct Seat {
 // A window after its first activation, set up for `players` seats as the players dialog would
 // leave it, with the first cards of the stock in the given order.
 inline std::unique_ptr<WatchedWindow> OpenTable(int players, std::vector<Seat> seats,
-                                           const std::vector<int>& firstStockCards = {}) {
-    auto window = std::make_unique<WatchedWindow>(firstStockCards.empty() ? std::vector<int>{}
-                                                                   : StockOrder(firstStockCards));
+                                                const std::vector<int>& firstStockCards = {}) {
+    auto window = std::make_unique<WatchedWindow>(
+        firstStockCards.empty() ? std::vector<int>{} : StockOrder(firstStockCards));
     window->show();  // at the design size, where the table's scale is 1
     window->PrepareFirstGame();
     GameState& s = window->State();

@@ -99,10 +99,9 @@ bool SameGame(const GameState& a, const GameState& b) {
            a.PileCount == b.PileCount && a.Stock == b.Stock && a.StockPos == b.StockPos &&
            a.StockSize == b.StockSize && a.Scores == b.Scores && a.Losses == b.Losses &&
            a.ScoreHistory == b.ScoreHistory && a.CurrentPlayer == b.CurrentPlayer &&
-           a.phase == b.phase && a.OrderedSuit == b.OrderedSuit &&
-           a.PlayerCount == b.PlayerCount && a.PlayerKind == b.PlayerKind &&
-           a.CardsClosed == b.CardsClosed && a.AnimDelay == b.AnimDelay &&
-           a.BackDesign == b.BackDesign;
+           a.phase == b.phase && a.OrderedSuit == b.OrderedSuit && a.PlayerCount == b.PlayerCount &&
+           a.PlayerKind == b.PlayerKind && a.CardsClosed == b.CardsClosed &&
+           a.AnimDelay == b.AnimDelay && a.BackDesign == b.BackDesign;
 }
 
 // One decision of the human seat to move, as a player who lays the first card the table
@@ -133,7 +132,7 @@ class StoppingWindow : public WatchedWindow {
 };
 
 std::unique_ptr<StoppingWindow> OpenWindow(int players, std::vector<Seat> seats,
-                                         std::vector<int> stock) {
+                                           std::vector<int> stock) {
     auto window = std::make_unique<StoppingWindow>(stock.empty() ? stock : StockOrder(stock));
     window->resize(1000, 700);
     window->show();

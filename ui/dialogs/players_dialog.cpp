@@ -197,7 +197,8 @@ void PlayersDialog::SetFrom(const GameState& state) {
     PlayerCountGroup()->SetItemIndex(state.PlayerCount - 2);
     for (int seat = 1; seat <= kSeats; ++seat) {
         const int index = state.ComputerNameIndex[static_cast<size_t>(seat)];
-        ComputerNameBox(seat)->setCurrentIndex(index >= 0 && index < ComputerNameBox(seat)->count() ? index : -1);
+        ComputerNameBox(seat)->setCurrentIndex(
+            index >= 0 && index < ComputerNameBox(seat)->count() ? index : -1);
     }
     for (int seat = 1; seat <= kSeats; ++seat)
         NameEdit(seat)->setText(

@@ -26,9 +26,9 @@ class PlayersDialog : public QDialog {
   public:
     explicit PlayersDialog(QWidget* parent = nullptr);
 
-    int PlayerCount() const;            // 2..4
-    int PlayerKind(int seat) const;     // 0 human, 1 computer
-    int CardsClosed(int seat) const;    // 0 face up, 1 face down
+    int PlayerCount() const;                // 2..4
+    int PlayerKind(int seat) const;         // 0 human, 1 computer
+    int CardsClosed(int seat) const;        // 0 face up, 1 face down
     int ComputerNameIndex(int seat) const;  // -1: no computer name chosen
     // What the table shows beside the seat: the computer name, or the whole typed name.
     QString SeatName(int seat) const;

@@ -32,7 +32,9 @@ class SuitOrderDialog : public QDialog {
     void SetPlacement(QPoint at, double scale);
     QPoint Placement() const { return at_; }
 
-    QRadioButton* SuitButton(int suit) const { return suitButtons_.at(static_cast<size_t>(suit - 1)); }
+    QRadioButton* SuitButton(int suit) const {
+        return suitButtons_.at(static_cast<size_t>(suit - 1));
+    }
     QPushButton* OkButton;
 
   protected:
