@@ -7,7 +7,9 @@
 
 namespace lumo {
 
-int CardWeight(int card) {
+namespace {
+
+constexpr int WeightOf(int card) {
     const int v = CardValue(card);
     if (v == 9) return 2;
     if (v == kJack) return 1;
@@ -15,7 +17,13 @@ int CardWeight(int card) {
     return v;
 }
 
-namespace {
+constexpr std::array<int8_t, kCardCount + 1> MakeWeights() {
+    std::array<int8_t, kCardCount + 1> weights{};
+    for (int card = 1; card <= kCardCount; ++card)
+        weights[card] = static_cast<int8_t>(WeightOf(card));
+    return weights;
+}
+constexpr std::array<int8_t, kCardCount + 1> kWeights = MakeWeights();
 
 constexpr uint32_t kCountMask = 0xFFFF;
 
@@ -38,6 +46,10 @@ constexpr uint32_t Merge(uint32_t a, uint32_t b) {
 
 }  // namespace
 
+int CardWeight(int card) {
+    return static_cast<unsigned>(card) <= kCardCount ? kWeights[card] : 0;
+}
+
 void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int playerCount) {
     hand_ = hand;
     top_ = top;
@@ -49,9 +61,12 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     obligingCount_ = 0;
     loneNonJacks_ = 0;
     obligingIndex_.fill(-1);
+    std::array<int, 16> held{};  // the slots that hold a card
+    int heldCount = 0;
     for (int slot = 0; slot < 16; ++slot) {
         const int card = hand_[slot];
         if (card == 0) continue;
+        held[heldCount++] = slot;
         if (CardObligesAnotherMove(card, playerCount_)) {
             obligingIndex_[slot] = obligingCount_;
             obligingWeight_[obligingCount_] = CardWeight(card);
@@ -62,13 +77,15 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     }
     for (int i = 0; i < obligingCount_; ++i) {
         const int on = hand_[obliging_[i]];
+        const Cover cover(on, chainSuit_);
         follows_[i] = 0;
         leafSlots_[i] = 0;
         leafBest_[i] = 0;
         leafBestCount_[i] = 0;
-        for (int slot = 0; slot < 16; ++slot) {
+        for (int h = 0; h < heldCount; ++h) {
+            const int slot = held[h];
             const int card = hand_[slot];
-            if (card == 0 || card == on || !CanCover(card, on, chainSuit_)) continue;
+            if (card == on || !cover.Fits(card)) continue;
             if (obligingIndex_[slot] >= 0) {
                 follows_[i] |= 1u << obligingIndex_[slot];
                 continue;
@@ -137,9 +154,10 @@ Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int
 
     std::array<Outcome, 16> roots{};
     int best = 0;
+    const Cover cover(top_, orderedSuit_);
     for (int slot = 0; slot < 16; ++slot) {
         const int card = hand_[slot];
-        if (card == 0 || !CanCover(card, top_, orderedSuit_)) continue;
+        if (card == 0 || !cover.Fits(card)) continue;
         roots[slot] = Root(slot);
         if (roots[slot].best > best) best = roots[slot].best;
     }

@@ -15,11 +15,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/game_state.h"
 #include "model/random_source.h"
 
 namespace lumo {
-
-using Hand = std::array<int, 16>;  // slot 1 is index 0; 0 is an empty slot
 
 inline constexpr int kChainWorth = 1000;  // a chain that empties the hand, or leaves only jacks
 

@@ -16,9 +16,9 @@ void BM_ComputerOnlyGames(benchmark::State& state) {
         s.PlayerCount = players;
         s.PlayerKind = {0, 1, 1, 1, 1};
         s.AnimDelay = 0;
-        HeadlessView view(s);
+        HeadlessView view;
         Engine engine(s, view, random);
-        engine.DealRound();
+        engine.Play(Move::Deal());
         benchmark::DoNotOptimize(s.ScoreHistory.size());
         ++games;
     }

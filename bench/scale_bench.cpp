@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "model/cards.h"
+#include "resources/picture_names.h"
 #include "resources/pictures.h"
 #include "ui/table_window.h"
 

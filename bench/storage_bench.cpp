@@ -18,18 +18,28 @@ GameState ThirtyRowGame() {
     s.PlayerCount = 4;
     s.PlayerKind = {0, 0, 1, 1, 1};
     s.AnimDelay = 0;
-    HeadlessView view(s);
+    HeadlessView view;
     GeneratorSource random(30);
     Engine engine(s, view, random);
-    engine.DealRound();
+    engine.Play(Move::Deal());
+    // Scores each row could hold, and the first letter of seat 3 in the first row.
     for (int r = 0; r < 30; ++r)
-        s.ScoreHistory.push_back({r, 2 * r, -1000, 3 * r});
+        s.ScoreHistory.push_back({r, 2 * r, r == 0 ? -1000 : 3 * r, r % 7});
+    s.Losses[3] = 1;
     return s;
 }
 
 void BM_SavedGameInMemory(benchmark::State& state) {
     const GameState game = ThirtyRowGame();
     const Options options;
+    GameState check;
+    Options checkOptions;
+    if (const std::string problem =
+            DecodeSavedGame(EncodeSavedGame(game, options), check, checkOptions);
+        !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
     for (auto _ : state) {
         GameState s;
         Options o;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "ai/strong_player.h"
 #include "bench/hardest_hand.h"
-#include "engine/strong_player.h"
 #include "model/game_state.h"
 #include "model/legality.h"
 
@@ -18,20 +18,16 @@ GameState Position(int players, const std::vector<int>& hand, int top, int other
     s.PlayerCount = players;
     s.PlayerKind = {0, 1, 1, 1, 1};
     s.CardsClosed = {0, 1, 1, 1, 1};
-    s.GameOver = false;
-    s.RoundOver = false;
     s.CurrentPlayer = 1;
+    s.phase = Phase::ToMove;
     s.AnimDelay = 0;
-    s.MayDraw = true;
-    s.PileVacant = kPileShown;
-    s.StockArmed = kStockArmed;
+    s.ComputerMayDraw = true;
     s.Scores = {0, 30, 55, 20, 70};
     s.Losses = {0, 1, 1, 2, 0};
     std::vector<bool> placed(kCardCount + 1, false);
     auto give = [&](int seat, int card) {
-        const int slot = ++s.HandCount[seat];
+        const int slot = s.HandCount[seat]++;
         s.Hands[seat][slot] = card;
-        s.SlotTag[HandImage(seat, slot)] = slot;
         placed[card] = true;
     };
     for (int card : hand)
@@ -63,7 +59,7 @@ void Decide(benchmark::State& state, const GameState& table) {
     }
     uint64_t seed = 1;
     for (auto _ : state) {
-        const ComputerMove move = ChooseStrongMove(table, 1, seed++);
+        const Move move = ChooseStrongMove(table, 1, seed++);
         benchmark::DoNotOptimize(move.card);
     }
 }

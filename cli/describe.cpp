@@ -3,6 +3,7 @@
 #include <iomanip>
 
 #include "model/names.h"
+#include "storage/saved_game.h"
 
 namespace lumo::cli {
 
@@ -48,10 +49,14 @@ std::string SuitSign(int suit) {
     return suit >= 1 && suit <= 4 ? kSigns[suit - 1] : "?";
 }
 
+// The last round is scored (the game's too, if it ended).
+bool RoundOver(const GameState& s) {
+    return s.phase == Phase::RoundOver || s.phase == Phase::GameOver;
+}
+
 std::string HandText(const GameState& s, int seat) {
     std::string text;
-    for (int slot = 1; slot <= kHandSlots; ++slot) {
-        const int card = s.Hands[seat][slot];
+    for (int card : s.Hands[seat]) {
         if (card == 0) continue;
         if (!text.empty()) text += ' ';
         text += CardLabel(card) + "(" + std::to_string(card) + ")";
@@ -68,7 +73,7 @@ std::string TableLine(const GameState& s) {
         const int seat = SeatInPlay(s.PlayerCount, i);
         line += " " + std::to_string(seat) + ":" + std::to_string(s.HandCount[seat]);
     }
-    if (s.RoundOver) line += "; раунд окончен";
+    if (RoundOver(s)) line += "; раунд окончен";
     return line;
 }
 
@@ -87,8 +92,8 @@ void DescribeGame(const GameState& s, const Options& options, std::ostream& out)
     if (s.OrderedSuit > 0) out << ", заказана масть " << SuitSign(s.OrderedSuit);
     out << "\n";
     out << "Колода: осталось " << s.StockLeft() << "\n";
-    out << "Можно брать из колоды (MayDraw): " << YesNo(s.MayDraw)
-        << "; раунд окончен: " << YesNo(s.RoundOver) << "\n";
+    out << "Можно брать из колоды (MayDraw): " << YesNo(MayDrawToStore(s))
+        << "; раунд окончен: " << YesNo(RoundOver(s)) << "\n";
     out << "Параметры: задержка " << s.AnimDelay << " мс, рубашка " << s.BackDesign
         << ", автопереход хода " << YesNo(options.autoMove) << ", автораздача "
         << YesNo(options.autoDeal) << ", автосохранение " << YesNo(options.autoSave) << "\n";

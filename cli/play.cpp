@@ -1,6 +1,7 @@
 // Plays a saved game on from the command line: the clicks of the table, one action at a time,
 // each followed by whatever the engine does next. Every rule stays in the engine; here are only
 // the doors a person would use, and checks that a door is open.
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -86,8 +87,6 @@ PlayArgs ParsePlay(const std::vector<std::string>& args) {
 // The headless table, with an eye on what each action led to.
 class PlayView : public HeadlessView {
   public:
-    using HeadlessView::HeadlessView;
-
     bool suitAsked = false;
 
     int AskSuit(int suggestion) override {
@@ -116,7 +115,7 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
     else
         random = std::make_unique<GeneratorSource>(seed);
 
-    PlayView view(s);
+    PlayView view;
     view.options = options;
     Engine engine(s, view, *random);
     engine.RestoreTable();
@@ -130,12 +129,12 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         std::string what;
         switch (action.kind) {
             case Action::Card: {
-                const int image = engine.PictureOfCard(seat, action.card);
-                if (image == 0)
+                if (std::find(s.Hands[seat].begin(), s.Hands[seat].end(), action.card) ==
+                    s.Hands[seat].end())
                     throw Failure(action.text + ": карты " + CardLabel(action.card) +
                                   " нет на руках у места " + std::to_string(seat));
                 if (action.suit != 0) view.SetSuitAnswer(action.suit);
-                engine.HandCardClicked(image);
+                engine.Play(Move::Lay(action.card));
                 view.ClearSuitAnswer();
                 what = view.cardsLaid == 0
                            ? "карта " + CardLabel(action.card) + " не подходит"
@@ -144,24 +143,24 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
                 break;
             }
             case Action::Stock:
-                if (!s.IsStockArmed()) {
+                if (s.phase != Phase::ToMove) {
                     what = "колода сейчас не предлагается, ничего не произошло";
                     break;
                 }
-                engine.StockClicked();
+                engine.Play(Move::Draw());
                 what = s.HandCount[seat] > heldBefore ? SeatLabel(s, seat) + " берёт карту"
                                                       : "карта не взята";
                 break;
             case Action::Pass:
-                if (!view.PassVisible() || !view.PassEnabled())
+                if (s.phase != Phase::Drawn)
                     throw Failure(action.text + ": кнопки «Пас» сейчас нет");
-                engine.PassClicked();
+                engine.Play(Move::Pass());
                 what = SeatLabel(s, seat) + " пасует";
                 break;
             case Action::Deal:
-                if (!view.DealVisible())
+                if (s.phase != Phase::RoundOver)
                     throw Failure(action.text + ": кнопки «Раздать» сейчас нет");
-                engine.DealRound();
+                engine.Play(Move::Deal());
                 what = "раздача";
                 break;
             case Action::Run:
@@ -173,13 +172,14 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         if (s.ScoreHistory.size() > roundsBefore)
             out << "; раундов окончено: " << s.ScoreHistory.size() - roundsBefore;
         out << "; " << TableLine(s);
-        if (s.GameOver) out << "; игра окончена";
+        if (s.phase == Phase::GameOver) out << "; игра окончена";
         out << "\n";
     }
 
     if (p.out) {
         // As in the window: a game that is over is not saved, there is nothing left to take up.
-        if (s.GameOver) throw Failure("игра окончена, файл «" + *p.out + "» не записан");
+        if (s.phase == Phase::GameOver)
+            throw Failure("игра окончена, файл «" + *p.out + "» не записан");
         const FileResult written = SaveGameFile(*p.out, s, options);
         if (!written) throw Failure(written.reason);
     }

@@ -75,14 +75,19 @@ SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
 // Counts what happens on the table, and stops a round that runs too long.
 class SimulationView : public HeadlessView {
   public:
-    SimulationView(const GameState& s, std::array<long long, kSeats + 1>& roundWins, long limit)
-        : HeadlessView(s), s_(s), roundWins_(roundWins), limit_(limit) {}
+    SimulationView(const GameState& s, std::array<long long, kSeats + 1>& roundWins,
+                   std::array<long long, kSeats + 1>& losses, long limit)
+        : s_(s), roundWins_(roundWins), losses_(losses), limit_(limit) {}
 
     bool stuck = false;
 
-    // Each scored round adds its row here, while the seat that went out is still the one to move.
-    void ScoreTableFillFirstRow() override { ++roundWins_[s_.CurrentPlayer]; }
-    void ScoreTableAddRow() override { ++roundWins_[s_.CurrentPlayer]; }
+    void Show(const Event& event) override {
+        HeadlessView::Show(event);
+        if (event.kind == Event::Kind::RoundScored) ++roundWins_[event.seat];
+        if (event.kind == Event::Kind::GameOver)
+            for (int seat = 1; seat <= kSeats; ++seat)
+                losses_[seat] += event.lost[seat];
+    }
 
     bool StopRequested() override {
         if (s_.ScoreHistory.size() != rows_) {
@@ -96,6 +101,7 @@ class SimulationView : public HeadlessView {
   private:
     const GameState& s_;
     std::array<long long, kSeats + 1>& roundWins_;
+    std::array<long long, kSeats + 1>& losses_;
     long limit_;
     size_t rows_ = 0;
     long moves_ = 0;
@@ -114,23 +120,20 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
         s.PlayerCount = players;
         s.PlayerKind = {0, 1, 1, 1, 1};
         s.AnimDelay = 0;
-        SimulationView view(s, r.roundWins, movesPerRoundLimit);
+        SimulationView view(s, r.roundWins, r.losses, movesPerRoundLimit);
         view.options = {true, true, true};
         GeneratorSource random(gameSeed);
         Engine engine(s, view, random);
         engine.SetStrongSeats(strong);
-        engine.DealRound();  // one deal, and the computers play every round after it
+        engine.Play(Move::Deal());  // one deal, and the computers play every round after it
 
         r.rounds += static_cast<long long>(s.ScoreHistory.size());
         r.cards += view.cardsLaid;
-        if (view.stuck || !s.GameOver) {
+        if (view.stuck || s.phase != Phase::GameOver) {
             ++r.stuckRounds;
             err << "lumo-cli: раунд не окончен за " << movesPerRoundLimit << " ходов: --players "
                 << players << " --games 1 --seed " << gameSeed << "\n";
-            continue;
         }
-        for (int seat = 1; seat <= kSeats; ++seat)
-            if (s.Losses[seat] >= 4) ++r.losses[seat];
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;

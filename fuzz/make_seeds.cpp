@@ -21,9 +21,9 @@ void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
 class CatchingView : public lumo::HeadlessView {
   public:
     CatchingView(const lumo::GameState& s, fs::path folder, int every)
-        : HeadlessView(s), s_(s), folder_(std::move(folder)), every_(every) {}
+        : s_(s), folder_(std::move(folder)), every_(every) {}
     bool StopRequested() override {
-        if (count_++ % every_ == 0 && !s_.GameOver)
+        if (count_++ % every_ == 0 && s_.phase != lumo::Phase::GameOver)
             Write(
                 folder_ / ("game-" + std::to_string(s_.PlayerCount) + "-" + std::to_string(count_)),
                 lumo::EncodeSavedGame(s_, options));
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     setup.PlayerCount = 4;
     setup.PlayerKind = {0, 1, 0, 1, 0};
     setup.CardsClosed = {0, 0, 1, 1, 0};
-    setup.CompNameIndex = {0, -1, 2, 1, 0};
+    setup.ComputerNameIndex = {0, -1, 2, 1, 0};
     setup.PlayerNames = {"", "\xC0\xED\xFF", "Bob", "", "\xCA\xEE\xED\xF1\xF2\xE0\xED\xF2\xE8\xED"};
     setup.AnimDelay = 1000;
     setup.BackDesign = 4;
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         CatchingView view(s, root / "saved_game", 97);
         lumo::GeneratorSource random(static_cast<uint64_t>(players) * 1009);
         lumo::Engine engine(s, view, random);
-        engine.DealRound();
+        engine.Play(lumo::Move::Deal());
     }
     return 0;
 }

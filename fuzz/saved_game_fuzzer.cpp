@@ -20,7 +20,7 @@ void Check(bool holds, const std::string& what) {
 
 // What the program writes, it reads: a game in progress saved now loads again.
 void CheckSavesAndLoads(const lumo::GameState& s, const lumo::Options& options, const char* when) {
-    if (s.GameOver) return;  // a finished game is never saved
+    if (s.phase == lumo::Phase::GameOver) return;  // a finished game is never saved
     lumo::GameState back;
     lumo::Options backOptions;
     const std::string problem =
@@ -31,8 +31,7 @@ void CheckSavesAndLoads(const lumo::GameState& s, const lumo::Options& options, 
 // A table that lets a bounded number of computer moves happen, saving at each boundary.
 class BoundedView : public lumo::HeadlessView {
   public:
-    BoundedView(const lumo::GameState& s, const lumo::Options& stored)
-        : HeadlessView(s), s_(s), stored_(stored) {}
+    BoundedView(const lumo::GameState& s, const lumo::Options& stored) : s_(s), stored_(stored) {}
     int movesLeft = 200;
     bool StopRequested() override {
         CheckSavesAndLoads(s_, stored_, "between moves");
@@ -45,9 +44,21 @@ class BoundedView : public lumo::HeadlessView {
 };
 
 void CheckTable(const lumo::GameState& s, const char* when) {
-    if (s.GameOver) return;
     const std::string problem = lumo::CheckRoundInvariants(s);
     Check(problem.empty(), std::string(when) + ": " + problem);
+}
+
+// A move of the seat to move, as a person would make it at the table; a move the rules refuse
+// changes nothing.
+void Play(lumo::Engine& engine, const lumo::Move& move, const lumo::Options& options,
+          const char* what) {
+    const auto before = lumo::EncodeSavedGame(engine.State(), options);
+    const lumo::Phase phase = engine.State().phase;
+    if (!engine.Play(move))
+        Check(lumo::EncodeSavedGame(engine.State(), options) == before &&
+                  engine.State().phase == phase,
+              std::string(what) + ": a refused move changed the state");
+    CheckTable(engine.State(), what);
 }
 
 }  // namespace
@@ -73,31 +84,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lumo::GameState again;
     lumo::Options againOptions;
     Check(lumo::DecodeSavedGame(saved, again, againOptions).empty(), "own file refused");
-    lumo::HeadlessView againView(again);
+    lumo::HeadlessView againView;
     lumo::Engine againEngine(again, againView, random);
     againEngine.RestoreTable();
     Check(lumo::EncodeSavedGame(again, againOptions) == saved, "saved game round trip");
 
-    // The seat to move as a person would: the stock, a card the table refuses and one it takes,
-    // "Пас"; then the computers.
-    if (!s.RoundOver) {
-        engine.StockClicked();
+    // The seat to move as a person would: the stock, a card the rules refuse and one they take,
+    // a pass; then the computers.
+    if (s.RoundRunning()) {
+        Play(engine, lumo::Move::Draw(), options, "after the draw");
         const int seat = s.CurrentPlayer;
         const lumo::MoveList moves = lumo::LegalMoves(s, seat);
-        for (int slot = 1; slot <= lumo::kHandSlots; ++slot) {
+        for (int slot = 0; slot < lumo::kHandSlots; ++slot) {
             if (s.Hands[seat][slot] != 0 && !moves.MayLay(slot)) {
-                engine.HandCardClicked(lumo::HandImage(seat, slot));
+                Play(engine, lumo::Move::Lay(s.Hands[seat][slot]), options, "after a refused card");
                 break;
             }
         }
-        if (const int slot = moves.FirstSlot(); slot != 0)
-            engine.HandCardClicked(lumo::HandImage(seat, slot));
-        CheckTable(s, "after the clicks");
-        if (!s.RoundOver && view.PassVisible() && view.PassEnabled()) engine.PassClicked();
+        if (const int slot = moves.FirstSlot(); slot >= 0)
+            Play(engine, lumo::Move::Lay(s.Hands[seat][slot]), options, "after a card");
+        Play(engine, lumo::Move::Pass(), options, "after the pass");
     }
     for (int seat = 1; seat <= lumo::kSeats; ++seat)
         s.PlayerKind[seat] = 1;
-    if (s.RoundOver && !s.GameOver) engine.DealRound();
+    if (s.phase == lumo::Phase::RoundOver)
+        Play(engine, lumo::Move::Deal(), options, "after the deal");
     engine.RunComputerSeats();
     CheckTable(s, "after the computer moves");
     CheckSavesAndLoads(s, options, "after the computer moves");

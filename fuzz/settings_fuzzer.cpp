@@ -18,7 +18,7 @@ void Check(bool holds, const char* what) {
 void CheckSetup(const lumo::GameState& s) {
     Check(s.PlayerCount >= 2 && s.PlayerCount <= 4, "player count");
     for (int seat = 1; seat <= lumo::kSeats; ++seat) {
-        Check(s.CompNameIndex[seat] >= -1 && s.CompNameIndex[seat] <= 2, "name index");
+        Check(s.ComputerNameIndex[seat] >= -1 && s.ComputerNameIndex[seat] <= 2, "name index");
         Check(s.PlayerNames[seat].size() <= 10, "name length");
         Check(s.PlayerKind[seat] == 0 || s.PlayerKind[seat] == 1, "player kind");
         Check(s.CardsClosed[seat] == 0 || s.CardsClosed[seat] == 1, "closed flag");

@@ -21,22 +21,33 @@ inline constexpr int kQueen = 3;
 inline constexpr int kKing = 4;
 inline constexpr int kAce = 11;
 
-// Picture ids that are not card faces.
-inline constexpr int kPictureEmpty = 37;
-inline constexpr int kPictureBack = 38;
-inline constexpr int kPictureBackDimmed = 39;
-
 namespace detail {
 inline constexpr std::array<int, 9> kRankValues = {6, 7, 8, 9, 10, kJack, kQueen, kKing, kAce};
+
+// Suit and value by id, 0 at index 0: looked up on every move the rules and the computer weigh.
+constexpr std::array<int8_t, kCardCount + 1> MakeSuits() {
+    std::array<int8_t, kCardCount + 1> suits{};
+    for (int id = 1; id <= kCardCount; ++id)
+        suits[id] = static_cast<int8_t>((id - 1) / 9 + 1);
+    return suits;
 }
+constexpr std::array<int8_t, kCardCount + 1> MakeValues() {
+    std::array<int8_t, kCardCount + 1> values{};
+    for (int id = 1; id <= kCardCount; ++id)
+        values[id] = static_cast<int8_t>(kRankValues[(id - 1) % 9]);
+    return values;
+}
+inline constexpr std::array<int8_t, kCardCount + 1> kSuits = MakeSuits();
+inline constexpr std::array<int8_t, kCardCount + 1> kValues = MakeValues();
+}  // namespace detail
 
 // Suit and value straight from the id; 0 for anything that is not a card, so that an empty hand
 // slot is never taken for a jack and never matches a suit or a value.
 constexpr int CardSuit(int id) {
-    return id >= 1 && id <= kCardCount ? (id - 1) / 9 + 1 : 0;
+    return static_cast<unsigned>(id) <= kCardCount ? detail::kSuits[id] : 0;
 }
 constexpr int CardValue(int id) {
-    return id >= 1 && id <= kCardCount ? detail::kRankValues[(id - 1) % 9] : 0;
+    return static_cast<unsigned>(id) <= kCardCount ? detail::kValues[id] : 0;
 }
 constexpr int CardId(int suit, int value) {
     for (int r = 0; r < 9; ++r)
@@ -55,13 +66,6 @@ constexpr int CardPoints(int id) {
     const int v = CardValue(id);
     return v == 9 ? 0 : v;
 }
-
-// "CARD" followed by the suit and the value code: "CARD12" is the jack of spades.
-std::string CardPictureName(int id);
-
-// The resource name a card-sized picture shows: a face for 1..36, "EMPTY" for 37, otherwise the
-// back of the design (the dimmed one for 39). A design outside 1..4 falls back to design 1.
-std::string PictureResourceName(int pictureId, int backDesign);
 
 // Readable name of a card for logs and the command line, e.g. "10♠", "Д♥" (UTF-8).
 std::string CardLabel(int id);

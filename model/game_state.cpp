@@ -8,13 +8,6 @@ GameState::GameState() {
     PlayerKind = {0, 0, 1, 1, 1};
 }
 
-void GameState::ClearTableFields() {
-    OrderedSuit = 0;
-    PileVacant = 0;
-    StockArmed = 0;
-    SlotTag.fill(0);
-}
-
 namespace {
 
 std::string SeatText(int seat) {
@@ -50,7 +43,7 @@ std::string CheckCardPlacement(const GameState& s) {
     std::array<int, kCardCount + 1> seen{};
     for (int seat = 1; seat <= kSeats; ++seat) {
         int held = 0;
-        for (int slot = 1; slot <= kHandSlots; ++slot) {
+        for (int slot = 0; slot < kHandSlots; ++slot) {
             const int32_t card = s.Hands[seat][slot];
             if (!IsCardOrNone(card)) return SeatText(seat) + CardText(card) + " вне 0..36";
             if (card == 0) continue;
@@ -87,14 +80,10 @@ std::string CheckCardPlacement(const GameState& s) {
 std::string CheckRoundInvariants(const GameState& s) {
     if (s.PlayerCount < 2 || s.PlayerCount > 4) return "число игроков вне 2..4";
     if (std::string problem = CheckCardPlacement(s); !problem.empty()) return problem;
-    if ((s.PileCount == 0) != s.IsPileVacant()) return "пустой сброс и его отметка не согласны";
+    if (s.RoundRunning() && (s.PileCount == 0) != (s.phase == Phase::MustLay))
+        return "пустой сброс и ход раздающего не согласны";
     for (int i = s.PileCount; i < kCardCount; ++i)
         if (s.Pile[i] != 0) return "карта над верхней картой сброса";
-    for (int seat = 1; seat <= kSeats; ++seat)
-        for (int slot = 1; slot <= kHandSlots; ++slot)
-            if (s.SlotTag[HandImage(seat, slot)] != (s.Hands[seat][slot] != 0 ? slot : 0))
-                return SeatText(seat) + "картинка " + std::to_string(slot) +
-                       " не показывает свою ячейку";
     return {};
 }
 

@@ -1,5 +1,5 @@
-// The one record of a game: setup, cards, scores, and the few facts of a round that the table
-// window keeps beside its pictures.
+// The one record of a game: the seats, the cards, whose turn it is and what it may do, and the
+// scores. A plain value: copy it to look ahead, and change it only through the rules (rules.h).
 #pragma once
 
 #include <array>
@@ -14,73 +14,72 @@ namespace lumo {
 inline constexpr int kSeats = 4;
 inline constexpr int kHandSlots = 16;
 
-// Numbered pictures of the table: 1..64 the hands (picture k of seat s is 16 (s - 1) + k), then
-// the stock, the pile and the ordered suit; the four turn markers follow them.
-inline constexpr int kStockImage = 65;
-inline constexpr int kPileImage = 66;
-inline constexpr int kSuitImage = 67;
-constexpr int MoveImage(int seat) {
-    return kSuitImage + seat;
-}  // Move1..Move4: 68..71
-inline constexpr int kLastImage = MoveImage(kSeats);
-
-constexpr int HandImage(int seat, int slot) {
-    return kHandSlots * (seat - 1) + slot;
-}
-constexpr int SeatOfImage(int image) {
-    return (image - 1) / kHandSlots + 1;
-}
-constexpr int SlotOfImage(int image) {
-    return (image - 1) % kHandSlots + 1;
-}
-
-// Values of the table-held fields.
-inline constexpr int kPileShown = 66;   // PileVacant: the pile picture shows the top card
-inline constexpr int kPileVacant = -1;  // PileVacant: up-card jack taken, any card may be laid
-inline constexpr int kStockArmed = 65;  // StockArmed: a click on the stock draws
-inline constexpr int kStockDisarmed = -1;
+// A hand's cards by slot 0..15; 0 is an empty slot. A card keeps its slot while it is held.
+using Hand = std::array<int32_t, kHandSlots>;
 
 using ScoreRow = std::array<int32_t, 4>;
+
+// Where the game stands. Between two moves it is one of these; OrderSuit lasts only from a jack
+// to the suit its player orders.
+enum class Phase : uint8_t {
+    NoGame,     // nothing dealt yet, or the game was given up
+    ToMove,     // the seat to move lays a card or draws: the stock is offered to it
+    Drawn,      // it drew for this turn (or the stock had nothing left): it lays a card or passes
+    MustLay,    // the dealer took the up-card jack: any card goes on the empty pile, nothing else
+    OrderSuit,  // the seat that laid a jack orders the suit to follow
+    RoundOver,  // the round is scored; the next deal waits
+    GameOver,   // a seat took its fourth letter
+};
+
+constexpr bool IsRoundRunning(Phase phase) {
+    return phase == Phase::ToMove || phase == Phase::Drawn || phase == Phase::MustLay ||
+           phase == Phase::OrderSuit;
+}
+constexpr bool IsGameRunning(Phase phase) {
+    return phase != Phase::NoGame && phase != Phase::GameOver;
+}
 
 struct GameState {
     GameState();
 
-    std::array<int32_t, kCardCount> Pile{};                               // bottom first
-    std::array<int32_t, kCardCount + 1> Stock{};                          // [1..36]
-    std::array<std::array<int32_t, kHandSlots + 1>, kSeats + 1> Hands{};  // [seat][slot]
-    std::array<int32_t, kSeats + 1> HandCount{};
-    std::array<int32_t, kSeats + 1> Scores{};
-    std::array<int32_t, kSeats + 1> CardsClosed{};  // 1: face down
-    std::array<int32_t, kSeats + 1> PlayerKind{};   // 0 human, 1 computer
-    std::vector<ScoreRow> ScoreHistory;
-    std::array<int32_t, kSeats + 1> Losses{};
-    std::array<int32_t, kSeats + 1> CompNameIndex{};
-    std::array<std::string, kSeats + 1> PlayerNames;  // Windows-1251 bytes, at most 10
-    int32_t PileCount = 0;
-    int32_t StockPos = 0;
-    int32_t StockSize = 0;
+    // The seats, by number 1..4 (index 0 unused).
     int32_t PlayerCount = 2;
-    int32_t CurrentPlayer = 1;
+    std::array<int32_t, kSeats + 1> PlayerKind{};   // 0 a person, 1 the computer
+    std::array<int32_t, kSeats + 1> CardsClosed{};  // 1: the hand lies face down
+    std::array<int32_t, kSeats + 1> ComputerNameIndex{};
+    std::array<std::string, kSeats + 1> PlayerNames;  // Windows-1251 bytes, at most 10
+    // Kept with the game in its files: the pause of a move and the design of the backs.
     int32_t AnimDelay = 300;
     int32_t BackDesign = 1;
-    bool MayDraw = false;
-    bool RoundOver = false;
-    bool GameOver = true;
-    bool PeekMode = false;
 
-    // Held with the table's pictures.
-    int32_t OrderedSuit = 0;
-    int32_t PileVacant = 0;
-    int32_t StockArmed = 0;
-    std::array<int32_t, kHandSlots * kSeats + 1> SlotTag{};  // [picture 1..64]
+    // The cards.
+    std::array<int32_t, kCardCount> Pile{};       // bottom first
+    std::array<int32_t, kCardCount + 1> Stock{};  // [1..36]; drawn from StockPos on
+    std::array<Hand, kSeats + 1> Hands{};         // [seat][slot]
+    std::array<int32_t, kSeats + 1> HandCount{};
+    int32_t PileCount = 0;
+    int32_t StockPos = 0;  // 0: no stock left to draw
+    int32_t StockSize = 0;
+    int32_t OrderedSuit = 0;  // 1..4 while a jack's order holds, else 0
+
+    // The turn.
+    int32_t CurrentPlayer = 1;
+    Phase phase = Phase::NoGame;
+    // A computer seat's own mark that it has not drawn yet in its turn: set as each of its turns
+    // starts, cleared when it draws. The saved-game format keeps it whenever no person is to move.
+    bool ComputerMayDraw = false;
+
+    // The score.
+    std::array<int32_t, kSeats + 1> Scores{};
+    std::array<int32_t, kSeats + 1> Losses{};  // letters taken
+    std::vector<ScoreRow> ScoreHistory;
 
     int TopCard() const { return PileCount > 0 ? Pile[PileCount - 1] : 0; }
-    bool IsPileVacant() const { return PileVacant == kPileVacant; }
-    bool IsStockArmed() const { return StockArmed == kStockArmed; }
+    bool IsPileEmpty() const { return PileCount == 0; }
     int StockLeft() const { return StockPos == 0 ? 0 : StockSize - StockPos + 1; }
-
-    // Every picture cleared: the four table-held fields go back to 0.
-    void ClearTableFields();
+    int NextStockCard() const { return StockPos == 0 ? 0 : Stock[StockPos]; }
+    bool RoundRunning() const { return IsRoundRunning(phase); }
+    bool GameRunning() const { return IsGameRunning(phase); }
 };
 
 // Seats in play in table order: 1, 3 with two players; 1..3 with three; 1..4 with four.
@@ -104,8 +103,8 @@ constexpr int SeatAfter(int playerCount, int current, int k) {
 // suit only on a jack. Said in Russian: a refused saved game shows it to the player.
 std::string CheckCardPlacement(const GameState& s);
 
-// The same, and the facts the table keeps beside its pictures: the vacant-pile mark, nothing
-// above the pile's top, picture tags paired with the slots. Holds between any two moves.
+// The same, and what holds between any two moves of a round: an empty pile exactly while the
+// dealer must lay on it, nothing above the pile's top.
 std::string CheckRoundInvariants(const GameState& s);
 
 }  // namespace lumo

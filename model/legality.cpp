@@ -1,21 +1,26 @@
 #include "model/legality.h"
 
-#include "model/game_state.h"
-
 namespace lumo {
+
+int TopForPlay(const GameState& s) {
+    return s.phase == Phase::MustLay ? kAnyTop : s.TopCard();
+}
 
 MoveList LegalMoves(const GameState& s, int seat) {
     MoveList moves;
-    if (s.RoundOver || seat != s.CurrentPlayer || seat < 1 || seat > kSeats) return moves;
-    const int top = s.IsPileVacant() ? kAnyTop : s.TopCard();
-    for (int slot = 1; slot <= kHandSlots; ++slot) {
-        const int card = s.Hands[seat][slot];
-        if (card != 0 && CanCover(card, top, s.OrderedSuit)) moves.cardSlots |= 1u << (slot - 1);
+    const bool toMove =
+        s.phase == Phase::ToMove || s.phase == Phase::Drawn || s.phase == Phase::MustLay;
+    if (!toMove || seat != s.CurrentPlayer || seat < 1 || seat > kSeats) return moves;
+    const Cover cover(TopForPlay(s), s.OrderedSuit);
+    const Hand& hand = s.Hands[seat];
+    // Cards fill the first free slots, so a hand mostly ends long before its last slot.
+    for (int slot = 0, left = s.HandCount[seat]; slot < kHandSlots && left > 0; ++slot) {
+        const int card = hand[slot];
+        left -= card != 0;
+        moves.cardSlots |= static_cast<uint32_t>(cover.Fits(card)) << slot;
     }
-    if (s.IsPileVacant()) return moves;
-    const bool mayDraw = s.PlayerKind[seat] == 1 ? s.MayDraw : s.IsStockArmed();
-    moves.draw = mayDraw;
-    moves.pass = !mayDraw;
+    moves.draw = s.phase == Phase::ToMove;
+    moves.pass = s.phase == Phase::Drawn;
     return moves;
 }
 

@@ -1,23 +1,61 @@
 // What may be laid on what, what a laid card does, and which moves a seat has.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
 #include "model/cards.h"
+#include "model/game_state.h"
 
 namespace lumo {
 
-struct GameState;
+inline constexpr int kAnyTop = -1;  // stands for the top card while the pile is empty
 
-inline constexpr int kAnyTop = -1;  // stands for the top card while the pile is vacant
+namespace detail {
+inline constexpr uint64_t kAllCards = ((uint64_t{1} << kCardCount) - 1) << 1;
+// By suit 0..4 and by value code 0..11: the cards of that suit or value (none for 0).
+constexpr std::array<uint64_t, 5> MakeSuitCards() {
+    std::array<uint64_t, 5> cards{};
+    for (int card = 1; card <= kCardCount; ++card)
+        cards[CardSuit(card)] |= uint64_t{1} << card;
+    return cards;
+}
+constexpr std::array<uint64_t, kAce + 1> MakeValueCards() {
+    std::array<uint64_t, kAce + 1> cards{};
+    for (int card = 1; card <= kCardCount; ++card)
+        cards[CardValue(card)] |= uint64_t{1} << card;
+    return cards;
+}
+inline constexpr std::array<uint64_t, 5> kSuitCards = MakeSuitCards();
+inline constexpr std::array<uint64_t, kAce + 1> kValueCards = MakeValueCards();
+}  // namespace detail
 
-// card may be laid on top (kAnyTop for a vacant pile) while orderedSuit (<= 0: none) holds.
+// What a card must be to go on a top card (kAnyTop for an empty pile) while orderedSuit (<= 0:
+// none) holds: worked out once as the set of cards that fit (bit c for card c), then asked of
+// many cards without a branch.
+class Cover {
+  public:
+    constexpr Cover(int top, int orderedSuit) : fits_(FittingCards(top, orderedSuit)) {}
+    constexpr bool Fits(int card) const {
+        return static_cast<unsigned>(card) <= kCardCount && (fits_ >> card & 1u);
+    }
+
+  private:
+    static constexpr uint64_t FittingCards(int top, int orderedSuit) {
+        using namespace detail;
+        if (top == kAnyTop) return kAllCards;
+        const uint64_t jacks = kValueCards[kJack];
+        if (orderedSuit > 0) return jacks | (orderedSuit <= 4 ? kSuitCards[orderedSuit] : 0);
+        return jacks | kSuitCards[CardSuit(top)] | kValueCards[CardValue(top)];
+    }
+
+    uint64_t fits_;
+};
+
+// card may be laid on top (kAnyTop for an empty pile) while orderedSuit (<= 0: none) holds.
 constexpr bool CanCover(int card, int top, int orderedSuit) {
-    if (top == kAnyTop) return true;
-    if (CardValue(card) == kJack) return true;
-    if (orderedSuit > 0) return CardSuit(card) == orderedSuit;
-    return CardSuit(card) == CardSuit(top) || CardValue(card) == CardValue(top);
+    return Cover(top, orderedSuit).Fits(card);
 }
 
 // Aces, sevens and the king of hearts always; sixes with two players, eights with three.
@@ -60,23 +98,23 @@ constexpr CardEffect EffectOf(int card, int playerCount) {
     return effect;
 }
 
-// The moves open to a seat: the hand cards it may lay, a draw from the stock, "Пас". Only the
-// seat to move in a round that runs has any. A person draws while the stock is armed and may
-// pass once the stock is not; a computer draws once in each of its turns (MayDraw). Nothing is
-// open on a vacant pile but laying a card.
+// The moves open to a seat: the hand cards it may lay, a draw from the stock, a pass. Only the
+// seat to move in a round that runs has any: it draws while the stock is offered to it and passes
+// once it drew; on the pile the dealer emptied it only lays, any card.
 struct MoveList {
-    uint32_t cardSlots = 0;  // bit k - 1: the card in hand slot k may be laid
+    uint32_t cardSlots = 0;  // bit k: the card in hand slot k may be laid
     bool draw = false;
     bool pass = false;
 
-    bool MayLay(int slot) const {
-        return slot >= 1 && slot <= 16 && (cardSlots >> (slot - 1) & 1u);
-    }
+    bool MayLay(int slot) const { return slot >= 0 && slot < 16 && (cardSlots >> slot & 1u); }
     bool AnyCard() const { return cardSlots != 0; }
-    int FirstSlot() const { return cardSlots == 0 ? 0 : std::countr_zero(cardSlots) + 1; }
+    int FirstSlot() const { return cardSlots == 0 ? -1 : std::countr_zero(cardSlots); }
     int CardCount() const { return std::popcount(cardSlots); }
 };
 
 MoveList LegalMoves(const GameState& state, int seat);
+
+// The top card a laid card must fit: kAnyTop on the pile the dealer emptied.
+int TopForPlay(const GameState& state);
 
 }  // namespace lumo

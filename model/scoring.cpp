@@ -11,7 +11,7 @@ int32_t HandValue(const GameState& s, int seat) {
     int32_t value = 0;
     int held = 0;
     int jacks = 0;
-    for (int slot = 1; slot <= kHandSlots; ++slot) {
+    for (int slot = 0; slot < kHandSlots; ++slot) {
         const int card = s.Hands[seat][slot];
         if (card == 0) continue;
         value += CardPoints(card);
@@ -62,6 +62,33 @@ RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
         } else {
             if (score == kScoreLimit) score = 0;
             entry = score;
+        }
+    }
+    return result;
+}
+
+int GameResult::LoserCount() const {
+    int count = 0;
+    for (bool l : lost)
+        count += l;
+    return count;
+}
+
+GameResult ResultOfGame(const GameState& s) {
+    GameResult result;
+    int bestLosses = kLettersToLose, bestScore = 4 * kScoreLimit;
+    result.winner = 1;
+    for (int i = 0; i < s.PlayerCount; ++i) {
+        const int seat = SeatInPlay(s.PlayerCount, i);
+        const int losses = s.Losses[seat];
+        const int score = s.Scores[seat];
+        result.lost[seat] = losses >= kLettersToLose;
+        const bool better = losses < bestLosses || (losses == bestLosses && score < bestScore) ||
+                            (losses == bestLosses && score == bestScore && seat == s.CurrentPlayer);
+        if (better) {
+            result.winner = seat;
+            bestLosses = losses;
+            bestScore = score;
         }
     }
     return result;

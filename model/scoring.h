@@ -11,8 +11,6 @@ namespace lumo {
 
 inline constexpr int kLettersToLose = 4;  // Л, У, М, О
 inline constexpr int kScoreLimit = 100;   // a score past it costs a letter
-// From this many rows on the score table shows a scroll bar and its columns narrow.
-inline constexpr int kScoreRowsBeforeNarrowing = 25;
 
 // A score history entry of -1000 × n stands for the n-th letter of the word.
 constexpr int32_t LetterEntry(int letter) {
@@ -36,5 +34,15 @@ struct RoundScore {
 // points by twice that; otherwise a jack on the pile doubles them and a queen on the pile takes
 // 10 (20 for the queen of spades) off the points of the player who went out.
 RoundScore ScoreOfRound(const GameState& state, int jackRunLength);
+
+// How a game ended: who lost (every seat that took its fourth letter, which can be more than one
+// in the same round) and who won (the fewest letters, then the lowest score, then the seat that
+// went out last). Read from the state as the last round left it.
+struct GameResult {
+    std::array<bool, kSeats + 1> lost{};
+    int winner = 0;
+    int LoserCount() const;
+};
+GameResult ResultOfGame(const GameState& state);
 
 }  // namespace lumo

@@ -8,6 +8,7 @@
 
 #include "model/cards.h"
 #include "resources/card_painting.h"
+#include "resources/picture_names.h"
 
 // The pictures are compiled into a static library, so nothing would pull their registration into
 // the executable unless someone calls it by name.

@@ -8,8 +8,12 @@ namespace lumo {
 bool MayDrawToStore(const GameState& s) {
     const bool humanToMove =
         s.CurrentPlayer >= 1 && s.CurrentPlayer <= kSeats && s.PlayerKind[s.CurrentPlayer] == 0;
-    if (humanToMove && !s.RoundOver) return s.IsStockArmed();
-    return s.MayDraw;
+    if (humanToMove && s.RoundRunning()) return s.phase == Phase::ToMove;
+    return s.ComputerMayDraw;
+}
+
+bool RoundOverToStore(const GameState& s) {
+    return s.phase == Phase::RoundOver || s.phase == Phase::GameOver || s.phase == Phase::NoGame;
 }
 
 std::vector<uint8_t> EncodeSavedGame(const GameState& s, const Options& options) {
@@ -24,7 +28,7 @@ std::vector<uint8_t> EncodeSavedGame(const GameState& s, const Options& options)
     out.Int32(s.StockPos);
     out.Int32(s.StockSize);
     for (int seat = 1; seat <= kSeats; ++seat)
-        for (int slot = 1; slot <= kHandSlots; ++slot)
+        for (int slot = 0; slot < kHandSlots; ++slot)
             out.Int32(s.Hands[seat][slot]);
     for (int seat = 1; seat <= kSeats; ++seat)
         out.Int32(s.HandCount[seat]);
@@ -33,7 +37,7 @@ std::vector<uint8_t> EncodeSavedGame(const GameState& s, const Options& options)
     for (int seat = 1; seat <= kSeats; ++seat)
         out.Int32(s.Losses[seat]);
     out.Byte(MayDrawToStore(s) ? 1 : 0);
-    out.Byte(s.RoundOver ? 1 : 0);
+    out.Byte(RoundOverToStore(s) ? 1 : 0);
     out.Int32(s.OrderedSuit);
     out.Int32(static_cast<int32_t>(s.ScoreHistory.size()));
     for (const ScoreRow& row : s.ScoreHistory)
@@ -138,7 +142,7 @@ std::string DecodeSavedGame(std::span<const uint8_t> bytes, GameState& state, Op
     in.Int32(s.StockPos);
     in.Int32(s.StockSize);
     for (int seat = 1; seat <= kSeats; ++seat)
-        for (int slot = 1; slot <= kHandSlots; ++slot)
+        for (int slot = 0; slot < kHandSlots; ++slot)
             in.Int32(s.Hands[seat][slot]);
     for (int seat = 1; seat <= kSeats; ++seat)
         in.Int32(s.HandCount[seat]);
@@ -163,8 +167,15 @@ std::string DecodeSavedGame(std::span<const uint8_t> bytes, GameState& state, Op
                std::to_string(rows) + " строках истории должна быть " + std::to_string(expected);
     if (mayDraw > 1) return "байт MayDraw " + std::to_string(mayDraw) + " не 0 и не 1";
     if (roundOver > 1) return "байт RoundOver " + std::to_string(roundOver) + " не 0 и не 1";
-    s.MayDraw = mayDraw == 1;
-    s.RoundOver = roundOver == 1;
+    // The turn as the table left it: the stock offered to the seat to move or not, or the empty
+    // pile of a dealer who took the up-card jack.
+    s.ComputerMayDraw = mayDraw == 1;
+    if (roundOver == 1)
+        s.phase = Phase::RoundOver;
+    else if (s.PileCount == 0)
+        s.phase = Phase::MustLay;
+    else
+        s.phase = mayDraw == 1 ? Phase::ToMove : Phase::Drawn;
     // Entries above the top of the pile mean nothing in the file; the game keeps them empty.
     for (int i = 0; i < kCardCount; ++i)
         if (i >= s.PileCount && s.PileCount >= 0) s.Pile[i] = 0;

@@ -23,15 +23,18 @@ inline constexpr size_t kMaxSavedGameSize = kSavedGameFixedSize + kHistoryRowSiz
 inline constexpr const char* kAutoSaveFileName = "auto.lsf";
 
 // The MayDraw byte: for a human seat to move in a round in progress it tells whether the seat may
-// still draw (the stock is armed), so that a restored turn can neither draw twice nor pass
-// without drawing. Otherwise it is the computer's flag as it stands.
+// still draw (the stock is offered), so that a restored turn can neither draw twice nor pass
+// without drawing. Otherwise it is the computer's own mark as it stands.
 bool MayDrawToStore(const GameState& state);
+// The RoundOver byte: no round runs.
+bool RoundOverToStore(const GameState& state);
 
 std::vector<uint8_t> EncodeSavedGame(const GameState& state, const Options& options);
 
 // A whole, consistent game or nothing: on failure the reason is returned and neither the state
-// nor the options have changed. On success every stored field is replaced; the table-held fields
-// other than OrderedSuit, GameOver and PeekMode are left for Engine::RestoreTable.
+// nor the options have changed. On success every stored field is replaced and the phase follows
+// from them: a scored round, the dealer's empty pile, or the seat to move with or without the
+// stock offered.
 std::string DecodeSavedGame(std::span<const uint8_t> bytes, GameState& state, Options& options);
 
 // What is wrong with the stored part of a game, or an empty string: the cards, letters and scores

@@ -94,7 +94,7 @@ std::string SeatText(int seat) {
 void WriteSettingsRecord(ByteWriter& out, const GameState& s, const Options& options) {
     out.Int32(s.PlayerCount);
     for (int seat = 1; seat <= kSeats; ++seat)
-        out.Int32(s.CompNameIndex[seat]);
+        out.Int32(s.ComputerNameIndex[seat]);
     for (int seat = 1; seat <= kSeats; ++seat) {
         NameField field{};
         const std::string& name = s.PlayerNames[seat];
@@ -133,8 +133,8 @@ void DecodeSettings(std::span<const uint8_t> bytes, GameState& s, Options& optio
     take(raw.playerCount, ValidPlayerCount, defaults.PlayerCount, s.PlayerCount);
     for (int seat = 1; seat <= kSeats; ++seat) {
         const size_t i = static_cast<size_t>(seat - 1);
-        take(raw.compNameIndex[i], ValidNameIndex, defaults.CompNameIndex[seat],
-             s.CompNameIndex[seat]);
+        take(raw.compNameIndex[i], ValidNameIndex, defaults.ComputerNameIndex[seat],
+             s.ComputerNameIndex[seat]);
         if (raw.names[i])
             s.PlayerNames[seat] = ValidName(*raw.names[i]) ? NameOf(*raw.names[i]) : std::string();
         take(raw.playerKind[i], ValidFlag, defaults.PlayerKind[seat], s.PlayerKind[seat]);
@@ -174,7 +174,7 @@ std::string ReadSettingsRecordStrict(ByteReader& in, GameState& s, Options& opti
     s.PlayerCount = *raw.playerCount;
     for (int seat = 1; seat <= kSeats; ++seat) {
         const size_t i = static_cast<size_t>(seat - 1);
-        s.CompNameIndex[seat] = *raw.compNameIndex[i];
+        s.ComputerNameIndex[seat] = *raw.compNameIndex[i];
         s.PlayerNames[seat] = NameOf(*raw.names[i]);
         s.PlayerKind[seat] = *raw.playerKind[i];
         s.CardsClosed[seat] = *raw.cardsClosed[i];

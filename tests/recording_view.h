@@ -1,99 +1,128 @@
-// A TableView that writes down what the engine asked of it, and answers the dialogs and the
-// option boxes as a test tells it to.
+// A TableView that writes down the events the engine showed and the pauses between them, and
+// answers the suit dialog and the options as a test tells it to.
 #pragma once
 
+#include <algorithm>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/table_view.h"
+#include "model/cards.h"
 #include "model/game_state.h"
 #include "model/random_source.h"
+
+namespace lumo {
+
+// How an event reads in a failed expectation.
+inline std::string KindName(Event::Kind kind) {
+    static const std::map<Event::Kind, const char*> kNames = {
+        {Event::Kind::NewGame, "NewGame"},
+        {Event::Kind::NewRound, "NewRound"},
+        {Event::Kind::CardDealt, "CardDealt"},
+        {Event::Kind::UpCardTurned, "UpCardTurned"},
+        {Event::Kind::UpJackTaken, "UpJackTaken"},
+        {Event::Kind::CardDrawn, "CardDrawn"},
+        {Event::Kind::StockClosed, "StockClosed"},
+        {Event::Kind::StockRanOut, "StockRanOut"},
+        {Event::Kind::StockRefilled, "StockRefilled"},
+        {Event::Kind::CardLaid, "CardLaid"},
+        {Event::Kind::CardShown, "CardShown"},
+        {Event::Kind::SuitOrdered, "SuitOrdered"},
+        {Event::Kind::MovesAgain, "MovesAgain"},
+        {Event::Kind::TurnPassed, "TurnPassed"},
+        {Event::Kind::RoundScored, "RoundScored"},
+        {Event::Kind::GameOver, "GameOver"},
+        {Event::Kind::GameAbandoned, "GameAbandoned"},
+        {Event::Kind::TableRestored, "TableRestored"},
+    };
+    return kNames.at(kind);
+}
+
+inline std::string EventText(const Event& e) {
+    std::string text = KindName(e.kind);
+    text += " seat " + std::to_string(e.seat) + " slot " + std::to_string(e.slot);
+    if (e.card != 0) text += " card " + CardLabel(e.card);
+    if (e.suit != 0) text += " suit " + std::to_string(e.suit);
+    if (e.count != 0) text += " count " + std::to_string(e.count);
+    if (e.forced) text += " forced";
+    if (e.onEmptyPile) text += " on the empty pile";
+    if (e.answersOrder) text += " answers the order";
+    if (e.automatic) text += " automatic";
+    return text;
+}
+
+inline void PrintTo(const Event& e, std::ostream* out) {
+    *out << EventText(e);
+}
+inline void PrintTo(Event::Kind kind, std::ostream* out) {
+    *out << KindName(kind);
+}
+
+}  // namespace lumo
 
 namespace lumo::testing {
 
 class RecordingView : public TableView {
   public:
-    std::map<int, std::string> shown;  // what each numbered picture shows now
-    std::vector<std::string> log;      // every call, in order
-    bool passVisible = false, passEnabled = false, dealVisible = true, dealFocused = false;
-    std::map<int, std::string> names, points;
-    MenuSet menu = MenuSet::NoGame;
-    int scoreColumns = 0, scoreRows = 0, narrowed = 0;
-    bool scoreBlank = true;
-    ScoreColour colour = ScoreColour::Menu;
-    int suitAnswer = 0;  // 0: take the suggestion
+    // One thing the engine did to the table: an event shown, or a pause (pause > 0).
+    struct Entry {
+        Event event;
+        int pause = 0;
+        bool operator==(const Entry&) const = default;
+    };
+
+    std::vector<Event> events;  // every event, in order
+    std::vector<Entry> log;     // the events and the pauses between them, in order
+    int suitAnswer = 0;         // 0: take the suggestion
     std::vector<int> suggestions;
-    int gameOvers = 0;
     Options options;
     int pausedMs = 0;
     int stopAfterPauses = -1;  // >= 0: ask to stop once this many pauses went by
 
-    void ShowPicture(int image, const std::string& name) override {
-        shown[image] = name;
-        log.push_back("show " + std::to_string(image) + " " + name);
+    void Show(const Event& event) override {
+        events.push_back(event);
+        log.push_back({event, 0});
     }
-    void ClearPicture(int image) override {
-        shown.erase(image);
-        log.push_back("clear " + std::to_string(image));
-    }
-    void ClearAllPictures() override {
-        shown.clear();
-        log.push_back("clear all");
-    }
-    void BringFront(int image, int seat) override {
-        log.push_back("front " + std::to_string(image) + " " + std::to_string(seat));
-    }
-    void SendBack(int image, int seat) override {
-        log.push_back("back " + std::to_string(image) + " " + std::to_string(seat));
-    }
-    void StackHand(int seat) override { log.push_back("stack " + std::to_string(seat)); }
-    void SetNameLabel(int seat, const std::string& text) override { names[seat] = text; }
-    void SetPointsLabel(int seat, const std::string& text) override { points[seat] = text; }
-    std::string SeatName(int seat) override { return "seat" + std::to_string(seat); }
-    void SetPassButton(bool visible, bool enabled) override {
-        passVisible = visible;
-        passEnabled = enabled;
-    }
-    void SetDealButton(bool visible) override { dealVisible = visible; }
-    void FocusDealButton() override { dealFocused = true; }
-    void ApplyMenuSet(MenuSet set) override {
-        menu = set;
-        log.push_back("menu " + std::to_string(static_cast<int>(set)));
-    }
-    void ScoreTableReset(int columns) override {
-        scoreColumns = columns;
-        scoreRows = 2;
-        scoreBlank = true;
-        narrowed = 0;
-    }
-    void ScoreTableFillFirstRow() override { scoreBlank = false; }
-    void ScoreTableAddRow() override { ++scoreRows; }
-    void ScoreTableNarrow() override { ++narrowed; }
-    void ScoreTableRestore(int columns, int rows) override {
-        scoreColumns = columns;
-        scoreRows = rows == 0 ? 2 : rows + 1;
-        scoreBlank = rows == 0;
-    }
-    void ScoreTableSetColour(ScoreColour c) override { colour = c; }
-    void ScoreTableRepaint() override {}
     int AskSuit(int suggestion) override {
         suggestions.push_back(suggestion);
         return suitAnswer != 0 ? suitAnswer : suggestion;
     }
-    void ShowGameOver() override {
-        ++gameOvers;
-        log.push_back("game over");
-    }
     Options CurrentOptions() override { return options; }
     void Pause(int ms) override {
         pausedMs += ms;
-        log.push_back("pause " + std::to_string(ms));
+        log.push_back({Event{}, ms});
         if (stopAfterPauses > 0) --stopAfterPauses;
     }
-    void RepaintTable() override {}
     bool StopRequested() override { return stopAfterPauses == 0; }
+
+    // The events of one kind, in order.
+    std::vector<Event> Of(Event::Kind kind) const {
+        std::vector<Event> found;
+        std::copy_if(events.begin(), events.end(), std::back_inserter(found),
+                     [kind](const Event& e) { return e.kind == kind; });
+        return found;
+    }
+    int Count(Event::Kind kind) const { return static_cast<int>(Of(kind).size()); }
+    std::vector<Event::Kind> Kinds() const {
+        std::vector<Event::Kind> kinds;
+        for (const Event& e : events)
+            kinds.push_back(e.kind);
+        return kinds;
+    }
+    // The pauses of exactly this length.
+    int Pauses(int ms) const {
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [ms](const Entry& e) { return e.pause == ms; }));
+    }
+    void Forget() {
+        events.clear();
+        log.clear();
+        suggestions.clear();
+        pausedMs = 0;
+    }
 };
 
 // Random source that plays back given shuffle positions and coins, then repeats the last.

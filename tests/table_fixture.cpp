@@ -17,26 +17,22 @@ std::vector<int> StockOrder(const std::vector<int>& firstCards) {
 Table::Table(int players, int current) {
     state.PlayerCount = players;
     state.PlayerKind = {0, 0, 0, 0, 0};
-    state.GameOver = false;
-    state.RoundOver = false;
     state.CurrentPlayer = current;
+    state.phase = Phase::ToMove;
     state.AnimDelay = 300;
-    state.PileVacant = kPileShown;
-    state.StockArmed = kStockArmed;
     state.StockPos = 0;
     state.StockSize = 0;
     view.options.autoDeal = false;
-    view.dealVisible = false;
 }
 
 void Table::PutInSlot(int seat, int slot, int card) {
+    if (state.Hands[seat][slot] != 0) --state.HandCount[seat];
     state.Hands[seat][slot] = card;
-    ++state.HandCount[seat];
-    state.SlotTag[HandImage(seat, slot)] = slot;
+    if (card != 0) ++state.HandCount[seat];
 }
 
 void Table::Hand(int seat, std::initializer_list<int> cards) {
-    int slot = 1;
+    int slot = 0;
     for (int card : cards)
         PutInSlot(seat, slot++, card);
 }
@@ -46,7 +42,10 @@ void Table::Pile(std::initializer_list<int> cards) {
     state.PileCount = 0;
     for (int card : cards)
         state.Pile[state.PileCount++] = card;
-    state.PileVacant = state.PileCount == 0 ? kPileVacant : kPileShown;
+    if (state.PileCount == 0)
+        state.phase = Phase::MustLay;
+    else if (state.phase == Phase::MustLay)
+        state.phase = Phase::ToMove;
 }
 
 void Table::Stock(std::initializer_list<int> cards) {
@@ -66,8 +65,8 @@ void Table::StockRest() {
         for (int p = state.StockPos; p <= state.StockSize; ++p)
             placed[state.Stock[p]] = true;
     for (int seat = 1; seat <= kSeats; ++seat)
-        for (int slot = 1; slot <= kHandSlots; ++slot)
-            placed[state.Hands[seat][slot]] = true;
+        for (int card : state.Hands[seat])
+            placed[card] = true;
     int p = state.StockPos == 0 ? 0 : state.StockSize;
     if (state.StockPos == 0) state.StockPos = 1;
     for (int card = 1; card <= kCardCount; ++card)
@@ -82,15 +81,15 @@ void Table::Computers(std::initializer_list<int> seats) {
 }
 
 int Table::SlotOf(int seat, int card) const {
-    for (int slot = 1; slot <= kHandSlots; ++slot)
+    for (int slot = 0; slot < kHandSlots; ++slot)
         if (state.Hands[seat][slot] == card) return slot;
-    return 0;
+    return -1;
 }
 
 std::vector<int> Table::HandCards(int seat) const {
     std::vector<int> cards;
-    for (int slot = 1; slot <= kHandSlots; ++slot)
-        if (state.Hands[seat][slot] != 0) cards.push_back(state.Hands[seat][slot]);
+    for (int card : state.Hands[seat])
+        if (card != 0) cards.push_back(card);
     return cards;
 }
 

@@ -16,22 +16,27 @@ struct Table {
     ScriptedSource random;
     Engine engine{state, view, random};
 
-    // A round in progress with `players` human seats, seat `current` to move, every hand empty,
-    // an empty stock and an empty pile; lay cards out with the helpers below.
+    // A round in progress with `players` human seats, seat `current` to move and offered the
+    // stock, every hand empty, an empty stock and an empty pile; lay cards out with the helpers
+    // below.
     explicit Table(int players = 3, int current = 1);
 
-    void Hand(int seat, std::initializer_list<int> cards);  // into slots 1, 2, ...
-    void PutInSlot(int seat, int slot, int card);
-    void Pile(std::initializer_list<int> cards);   // bottom first
+    // Into slots 0, 1, ...; a 0 leaves its slot empty.
+    void Hand(int seat, std::initializer_list<int> cards);
+    void PutInSlot(int seat, int slot, int card);  // slot 0..15
+    // Bottom first. An empty pile is the one the dealer emptied by taking the up-card jack: the
+    // dealer must lay on it.
+    void Pile(std::initializer_list<int> cards);
     void Stock(std::initializer_list<int> cards);  // next card to draw first
     // Every card not placed yet goes to the end of the stock, so that all 36 are in play.
     void StockRest();
     void Computers(std::initializer_list<int> seats);
 
+    // The seat to move lays `card`, as a click on it would; false when the rules refuse it.
+    bool Lay(int card) { return engine.Play(Move::Lay(card)); }
+
     int Holding(int seat) const { return state.HandCount[seat]; }
-    int SlotOf(int seat, int card) const;
-    int ImageOf(int seat, int card) const { return HandImage(seat, SlotOf(seat, card)); }
-    void Click(int seat, int card) { engine.HandCardClicked(ImageOf(seat, card)); }
+    int SlotOf(int seat, int card) const;  // -1: not held
     std::vector<int> HandCards(int seat) const;
 };
 

@@ -41,8 +41,8 @@ int main(int argc, char* argv[]) {
     if (qtTranslation.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
-    lumo::TableWindow form;
-    if (!line.game.empty()) form.OpenAtStart(QString::fromLocal8Bit(line.game.c_str()));
-    form.ShowAtStart();
+    lumo::TableWindow window;
+    if (!line.game.empty()) window.OpenAtStart(QString::fromLocal8Bit(line.game.c_str()));
+    window.ShowAtStart();
     return QApplication::exec();
 }

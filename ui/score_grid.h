@@ -11,6 +11,9 @@
 
 namespace lumo {
 
+// From this many rows on the score table shows a scroll bar and its columns narrow.
+inline constexpr int kScoreRowsBeforeNarrowing = 25;
+
 class ScoreGrid : public QAbstractScrollArea {
     Q_OBJECT
   public:

@@ -3,7 +3,7 @@
 namespace lumo {
 
 int SeatAwaitingPerson(const GameState& s) {
-    if (s.GameOver || s.RoundOver) return 0;
+    if (!s.RoundRunning()) return 0;
     const int seat = s.CurrentPlayer;
     if (!IsSeatInPlay(s.PlayerCount, seat) || s.PlayerKind[seat] != 0) return 0;
     return seat;
@@ -20,21 +20,21 @@ HintMarks HintsFor(const GameState& s) {
 }
 
 int StepFocus(const GameState& s, int seat, int slot, int step) {
-    if (seat < 1 || seat > kSeats || s.HandCount[seat] == 0 || step == 0) return 0;
+    if (seat < 1 || seat > kSeats || s.HandCount[seat] == 0 || step == 0) return -1;
     const int direction = step > 0 ? 1 : -1;
-    int at = slot >= 1 && slot <= kHandSlots ? slot : (direction > 0 ? 0 : kHandSlots + 1);
+    int at = slot >= 0 && slot < kHandSlots ? slot : (direction > 0 ? -1 : kHandSlots);
     for (int moved = 0; moved < (step > 0 ? step : -step);) {
         at += direction;
-        if (at > kHandSlots) at = 1;
-        if (at < 1) at = kHandSlots;
+        if (at >= kHandSlots) at = 0;
+        if (at < 0) at = kHandSlots - 1;
         if (s.Hands[seat][at] != 0) ++moved;
     }
     return at;
 }
 
 int FirstFocus(const GameState& s, int seat) {
-    if (const int slot = LegalMoves(s, seat).FirstSlot(); slot != 0) return slot;
-    return StepFocus(s, seat, 0, 1);
+    if (const int slot = LegalMoves(s, seat).FirstSlot(); slot >= 0) return slot;
+    return StepFocus(s, seat, -1, 1);
 }
 
 }  // namespace lumo

@@ -22,6 +22,7 @@
 
 #include "model/names.h"
 #include "model/timings.h"
+#include "resources/picture_names.h"
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
 #include "ui/dialogs/game_over_dialog.h"
@@ -67,8 +68,8 @@ QFont TableFont(int pixelSize) {
 }
 
 QPoint HandPicturePosition(int seat, int slot) {
-    const int column = (slot - 1) % 4;
-    const int row = (slot - 1) / 4;
+    const int column = slot % 4;
+    const int row = slot / 4;
     const int left = (seat <= 2 ? 3 : 303) + 74 * column;
     const int top = (seat == 1 || seat == 4) ? 433 - 37 * row : 4 + 37 * row;
     return {left, top};
@@ -117,24 +118,24 @@ class Shape : public QWidget {
 
 class TableWindow::Chain {
   public:
-    explicit Chain(TableWindow& form) : form_(form) {
-        if (++form_.chainDepth_ == 1) form_.ChainStarts();
+    explicit Chain(TableWindow& window) : window_(window) {
+        if (++window_.chainDepth_ == 1) window_.ChainStarts();
     }
     ~Chain() {
-        if (form_.chainDepth_ == 1) form_.ChainEnds();
-        if (--form_.chainDepth_ > 0 || !form_.stopRequested_) return;
-        TableWindow* form = &form_;
-        if (form_.closeRequested_)
-            QMetaObject::invokeMethod(form, "close", Qt::QueuedConnection);
+        if (window_.chainDepth_ == 1) window_.ChainEnds();
+        if (--window_.chainDepth_ > 0 || !window_.stopRequested_) return;
+        TableWindow* target = &window_;
+        if (window_.closeRequested_)
+            QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
         else
             QMetaObject::invokeMethod(
-                form, [form] { form->EndGameAfterStop(); }, Qt::QueuedConnection);
+                target, [target] { target->EndGameAfterStop(); }, Qt::QueuedConnection);
     }
     Chain(const Chain&) = delete;
     Chain& operator=(const Chain&) = delete;
 
   private:
-    TableWindow& form_;
+    TableWindow& window_;
 };
 
 TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
@@ -148,7 +149,6 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     supply_ = std::make_unique<PictureSupply>();
     connect(supply_.get(), &PictureSupply::Arrived, this, &TableWindow::PictureArrived);
     MarkHelpContext(this, kHelpTable);
-    state_.PeekMode = false;
     BuildTable();
     BuildMenu();
     CreateDialogs();
@@ -195,10 +195,10 @@ void TableWindow::BuildTable() {
 
     scorePanel_ = new QWidget(central);
     scorePanel_->setObjectName(QStringLiteral("ScorePanel"));
-    auto* panel3Layout = new QHBoxLayout(scorePanel_);
-    panel3Layout->setContentsMargins(1, 1, 1, 1);
+    auto* scoreLayout = new QHBoxLayout(scorePanel_);
+    scoreLayout->setContentsMargins(1, 1, 1, 1);
     scoreTable_ = new ScoreGrid(scorePanel_);
-    panel3Layout->addWidget(scoreTable_);
+    scoreLayout->addWidget(scoreTable_);
     setCentralWidget(central);
 
     scoreTable_->SetSources({
@@ -263,7 +263,7 @@ void TableWindow::BuildTable() {
     for (int row = 3; row >= 0; --row) {
         for (int seat = 1; seat <= kSeats; ++seat) {
             for (int column = 0; column < 4; ++column) {
-                const int slot = 4 * row + column + 1;
+                const int slot = 4 * row + column;
                 const int number = HandImage(seat, slot);
                 auto* picture = new CardPicture(number, kCardSize, felt_);
                 place(picture, DesignRect(number));
@@ -280,7 +280,7 @@ void TableWindow::BuildTable() {
     place(passButton_, {162, 227, 55, 80});
     connect(passButton_, &QPushButton::clicked, this, &TableWindow::PassClicked);
     dealButton_ = new QPushButton(QStringLiteral("Раздать"), felt_);
-    dealButton_->setObjectName(QStringLiteral("OkButton"));
+    dealButton_->setObjectName(QStringLiteral("DealButton"));
     place(dealButton_, {383, 227, 55, 80});
     connect(dealButton_, &QPushButton::clicked, this, &TableWindow::DealClicked);
     for (QPushButton* button : {passButton_, dealButton_}) {
@@ -467,7 +467,7 @@ bool TableWindow::event(QEvent* e) {
 void TableWindow::PrepareFirstGame() {
     if (activated_) return;
     activated_ = true;
-    state_.GameOver = true;
+    state_.phase = Phase::NoGame;
     ApplyMenuSet(MenuSet::NoGame);
     SetPassButton(false, false);
     ScoreTableSetColour(ScoreColour::Menu);
@@ -491,7 +491,7 @@ void TableWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     // Closing is never held up by the automatic save, nor told about its failure.
-    if (!state_.GameOver && CurrentOptions().autoSave) WriteGame(true);
+    if (state_.GameRunning() && CurrentOptions().autoSave) WriteGame(true);
     if (help_) help_->close();
     extra_.maximized = isMaximized();
     extra_.normalGeometry = normalGeometry();
@@ -510,7 +510,7 @@ void TableWindow::EndGameAfterStop() {
     if (!stopRequested_ || closeRequested_ || chainDepth_ > 0) return;
     stopRequested_ = false;
     EndGame();
-    if (state_.GameOver) return;
+    if (!state_.GameRunning()) return;
     // Not ended: the computers go on where the stop left them, a queued deal included.
     Chain chain(*this);
     engine_.RunComputerSeats();
@@ -527,35 +527,68 @@ void TableWindow::RestoreAndGoOn() {
     engine_.RunComputerSeats();
 }
 
+// A click on a card of the seat to move lays it; a card that may not be laid, or one of another
+// seat, shows the blank card for a moment.
 void TableWindow::HandCardClicked(int image) {
+    if (!IsHandImage(image) || !ShowsCard(image)) return;
     Chain chain(*this);
-    engine_.HandCardClicked(image);
+    const int seat = SeatOfImage(image);
+    const int card = state_.Hands[seat][SlotOfImage(image)];
+    if (seat == state_.CurrentPlayer && engine_.Play(Move::Lay(card))) return;
+    FlashRefused(image);
+}
+
+void TableWindow::FlashRefused(int image) {
+    const int seat = SeatOfImage(image);
+    const int slot = SlotOfImage(image);
+    const int card = state_.Hands[seat][slot];
+    ShowPicture(image, kPictureEmpty);
+    Pause(kFlashMs);
+    ShowHandCard(seat, slot, card);
 }
 
 void TableWindow::PictureMouseDown(int image, Qt::MouseButton button) {
     if (button != Qt::RightButton) return;
     Chain chain(*this);
-    engine_.Peek(image);
+    Peek(image);
+}
+
+// While the peek is on, a face-down card of a hand or the stock's next card shows its face.
+void TableWindow::Peek(int image) {
+    if (!peekMode_) return;
+    int card = 0;
+    if (image == kStockImage) {
+        card = state_.NextStockCard();
+    } else if (IsHandImage(image) && ShowsCard(image)) {
+        const int seat = SeatOfImage(image);
+        if (state_.CardsClosed[seat] == 1 && !handsOpen_)
+            card = state_.Hands[seat][SlotOfImage(image)];
+    }
+    if (card == 0) return;
+    ShowPicture(image, card);
+    Pause(kPeekMs);
+    ShowPicture(image, image == kStockImage && stockLook_ == StockLook::Dimmed ? kPictureBackDimmed
+                                                                               : kPictureBack);
 }
 
 void TableWindow::StockClicked() {
     Chain chain(*this);
-    engine_.StockClicked();
+    engine_.Play(Move::Draw());
 }
 
 void TableWindow::PassClicked() {
     Chain chain(*this);
-    engine_.PassClicked();
+    engine_.Play(Move::Pass());
 }
 
 void TableWindow::DealClicked() {
     Chain chain(*this);
-    engine_.DealRound();
+    engine_.Play(Move::Deal());
 }
 
 void TableWindow::NewGame() {
     Chain chain(*this);
-    engine_.DealRound();
+    engine_.Play(Move::Deal());
 }
 
 void TableWindow::EndGame() {
@@ -605,7 +638,7 @@ void TableWindow::OpenHelp(int context) {
 bool TableWindow::HandleTableKey(QKeyEvent* e) {
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::ControlModifier &&
         QGuiApplication::mouseButtons() == Qt::NoButton) {
-        engine_.TogglePeek();
+        peekMode_ = !peekMode_;
         return true;
     }
     return false;
@@ -679,46 +712,13 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-// ---------------------------------------------------------------------------------------------
-// What the engine shows
-
-QPixmap TableWindow::PictureOf(const QString& name) {
-    return pictures_.Get(name, devicePixelRatioF());
-}
-
-void TableWindow::ShowPicture(int image, const std::string& resourceName) {
-    const QString name = QString::fromStdString(resourceName);
-    CardPicture* picture = images_.at(image);
-    const bool wasEmpty = picture->Empty();
-    const QPixmap before = picture->Pixmap();
-    picture->Show(name, supply_->Get(name, picture->size(), devicePixelRatioF()));
-    NoteArrival(image, wasEmpty, before);
-}
-
-void TableWindow::ClearPicture(int image) {
-    NoteLeaving(image);
-    images_.at(image)->Clear();
-}
-
-void TableWindow::ClearAllPictures() {
-    NoteLeaving(0);
-    for (int image = 1; image <= kLastImage; ++image)
-        images_[image]->Clear();
-}
-
-bool TableWindow::ShowsCard(int image) const {
-    const int seat = SeatOfImage(image);
-    const int slot = state_.SlotTag[image];
-    return slot != 0 && state_.Hands[seat][slot] != 0;
-}
-
 // In a column the card lower on the screen lies in front: for the bottom seats that is the
 // lower slot, for the top seats the higher one.
 void TableWindow::BringFront(int image, int seat) {
     CardPicture* picture = images_.at(image);
     picture->raise();
     const int step = IsBottomSeat(seat) ? -4 : 4;
-    const int first = HandImage(seat, 1);
+    const int first = HandImage(seat, 0);
     for (int below = image + step; below >= first && below < first + kHandSlots; below += step) {
         if (!ShowsCard(below)) continue;
         images_[below]->raise();
@@ -729,7 +729,7 @@ void TableWindow::BringFront(int image, int seat) {
 
 void TableWindow::SendBack(int image, int seat) {
     const int step = IsBottomSeat(seat) ? -4 : 4;
-    const int first = HandImage(seat, 1);
+    const int first = HandImage(seat, 0);
     const int above = image - step;
     if (above < first || above >= first + kHandSlots) return;
     if (ShowsCard(above)) images_[above]->raise();
@@ -741,7 +741,7 @@ void TableWindow::StackColumn(int seat, int column) {
     for (int i = 0; i < 4; ++i) {
         // From the highest on the screen to the lowest.
         const int row = IsBottomSeat(seat) ? 3 - i : i;
-        const int image = HandImage(seat, 4 * row + column + 1);
+        const int image = HandImage(seat, 4 * row + column);
         if (ShowsCard(image)) images_[image]->raise();
     }
 }
@@ -779,66 +779,6 @@ void TableWindow::FitNameLabel(int seat) {
     label->repaint();
 }
 
-void TableWindow::SetPointsLabel(int seat, const std::string& text) {
-    QLabel* point = points_.at(seat);
-    point->setText(QString::fromStdString(text));
-    point->adjustSize();
-    point->repaint();
-}
-
-void TableWindow::SetPassButton(bool visible, bool enabled) {
-    passButton_->setEnabled(enabled);
-    passButton_->setVisible(visible);
-    if (visible) passButton_->repaint();
-}
-
-void TableWindow::SetDealButton(bool visible) {
-    dealButton_->setVisible(visible);
-    if (visible) dealButton_->repaint();
-}
-
-void TableWindow::FocusDealButton() {
-    dealButton_->setFocus();
-}
-
-void TableWindow::ApplyMenuSet(MenuSet set) {
-    const bool noGame = set != MenuSet::InGame;
-    SetCommandEnabled("ChoosePlayers", noGame);
-    SetCommandEnabled("EndGame", !noGame);
-    SetCommandEnabled("SaveGame", !noGame);
-    if (set == MenuSet::FourthLetter) return;
-    SetCommandEnabled("NewGame", noGame);
-    SetCommandEnabled("LoadGame", noGame);
-}
-
-void TableWindow::ScoreTableReset(int columns) {
-    roundsWon_ = {};
-    scoreTable_->Reset(columns);
-}
-void TableWindow::ScoreTableFillFirstRow() {
-    NoteRoundWinner();
-    scoreTable_->FillFirstRow();
-}
-void TableWindow::ScoreTableAddRow() {
-    NoteRoundWinner();
-    scoreTable_->AddRow();
-}
-void TableWindow::ScoreTableNarrow() {
-    scoreTable_->Narrow();
-}
-void TableWindow::ScoreTableRestore(int columns, int historyRows) {
-    roundsWon_ = {};  // the rounds before the save are not known
-    scoreTable_->Restore(columns, historyRows);
-}
-void TableWindow::ScoreTableSetColour(ScoreColour colour) {
-    const QPalette& palette = QApplication::palette();
-    scoreTable_->SetBodyColour(colour == ScoreColour::Menu ? palette.color(QPalette::Window)
-                                                           : palette.color(QPalette::Base));
-}
-void TableWindow::ScoreTableRepaint() {
-    scoreTable_->viewport()->repaint();
-}
-
 void TableWindow::Pause(int milliseconds) {
     PauseGliding(milliseconds, GlideMs(milliseconds));
 }
@@ -850,12 +790,12 @@ void TableWindow::PauseGliding(int milliseconds, int glideMs) {
     // The window system's events are taken in, a close request among them; the event filter
     // drops the user's input meanwhile.
     struct Pausing {
-        TableWindow& form;
+        TableWindow& window;
         QEventLoop* outer;
-        explicit Pausing(TableWindow& f) : form(f), outer(f.pauseLoop_) { ++form.pauseDepth_; }
+        explicit Pausing(TableWindow& w) : window(w), outer(w.pauseLoop_) { ++window.pauseDepth_; }
         ~Pausing() {
-            --form.pauseDepth_;
-            form.pauseLoop_ = outer;
+            --window.pauseDepth_;
+            window.pauseLoop_ = outer;
         }
     } pausing(*this);
     QCoreApplication::processEvents();

@@ -18,6 +18,7 @@
 #include "storage/file_places.h"
 #include "ui/extra_settings.h"
 #include "ui/help_window.h"
+#include "ui/table_pictures.h"
 
 class QAction;
 class QEventLoop;
@@ -87,7 +88,7 @@ class TableWindow : public QMainWindow, public TableView {
     // over the hand of the person to move, and the glide of a moved card.
     CardMotion* Motion() const { return motion_; }
     int FocusSeat() const { return focusSeat_; }
-    int FocusSlot() const { return focusSlot_; }  // 0: none
+    int FocusSlot() const { return focusSlot_; }  // -1: none
     bool FocusShown() const { return focusShown_; }
 
     // Asked before a game is abandoned; a test may answer in place of the user.
@@ -133,34 +134,62 @@ class TableWindow : public QMainWindow, public TableView {
     // The extra options, the last folder and the window's place into "lumo-extra.ini".
     bool WriteExtraSettings();
 
-    // TableView
-    void ShowPicture(int image, const std::string& resourceName) override;
-    void ClearPicture(int image) override;
-    void ClearAllPictures() override;
-    void BringFront(int image, int seat) override;
-    void SendBack(int image, int seat) override;
-    void StackHand(int seat) override;
-    void SetNameLabel(int seat, const std::string& text) override;
-    void SetPointsLabel(int seat, const std::string& text) override;
-    std::string SeatName(int seat) override;
-    void SetPassButton(bool visible, bool enabled) override;
-    void SetDealButton(bool visible) override;
-    void FocusDealButton() override;
-    void ApplyMenuSet(MenuSet set) override;
-    void ScoreTableReset(int columns) override;
-    void ScoreTableFillFirstRow() override;
-    void ScoreTableAddRow() override;
-    void ScoreTableNarrow() override;
-    void ScoreTableRestore(int columns, int historyRows) override;
-    void ScoreTableSetColour(ScoreColour colour) override;
-    void ScoreTableRepaint() override;
+    // TableView: the events of the game drawn on the table (table_window_events.cpp), the
+    // suit dialog, the options and the pauses.
+    void Show(const Event& event) override;
     int AskSuit(int suggestion) override;
-    void ShowGameOver() override;
     Options CurrentOptions() override;
     void Pause(int milliseconds) override;
     void RunLongWork(const std::function<void()>& work) override;
-    void RepaintTable() override;
     bool StopRequested() override { return stopRequested_; }
+    bool PeekMode() const { return peekMode_; }
+
+    enum class MenuSet {
+        NoGame,  // "Игроки", "Начать новую игру", "Загрузить игру" on; the rest off
+        InGame,  // "Закончить игру", "Сохранить игру" on; the rest off
+        FourthLetter  // "Игроки" on, "Закончить игру" and "Сохранить игру" off, the others
+                      // unchanged
+    };
+    enum class ScoreColour { Menu, Window };
+    // How the stock looks: offered, dimmed while it is not, or gone.
+    enum class StockLook { Gone, Offered, Dimmed };
+
+    // Drawing the table (table_window_events.cpp). Picture ids are those of
+    // resources/picture_names.h: a face, the blank card, the back, the dimmed back.
+    void ShowPicture(int image, int pictureId);
+    void ShowPicture(int image, const std::string& resourceName);
+    void ClearPicture(int image);
+    void ClearAllPictures();
+    // Keep a hand's column stacked after a card arrived on / left the picture.
+    void BringFront(int image, int seat);
+    void SendBack(int image, int seat);
+    // Stack a whole hand that was laid out at once.
+    void StackHand(int seat);
+    void ShowHandCard(int seat, int slot, int card);
+    void ShowSeatNames();
+    void SetNameLabel(int seat, const std::string& text);
+    void SetPointsLabel(int seat, const std::string& text);
+    // The name the table shows for a seat: the computer name, or the whole typed name.
+    std::string SeatName(int seat);
+    void SetPassButton(bool visible, bool enabled);
+    void SetDealButton(bool visible);
+    void ApplyMenuSet(MenuSet set);
+    void SetStockLook(StockLook look);
+    void OfferStock();
+    void CloseStock();
+    void ShowTurn(int seat);
+    void ScoreTableSetColour(ScoreColour colour);
+    void ShowNewGame();
+    void ShowNewRound(int dealer);
+    void ShowRoundScored(const Event& event);
+    void ShowGameOver();
+    void ShowRestoredTable();
+    void ShowAbandonedGame();
+    void Peek(int image);
+
+    void RepaintTable();
+    // The back design was changed: the stock and the face-down cards show the new one.
+    void ShowBackDesign();
 
   protected:
     bool event(QEvent* event) override;
@@ -189,6 +218,7 @@ class TableWindow : public QMainWindow, public TableView {
     void SetCommandEnabled(const char* name, bool enabled);
     bool HandleTableKey(QKeyEvent* event);
     bool ShowsCard(int image) const;
+    void FlashRefused(int image);
     QPixmap PictureOf(const QString& name);
     void StackColumn(int seat, int column);
     void CreateDialogs();
@@ -197,7 +227,6 @@ class TableWindow : public QMainWindow, public TableView {
     QString AskFileName(bool save, const QString& title, const QString& proposed);
     bool ReadGameFrom(const QString& path);
     void PlaceOverTable(QWidget* dialog) const;
-    void NoteRoundWinner();
     void RecordGameInStatistics();
 
     // The comforts (table_window_comfort.cpp).
@@ -256,8 +285,14 @@ class TableWindow : public QMainWindow, public TableView {
     int leftHand_ = 0;        // the hand picture a card just left for the pile
     bool pileTaken_ = false;  // the pile's card just went to a hand
     int focusSeat_ = 0;
-    int focusSlot_ = 0;
+    int focusSlot_ = -1;
     bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
+
+    // What the table shows beside the state (which may be a move ahead while events play out).
+    StockLook stockLook_ = StockLook::Offered;
+    bool handsOpen_ = false;      // the round is scored: every hand lies face up
+    bool dealerMustLay_ = false;  // the dealer took the up-card jack and lays on the empty pile
+    bool peekMode_ = false;       // Ctrl+F5: a right button shows a face-down card for a moment
 };
 
 }  // namespace lumo

@@ -54,23 +54,23 @@ void TableWindow::ClearHints() {
 void TableWindow::RefreshHints() {
     const HintMarks marks = parametersBox_->HintMoves() ? HintsFor(state_) : HintMarks{};
     for (int seat = 1; seat <= kSeats; ++seat)
-        for (int slot = 1; slot <= kHandSlots; ++slot)
+        for (int slot = 0; slot < kHandSlots; ++slot)
             images_[HandImage(seat, slot)]->SetMarked(seat == marks.seat && marks.MarksSlot(slot));
     images_[kStockImage]->SetMarked(marks.stock);
 
     // A new turn, or the focused card gone: the focus starts again on the first card to lay.
     const int seat = SeatAwaitingPerson(state_);
-    if (seat != focusSeat_ || focusSlot_ == 0 || state_.Hands[seat][focusSlot_] == 0) {
+    if (seat != focusSeat_ || focusSlot_ < 0 || state_.Hands[seat][focusSlot_] == 0) {
         focusSeat_ = seat;
-        focusSlot_ = seat == 0 ? 0 : FirstFocus(state_, seat);
+        focusSlot_ = seat == 0 ? -1 : FirstFocus(state_, seat);
     }
     ShowFocus();
 }
 
 void TableWindow::ShowFocus() {
     const int focused =
-        focusShown_ && focusSeat_ != 0 && focusSlot_ != 0 ? HandImage(focusSeat_, focusSlot_) : 0;
-    for (int image = 1; image <= kHandSlots * kSeats; ++image)
+        focusShown_ && focusSeat_ != 0 && focusSlot_ >= 0 ? HandImage(focusSeat_, focusSlot_) : 0;
+    for (int image = 1; image <= kLastHandImage; ++image)
         images_[image]->SetFocused(image == focused);
 }
 
@@ -109,8 +109,8 @@ bool TableWindow::HandlePlayKey(QKeyEvent* e) {
         case Qt::Key_End:
             // The first key only shows where the focus is.
             if (focusShown_) {
-                if (key == Qt::Key_Home) focusSlot_ = StepFocus(state_, seat, 0, 1);
-                if (key == Qt::Key_End) focusSlot_ = StepFocus(state_, seat, 0, -1);
+                if (key == Qt::Key_Home) focusSlot_ = StepFocus(state_, seat, -1, 1);
+                if (key == Qt::Key_End) focusSlot_ = StepFocus(state_, seat, -1, -1);
                 if (key == Qt::Key_Left) focusSlot_ = StepFocus(state_, seat, focusSlot_, -1);
                 if (key == Qt::Key_Right) focusSlot_ = StepFocus(state_, seat, focusSlot_, 1);
             }
@@ -129,7 +129,7 @@ bool TableWindow::HandlePlayKey(QKeyEvent* e) {
             break;
     }
     if (!enter) return false;
-    if (!focusShown_ || focusSlot_ == 0) {
+    if (!focusShown_ || focusSlot_ < 0) {
         focusShown_ = true;
         ShowFocus();
         return true;
@@ -151,7 +151,7 @@ void TableWindow::NoteLeaving(int image) {
         return;
     }
     if (!ChainRunning() || images_.at(image)->Empty()) return;
-    if (image <= kHandSlots * kSeats) leftHand_ = image;
+    if (IsHandImage(image)) leftHand_ = image;
     if (image == kPileImage) pileTaken_ = true;
 }
 
@@ -167,7 +167,7 @@ void TableWindow::NoteArrival(int image, bool wasEmpty, const QPixmap& before) {
         } else if (wasEmpty) {
             motion_->Plan(images_[kStockImage], images_[kPileImage], before);
         }
-    } else if (image <= kHandSlots * kSeats && wasEmpty) {
+    } else if (IsHandImage(image) && wasEmpty) {
         motion_->Plan(images_[pileTaken_ ? kPileImage : kStockImage], images_[image], before);
         pileTaken_ = false;
     }

@@ -108,27 +108,23 @@ void TableWindow::ShowGameOver() {
     for (int seat = 1; seat <= kSeats; ++seat)
         ClearPicture(MoveImage(seat));
     gameOverBox_->ShowResult(state_, *playersBox_);
+    RepaintTable();
+    ApplyMenuSet(MenuSet::NoGame);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Statistics
 
-// The round just ended with the seat to move going out.
-void TableWindow::NoteRoundWinner() {
-    if (state_.CurrentPlayer >= 1 && state_.CurrentPlayer <= kSeats)
-        ++roundsWon_[state_.CurrentPlayer];
-}
-
 // A game that ended with a loser: every seat in play under the name it is kept by (a human
 // without a name as "Игрок N", as the table shows it).
 void TableWindow::RecordGameInStatistics() {
+    const GameResult result = ResultOfGame(state_);
     std::vector<SeatResult> seats;
     for (int column = 0; column < state_.PlayerCount; ++column) {
         const int seat = SeatInPlay(state_.PlayerCount, column);
         std::string name = StoredSeatName(state_, seat);
         if (name.empty()) name = "Игрок " + std::to_string(seat);
-        seats.push_back(
-            {name, state_.Scores[seat], roundsWon_[seat], state_.Losses[seat] >= kLettersToLose});
+        seats.push_back({name, state_.Scores[seat], roundsWon_[seat], result.lost[seat]});
     }
     const std::string path = places_.Statistics();
     Statistics statistics = ReadStatisticsOrStartAfresh(path, this);
@@ -151,7 +147,7 @@ Options TableWindow::CurrentOptions() {
 // A setup read from a file goes into the dialogs as clicks would put it there.
 void TableWindow::PushIntoDialogs(const Options& options) {
     playersBox_->SetFrom(state_);
-    parametersBox_->SetTrackPosition(SliderPositionOf(state_.AnimDelay));
+    parametersBox_->SetSliderPosition(SliderPositionOf(state_.AnimDelay));
     parametersBox_->SetOptions(options);
 }
 
@@ -206,7 +202,7 @@ void TableWindow::ShowAbout() {
 void TableWindow::ApplyParameters() {
     state_.AnimDelay = parametersBox_->Delay();
     PlayStrongWhenAsked();
-    engine_.ShowBackDesign();
+    ShowBackDesign();
 }
 
 void TableWindow::SaveSettings() {

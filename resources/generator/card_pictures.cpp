@@ -9,6 +9,7 @@
 #include "model/cards.h"
 #include "resources/card_painting.h"
 #include "resources/generator/generator.h"
+#include "resources/picture_names.h"
 
 namespace lumo::gen {
 namespace {

@@ -116,13 +116,13 @@ TEST_F(Cli, PlayIsTheEngineItself) {
     GameState s;
     Options o;
     ASSERT_TRUE(LoadGameFile(game, s, o));
-    HeadlessView view(s);
+    HeadlessView view;
     view.options = o;
     FixedCoinSource random(1, 7);
     Engine engine(s, view, random);
     engine.RestoreTable();
     view.SetSuitAnswer(2);
-    engine.HandCardClicked(HandImage(1, 3));
+    engine.Play(Move::Lay(C(3, kJack)));
     std::ifstream in(Path("out.lsf"), std::ios::binary);
     const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(written, EncodeSavedGame(s, o));
@@ -157,7 +157,7 @@ TEST_F(Cli, StockThenPass) {
 // Every error ends with status 2 and one line, and writes nothing.
 TEST_F(Cli, ErrorsWriteNothing) {
     Table between = Position();
-    between.state.RoundOver = true;
+    between.state.phase = Phase::RoundOver;
     const std::string game = Save(Position().state, "game.lsf");
     const std::string over = Save(between.state, "over.lsf");
     { std::ofstream(Path("short.lsf"), std::ios::binary) << std::string(700, '\0'); }
@@ -206,12 +206,12 @@ TEST_F(Cli, ErrorsWriteNothing) {
 
 TEST_F(Cli, DealBetweenRounds) {
     Table t = Position();
-    t.state.RoundOver = true;
+    t.state.phase = Phase::RoundOver;
     const std::string game = Save(t.state, "game.lsf");
     const Outcome r = Cmd({"play", game, "--seed", "3", "--out", Path("out.lsf"), "deal"});
     ASSERT_EQ(r.status, 0) << r.err;
     const GameState after = Load(Path("out.lsf"));
-    EXPECT_FALSE(after.RoundOver);
+    EXPECT_TRUE(after.RoundRunning());
     EXPECT_EQ(after.ScoreHistory.size(), 2u);  // the game goes on
 }
 
@@ -221,7 +221,8 @@ TEST_F(Cli, AllComputerRunPlaysOn) {
         Cmd({"play", game, "--seed", "9", "--all-computer", "--out", Path("out.lsf"), "run"});
     ASSERT_EQ(r.status, 0) << r.err;
     const GameState after = Load(Path("out.lsf"));
-    EXPECT_TRUE(after.RoundOver) << "without automatic dealing the computers stop after the round";
+    EXPECT_EQ(after.phase, Phase::RoundOver)
+        << "without automatic dealing the computers stop after the round";
     EXPECT_EQ(after.PlayerKind, (std::array<int32_t, 5>{0, 1, 1, 1, 1}));
     EXPECT_EQ(after.ScoreHistory.size(), 3u);
 }

@@ -9,6 +9,7 @@ namespace {
 
 using testing::C;
 using testing::Table;
+using Kind = Event::Kind;
 
 // Deals every card not yet placed to the given seats, 16 at most each, so the stock is empty.
 void FillHands(Table& t, std::initializer_list<int> seats) {
@@ -23,7 +24,7 @@ void FillHands(Table& t, std::initializer_list<int> seats) {
         if (placed[card]) continue;
         while (t.Holding(*seat) == 16)
             ++seat;
-        t.PutInSlot(*seat, t.Holding(*seat) + 1, card);
+        t.PutInSlot(*seat, t.SlotOf(*seat, 0), card);
     }
     t.state.StockPos = 0;
     t.state.StockSize = 0;
@@ -38,12 +39,16 @@ TEST(ComputerTurn, SeatThatMeetsItsOwnTableAgainPasses) {
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
     t.engine.RunComputerSeats();
     EXPECT_EQ(t.state.CurrentPlayer, 2);
-    EXPECT_TRUE(t.state.IsStockArmed());
+    EXPECT_EQ(t.state.phase, Phase::ToMove);
     EXPECT_EQ(t.HandCards(1), std::vector<int>{C(1, 10)});
+    // It laid, drew back and laid again until the table repeated, then gave up its turn.
+    EXPECT_GE(t.view.Count(Kind::CardLaid), 2);
+    EXPECT_EQ(t.view.events.back().kind, Kind::TurnPassed);
+    EXPECT_EQ(t.view.events.back().seat, 2);
     EXPECT_EQ(CheckRoundInvariants(t.state), "");
 }
 
-TEST(ComputerTurn, PassArmsTheStockForTheNextSeat) {
+TEST(ComputerTurn, PassOffersTheStockToTheNextSeat) {
     Table t(3, 2);
     t.Computers({2});
     t.Pile({C(1, 9)});
@@ -51,14 +56,15 @@ TEST(ComputerTurn, PassArmsTheStockForTheNextSeat) {
     t.Hand(2, {C(3, 10)});
     t.Stock({C(4, 6)});
     t.StockRest();
-    // As a restored game may leave it.
-    t.state.StockArmed = kStockDisarmed;
-    t.view.SetPassButton(true, true);
+    // As a restored game may leave it: the stock no longer offered at the computer's seat. Its
+    // turn starts with the stock offered all the same.
+    t.state.phase = Phase::Drawn;
     t.engine.RunComputerSeats();
     EXPECT_EQ(t.state.CurrentPlayer, 3);
     EXPECT_EQ(t.Holding(2), 2);  // drew once, then passed
-    EXPECT_TRUE(t.state.IsStockArmed());
-    EXPECT_FALSE(t.view.passVisible);
+    EXPECT_EQ(t.state.phase, Phase::ToMove);
+    EXPECT_EQ(t.view.Kinds(),
+              (std::vector<Kind>{Kind::CardDrawn, Kind::StockClosed, Kind::TurnPassed}));
 }
 
 TEST(ComputerTurn, DrawsOnceAndLaysWhatFits) {
@@ -74,10 +80,18 @@ TEST(ComputerTurn, DrawsOnceAndLaysWhatFits) {
     t.engine.RunComputerSeats();
     EXPECT_EQ(t.state.TopCard(), C(1, kQueen));
     EXPECT_EQ(t.state.CurrentPlayer, 3);
-    // Wait, draw, wait, show the face, wait, lay: three waits of the delay in all.
-    const auto& log = t.view.log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), "pause 300"), 3);
-    EXPECT_NE(std::find(log.begin(), log.end(), "show 19 CARD13"), log.end());
+    EXPECT_FALSE(t.state.ComputerMayDraw) << "it drew in this turn";
+    // Wait, draw, wait, show the face of the card in its place, wait, lay.
+    EXPECT_EQ(t.view.Kinds(),
+              (std::vector<Kind>{Kind::CardDrawn, Kind::StockClosed, Kind::CardShown,
+                                 Kind::CardLaid, Kind::TurnPassed}));
+    for (size_t i : {0u, 2u, 3u}) {
+        EXPECT_EQ(t.view.events[i].seat, 2) << i;
+        EXPECT_EQ(t.view.events[i].slot, 2) << i;
+        EXPECT_EQ(t.view.events[i].card, C(1, kQueen)) << i;
+    }
+    EXPECT_EQ(t.view.Pauses(300), 3);
+    EXPECT_EQ(t.view.log.front().pause, 300);
 }
 
 TEST(ComputerTurn, FullHandWithNothingToPlayPassesWithoutDrawing) {
@@ -89,7 +103,7 @@ TEST(ComputerTurn, FullHandWithNothingToPlayPassesWithoutDrawing) {
         if (CardSuit(card) != 1 && CardValue(card) != 9 && CardValue(card) != kJack)
             cards.push_back(card);
     for (size_t i = 0; i < cards.size(); ++i)
-        t.PutInSlot(2, static_cast<int>(i) + 1, cards[i]);
+        t.PutInSlot(2, static_cast<int>(i), cards[i]);
     t.Hand(1, {C(1, 6)});
     t.StockRest();
     const int stockPos = t.state.StockPos;
@@ -97,6 +111,8 @@ TEST(ComputerTurn, FullHandWithNothingToPlayPassesWithoutDrawing) {
     EXPECT_EQ(t.state.StockPos, stockPos);
     EXPECT_EQ(t.Holding(2), 16);
     EXPECT_EQ(t.state.CurrentPlayer, 3);
+    ASSERT_EQ(t.view.Count(Kind::CardDrawn), 1);
+    EXPECT_EQ(t.view.Of(Kind::CardDrawn)[0].card, 0);
 }
 
 TEST(ComputerTurn, ComputerJackOrdersItsBestSuitWithoutADialog) {
@@ -111,7 +127,11 @@ TEST(ComputerTurn, ComputerJackOrdersItsBestSuitWithoutADialog) {
     // The jack is the only card that fits.
     EXPECT_EQ(t.state.TopCard(), C(3, kJack));
     EXPECT_EQ(t.state.OrderedSuit, kHearts);
-    EXPECT_EQ(t.view.shown[kSuitImage], "ASK4");
+    const std::vector<Event> ordered = t.view.Of(Kind::SuitOrdered);
+    ASSERT_EQ(ordered.size(), 1u);
+    EXPECT_EQ(ordered[0].seat, 2);
+    EXPECT_EQ(ordered[0].suit, kHearts);
+    EXPECT_EQ(t.state.CurrentPlayer, 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace {
 
 using testing::C;
 using testing::Table;
+using Kind = Event::Kind;
 
 // Seat `out` lays `last` as its last card on a pile topped by `on`; the other hands as given.
 struct Ending {
@@ -18,13 +19,19 @@ struct Ending {
         for (int i = 0, h = 0; i < players; ++i) {
             const int seat = SeatInPlay(players, i);
             if (seat == out) continue;
-            int slot = 1;
-            for (int card : hands[h++])
+            int slot = 0;
+            for (int card : hands[static_cast<size_t>(h++)])
                 t.PutInSlot(seat, slot++, card);
         }
         t.StockRest();
     }
-    void Go() { t.Click(t.state.CurrentPlayer, t.state.Hands[t.state.CurrentPlayer][1]); }
+    void Go() { EXPECT_TRUE(t.Lay(t.state.Hands[t.state.CurrentPlayer][0])); }
+    // The one RoundScored event.
+    Event Scored() const {
+        const std::vector<Event> scored = t.view.Of(Kind::RoundScored);
+        EXPECT_EQ(scored.size(), 1u);
+        return scored.empty() ? Event{} : scored[0];
+    }
 };
 
 TEST(ScoreRound, WorkedExampleWithTheQueenOfSpades) {
@@ -33,17 +40,17 @@ TEST(ScoreRound, WorkedExampleWithTheQueenOfSpades) {
     e.t.state.Scores = {0, 90, 15, 70, 0};
     e.Go();
     const GameState& s = e.t.state;
-    EXPECT_EQ(e.t.view.points[1], "21");
-    EXPECT_EQ(e.t.view.points[2], "-20");
-    EXPECT_EQ(e.t.view.points[3], "40");
+    const Event scored = e.Scored();
+    EXPECT_EQ(scored.seat, 2);
+    EXPECT_EQ(scored.points, (std::array<int32_t, 5>{0, 21, -20, 40, 0}));
+    EXPECT_EQ(scored.letters, (std::array<int8_t, 5>{0, 1, 0, 1, 0}));
     ASSERT_EQ(s.ScoreHistory.size(), 1u);
     EXPECT_EQ(s.ScoreHistory[0], (ScoreRow{-1000, -5, -1000, 0}));
     EXPECT_EQ(s.Scores[1], 0);
     EXPECT_EQ(s.Scores[2], -5);
     EXPECT_EQ(s.Losses[1], 1);
     EXPECT_EQ(s.Losses[3], 1);
-    EXPECT_TRUE(e.t.view.dealVisible);
-    EXPECT_TRUE(e.t.view.dealFocused);
+    EXPECT_EQ(s.phase, Phase::RoundOver);  // the next deal waits
 }
 
 TEST(ScoreRound, MultipliersBonusesAndTheHundred) {
@@ -74,44 +81,24 @@ TEST(ScoreRound, MultipliersBonusesAndTheHundred) {
     }
 }
 
-TEST(ScoreRound, ClosedHandsAreTurnedUp) {
-    Ending e(3, 1, C(1, 10), C(1, 9), {{C(2, 10)}, {C(3, 10), C(3, 6)}});
-    e.t.state.CardsClosed[3] = 1;
-    e.Go();
-    EXPECT_EQ(e.t.view.shown[HandImage(3, 1)], "CARD310");
-    EXPECT_EQ(e.t.view.shown[HandImage(3, 2)], "CARD36");
-}
-
-TEST(ScoreRound, ScoreTableTakesRowsAndNarrowsAtTheTwentyFifth) {
-    Table t(2, 1);
-    t.engine.ResetTable();
-    EXPECT_EQ(t.view.scoreRows, 2);
-    EXPECT_TRUE(t.view.scoreBlank);
-    for (int round = 1; round <= 26; ++round) {
-        t.state.RoundOver = true;
-        t.engine.ScoreRound(0);
-        if (round == 1) {
-            EXPECT_FALSE(t.view.scoreBlank);
-            EXPECT_EQ(t.view.scoreRows, 2);
-        }
-        EXPECT_EQ(t.view.narrowed, round >= 25 ? 1 : 0) << round;
-    }
-    EXPECT_EQ(t.view.scoreRows, 27);
-}
-
 TEST(ScoreRound, FourthLetterEndsTheGame) {
     Ending e(4, 1, C(1, 10), C(1, 9), {{C(2, 10)}, {C(3, 10)}, {C(2, 9)}});
     e.t.state.Losses = {0, 0, 3, 3, 0};
     e.t.state.Scores = {0, 0, 95, 95, 0};
     e.Go();
     const GameState& s = e.t.state;
-    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.phase, Phase::GameOver);
     EXPECT_EQ(s.Losses[2], 4);
     EXPECT_EQ(s.Losses[3], 4);
     EXPECT_EQ(s.ScoreHistory[0], (ScoreRow{0, -4000, -4000, 0}));
-    EXPECT_EQ(e.t.view.gameOvers, 1);
-    EXPECT_EQ(e.t.view.menu, MenuSet::NoGame);
-    EXPECT_FALSE(e.t.view.dealVisible);
+    ASSERT_GE(e.t.view.events.size(), 2u);
+    const Event& over = e.t.view.events.back();
+    EXPECT_EQ(e.t.view.events[e.t.view.events.size() - 2].kind, Kind::RoundScored);
+    EXPECT_EQ(over.kind, Kind::GameOver);
+    EXPECT_EQ(e.t.view.Count(Kind::GameOver), 1);
+    EXPECT_EQ(over.lost, (std::array<bool, 5>{false, false, true, true, false}));
+    EXPECT_EQ(over.seat, 1);  // no letter, no points, and it went out
+    EXPECT_FALSE(e.t.engine.Play(Move::Draw()));
 }
 
 TEST(ScoreRound, ComputersOnlyAreDealtAgainWhenAsked) {
@@ -121,15 +108,16 @@ TEST(ScoreRound, ComputersOnlyAreDealtAgainWhenAsked) {
         e.t.view.options.autoDeal = true;
         e.t.state.PlayerKind[3] = 1;
         e.t.state.PlayerKind[1] = computersOnly ? 1 : 0;
-        e.t.engine.PlayCard(HandImage(1, 1), 1);
+        e.Go();
         if (computersOnly) {
             // Dealt after a pause, and on to the end of the game.
-            EXPECT_TRUE(e.t.state.GameOver);
+            EXPECT_EQ(e.t.state.phase, Phase::GameOver);
             EXPECT_GT(e.t.state.ScoreHistory.size(), 1u);
+            EXPECT_GT(e.t.view.Count(Kind::NewRound), 0);
         } else {
             EXPECT_EQ(e.t.state.ScoreHistory.size(), 1u);
-            EXPECT_TRUE(e.t.state.RoundOver);
-            EXPECT_TRUE(e.t.view.dealVisible);
+            EXPECT_EQ(e.t.state.phase, Phase::RoundOver);
+            EXPECT_EQ(e.t.view.Count(Kind::NewRound), 0);
         }
     }
 }

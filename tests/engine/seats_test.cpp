@@ -17,12 +17,11 @@ TEST(Seats, SeatAfterFollowsThePlayOrder) {
         {4, 1, 2, 3, 4}, {4, 2, 3, 4, 1}, {4, 3, 4, 1, 2}, {4, 4, 1, 2, 3},
     };
     for (const Case& c : cases) {
-        Table t(c.players, c.current);
         SCOPED_TRACE(::testing::Message() << c.players << " players, seat " << c.current);
-        EXPECT_EQ(t.engine.SeatAfter(0), c.current);
-        EXPECT_EQ(t.engine.SeatAfter(1), c.k1);
-        EXPECT_EQ(t.engine.SeatAfter(2), c.k2);
-        EXPECT_EQ(t.engine.SeatAfter(3), c.k3);
+        EXPECT_EQ(SeatAfter(c.players, c.current, 0), c.current);
+        EXPECT_EQ(SeatAfter(c.players, c.current, 1), c.k1);
+        EXPECT_EQ(SeatAfter(c.players, c.current, 2), c.k2);
+        EXPECT_EQ(SeatAfter(c.players, c.current, 3), c.k3);
     }
 }
 
@@ -33,21 +32,15 @@ TEST(Seats, SeatsInPlay) {
     EXPECT_EQ(SeatInPlay(4, 3), 4);
 }
 
-TEST(Seats, TheTurnMarkerFollowsTheSeatToMove) {
-    Table t(2, 3);
-    t.engine.SetCurrentPlayer(0);
-    EXPECT_EQ(t.state.CurrentPlayer, 1);
-    EXPECT_EQ(t.view.shown[MoveImage(1)], "YOURMOVE");
-    for (int seat : {2, 3, 4})
-        EXPECT_FALSE(t.view.shown.count(MoveImage(seat)));
-}
-
 TEST(Seats, HumanToMoveLeavesTheComputersAlone) {
     Table t(3, 1);
-    t.state.MayDraw = false;
+    t.Computers({2, 3});
+    t.state.ComputerMayDraw = false;
     t.engine.RunComputerSeats();
-    EXPECT_FALSE(t.state.MayDraw);
+    EXPECT_FALSE(t.state.ComputerMayDraw);
     EXPECT_EQ(t.state.CurrentPlayer, 1);
+    EXPECT_EQ(t.state.phase, Phase::ToMove);
+    EXPECT_TRUE(t.view.log.empty());
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "ai/strong_player.h"
 #include "engine/engine.h"
 #include "engine/headless_view.h"
-#include "engine/strong_player.h"
 #include "table_fixture.h"
 
 namespace lumo {
@@ -28,7 +28,7 @@ Table MidRound() {
     t.Hand(3, {C(kDiamonds, 10), C(kHearts, kAce), C(kSpades, 8)});
     t.StockRest();
     t.state.CardsClosed = {0, 1, 1, 0, 0};
-    t.state.MayDraw = true;
+    t.state.ComputerMayDraw = true;
     t.state.Scores = {0, 40, 75, 12, 0};
     t.state.Losses = {0, 1, 2, 0, 0};
     return t;
@@ -38,8 +38,8 @@ Table MidRound() {
 // cards of the stock, and the stock turned round.
 GameState HiddenCardsMoved(const GameState& original) {
     GameState s = original;
-    for (int slot = 1; slot <= 3; ++slot)
-        std::swap(s.Hands[2][slot], s.Stock[s.StockPos + slot - 1]);
+    for (int slot = 0; slot < 3; ++slot)
+        std::swap(s.Hands[2][slot], s.Stock[s.StockPos + slot]);
     std::reverse(s.Stock.begin() + s.StockPos, s.Stock.begin() + s.StockSize + 1);
     return s;
 }
@@ -78,10 +78,10 @@ TEST(StrongPlayer, SeesOnlyWhatItsSeatSees) {
 TEST(StrongPlayer, SuitChoiceSeesOnlyWhatItsSeatSees) {
     Table t = MidRound();
     // Seat 1 laid the jack of diamonds and orders the suit.
-    t.state.Hands[1][4] = 0;
+    t.state.Hands[1][3] = 0;
     t.state.HandCount[1] = 4;
-    t.state.SlotTag[HandImage(1, 4)] = 0;
     t.state.Pile[t.state.PileCount++] = C(kDiamonds, kJack);
+    t.state.phase = Phase::OrderSuit;
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
     const GameState moved = HiddenCardsMoved(t.state);
     for (uint64_t seed = 1; seed <= 4; ++seed) {
@@ -97,40 +97,47 @@ TEST(StrongPlayer, ChoosesOnlyLegalMoves) {
     const Table t = MidRound();
     const MoveList legal = LegalMoves(t.state, 1);
     for (uint64_t seed = 1; seed <= 8; ++seed) {
-        const ComputerMove move = ChooseStrongMove(t.state, 1, seed, kSmall);
+        const Move move = ChooseStrongMove(t.state, 1, seed, kSmall);
         switch (move.kind) {
-            case ComputerMove::Kind::Lay: {
+            case Move::Kind::Lay: {
                 const int slot = t.SlotOf(1, move.card);
-                EXPECT_TRUE(slot != 0 && legal.MayLay(slot)) << CardLabel(move.card);
+                EXPECT_TRUE(slot >= 0 && legal.MayLay(slot)) << CardLabel(move.card);
                 break;
             }
-            case ComputerMove::Kind::Draw:
+            case Move::Kind::Draw:
                 EXPECT_TRUE(legal.draw);
                 break;
-            case ComputerMove::Kind::Pass:
+            case Move::Kind::Pass:
                 EXPECT_TRUE(legal.pass);
                 break;
+            default:
+                ADD_FAILURE() << "not a move of a seat to lay, draw or pass";
         }
     }
 }
 
-// Checks the state at every move boundary, and notices a card laid where it does not fit (the
-// table flashes the blank card then).
+// Checks the state at every move boundary, and notices a card the rules refused: every hand is
+// closed, so each card a computer lays is shown first, and laid right after unless refused.
 class WatchingView : public HeadlessView {
   public:
-    explicit WatchingView(const GameState& s) : HeadlessView(s), s_(s) {}
+    explicit WatchingView(const GameState& s) : s_(s) {}
     bool StopRequested() override {
-        const std::string problem = s_.GameOver ? std::string() : CheckRoundInvariants(s_);
+        const std::string problem = CheckRoundInvariants(s_);
         if (!problem.empty() && firstProblem.empty()) firstProblem = problem;
         return false;
     }
-    void ShowPicture(int, const std::string& name) override { refused += name == "EMPTY"; }
+    void Show(const Event& event) override {
+        HeadlessView::Show(event);
+        if (shown != 0 && !(event.kind == Event::Kind::CardLaid && event.card == shown)) ++refused;
+        shown = event.kind == Event::Kind::CardShown ? event.card : 0;
+    }
     void RunLongWork(const std::function<void()>& work) override {
         ++longWorks;
         work();
     }
     const GameState& s_;
     std::string firstProblem;
+    int shown = 0;  // the card shown last, while it waits to be laid
     int refused = 0;
     int longWorks = 0;
 };
@@ -144,7 +151,6 @@ struct StrongGame {
         state.PlayerCount = players;
         state.PlayerKind = {0, 1, 1, 1, 1};
         state.CardsClosed = {0, 1, 1, 1, 1};
-        state.GameOver = true;
         state.AnimDelay = 0;
         Engine::StrongSeats strong{};
         for (int seat : strongSeats)
@@ -163,14 +169,14 @@ TEST(StrongPlayer, WholeGamesKeepTheRulesAndRepeatWithTheSeed) {
     };
     for (const Case& c : {Case{2, {1}}, Case{3, {1, 3}}, Case{4, {2}}}) {
         StrongGame g(c.players, 77 + c.players, c.strong);
-        g.engine.DealRound();
-        ASSERT_TRUE(g.state.GameOver) << c.players;
+        g.engine.Play(Move::Deal());
+        ASSERT_EQ(g.state.phase, Phase::GameOver) << c.players;
         EXPECT_EQ(g.view.firstProblem, "") << c.players;
         EXPECT_EQ(g.view.refused, 0) << c.players;
         EXPECT_GT(g.view.longWorks, 10) << c.players;
 
         StrongGame again(c.players, 77 + c.players, c.strong);
-        again.engine.DealRound();
+        again.engine.Play(Move::Deal());
         EXPECT_EQ(again.state.ScoreHistory, g.state.ScoreHistory) << c.players;
         EXPECT_EQ(again.view.longWorks, g.view.longWorks) << c.players;
     }
@@ -179,8 +185,8 @@ TEST(StrongPlayer, WholeGamesKeepTheRulesAndRepeatWithTheSeed) {
 // A table of classic seats runs no look-ahead at all.
 TEST(StrongPlayer, ClassicSeatsNeverSearch) {
     StrongGame g(3, 5, {});
-    g.engine.DealRound();
-    ASSERT_TRUE(g.state.GameOver);
+    g.engine.Play(Move::Deal());
+    ASSERT_EQ(g.state.phase, Phase::GameOver);
     EXPECT_EQ(g.view.longWorks, 0);
 }
 
@@ -197,7 +203,7 @@ class CountingView : public testing::RecordingView {
 // Seat 2 can go out with its last card, and had better: one more letter loses it the game, and
 // the others hold a nine each. Strong or classic, the table sees the same steps.
 TEST(StrongPlayer, OnTheTableAStrongMoveLooksLikeAClassicOne) {
-    std::vector<std::string> logs[2];
+    std::vector<testing::RecordingView::Entry> logs[2];
     for (int strong = 0; strong <= 1; ++strong) {
         Table t(3, 2);
         t.Computers({2});
@@ -214,7 +220,7 @@ TEST(StrongPlayer, OnTheTableAStrongMoveLooksLikeAClassicOne) {
         engine.SetStrongSeats({false, false, strong == 1, false, false});
         engine.SetStrongSearchSize(kSmall);
         engine.RunComputerSeats();
-        EXPECT_TRUE(t.state.RoundOver) << strong;
+        EXPECT_EQ(t.state.phase, Phase::RoundOver) << strong;
         EXPECT_EQ(view.longWorks, strong);
         logs[strong] = view.log;
     }

@@ -12,10 +12,14 @@ namespace {
 // the call stack went.
 class WatchingView : public HeadlessView {
   public:
-    explicit WatchingView(const GameState& s) : HeadlessView(s), s_(s) {}
+    explicit WatchingView(const GameState& s) : s_(s) {}
+    void Show(const Event& event) override {
+        HeadlessView::Show(event);
+        if (event.kind == Event::Kind::GameOver) ++gameOvers;
+    }
     bool StopRequested() override {
         ++boundaries;
-        const std::string problem = s_.GameOver ? std::string() : CheckRoundInvariants(s_);
+        const std::string problem = CheckRoundInvariants(s_);
         if (!problem.empty() && firstProblem.empty()) firstProblem = problem;
         char marker = 0;
         const auto here = reinterpret_cast<uintptr_t>(&marker);
@@ -26,6 +30,7 @@ class WatchingView : public HeadlessView {
     const GameState& s_;
     std::string firstProblem;
     long boundaries = 0;
+    int gameOvers = 0;
     uintptr_t shallowest = 0, deepest = 0;
 };
 
@@ -37,25 +42,24 @@ struct ComputerGame {
     ComputerGame(int players, uint64_t seed) : random(seed) {
         state.PlayerCount = players;
         state.PlayerKind = {0, 1, 1, 1, 1};
-        state.GameOver = true;
         state.AnimDelay = 0;
     }
 };
 
-// A computer-only table with automatic dealing plays a whole game from one click, at a constant
+// A computer-only table with automatic dealing plays a whole game from one deal, at a constant
 // call depth, and every invariant holds after every move.
 TEST(WholeGame, ComputerOnlyGamesRunToTheEnd) {
     for (int players = 2; players <= 4; ++players) {
         for (uint64_t seed = 1; seed <= 100; ++seed) {
-            ComputerGame g(players, seed * 7919 + players);
-            g.engine.DealRound();
-            ASSERT_TRUE(g.state.GameOver) << players << " players, seed " << seed;
+            ComputerGame g(players, seed * 7919 + static_cast<uint64_t>(players));
+            g.engine.Play(Move::Deal());
+            ASSERT_EQ(g.state.phase, Phase::GameOver) << players << " players, seed " << seed;
             ASSERT_EQ(g.view.firstProblem, "") << players << " players, seed " << seed;
             int losers = 0;
             for (int seat = 1; seat <= 4; ++seat)
                 losers += g.state.Losses[seat] == 4;
             EXPECT_GE(losers, 1);
-            EXPECT_EQ(g.view.GameOverShown(), 1);
+            EXPECT_EQ(g.view.gameOvers, 1);
             EXPECT_LT(g.view.shallowest - g.view.deepest, 16u * 1024)
                 << "the call stack grew with the game";
             EXPECT_GT(g.view.boundaries, 100);

@@ -19,7 +19,7 @@ struct Expected {
 void ExpectMoves(const GameState& s, int seat, const Expected& e) {
     const MoveList moves = LegalMoves(s, seat);
     std::vector<int> slots;
-    for (int slot = 1; slot <= kHandSlots; ++slot)
+    for (int slot = 0; slot < kHandSlots; ++slot)
         if (moves.MayLay(slot)) slots.push_back(slot);
     EXPECT_EQ(slots, e.slots);
     EXPECT_EQ(moves.CardCount(), static_cast<int>(e.slots.size()));
@@ -35,57 +35,60 @@ TEST(LegalMoves, CardsFollowTheTopAndTheOrderedSuitAlone) {
         std::vector<int> slots;
     };
     const Case cases[] = {
-        {"suit, value, jack", {C(1, 7), C(2, 9), C(3, kJack), C(4, kKing)}, C(1, 9), 0, {1, 2, 3}},
+        {"suit, value, jack", {C(1, 7), C(2, 9), C(3, kJack), C(4, kKing)}, C(1, 9), 0, {0, 1, 2}},
         {"ordered suit alone", {C(1, 10)}, C(1, kJack), kHearts, {}},
-        {"ordered suit", {C(4, 10)}, C(1, kJack), kHearts, {1}},
-        {"a jack under an order", {C(2, 6), C(4, kJack)}, C(1, 10), kDiamonds, {2}},
+        {"ordered suit", {C(4, 10)}, C(1, kJack), kHearts, {0}},
+        {"a jack under an order", {C(2, 6), C(4, kJack)}, C(1, 10), kDiamonds, {1}},
         {"empty hand", {}, C(1, 10), 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Table t(3, 1);
         for (int card : c.hand)
-            t.PutInSlot(1, t.Holding(1) + 1, card);
+            t.PutInSlot(1, t.Holding(1), card);
         t.Pile({c.top});
         t.state.OrderedSuit = c.ordered;
-        t.state.StockArmed = kStockArmed;
         ExpectMoves(t.state, 1, {c.slots, true, false});
     }
 }
 
-TEST(LegalMoves, DrawAndPassFollowTheStockForPeopleAndMayDrawForComputers) {
-    Table t(3, 1);
-    t.Hand(1, {C(2, 6)});
-    t.Pile({C(1, 9)});
-    t.state.StockArmed = kStockArmed;
-    ExpectMoves(t.state, 1, {{}, true, false});
-    t.state.StockArmed = kStockDisarmed;
-    ExpectMoves(t.state, 1, {{}, false, true});
-
-    t.Computers({1});
-    t.state.MayDraw = true;
-    ExpectMoves(t.state, 1, {{}, true, false});
-    t.state.MayDraw = false;
-    ExpectMoves(t.state, 1, {{}, false, true});
+// A seat draws while the stock is offered to it and passes once it drew, a person or the
+// computer alike: the computer's own mark of its turn does not count.
+TEST(LegalMoves, DrawWhileTheStockIsOfferedPassOnceDrawn) {
+    for (bool computer : {false, true}) {
+        for (bool mark : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "computer " << computer << ", mark " << mark);
+            Table t(3, 1);
+            t.Hand(1, {C(2, 6)});
+            t.Pile({C(1, 9)});
+            if (computer) t.Computers({1});
+            t.state.ComputerMayDraw = mark;
+            t.state.phase = Phase::ToMove;
+            ExpectMoves(t.state, 1, {{}, true, false});
+            t.state.phase = Phase::Drawn;
+            ExpectMoves(t.state, 1, {{}, false, true});
+        }
+    }
 }
 
-TEST(LegalMoves, OnAVacantPileOnlyACardMayBeLaid) {
+TEST(LegalMoves, OnTheEmptyPileOnlyACardMayBeLaid) {
     Table t(3, 1);
     t.Hand(1, {C(2, 6), C(3, kJack)});
     t.Pile({});
-    t.state.StockArmed = kStockDisarmed;
-    ExpectMoves(t.state, 1, {{1, 2}, false, false});
+    ASSERT_EQ(t.state.phase, Phase::MustLay);
+    ExpectMoves(t.state, 1, {{0, 1}, false, false});
 }
 
-TEST(LegalMoves, NothingForASeatNotToMoveOrAfterTheRound) {
+TEST(LegalMoves, NothingForASeatNotToMoveOrOutsideItsTurn) {
     Table t(3, 1);
     t.Hand(2, {C(1, 6)});
     t.Hand(1, {C(1, 7)});
     t.Pile({C(1, 9)});
-    t.state.StockArmed = kStockArmed;
     ExpectMoves(t.state, 2, {{}, false, false});
-    t.state.RoundOver = true;
-    ExpectMoves(t.state, 1, {{}, false, false});
+    for (Phase phase : {Phase::OrderSuit, Phase::RoundOver, Phase::GameOver, Phase::NoGame}) {
+        t.state.phase = phase;
+        ExpectMoves(t.state, 1, {{}, false, false});
+    }
 }
 
 TEST(CardEffect, WhatEachCardDoes) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/cards.h"
+#include "resources/picture_names.h"
 #include "resources/pictures.h"
 
 namespace lumo {
@@ -39,6 +40,23 @@ std::vector<Expected> NamesTheProgramUses() {
     names.push_back({QStringLiteral("ABOUT"), {164, 44}});
     names.push_back({QStringLiteral("ICON"), {32, 32}});
     return names;
+}
+
+TEST(Pictures, PictureIdsNameFacesBlankAndBacks) {
+    struct Case {
+        int pictureId, design;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 1, "CARD16"},   {6, 1, "CARD12"},    {9, 2, "CARD111"},  {23, 1, "CARD310"},
+        {36, 4, "CARD411"}, {37, 3, "EMPTY"},    {38, 1, "BROBOT"},  {39, 1, "BROBOT2"},
+        {38, 2, "BFISH"},   {39, 3, "BCASTLE2"}, {38, 4, "BBUNT"},   {39, 4, "BBUNT2"},
+        {38, 0, "BROBOT"},  {39, 5, "BROBOT2"},  {38, -7, "BROBOT"}, {0, 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureResourceName(c.pictureId, c.design), c.name)
+            << c.pictureId << " " << c.design;
+    EXPECT_EQ(CardPictureName(kCardCount + 1), "");
 }
 
 TEST(Pictures, TheProgramsNamesAreExactlyTheEmbeddedOnes) {

@@ -9,7 +9,7 @@ namespace {
 class CatchingView : public HeadlessView {
   public:
     CatchingView(const GameState& s, std::vector<SavedMoment>& moments, int every)
-        : HeadlessView(s), s_(s), moments_(moments), every_(every) {}
+        : s_(s), moments_(moments), every_(every) {}
 
     void Catch() {
         if (count_++ % every_ != 0) return;
@@ -28,31 +28,21 @@ class CatchingView : public HeadlessView {
     long count_ = 0;
 };
 
-// Lays the first card the seat may lay, if any.
-bool LayAnyCard(Engine& engine, const GameState& s, int seat) {
-    const int slot = LegalMoves(s, seat).FirstSlot();
-    if (slot == 0) return false;
-    engine.HandCardClicked(HandImage(seat, slot));
-    return true;
-}
-
 }  // namespace
 
-void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<bool()>& passOffered,
-                  const std::function<void()>& atDecision) {
-    engine.DealRound();
-    for (int steps = 0; !s.GameOver && steps < 100000; ++steps) {
+void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<void()>& atDecision) {
+    engine.Play(Move::Deal());
+    for (int steps = 0; s.phase != Phase::GameOver && steps < 100000; ++steps) {
         atDecision();
-        if (s.RoundOver) {
-            engine.DealRound();
-            continue;
-        }
-        if (LayAnyCard(engine, s, s.CurrentPlayer)) continue;
-        if (s.IsStockArmed()) {
-            engine.StockClicked();
-            continue;
-        }
-        if (passOffered()) engine.PassClicked();
+        const MoveList moves = LegalMoves(s, s.CurrentPlayer);
+        if (s.phase == Phase::RoundOver)
+            engine.Play(Move::Deal());
+        else if (moves.AnyCard())
+            engine.Play(Move::Lay(s.Hands[s.CurrentPlayer][moves.FirstSlot()]));
+        else if (moves.draw)
+            engine.Play(Move::Draw());
+        else if (moves.pass)
+            engine.Play(Move::Pass());
     }
 }
 
@@ -62,15 +52,14 @@ std::vector<SavedMoment> PlayedMoments(int players, bool human, uint64_t seed, i
     s.PlayerCount = players;
     s.PlayerKind = {0, human ? 0 : 1, 1, 1, 1};
     s.CardsClosed = {0, 0, 0, 1, 0};
-    s.CompNameIndex = {0, 0, 1, 2, -1};
+    s.ComputerNameIndex = {0, 0, 1, 2, -1};
     s.AnimDelay = 0;
     s.BackDesign = static_cast<int32_t>(seed % 4 + 1);
     CatchingView view(s, moments, every);
     view.options.autoSave = seed % 2 == 0;
     GeneratorSource random(seed);
     Engine engine(s, view, random);
-    PlayToTheEnd(
-        engine, s, [&] { return view.PassVisible() && view.PassEnabled(); }, [&] { view.Catch(); });
+    PlayToTheEnd(engine, s, [&] { view.Catch(); });
     return moments;
 }
 

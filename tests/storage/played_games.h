@@ -18,10 +18,9 @@ struct SavedMoment {
 };
 
 // Plays from the first deal to a seat's fourth letter. A human seat to move lays the first card
-// the engine accepts, else draws, else presses "Пас"; `atDecision` runs before each of its
-// moves and before each deal.
-void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<bool()>& passOffered,
-                  const std::function<void()>& atDecision);
+// it may lay, else draws, else passes; `atDecision` runs before each of its moves and before each
+// deal.
+void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<void()>& atDecision);
 
 // One game of `players` seats, seat 1 human when `human`, seat 3 with its cards face down; every
 // `every`-th moment is kept.

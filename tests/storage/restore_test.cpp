@@ -9,10 +9,10 @@
 namespace lumo {
 namespace {
 
+using testing::C;
 using testing::RecordingView;
 using testing::Table;
-
-using testing::C;
+using Kind = Event::Kind;
 
 // Saves the table, reads it into a fresh state and restores it on a fresh view.
 struct Restored {
@@ -26,15 +26,20 @@ struct Restored {
         : Restored(EncodeSavedGame(from, saved)) {}
     explicit Restored(const std::vector<uint8_t>& bytes) {
         view.options.autoDeal = false;
-        state.PeekMode = true;
         EXPECT_EQ(DecodeSavedGame(bytes, state, options), "");
         engine.RestoreTable();
     }
 };
 
-// At every decision of a human seat and between rounds, the restored table shows what the played
-// one showed: the same pictures, buttons, tags and turn.
-TEST(RestoreTable, RestoredTableShowsWhatThePlayedOneShowed) {
+void ExpectSameMoves(const MoveList& a, const MoveList& b) {
+    EXPECT_EQ(a.cardSlots, b.cardSlots);
+    EXPECT_EQ(a.draw, b.draw);
+    EXPECT_EQ(a.pass, b.pass);
+}
+
+// At every decision of a human seat and between rounds, the restored game stands where the
+// played one stood: the same turn, the same moves open, and only the restore shown.
+TEST(RestoreTable, RestoredGameTakesUpWhereThePlayedOneStood) {
     for (int players = 2; players <= 4; ++players) {
         GameState s;
         s.PlayerCount = players;
@@ -47,73 +52,45 @@ TEST(RestoreTable, RestoredTableShowsWhatThePlayedOneShowed) {
         GeneratorSource random(100 + static_cast<uint64_t>(players));
         Engine engine(s, view, random);
         int compared = 0;
-        testing::PlayToTheEnd(
-            engine, s, [&] { return view.passVisible && view.passEnabled; },
-            [&] {
-                if (s.PlayerKind[s.CurrentPlayer] != 0 && !s.RoundOver) return;
-                Restored r(s);
-                ASSERT_EQ(r.view.shown, view.shown) << players << " players, moment " << compared;
-                ASSERT_EQ(r.view.passVisible, view.passVisible) << compared;
-                ASSERT_EQ(r.view.passEnabled, view.passEnabled) << compared;
-                ASSERT_EQ(r.view.dealVisible, view.dealVisible) << compared;
-                ASSERT_EQ(r.state.SlotTag, s.SlotTag);
-                ASSERT_EQ(r.state.StockArmed, s.StockArmed);
-                ASSERT_EQ(r.state.PileVacant, s.PileVacant);
-                ASSERT_EQ(r.view.scoreRows, view.scoreRows);
-                ASSERT_EQ(r.view.scoreBlank, view.scoreBlank);
-                ++compared;
-            });
+        testing::PlayToTheEnd(engine, s, [&] {
+            if (s.PlayerKind[s.CurrentPlayer] != 0 && s.RoundRunning()) return;
+            Restored r(s);
+            SCOPED_TRACE(::testing::Message() << players << " players, moment " << compared);
+            ASSERT_EQ(r.state.phase, s.phase);
+            ASSERT_EQ(r.state.CurrentPlayer, s.CurrentPlayer);
+            ExpectSameMoves(LegalMoves(r.state, s.CurrentPlayer), LegalMoves(s, s.CurrentPlayer));
+            ASSERT_EQ(r.view.Kinds(), std::vector<Kind>{Kind::TableRestored});
+            ASSERT_TRUE(r.view.suggestions.empty());
+            ++compared;
+        });
         EXPECT_GT(compared, 50);
     }
 }
 
-TEST(RestoreTable, BetweenRoundsEveryHandIsFaceUpAndDealIsOffered) {
+TEST(RestoreTable, BetweenRoundsOnlyTheDealIsOpen) {
     Table t(2, 1);
     t.state.CardsClosed = {0, 1, 0, 1, 0};
     t.Pile({C(1, 6), C(1, 9)});
     t.Hand(3, {C(2, 6), C(3, kQueen)});
     t.StockRest();
-    t.state.RoundOver = true;
+    t.state.phase = Phase::RoundOver;
     t.state.ScoreHistory = {{10, 20, 0, 0}};
     Restored r(t.state);
-    EXPECT_EQ(r.view.shown[HandImage(3, 2)], "CARD33");
-    EXPECT_EQ(r.view.shown[kStockImage], "BROBOT2");
-    EXPECT_FALSE(r.view.passVisible);
-    EXPECT_TRUE(r.view.dealVisible);
-    EXPECT_TRUE(r.view.dealFocused);
-    EXPECT_EQ(r.view.menu, MenuSet::InGame);
-    EXPECT_FALSE(r.state.GameOver);
-    EXPECT_TRUE(r.state.PeekMode);  // not stored, not touched
-    EXPECT_EQ(r.view.names[1], "seat1");
-    EXPECT_EQ(r.view.names[3], "seat3");
-    EXPECT_EQ(r.view.names.count(2) ? r.view.names[2] : "", "");
-    EXPECT_EQ(r.view.scoreColumns, 2);
-    EXPECT_EQ(r.view.scoreRows, 2);
-    EXPECT_FALSE(r.view.scoreBlank);
+    EXPECT_EQ(r.state.phase, Phase::RoundOver);
+    EXPECT_EQ(r.state.ScoreHistory.size(), 1u);
+    EXPECT_FALSE(r.engine.Play(Move::Draw()));
+    EXPECT_FALSE(r.engine.Play(Move::Lay(C(2, 6))));
+    EXPECT_EQ(r.view.Kinds(), std::vector<Kind>{Kind::TableRestored});
+    EXPECT_TRUE(r.engine.Play(Move::Deal()));
+    EXPECT_EQ(r.state.ScoreHistory.size(), 1u) << "the game goes on";
+    EXPECT_TRUE(r.state.RoundRunning());
 }
 
-TEST(RestoreTable, ClosedHandsShowTheStoredBackInARoundInProgress) {
-    Table t(3, 1);
-    t.state.CardsClosed = {0, 0, 1, 0, 0};
-    t.state.BackDesign = 2;
-    t.Pile({C(1, 9)});
-    t.Hand(1, {C(2, 6)});
-    t.Hand(2, {C(3, 6), C(3, 7)});
-    t.StockRest();
-    Restored r(t.state);
-    EXPECT_EQ(r.view.shown[HandImage(2, 1)], "BFISH");
-    EXPECT_EQ(r.view.shown[HandImage(1, 1)], "CARD26");
-    EXPECT_EQ(r.view.shown[kPileImage], "CARD19");
-    EXPECT_EQ(r.view.shown[MoveImage(1)], "YOURMOVE");
-    EXPECT_FALSE(r.view.dealVisible);
-    EXPECT_EQ(r.view.scoreRows, 2);
-    EXPECT_TRUE(r.view.scoreBlank);
-}
-
-// The dealer took the up-card jack: as right after that deal, the stock is not offered and "Пас"
-// is shown but not allowed; any card may be laid.
-TEST(RestoreTable, VacantPileComesBackAsTheDealLeftIt) {
+// The dealer took the up-card jack: as right after that deal, the stock is not offered and there
+// is no pass; any card may be laid.
+TEST(RestoreTable, EmptyPileComesBackAsTheDealLeftIt) {
     for (bool mayDraw : {false, true}) {
+        SCOPED_TRACE(mayDraw);
         Table t(3, 2);
         t.Pile({});
         t.Hand(2, {C(1, kJack), C(4, 6)});
@@ -124,17 +101,15 @@ TEST(RestoreTable, VacantPileComesBackAsTheDealLeftIt) {
         bytes[724] = mayDraw ? 1 : 0;
         Restored r(bytes);
         GameState& s = r.state;
-        RecordingView& view = r.view;
-        Engine& engine = r.engine;
-        EXPECT_EQ(s.PileVacant, kPileVacant);
-        EXPECT_EQ(s.StockArmed, kStockDisarmed);
-        EXPECT_TRUE(view.passVisible);
-        EXPECT_FALSE(view.passEnabled);
+        EXPECT_EQ(s.phase, Phase::MustLay);
         const int held = s.HandCount[2];
-        engine.StockClicked();
-        EXPECT_EQ(s.HandCount[2], held) << "the stock must not be offered";
-        engine.HandCardClicked(HandImage(2, 2));  // the six of hearts on the vacant pile
+        EXPECT_FALSE(r.engine.Play(Move::Draw())) << "the stock must not be offered";
+        EXPECT_FALSE(r.engine.Play(Move::Pass()));
+        EXPECT_EQ(s.HandCount[2], held);
+        EXPECT_TRUE(r.engine.Play(Move::Lay(C(4, 6))));  // the six of hearts on the empty pile
         EXPECT_EQ(s.TopCard(), C(4, 6));
+        ASSERT_EQ(r.view.Count(Kind::CardLaid), 1);
+        EXPECT_TRUE(r.view.Of(Kind::CardLaid)[0].onEmptyPile);
         EXPECT_EQ(CheckRoundInvariants(s), "");
     }
 }
@@ -143,21 +118,24 @@ TEST(RestoreTable, VacantPileComesBackAsTheDealLeftIt) {
 // comes back able to draw once, and no pass.
 TEST(RestoreTable, HumanToMoveKeepsWhetherItHasDrawn) {
     for (bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn);
         Table t(3, 1);
         t.Pile({C(1, 9)});
         t.Hand(1, {C(2, 6)});
         t.Stock({C(3, 7), C(3, 8)});
         t.StockRest();
         t.view.options.autoMove = false;
-        t.state.MayDraw = !drawn;  // what a computer turn left behind must not matter
-        if (drawn) t.engine.StockClicked();
+        t.state.ComputerMayDraw = !drawn;  // what a computer turn left behind must not matter
+        if (drawn) t.engine.Play(Move::Draw());
         ASSERT_EQ(t.Holding(1), drawn ? 2 : 1);
         Restored r(t.state);
-        EXPECT_EQ(r.state.IsStockArmed(), !drawn);
-        EXPECT_EQ(r.view.passVisible && r.view.passEnabled, drawn);
+        EXPECT_EQ(r.state.phase, drawn ? Phase::Drawn : Phase::ToMove);
         r.view.options.autoMove = false;
-        r.engine.StockClicked();
-        EXPECT_EQ(r.state.HandCount[1], 2) << (drawn ? "drew twice" : "could not draw");
+        EXPECT_EQ(r.engine.Play(Move::Pass()), drawn);
+        if (drawn) continue;
+        EXPECT_TRUE(r.engine.Play(Move::Draw()));
+        EXPECT_FALSE(r.engine.Play(Move::Draw()));
+        EXPECT_EQ(r.state.HandCount[1], 2);
     }
 }
 
@@ -172,8 +150,7 @@ TEST(RestoreTable, ForeignMayDrawByteIsTakenAsItIs) {
         auto bytes = EncodeSavedGame(t.state, {});
         bytes[724] = static_cast<uint8_t>(byte);
         Restored r(bytes);
-        EXPECT_EQ(r.state.IsStockArmed(), byte == 1);
-        EXPECT_EQ(r.view.passVisible, byte == 0);
+        EXPECT_EQ(r.state.phase, byte == 1 ? Phase::ToMove : Phase::Drawn);
     }
 }
 
@@ -187,6 +164,7 @@ TEST(RestoreTable, StartsNoTurnByItself) {
     Restored r(t.state);
     EXPECT_EQ(r.state.HandCount[2], 1);
     EXPECT_EQ(r.state.CurrentPlayer, 2);
+    EXPECT_EQ(r.view.Kinds(), std::vector<Kind>{Kind::TableRestored});
     r.engine.RunComputerSeats();
     EXPECT_EQ(r.state.HandCount[2], 0);
 }
@@ -195,15 +173,17 @@ TEST(RestoreTable, OrderedSuitAndLongHistoryComeBack) {
     Table t(4, 3);
     t.Pile({C(1, 9), C(2, kJack)});
     t.state.OrderedSuit = 3;
-    t.Hand(3, {C(3, 6)});
+    t.Hand(3, {C(3, 6), C(2, 10)});
     t.StockRest();
     t.state.ScoreHistory.assign(25, ScoreRow{1, 2, 3, 4});
     Restored r(t.state);
-    EXPECT_EQ(r.view.shown[kSuitImage], "ASK3");
     EXPECT_EQ(r.state.OrderedSuit, 3);
-    EXPECT_EQ(r.view.scoreColumns, 4);
-    EXPECT_EQ(r.view.scoreRows, 26);
-    EXPECT_EQ(r.view.colour, ScoreColour::Window);
+    EXPECT_EQ(r.state.ScoreHistory.size(), 25u);
+    EXPECT_FALSE(r.engine.Play(Move::Lay(C(2, 10)))) << "clubs are not ordered";
+    EXPECT_TRUE(r.engine.Play(Move::Lay(C(3, 6))));
+    ASSERT_EQ(r.view.Count(Kind::CardLaid), 1);
+    EXPECT_TRUE(r.view.Of(Kind::CardLaid)[0].answersOrder);
+    EXPECT_EQ(r.state.OrderedSuit, 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ void ExpectSameStoredGame(const GameState& back, const GameState& s) {
     EXPECT_EQ(back.PlayerCount, s.PlayerCount);
     EXPECT_EQ(back.PlayerKind, s.PlayerKind);
     EXPECT_EQ(back.CardsClosed, s.CardsClosed);
-    EXPECT_EQ(back.CompNameIndex, s.CompNameIndex);
+    EXPECT_EQ(back.ComputerNameIndex, s.ComputerNameIndex);
     for (int seat = 1; seat <= kSeats; ++seat)
         EXPECT_EQ(back.PlayerNames[seat], s.PlayerNames[seat].substr(0, kNameLength));
     EXPECT_EQ(back.AnimDelay, s.AnimDelay);
@@ -36,8 +36,8 @@ void ExpectSameStoredGame(const GameState& back, const GameState& s) {
     EXPECT_EQ(back.HandCount, s.HandCount);
     EXPECT_EQ(back.Scores, s.Scores);
     EXPECT_EQ(back.Losses, s.Losses);
-    EXPECT_EQ(back.MayDraw, MayDrawToStore(s));
-    EXPECT_EQ(back.RoundOver, s.RoundOver);
+    EXPECT_EQ(back.ComputerMayDraw, MayDrawToStore(s));
+    EXPECT_EQ(RoundOverToStore(back), RoundOverToStore(s));
     EXPECT_EQ(back.OrderedSuit, s.OrderedSuit);
     EXPECT_EQ(back.ScoreHistory, s.ScoreHistory);
 }
@@ -59,11 +59,14 @@ void ExpectRoundTrip(const SavedMoment& m) {
     Engine engine(back, view, random);
     engine.RestoreTable();
     EXPECT_EQ(CheckRoundInvariants(back), "");
-    EXPECT_EQ(back.SlotTag, m.state.SlotTag);
-    EXPECT_EQ(back.PileVacant, m.state.PileVacant);
+    EXPECT_EQ(view.Kinds(), std::vector<Event::Kind>{Event::Kind::TableRestored});
+    // The turn comes back as it was: a scored round, the dealer's empty pile, or a person to move
+    // with or without the stock offered. A computer's turn starts with the stock offered anyway.
+    EXPECT_EQ(back.RoundRunning(), m.state.RoundRunning());
+    EXPECT_EQ(back.phase == Phase::MustLay, m.state.phase == Phase::MustLay);
     const bool humanToMove = m.state.PlayerKind[m.state.CurrentPlayer] == 0;
-    if (humanToMove && !m.state.RoundOver) {
-        EXPECT_EQ(back.StockArmed, m.state.StockArmed);
+    if (humanToMove || !m.state.RoundRunning()) {
+        EXPECT_EQ(back.phase, m.state.phase);
     }
     EXPECT_EQ(EncodeSavedGame(back, options), bytes);
 }
@@ -74,7 +77,7 @@ TEST(SavedGame, EveryMomentOfPlayedGamesComesBackWhole) {
         for (bool human : {false, true}) {
             for (uint64_t seed : {11u, 12u}) {
                 for (const SavedMoment& m : PlayedMoments(players, human, seed * 31 + players, 7)) {
-                    if (m.state.GameOver) continue;
+                    if (m.state.phase == Phase::GameOver) continue;
                     ExpectRoundTrip(m);
                     ++kept;
                     if (::testing::Test::HasFailure()) {
@@ -91,9 +94,9 @@ TEST(SavedGame, EveryMomentOfPlayedGamesComesBackWhole) {
 // seats, saved at every move boundary, all load again.
 class EveryMomentView : public HeadlessView {
   public:
-    EveryMomentView(const GameState& s, int& refused) : HeadlessView(s), s_(s), refused_(refused) {}
+    EveryMomentView(const GameState& s, int& refused) : s_(s), refused_(refused) {}
     bool StopRequested() override {
-        if (s_.GameOver) return false;
+        if (s_.phase == Phase::GameOver) return false;
         GameState back;
         lumo::Options backOptions;
         const std::string problem =
@@ -119,8 +122,8 @@ TEST(SavedGame, NothingRealPlayWritesIsRefused) {
             view.options = {true, true, true};
             GeneratorSource random(seed * 7919 + static_cast<uint64_t>(players));
             Engine engine(s, view, random);
-            engine.DealRound();
-            EXPECT_TRUE(s.GameOver) << players << " players, seed " << seed;
+            engine.Play(Move::Deal());
+            EXPECT_EQ(s.phase, Phase::GameOver) << players << " players, seed " << seed;
         }
     }
     EXPECT_EQ(refused, 0);
@@ -128,8 +131,7 @@ TEST(SavedGame, NothingRealPlayWritesIsRefused) {
 
 SavedMoment MidRound() {
     for (const SavedMoment& m : PlayedMoments(3, true, 5, 3))
-        if (!m.state.RoundOver && !m.state.GameOver && m.state.ScoreHistory.size() >= 2 &&
-            m.state.StockPos > 0)
+        if (m.state.RoundRunning() && m.state.ScoreHistory.size() >= 2 && m.state.StockPos > 0)
             return m;
     ADD_FAILURE() << "no moment in the middle of a round";
     return {};
@@ -188,13 +190,13 @@ TEST(SavedGame, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(at(408), s.PileCount);
     EXPECT_EQ(at(412), s.StockPos);
     EXPECT_EQ(at(416), s.StockSize);
-    EXPECT_EQ(at(420), s.Hands[1][1]);
-    EXPECT_EQ(at(420 + 4 * 17), s.Hands[2][2]);
+    EXPECT_EQ(at(420), s.Hands[1][0]);
+    EXPECT_EQ(at(420 + 4 * 17), s.Hands[2][1]);
     EXPECT_EQ(at(676), s.HandCount[1]);
     EXPECT_EQ(at(692 + 12), s.Scores[4]);
     EXPECT_EQ(at(708 + 8), s.Losses[3]);
     EXPECT_EQ(b[724], MayDrawToStore(s) ? 1 : 0);
-    EXPECT_EQ(b[725], s.RoundOver ? 1 : 0);
+    EXPECT_EQ(b[725], RoundOverToStore(s) ? 1 : 0);
     EXPECT_EQ(at(726), s.OrderedSuit);
     EXPECT_EQ(at(730), static_cast<int32_t>(s.ScoreHistory.size()));
     EXPECT_EQ(at(734 + 16 + 4), s.ScoreHistory[1][1]);
@@ -215,13 +217,14 @@ int32_t GetInt(const std::vector<uint8_t>& b, size_t offset) {
     return static_cast<int32_t>(u);
 }
 size_t HandOffset(int seat, int slot) {
-    return 420 + 4 * static_cast<size_t>(16 * (seat - 1) + slot - 1);
+    return 420 + 4 * static_cast<size_t>(16 * (seat - 1) + slot);
 }
 
 // The first slot of a seat that holds a card.
 int FirstHeld(const std::vector<uint8_t>& b, int seat) {
-    for (int slot = 1; slot <= 16; ++slot)
+    for (int slot = 0; slot < 16; ++slot)
         if (GetInt(b, HandOffset(seat, slot)) != 0) return slot;
+    ADD_FAILURE() << "seat " << seat << " holds nothing";
     return 0;
 }
 
@@ -246,7 +249,7 @@ TEST(SavedGame, DamagedFilesAreRefusedWholeAndChangeNothing) {
         {"negative card id", [](auto& b) { PutInt(b, 264, -5); }, "вне 0..36"},
         {"card in two places",
          [](auto& b) {
-             PutInt(b, HandOffset(1, 16), GetInt(b, HandOffset(3, FirstHeld(b, 3))));
+             PutInt(b, HandOffset(1, 15), GetInt(b, HandOffset(3, FirstHeld(b, 3))));
              PutInt(b, 676, GetInt(b, 676) + 1);
          },
          "в двух местах"},
@@ -270,7 +273,7 @@ TEST(SavedGame, DamagedFilesAreRefusedWholeAndChangeNothing) {
         {"cards in a seat not in play",
          [](auto& b) {
              const int slot = FirstHeld(b, 1);
-             PutInt(b, HandOffset(4, 1), GetInt(b, HandOffset(1, slot)));
+             PutInt(b, HandOffset(4, 0), GetInt(b, HandOffset(1, slot)));
              PutInt(b, HandOffset(1, slot), 0);
              PutInt(b, 676, GetInt(b, 676) - 1);
              PutInt(b, 676 + 12, 1);

@@ -25,7 +25,7 @@ void PutInt(std::vector<uint8_t>& b, size_t offset, int32_t v) {
 GameState FullSetup() {
     GameState s;
     s.PlayerCount = 4;
-    s.CompNameIndex = {0, 2, 1, -1, 0};
+    s.ComputerNameIndex = {0, 2, 1, -1, 0};
     s.PlayerNames = {"", Utf8ToCp1251("Аня").value(), "", "Bob", Utf8ToCp1251("Ёжик").value()};
     s.PlayerKind = {0, 1, 0, 1, 0};
     s.CardsClosed = {0, 1, 1, 0, 1};
@@ -97,8 +97,8 @@ TEST(SettingsRecord, ShortFileAppliesWholeFieldsOnly) {
                 EXPECT_EQ(got, old) << size << " bytes, field ending at " << end;
         };
         expect(4, s.PlayerCount, file.PlayerCount, before.PlayerCount);
-        expect(8, s.CompNameIndex[1], file.CompNameIndex[1], before.CompNameIndex[1]);
-        expect(20, s.CompNameIndex[4], file.CompNameIndex[4], before.CompNameIndex[4]);
+        expect(8, s.ComputerNameIndex[1], file.ComputerNameIndex[1], before.ComputerNameIndex[1]);
+        expect(20, s.ComputerNameIndex[4], file.ComputerNameIndex[4], before.ComputerNameIndex[4]);
         expect(31, s.PlayerNames[1], file.PlayerNames[1], before.PlayerNames[1]);
         expect(64, s.PlayerNames[4], file.PlayerNames[4], before.PlayerNames[4]);
         expect(68, s.PlayerKind[1], file.PlayerKind[1], before.PlayerKind[1]);
@@ -135,8 +135,8 @@ TEST(SettingsRecord, NoFieldIsReadFromTheBytesOfACutOne) {
         expect(4, s.PlayerCount, file.PlayerCount, before.PlayerCount);
         for (int seat = 1; seat <= kSeats; ++seat) {
             const auto i = static_cast<size_t>(seat - 1);
-            expect(8 + 4 * i, s.CompNameIndex[seat], file.CompNameIndex[seat],
-                   before.CompNameIndex[seat]);
+            expect(8 + 4 * i, s.ComputerNameIndex[seat], file.ComputerNameIndex[seat],
+                   before.ComputerNameIndex[seat]);
             expect(31 + 11 * i, s.PlayerNames[seat], file.PlayerNames[seat],
                    before.PlayerNames[seat]);
             expect(68 + 4 * i, s.PlayerKind[seat], file.PlayerKind[seat], before.PlayerKind[seat]);
@@ -160,9 +160,10 @@ TEST(SettingsRecord, OutOfRangeValuesGiveTheDefaults) {
     const std::vector<Case> cases = {
         {"player count 1", 0, 1, [](auto& s, auto&) { return s.PlayerCount == 3; }},
         {"player count 5", 0, 5, [](auto& s, auto&) { return s.PlayerCount == 3; }},
-        {"name index -2", 8, -2, [](auto& s, auto&) { return s.CompNameIndex[2] == 0; }},
-        {"name index 3", 8, 3, [](auto& s, auto&) { return s.CompNameIndex[2] == 0; }},
-        {"name index -1 stands", 8, -1, [](auto& s, auto&) { return s.CompNameIndex[2] == -1; }},
+        {"name index -2", 8, -2, [](auto& s, auto&) { return s.ComputerNameIndex[2] == 0; }},
+        {"name index 3", 8, 3, [](auto& s, auto&) { return s.ComputerNameIndex[2] == 0; }},
+        {"name index -1 stands", 8, -1,
+         [](auto& s, auto&) { return s.ComputerNameIndex[2] == -1; }},
         {"name length 11", 20, 11, [](auto& s, auto&) { return s.PlayerNames[1].empty(); }},
         {"name length 255", 20, 255, [](auto& s, auto&) { return s.PlayerNames[1].empty(); }},
         {"kind 2", 64, 2, [](auto& s, auto&) { return s.PlayerKind[1] == 0; }},

@@ -28,40 +28,40 @@ const std::vector<int> kSeat1 = {Id(kSpades, 6), Id(kDiamonds, 8), Id(kClubs, kA
 const int kUpCard = Id(kSpades, 10);
 const int kNextDraw = Id(kDiamonds, 10);
 
-std::unique_ptr<TestForm> DealtTable(std::vector<int> seat3 = kSeat3, Seat seat1 = {0, 1},
-                                     Seat seat3Kind = {0, 0}, int upCard = kUpCard,
-                                     int animDelay = 0) {
-    auto form =
+std::unique_ptr<WatchedWindow> DealtTable(std::vector<int> seat3 = kSeat3, Seat seat1 = {0, 1},
+                                          Seat seat3Kind = {0, 0}, int upCard = kUpCard,
+                                          int animDelay = 0) {
+    auto window =
         OpenTable(2, {seat1, {}, seat3Kind}, TwoPlayerDeal(seat3, kSeat1, upCard, kNextDraw));
-    form->State().AnimDelay = animDelay;
-    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
-    return form;
+    window->State().AnimDelay = animDelay;
+    QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    return window;
 }
 
 // Every mark on the table against the legal moves of the seat to move.
-void CheckMarksAreTheLegalMoves(TestForm& form, bool expectSome = true) {
-    const GameState& s = form.State();
+void CheckMarksAreTheLegalMoves(WatchedWindow& window, bool expectSome = true) {
+    const GameState& s = window.State();
     const MoveList moves = LegalMoves(s, s.CurrentPlayer);
     int marked = 0;
     for (int seat = 1; seat <= kSeats; ++seat) {
-        for (int slot = 1; slot <= kHandSlots; ++slot) {
+        for (int slot = 0; slot < kHandSlots; ++slot) {
             const bool expected = seat == s.CurrentPlayer && moves.MayLay(slot);
-            QCOMPARE(form.Picture(HandImage(seat, slot))->Marked(), expected);
+            QCOMPARE(window.Picture(HandImage(seat, slot))->Marked(), expected);
             marked += expected;
         }
     }
     const bool stock = !moves.AnyCard() && moves.draw;
-    QCOMPARE(form.Picture(kStockImage)->Marked(), stock);
+    QCOMPARE(window.Picture(kStockImage)->Marked(), stock);
     marked += stock;
     for (int image = kPileImage; image <= kLastImage; ++image)
-        QVERIFY(!form.Picture(image)->Marked());
+        QVERIFY(!window.Picture(image)->Marked());
     if (expectSome) QVERIFY(marked > 0);
 }
 
-int MarkedCount(TableWindow& form) {
+int MarkedCount(TableWindow& window) {
     int marked = 0;
     for (int image = 1; image <= kLastImage; ++image)
-        marked += form.Picture(image)->Marked();
+        marked += window.Picture(image)->Marked();
     return marked;
 }
 
@@ -70,7 +70,7 @@ void Press(QWidget* at, int key) {
 }
 
 struct TableCards {
-    std::array<std::array<int32_t, kHandSlots + 1>, kSeats + 1> hands;
+    std::array<Hand, kSeats + 1> hands;
     std::array<int32_t, kCardCount> pile;
     int current;
     int stockPos;
@@ -120,73 +120,73 @@ void ComfortTest::MarksAreTheLegalMoves() {
     QFETCH(std::vector<int>, seat3);
     QFETCH(bool, drawFirst);
     QFETCH(int, upCard);
-    auto form = DealtTable(seat3, {0, 1}, {0, 0}, upCard);
-    if (drawFirst) QTest::mouseClick(form->Picture(kStockImage), Qt::LeftButton);
-    CheckMarksAreTheLegalMoves(*form);
+    auto window = DealtTable(seat3, {0, 1}, {0, 0}, upCard);
+    if (drawFirst) QTest::mouseClick(window->Picture(kStockImage), Qt::LeftButton);
+    CheckMarksAreTheLegalMoves(*window);
 }
 
 void ComfortTest::MarksVanishWhenTheTurnPasses() {
     // Seat 3, a person, lays the ten of hearts; seat 1, the computer, moves with the marks gone;
     // then seat 3 is marked again.
-    auto form = DealtTable(kSeat3, {1, 1}, {0, 0});
-    QCOMPARE(form->State().CurrentPlayer, 3);
-    CheckMarksAreTheLegalMoves(*form);
+    auto window = DealtTable(kSeat3, {1, 1}, {0, 0});
+    QCOMPARE(window->State().CurrentPlayer, 3);
+    CheckMarksAreTheLegalMoves(*window);
     int marksDuringMoves = 0;
-    form->atPause = [&] { marksDuringMoves += MarkedCount(*form); };
-    QTest::mouseClick(form->Picture(HandImage(3, 2)), Qt::LeftButton, {}, QPoint(35, 10));
-    QVERIFY(!form->pauses.empty());
+    window->atPause = [&] { marksDuringMoves += MarkedCount(*window); };
+    QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
+    QVERIFY(!window->pauses.empty());
     QCOMPARE(marksDuringMoves, 0);
-    QVERIFY(!form->Picture(HandImage(3, 2))->Marked());
-    if (form->State().CurrentPlayer == 3 && !form->State().RoundOver)
-        CheckMarksAreTheLegalMoves(*form, false);
+    QVERIFY(!window->Picture(HandImage(3, 1))->Marked());
+    if (window->State().CurrentPlayer == 3 && window->State().RoundRunning())
+        CheckMarksAreTheLegalMoves(*window, false);
     else
-        QCOMPARE(MarkedCount(*form), 0);
+        QCOMPARE(MarkedCount(*window), 0);
 
     // Between two people: the marks go over to the next seat.
     auto people = DealtTable();
-    QTest::mouseClick(people->Picture(HandImage(3, 2)), Qt::LeftButton, {}, QPoint(35, 10));
+    QTest::mouseClick(people->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
     QCOMPARE(people->State().CurrentPlayer, 1);
     CheckMarksAreTheLegalMoves(*people);
-    QVERIFY(people->Picture(HandImage(1, 4))->Marked());
+    QVERIFY(people->Picture(HandImage(1, 3))->Marked());
 }
 
 void ComfortTest::NoMarksWhenTheHintIsOff() {
-    auto form = DealtTable(kSeat3NothingFits);
-    QVERIFY(form->ParametersBox()->HintMoves());  // on unless the player turns it off
-    QVERIFY(form->Picture(kStockImage)->Marked());
-    form->ParametersBox()->HintCheckBox->setChecked(false);
-    QCOMPARE(MarkedCount(*form), 0);
-    form->ParametersBox()->HintCheckBox->setChecked(true);
-    CheckMarksAreTheLegalMoves(*form);
+    auto window = DealtTable(kSeat3NothingFits);
+    QVERIFY(window->ParametersBox()->HintMoves());  // on unless the player turns it off
+    QVERIFY(window->Picture(kStockImage)->Marked());
+    window->ParametersBox()->HintCheckBox->setChecked(false);
+    QCOMPARE(MarkedCount(*window), 0);
+    window->ParametersBox()->HintCheckBox->setChecked(true);
+    CheckMarksAreTheLegalMoves(*window);
 }
 
 void ComfortTest::ArrowsWalkTheHandInTheOrderItLies() {
-    auto form = DealtTable();
-    QWidget* table = form.get();
-    QVERIFY(!form->FocusShown());
-    // The first key shows the focus on the first card that may be laid (slot 2), then the
+    auto window = DealtTable();
+    QWidget* table = window.get();
+    QVERIFY(!window->FocusShown());
+    // The first key shows the focus on the first card that may be laid (slot 1), then the
     // arrows walk slot by slot, round the ends.
     const std::vector<std::pair<int, int>> steps = {
-        {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Right, 4}, {Qt::Key_Right, 1},
-        {Qt::Key_Left, 4},  {Qt::Key_Home, 1},  {Qt::Key_End, 4},   {Qt::Key_Left, 3}};
+        {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Right, 0},
+        {Qt::Key_Left, 3},  {Qt::Key_Home, 0},  {Qt::Key_End, 3},   {Qt::Key_Left, 2}};
     for (const auto& [key, slot] : steps) {
         Press(table, key);
-        QVERIFY(form->FocusShown());
-        QCOMPARE(form->FocusSeat(), 3);
-        QCOMPARE(form->FocusSlot(), slot);
-        for (int image = 1; image <= kHandSlots * kSeats; ++image)
-            QCOMPARE(form->Picture(image)->Focused(), image == HandImage(3, slot));
+        QVERIFY(window->FocusShown());
+        QCOMPARE(window->FocusSeat(), 3);
+        QCOMPARE(window->FocusSlot(), slot);
+        for (int image = 1; image <= kLastHandImage; ++image)
+            QCOMPARE(window->Picture(image)->Focused(), image == HandImage(3, slot));
     }
-    // A draw fills slot 5, which the walk then reaches after slot 4.
+    // A draw fills slot 4, which the walk then reaches after slot 3.
     Press(table, Qt::Key_Insert);
-    QCOMPARE(form->State().Hands[3][5], kNextDraw);
+    QCOMPARE(window->State().Hands[3][4], kNextDraw);
     Press(table, Qt::Key_Right);
     Press(table, Qt::Key_Right);
-    QCOMPARE(form->FocusSlot(), 5);
+    QCOMPARE(window->FocusSlot(), 4);
     // A press of the mouse hides the focus until the next key.
-    QTest::mousePress(form->Felt(), Qt::LeftButton, {}, QPoint(2, 2));
-    QVERIFY(!form->FocusShown());
-    QVERIFY(!form->Picture(HandImage(3, 5))->Focused());
+    QTest::mousePress(window->Felt(), Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!window->FocusShown());
+    QVERIFY(!window->Picture(HandImage(3, 4))->Focused());
 }
 
 void ComfortTest::EnterOrSpaceLaysTheFocusedCard_data() {
@@ -198,26 +198,26 @@ void ComfortTest::EnterOrSpaceLaysTheFocusedCard_data() {
 
 void ComfortTest::EnterOrSpaceLaysTheFocusedCard() {
     QFETCH(int, key);
-    auto form = DealtTable();
-    const GameState& s = form->State();
+    auto window = DealtTable();
+    const GameState& s = window->State();
     // The focus shows first; then a card that may not be laid is refused, the one that may is
     // laid and the turn passes to seat 1.
-    Press(form.get(), key);
-    QVERIFY(form->FocusShown());
+    Press(window.get(), key);
+    QVERIFY(window->FocusShown());
     QCOMPARE(s.HandCount[3], 4);
-    Press(form.get(), Qt::Key_Right);  // the seven of clubs does not fit
-    Press(form.get(), key);
+    Press(window.get(), Qt::Key_Right);  // the seven of clubs does not fit
+    Press(window.get(), key);
     QCOMPARE(s.HandCount[3], 4);
     QCOMPARE(s.CurrentPlayer, 3);
-    Press(form.get(), Qt::Key_Left);
-    Press(form.get(), key);
+    Press(window.get(), Qt::Key_Left);
+    Press(window.get(), key);
     QCOMPARE(s.HandCount[3], 3);
     QCOMPARE(s.TopCard(), Id(kHearts, 10));
     QCOMPARE(s.CurrentPlayer, 1);
     // Seat 1's turn: the focus starts on its first card that may be laid.
-    QCOMPARE(form->FocusSeat(), 1);
-    QCOMPARE(form->FocusSlot(), 4);
-    QVERIFY(form->Picture(HandImage(1, 4))->Focused());
+    QCOMPARE(window->FocusSeat(), 1);
+    QCOMPARE(window->FocusSlot(), 3);
+    QVERIFY(window->Picture(HandImage(1, 3))->Focused());
 }
 
 void ComfortTest::DrawAndPassKeysActOnlyWhenLegal_data() {
@@ -230,16 +230,16 @@ void ComfortTest::DrawAndPassKeysActOnlyWhenLegal_data() {
 void ComfortTest::DrawAndPassKeysActOnlyWhenLegal() {
     QFETCH(int, drawKey);
     QFETCH(int, passKey);
-    auto form = DealtTable();
-    const GameState& s = form->State();
-    Press(form.get(), passKey);  // the stock is armed: no pass yet
+    auto window = DealtTable();
+    const GameState& s = window->State();
+    Press(window.get(), passKey);  // the stock is armed: no pass yet
     QCOMPARE(s.CurrentPlayer, 3);
-    Press(form.get(), drawKey);
+    Press(window.get(), drawKey);
     QCOMPARE(s.HandCount[3], 5);
-    Press(form.get(), drawKey);  // one draw a turn
+    Press(window.get(), drawKey);  // one draw a turn
     QCOMPARE(s.HandCount[3], 5);
     QCOMPARE(s.StockPos, 11);
-    Press(form.get(), passKey);
+    Press(window.get(), passKey);
     QCOMPARE(s.CurrentPlayer, 1);
     QCOMPARE(s.HandCount[3], 5);
 
@@ -262,14 +262,14 @@ void ComfortTest::EnterDealsWhenTheDealButtonShows_data() {
 // Whatever holds the focus, Enter deals while "Раздать" shows.
 void ComfortTest::EnterDealsWhenTheDealButtonShows() {
     QFETCH(int, key);
-    auto form = OpenTable(2, {});
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    form->ScoreTable()->setFocus();
-    QVERIFY(!form->DealButton()->hasFocus());
-    Press(form->ScoreTable(), key);
-    QVERIFY(!form->State().GameOver);
-    QCOMPARE(form->State().HandCount[1], 4);
-    QVERIFY(!form->DealButton()->isVisible());
+    auto window = OpenTable(2, {});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->ScoreTable()->setFocus();
+    QVERIFY(!window->DealButton()->hasFocus());
+    Press(window->ScoreTable(), key);
+    QVERIFY(window->State().GameRunning());
+    QCOMPARE(window->State().HandCount[1], 4);
+    QVERIFY(!window->DealButton()->isVisible());
 }
 
 // While the cards are dealt (seat 1, a person, is to move meanwhile) keys sent at once and keys
@@ -278,24 +278,24 @@ void ComfortTest::KeysDoNothingWhileMovesRun() {
     auto quiet = DealtTable();
     const TableCards expected = TableOf(quiet->State());
 
-    auto form =
+    auto window =
         OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
     int pausesSeen = 0;
-    form->atPause = [&] {
+    window->atPause = [&] {
         ++pausesSeen;
         for (int key : {Qt::Key_Insert, Qt::Key_Right, Qt::Key_Return, Qt::Key_Space,
                         Qt::Key_Delete, Qt::Key_Plus}) {
-            Press(form.get(), key);
-            QCoreApplication::postEvent(form.get(),
+            Press(window.get(), key);
+            QCoreApplication::postEvent(window.get(),
                                         new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
         }
     };
-    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
-    form->atPause = nullptr;
+    QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    window->atPause = nullptr;
     QCoreApplication::processEvents();
     QVERIFY(pausesSeen >= 9);
-    QVERIFY(TableOf(form->State()) == expected);
-    QVERIFY(!form->FocusShown());
+    QVERIFY(TableOf(window->State()) == expected);
+    QVERIFY(!window->FocusShown());
 }
 
 // The pause of every slider position and its deal step leave room for their glide.
@@ -312,10 +312,10 @@ void ComfortTest::GlidesFitTheirPause() {
 }
 
 void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
-    auto form =
+    auto window =
         OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
-    form->State().AnimDelay = MovePauseMs(3);
-    CardMotion* motion = form->Motion();
+    window->State().AnimDelay = MovePauseMs(3);
+    CardMotion* motion = window->Motion();
     // Noted as each pause begins: the glide of the pause before, if one ran.
     std::vector<CardMotion::Glide> glides;
     std::vector<int> pauseOfGlide;
@@ -325,16 +325,16 @@ void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
         QCOMPARE(motion->GlideCount(), counted + 1);
         counted = motion->GlideCount();
         glides.push_back(motion->LastGlide());
-        pauseOfGlide.push_back(form->pauses.size() >= 2 ? form->pauses[form->pauses.size() - 2]
-                                                        : 0);
+        pauseOfGlide.push_back(
+            window->pauses.size() >= 2 ? window->pauses[window->pauses.size() - 2] : 0);
     };
-    form->atPause = note;
-    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
-    form->pauses.push_back(0);
+    window->atPause = note;
+    QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    window->pauses.push_back(0);
     note();
-    form->atPause = nullptr;
+    window->atPause = nullptr;
 
-    const QRect stock = form->Picture(kStockImage)->geometry();
+    const QRect stock = window->Picture(kStockImage)->geometry();
     QCOMPARE(glides.size(), size_t(9));  // eight cards and the up-card
     for (size_t i = 0; i < glides.size(); ++i) {
         QVERIFY(glides[i].ms > 0);
@@ -344,29 +344,29 @@ void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
     // The cards go round the seats, seat 3 first, slot by slot; the up-card to the pile.
     for (int i = 0; i < 8; ++i) {
         const int seat = i % 2 == 0 ? 3 : 1;
-        QCOMPARE(glides[i].to, form->Picture(HandImage(seat, i / 2 + 1))->geometry());
+        QCOMPARE(glides[i].to, window->Picture(HandImage(seat, i / 2))->geometry());
     }
-    QCOMPARE(glides[8].to, form->Picture(kPileImage)->geometry());
+    QCOMPARE(glides[8].to, window->Picture(kPileImage)->geometry());
     QVERIFY(!motion->isVisible());
     for (int image = 1; image <= kLastImage; ++image)
-        QVERIFY(!form->Picture(image)->Veiled());
+        QVERIFY(!window->Picture(image)->Veiled());
 
     // A laid card glides from its picture to the pile.
-    form->atPause = note;
-    const QRect from = form->Picture(HandImage(3, 2))->geometry();
-    QTest::mouseClick(form->Picture(HandImage(3, 2)), Qt::LeftButton, {}, QPoint(35, 10));
+    window->atPause = note;
+    const QRect from = window->Picture(HandImage(3, 1))->geometry();
+    QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
     QCOMPARE(motion->GlideCount(), 10);
     QCOMPARE(motion->LastGlide().from, from);
-    QCOMPARE(motion->LastGlide().to, form->Picture(kPileImage)->geometry());
-    QVERIFY(motion->LastGlide().ms <= form->State().AnimDelay);
+    QCOMPARE(motion->LastGlide().to, window->Picture(kPileImage)->geometry());
+    QVERIFY(motion->LastGlide().ms <= window->State().AnimDelay);
 }
 
 void ComfortTest::NothingGlidesAtSpeedZero() {
-    auto form = DealtTable(kSeat3, {1, 1}, {0, 0});
-    QTest::mouseClick(form->Picture(HandImage(3, 2)), Qt::LeftButton, {}, QPoint(35, 10));
-    QTest::mouseClick(form->Picture(kStockImage), Qt::LeftButton);
-    QVERIFY(form->pauses.size() > 9);
-    QCOMPARE(form->Motion()->GlideCount(), 0);
+    auto window = DealtTable(kSeat3, {1, 1}, {0, 0});
+    QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
+    QTest::mouseClick(window->Picture(kStockImage), Qt::LeftButton);
+    QVERIFY(window->pauses.size() > 9);
+    QCOMPARE(window->Motion()->GlideCount(), 0);
 }
 
 void ComfortTest::SuitDialogAnswersToKeys_data() {
@@ -388,13 +388,13 @@ void ComfortTest::SuitDialogAnswersToKeys() {
     QFETCH(std::vector<int>, keys);
     QFETCH(int, suggestion);
     QFETCH(int, expected);
-    auto form = OpenTable(2, {});
-    SuitOrderDialog* dialog = form->SuitDialog();
+    auto window = OpenTable(2, {});
+    SuitOrderDialog* dialog = window->SuitDialog();
     bool answered = false;
     QTimer::singleShot(0, dialog, [&] {
         for (int key : keys)
             Press(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
-        QCOMPARE(dialog->HowSuit(), expected);
+        QCOMPARE(dialog->ChosenSuit(), expected);
         answered = true;
         Press(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
     });

@@ -71,10 +71,10 @@ class ComfortsTest : public QObject {
         if (portable) QVERIFY(WriteSettingsFile(kSettingsFileName, GameState(), {}).ok());
         const QString config = portable ? Start() : root_->filePath("config/lumo");
         const QString data = portable ? Start() : root_->filePath("data/lumo");
-        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
-        form->Command("SaveSettings")->trigger();
-        form->NewGame();
-        form->close();
+        auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        window->Command("SaveSettings")->trigger();
+        window->NewGame();
+        window->close();
         QCOMPARE(QFileInfo(config + "/lumo.ini").size(), qint64(kSettingsRecordSize));
         QVERIFY(QFileInfo(config + "/lumo-extra.ini").isFile());
         QVERIFY(QFileInfo(data + "/auto.lsf").isFile());
@@ -95,16 +95,16 @@ class ComfortsTest : public QObject {
         const QString config = root_->filePath("config/lumo");
         QByteArray iniOff;
         {
-            TableWindow form;
-            form.PrepareFirstGame();
-            QVERIFY(!form.StrongComputer());
-            QCOMPARE(form.ParametersBox()->StrongComputerCheckBox->text(),
+            TableWindow window;
+            window.PrepareFirstGame();
+            QVERIFY(!window.StrongComputer());
+            QCOMPARE(window.ParametersBox()->StrongComputerCheckBox->text(),
                      QString("Сильная игра компьютера"));
-            form.Command("SaveSettings")->trigger();
+            window.Command("SaveSettings")->trigger();
             iniOff = Bytes(config + "/lumo.ini");
-            form.ParametersBox()->StrongComputerCheckBox->click();
-            QVERIFY(form.StrongComputer());
-            form.Command("SaveSettings")->trigger();
+            window.ParametersBox()->StrongComputerCheckBox->click();
+            QVERIFY(window.StrongComputer());
+            window.Command("SaveSettings")->trigger();
             QCOMPARE(Bytes(config + "/lumo.ini"), iniOff);  // the 116 bytes do not change
             QCOMPARE(iniOff.size(), qsizetype(kSettingsRecordSize));
         }
@@ -117,11 +117,11 @@ class ComfortsTest : public QObject {
     // "Подсказывать ходы" is kept beside the settings too, and comes back at the next start.
     void HintOptionIsKeptInTheExtraFile() {
         {
-            TableWindow form;
-            form.PrepareFirstGame();
-            QVERIFY(form.ParametersBox()->HintMoves());
-            form.ParametersBox()->SetHintMoves(false);
-            form.Command("SaveSettings")->trigger();
+            TableWindow window;
+            window.PrepareFirstGame();
+            QVERIFY(window.ParametersBox()->HintMoves());
+            window.ParametersBox()->SetHintMoves(false);
+            window.Command("SaveSettings")->trigger();
         }
         TableWindow next;
         next.PrepareFirstGame();
@@ -131,20 +131,20 @@ class ComfortsTest : public QObject {
     // The option reaches the engine: with it every computer seat looks ahead, its search runs on
     // a thread of its own while the window waits, and the round is played out by the rules.
     void StrongComputersPlayARoundInTheWindow() {
-        auto form = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
-        form->ParametersBox()->SetAutoDeal(false);
-        form->ParametersBox()->SetTrackPosition(0);
-        form->ParametersBox()->SetStrongComputer(true);
-        form->ApplyParameters();
+        auto window = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
+        window->ParametersBox()->SetAutoDeal(false);
+        window->ParametersBox()->SetSliderPosition(0);
+        window->ParametersBox()->SetStrongComputer(true);
+        window->ApplyParameters();
         for (int seat = 1; seat <= kSeats; ++seat)
-            QVERIFY(form->Game().StrongSeatSet()[static_cast<size_t>(seat)]);
-        form->NewGame();
-        const GameState& s = form->State();
+            QVERIFY(window->Game().StrongSeatSet()[static_cast<size_t>(seat)]);
+        window->NewGame();
+        const GameState& s = window->State();
         QCOMPARE(s.ScoreHistory.size(), size_t{1});
-        QVERIFY(s.RoundOver);
-        form->ParametersBox()->SetStrongComputer(false);
-        form->ApplyParameters();
-        QVERIFY(!form->Game().StrongSeatSet()[1]);
+        QVERIFY(!s.RoundRunning());
+        window->ParametersBox()->SetStrongComputer(false);
+        window->ApplyParameters();
+        QVERIFY(!window->Game().StrongSeatSet()[1]);
     }
 
     // Unknown keys and values that do not parse leave the defaults; the file is not refused whole.
@@ -169,10 +169,10 @@ class ComfortsTest : public QObject {
         QFETCH(bool, strong);
         QFETCH(QRect, geometry);
         Put(root_->filePath("config/lumo/lumo-extra.ini"), text);
-        TableWindow form;
-        QCOMPARE(form.StrongComputer(), strong);
-        QCOMPARE(form.Extra().normalGeometry, geometry);
-        QVERIFY(form.Extra().lastFolder.isEmpty());
+        TableWindow window;
+        QCOMPARE(window.StrongComputer(), strong);
+        QCOMPARE(window.Extra().normalGeometry, geometry);
+        QVERIFY(window.Extra().lastFolder.isEmpty());
     }
 
     // The first save dialog opens in the data folder; the next ones, in this run and the next,
@@ -195,17 +195,17 @@ class ComfortsTest : public QObject {
             });
         };
         {
-            auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
-            form->NewGame();
+            auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
+            window->NewGame();
             answer(elsewhere + "/one.lsf");
-            form->Command("SaveGame")->trigger();
+            window->Command("SaveGame")->trigger();
             QCOMPARE(seen, root_->filePath("data/lumo"));
             QVERIFY(QFileInfo(elsewhere + "/one.lsf").isFile());
             answer({});
-            form->Command("SaveGame")->trigger();
+            window->Command("SaveGame")->trigger();
             QCOMPARE(seen, elsewhere);
-            form->ParametersBox()->SetAutoSave(false);
-            form->close();
+            window->ParametersBox()->SetAutoSave(false);
+            window->close();
         }
         auto next = OpenTable(2, {{0, 0}, {}, {1, 0}});
         answer({});
@@ -215,14 +215,14 @@ class ComfortsTest : public QObject {
     }
 
     void DesktopKeysDealAndQuitBesidesTheFunctionKeys() {
-        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
-        QApplication::setActiveWindow(form.get());
-        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(!form->State().GameOver);
-        QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
-        QVERIFY(!form->isVisible());
-        QCOMPARE(form->Command("NewGame")->shortcuts().value(0), QKeySequence(Qt::Key_F2));
-        QCOMPARE(form->Command("Quit")->shortcuts().value(0), QKeySequence(Qt::Key_F10));
+        auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(window->State().GameRunning());
+        QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->Command("NewGame")->shortcuts().value(0), QKeySequence(Qt::Key_F2));
+        QCOMPARE(window->Command("Quit")->shortcuts().value(0), QKeySequence(Qt::Key_F10));
     }
 
     void CommandLineAsksForUsageVersionOrAGame_data() {
@@ -279,28 +279,28 @@ class ComfortsTest : public QObject {
         const QString path = root_->filePath("start.lsf");
         Put(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
         ModalAnswerer answerer;
-        TableWindow form;
-        form.OpenAtStart(path);
-        form.PrepareFirstGame();
+        TableWindow window;
+        window.OpenAtStart(path);
+        window.PrepareFirstGame();
         QCOMPARE(answerer.lastText, damaged ? QString("Игра не загружена.") : QString());
-        QCOMPARE(form.State().GameOver, damaged);
-        if (!damaged) QCOMPARE(form.State().Hands[2][1], C(1, 10));
+        QCOMPARE(!window.State().GameRunning(), damaged);
+        if (!damaged) QCOMPARE(window.State().Hands[2][0], C(1, 10));
     }
 
     // A game of computers to its end: every seat in play counted once under its stored name,
     // one loser, each round won by someone, the final scores as lowest and highest.
     void StatisticsCountAFinishedGame() {
-        auto form = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
-        form->PlayersBox()->ComputerNameBox(2)->setCurrentIndex(1);
-        form->PlayersBox()->ComputerNameBox(3)->setCurrentIndex(2);
-        form->PlayersBox()->CopyInto(form->State());
+        auto window = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
+        window->PlayersBox()->ComputerNameBox(2)->setCurrentIndex(1);
+        window->PlayersBox()->ComputerNameBox(3)->setCurrentIndex(2);
+        window->PlayersBox()->CopyInto(window->State());
         ModalAnswerer answerer;
-        form->NewGame();
-        const GameState& s = form->State();
-        QVERIFY(s.GameOver);
+        window->NewGame();
+        const GameState& s = window->State();
+        QVERIFY(s.phase == Phase::GameOver);
         Statistics statistics;
-        QVERIFY(ReadStatisticsFile(form->Places().Statistics(), statistics).ok());
-        QCOMPARE(form->Places().Statistics(),
+        QVERIFY(ReadStatisticsFile(window->Places().Statistics(), statistics).ok());
+        QCOMPARE(window->Places().Statistics(),
                  root_->filePath("data/lumo/statistics").toStdString());
         QCOMPARE(statistics.players.size(), size_t(3));
         int lost = 0, rounds = 0;
@@ -318,17 +318,17 @@ class ComfortsTest : public QObject {
         QCOMPARE(rounds, int(s.ScoreHistory.size()));
 
         // The window shows them and clears them after the confirmation.
-        StatisticsWindow window(form->Places().Statistics());
-        QCOMPARE(window.Table()->rowCount(), 3);
-        QCOMPARE(window.Table()->item(0, 0)->text(), QString("Лумик"));
-        QCOMPARE(window.Table()->item(0, 1)->text(), QString("1"));
-        window.confirmClear = [] { return false; };
-        window.ClearButton()->click();
-        QCOMPARE(window.Table()->rowCount(), 3);
-        window.confirmClear = [] { return true; };
-        window.ClearButton()->click();
-        QCOMPARE(window.Table()->rowCount(), 0);
-        QVERIFY(ReadStatisticsFile(form->Places().Statistics(), statistics).ok());
+        StatisticsWindow shown(window->Places().Statistics());
+        QCOMPARE(shown.Table()->rowCount(), 3);
+        QCOMPARE(shown.Table()->item(0, 0)->text(), QString("Лумик"));
+        QCOMPARE(shown.Table()->item(0, 1)->text(), QString("1"));
+        shown.confirmClear = [] { return false; };
+        shown.ClearButton()->click();
+        QCOMPARE(shown.Table()->rowCount(), 3);
+        shown.confirmClear = [] { return true; };
+        shown.ClearButton()->click();
+        QCOMPARE(shown.Table()->rowCount(), 0);
+        QVERIFY(ReadStatisticsFile(window->Places().Statistics(), statistics).ok());
         QVERIFY(statistics.players.empty());
     }
 
@@ -337,10 +337,10 @@ class ComfortsTest : public QObject {
     void DamagedStatisticsAreSetAsideAndStartedAfresh() {
         const QString path = root_->filePath("data/lumo/statistics");
         Put(path, "lumo-statistics 1\nЛумик\t2\t9\t0\t0\t0\n");  // more lost than played
-        auto form = OpenTable(2, {{1, 0}, {1, 0}, {1, 0}});
+        auto window = OpenTable(2, {{1, 0}, {1, 0}, {1, 0}});
         ModalAnswerer answerer;
-        form->NewGame();
-        QVERIFY(form->State().GameOver);
+        window->NewGame();
+        QVERIFY(!window->State().GameRunning());
         QCOMPARE(answerer.answered, 2);  // the message, then the result
         QCOMPARE(Bytes(path + ".damaged"), QByteArray("lumo-statistics 1\nЛумик\t2\t9\t0\t0\t0\n"));
         Statistics statistics;
@@ -360,9 +360,9 @@ class ComfortsTest : public QObject {
     }
     void DialogsOpenOverTheTableAtTheSamePlaceEveryTime() {
         QFETCH(QString, command);
-        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
-        form->move(40, 30);
-        const QWidget* area = form->centralWidget();
+        auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        window->move(40, 30);
+        const QWidget* area = window->centralWidget();
         const QPoint centre = QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).center();
         std::vector<QRect> seen;
         for (int opening = 0; opening < 3; ++opening) {
@@ -370,7 +370,7 @@ class ComfortsTest : public QObject {
                 seen.push_back(d->geometry());
                 d->reject();
             });
-            form->Command(command.toLatin1().constData())->trigger();
+            window->Command(command.toLatin1().constData())->trigger();
         }
         QCOMPARE(seen.size(), size_t(3));
         QCOMPARE(seen[1], seen[0]);
@@ -414,12 +414,12 @@ class ComfortsTest : public QObject {
     // In the window: the help of a table that fills the screen lies on the screen, at its right
     // edge.
     void HelpOfATableFillingTheScreenLiesAtItsRightEdge() {
-        auto form = OpenTable(2, {{0, 0}, {}, {1, 0}});
-        const QRect screen = form->screen()->availableGeometry();
-        form->setGeometry(screen);
-        form->ShowRules();
-        QVERIFY(form->Help() != nullptr && form->Help()->isVisible());
-        const QRect help = form->Help()->frameGeometry();
+        auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        const QRect screen = window->screen()->availableGeometry();
+        window->setGeometry(screen);
+        window->ShowRules();
+        QVERIFY(window->Help() != nullptr && window->Help()->isVisible());
+        const QRect help = window->Help()->frameGeometry();
         QVERIFY2(screen.contains(help), qPrintable(QString("%1,%2 %3x%4")
                                                        .arg(help.x())
                                                        .arg(help.y())

@@ -10,29 +10,26 @@ using namespace lumo::testing;
 
 namespace {
 
-// Ends a round as the engine sees it: `out` went out by laying `last`; every other seat in play
-// holds the cards given for it.
-void ScoreRoundOn(TableWindow& form, int out, int last, std::map<int, std::vector<int>> hands) {
-    GameState& s = form.State();
+// Ends a round as the table sees it: `out` goes out by laying `last` on the pile its dealer
+// emptied; every other seat in play holds the cards given for it.
+void ScoreRoundOn(TableWindow& window, int out, int last, std::map<int, std::vector<int>> hands) {
+    GameState& s = window.State();
     for (auto& hand : s.Hands)
         hand.fill(0);
     s.HandCount.fill(0);
-    s.SlotTag.fill(0);
+    hands[out] = {last};
     for (const auto& [seat, cards] : hands) {
         int slot = 0;
-        for (int card : cards) {
-            s.Hands[seat][++slot] = card;
-            s.SlotTag[HandImage(seat, slot)] = slot;
-            ++s.HandCount[seat];
-        }
+        for (int card : cards)
+            s.Hands[seat][slot++] = card;
+        s.HandCount[seat] = slot;
     }
     s.Pile.fill(0);
-    s.Pile[0] = last;
-    s.PileCount = 1;
+    s.PileCount = 0;
+    s.OrderedSuit = 0;
     s.CurrentPlayer = out;
-    s.RoundOver = true;
-    s.GameOver = false;
-    form.Game().ScoreRound(0);
+    s.phase = Phase::MustLay;
+    QVERIFY(window.Game().Play(Move::Lay(last)));
 }
 
 int NormalWidth(const ScoreGrid& grid, int columns) {
@@ -64,53 +61,53 @@ void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow_data() {
 void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow() {
     QFETCH(int, players);
     QFETCH(QList<int>, seats);
-    auto form = OpenTable(players, {{1, 0}, {1, 0}, {0, 0}, {1, 0}});
-    form->State().CompNameIndex = {0, 1, 2, 0, 2};
-    form->State().PlayerNames[3] = "\xc2\xe0\xf1\xff";  // "Вася" in Windows-1251
-    form->PlayersBox()->SetFrom(form->State());
-    form->Game().ResetTable();
-    const ScoreGrid& grid = *form->ScoreTable();
+    auto window = OpenTable(players, {{1, 0}, {1, 0}, {0, 0}, {1, 0}});
+    window->State().ComputerNameIndex = {0, 1, 2, 0, 2};
+    window->State().PlayerNames[3] = "\xc2\xe0\xf1\xff";  // "Вася" in Windows-1251
+    window->PlayersBox()->SetFrom(window->State());
+    window->Game().ResetTable();
+    const ScoreGrid& grid = *window->ScoreTable();
     QCOMPARE(grid.ColumnCount(), players);
     QCOMPARE(grid.RowCount(), 2);
     QVERIFY(grid.BodyBlank());
     QCOMPARE(grid.ColumnWidth(), NormalWidth(grid, players));
     for (int c = 0; c < players; ++c) {
-        QCOMPARE(grid.CellText(c, 0), QString::fromStdString(form->SeatName(seats[c])));
+        QCOMPARE(grid.CellText(c, 0), QString::fromStdString(window->SeatName(seats[c])));
         QCOMPARE(grid.CellText(c, 1), QString());
     }
     QCOMPARE(grid.CellText(players == 2 ? 1 : 2, 0), QStringLiteral("Вася"));
 }
 
 void ScoreGridTest::RoundsFillRowsWithNumbersAndLetters() {
-    auto form = OpenTable(3, {});
-    const ScoreGrid& grid = *form->ScoreTable();
-    GameState& s = form->State();
+    auto window = OpenTable(3, {});
+    const ScoreGrid& grid = *window->ScoreTable();
+    GameState& s = window->State();
 
-    ScoreRoundOn(*form, 1, CardId(kSpades, kQueen), {{2, {kNine}}, {3, {kNine}}});
+    ScoreRoundOn(*window, 1, CardId(kSpades, kQueen), {{2, {kNine}}, {3, {kNine}}});
     QCOMPARE(grid.RowCount(), 2);  // the blank row took the first round
     QVERIFY(!grid.BodyBlank());
     QCOMPARE(grid.CellText(0, 1), QStringLiteral("-20"));
     QCOMPARE(grid.CellText(1, 1), QStringLiteral("0"));
-    QCOMPARE(form->PointsLabel(1)->text(), QStringLiteral("-20"));
+    QCOMPARE(window->PointsLabel(1)->text(), QStringLiteral("-20"));
 
     s.Scores[2] = 95;
     s.Losses[2] = 1;
-    ScoreRoundOn(*form, 3, CardId(kClubs, 10), {{1, {kNine}}, {2, {CardId(kHearts, kAce)}}});
+    ScoreRoundOn(*window, 3, CardId(kClubs, 10), {{1, {kNine}}, {2, {CardId(kHearts, kAce)}}});
     QCOMPARE(grid.RowCount(), 3);
     QCOMPARE(grid.CellPicture(1, 2), QStringLiteral("LET2"));
     QCOMPARE(grid.CellText(1, 2), QString());
     QCOMPARE(grid.CellText(0, 2), QStringLiteral("-20"));
 
-    ScoreRoundOn(*form, 3, CardId(kClubs, 10), {{1, {kNine}}, {2, {CardId(kHearts, 10)}}});
+    ScoreRoundOn(*window, 3, CardId(kClubs, 10), {{1, {kNine}}, {2, {CardId(kHearts, 10)}}});
     QCOMPARE(grid.CellText(1, 3), QStringLiteral("10"));  // a number again after the letters
     QCOMPARE(grid.CellPicture(1, 3), QString());
 }
 
 void ScoreGridTest::TwentyFifthRowNarrowsAndNewRowsStayInView() {
-    auto form = OpenTable(4, {});
-    const ScoreGrid& grid = *form->ScoreTable();
+    auto window = OpenTable(4, {});
+    const ScoreGrid& grid = *window->ScoreTable();
     for (int round = 1; round <= 30; ++round) {
-        ScoreRoundOn(*form, 1, CardId(kClubs, 10), {{2, {kNine}}, {3, {kNine}}, {4, {kNine}}});
+        ScoreRoundOn(*window, 1, CardId(kClubs, 10), {{2, {kNine}}, {3, {kNine}}, {4, {kNine}}});
         const int width = grid.width() - 3 - (round >= 25 ? 20 : 2);
         QCOMPARE(grid.ColumnWidth(), width / 4);
         QCOMPARE(grid.RowCount(), round == 1 ? 2 : round + 1);
@@ -120,14 +117,14 @@ void ScoreGridTest::TwentyFifthRowNarrowsAndNewRowsStayInView() {
 }
 
 void ScoreGridTest::RestoredHistoryRebuildsRowsAndWidths() {
-    auto form = OpenTable(3, {});
-    form->ScoreTableRestore(3, 30);
-    QCOMPARE(form->ScoreTable()->RowCount(), 31);
-    QVERIFY(form->ScoreTable()->IsNarrow());
-    form->ScoreTableRestore(3, 0);
-    QCOMPARE(form->ScoreTable()->RowCount(), 2);
-    QVERIFY(form->ScoreTable()->BodyBlank());
-    QCOMPARE(form->ScoreTable()->ColumnWidth(), NormalWidth(*form->ScoreTable(), 3));
+    auto window = OpenTable(3, {});
+    window->ScoreTable()->Restore(3, 30);
+    QCOMPARE(window->ScoreTable()->RowCount(), 31);
+    QVERIFY(window->ScoreTable()->IsNarrow());
+    window->ScoreTable()->Restore(3, 0);
+    QCOMPARE(window->ScoreTable()->RowCount(), 2);
+    QVERIFY(window->ScoreTable()->BodyBlank());
+    QCOMPARE(window->ScoreTable()->ColumnWidth(), NormalWidth(*window->ScoreTable(), 3));
 }
 
 QTEST_MAIN(ScoreGridTest)

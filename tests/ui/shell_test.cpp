@@ -16,8 +16,8 @@ using namespace lumo::testing;
 namespace {
 
 // Whether a command is on in the enable set of the moment.
-bool On(TableWindow& form, const char* name) {
-    return form.Command(name)->isEnabled();
+bool On(TableWindow& window, const char* name) {
+    return window.Command(name)->isEnabled();
 }
 
 struct MenuState {
@@ -25,9 +25,9 @@ struct MenuState {
     bool operator==(const MenuState&) const = default;
 };
 
-MenuState Menus(TableWindow& form) {
-    return {On(form, "ChoosePlayers"), On(form, "EndGame"), On(form, "SaveGame"),
-            On(form, "NewGame"), On(form, "LoadGame")};
+MenuState Menus(TableWindow& window) {
+    return {On(window, "ChoosePlayers"), On(window, "EndGame"), On(window, "SaveGame"),
+            On(window, "NewGame"), On(window, "LoadGame")};
 }
 
 constexpr MenuState kNoGame{true, false, false, true, true};
@@ -72,96 +72,97 @@ class ShellTest : public QObject {
 };
 
 void ShellTest::StartUpOffersANewGameOnly() {
-    TableWindow form;
-    form.ShowAtStart();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTRY_VERIFY(form.State().GameOver);
-    QTRY_COMPARE(Menus(form), kNoGame);
-    QCOMPARE(form.windowTitle(), QStringLiteral("ЛУМО"));
-    QVERIFY(!form.PassButton()->isVisible());
-    QVERIFY(form.DealButton()->isVisible());
-    QCOMPARE(form.Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-    QCOMPARE(form.ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Window));
-    QCOMPARE(form.ScoreTable()->RowCount(), 2);
-    QCOMPARE(form.State().AnimDelay, 300);
+    TableWindow window;
+    window.ShowAtStart();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(!window.State().GameRunning());
+    QTRY_COMPARE(Menus(window), kNoGame);
+    QCOMPARE(window.windowTitle(), QStringLiteral("ЛУМО"));
+    QVERIFY(!window.PassButton()->isVisible());
+    QVERIFY(window.DealButton()->isVisible());
+    QCOMPARE(window.Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+    QCOMPARE(window.ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Window));
+    QCOMPARE(window.ScoreTable()->RowCount(), 2);
+    QCOMPARE(window.State().AnimDelay, 300);
     for (const char* always : {"Quit", "ShowRules"})
-        QVERIFY(form.Command(always)->isEnabled());
-    QVERIFY(form.Command("NewGame")->isEnabled() && !form.Command("EndGame")->isEnabled());
+        QVERIFY(window.Command(always)->isEnabled());
+    QVERIFY(window.Command("NewGame")->isEnabled() && !window.Command("EndGame")->isEnabled());
     // A greyed-out command ignores its key.
     int asked = 0;
-    form.confirmAbandon = [&] { return ++asked, true; };
-    QTest::keyClick(&form, Qt::Key_F3);
+    window.confirmAbandon = [&] { return ++asked, true; };
+    QTest::keyClick(&window, Qt::Key_F3);
     QCOMPARE(asked, 0);
 }
 
 void ShellTest::F2DealsAndLocksTheSetupUntilTheGameEnds() {
-    auto form = OpenTable(3, {{}, {}, {}});
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form.get(), Qt::Key_F2);
-    QVERIFY(!form->State().GameOver);
-    QCOMPARE(Menus(*form), kInGame);
-    QCOMPARE(form->ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Base));
-    const auto hands = form->State().Hands;
-    QTest::keyClick(form.get(), Qt::Key_F2);  // disabled now: no second deal
-    QVERIFY(form->State().Hands == hands);
+    auto window = OpenTable(3, {{}, {}, {}});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    QVERIFY(window->State().GameRunning());
+    QCOMPARE(Menus(*window), kInGame);
+    QCOMPARE(window->ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Base));
+    const auto hands = window->State().Hands;
+    QTest::keyClick(window.get(), Qt::Key_F2);  // disabled now: no second deal
+    QVERIFY(window->State().Hands == hands);
 
-    form->confirmAbandon = [] { return true; };
-    QTest::keyClick(form.get(), Qt::Key_F3);
-    QVERIFY(form->State().GameOver);
-    QCOMPARE(Menus(*form), kNoGame);
+    window->confirmAbandon = [] { return true; };
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    QVERIFY(!window->State().GameRunning());
+    QCOMPARE(Menus(*window), kNoGame);
 }
 
 void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
-    auto form = OpenTable(4, {{1, 1}, {1, 0}, {1, 1}, {1, 0}});
+    auto window = OpenTable(4, {{1, 1}, {1, 0}, {1, 1}, {1, 0}});
     bool playersOnBehindTheBox = false;
     bool newGameOffBehindTheBox = true;
     ModalAnswerer answerer;
     // Looked at while the box is open: a separate timer could lose the race to the answer.
     answerer.beforeAnswer = [&](QWidget*) {
-        playersOnBehindTheBox = On(*form, "ChoosePlayers");
-        newGameOffBehindTheBox = !On(*form, "NewGame");
+        playersOnBehindTheBox = On(*window, "ChoosePlayers");
+        newGameOffBehindTheBox = !On(*window, "NewGame");
     };
 
-    form->NewGame();
+    window->NewGame();
 
-    const GameState& s = form->State();
-    QVERIFY(s.GameOver);
+    const GameState& s = window->State();
+    QVERIFY(!s.GameRunning());
     QCOMPARE(answerer.answered, 1);
     QVERIFY(answerer.lastText.startsWith(QStringLiteral("Игра окончена!")));
     QVERIFY(playersOnBehindTheBox && newGameOffBehindTheBox);
-    QCOMPARE(Menus(*form), kNoGame);
-    QVERIFY(!form->DealButton()->isVisible());
+    QCOMPARE(Menus(*window), kNoGame);
+    QVERIFY(!window->DealButton()->isVisible());
     QVERIFY(std::any_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
     QVERIFY(s.ScoreHistory.size() >= 4);
-    QCOMPARE(form->ScoreTable()->RowCount(), static_cast<int>(s.ScoreHistory.size()) + 1);
+    QCOMPARE(window->ScoreTable()->RowCount(), static_cast<int>(s.ScoreHistory.size()) + 1);
     // A round after round in one chain, yet the stack stays where it was.
-    QVERIFY2(form->deepestStack < 64 * 1024, QByteArray::number(qint64(form->deepestStack)));
-    QVERIFY(form->pauses.size() > 500);
-    qInfo() << "rounds" << s.ScoreHistory.size() << "pauses" << form->pauses.size() << "stack"
-            << form->deepestStack << "pile paints" << form->Picture(kPileImage)->PaintCount();
+    QVERIFY2(window->deepestStack < 64 * 1024, QByteArray::number(qint64(window->deepestStack)));
+    QVERIFY(window->pauses.size() > 500);
+    qInfo() << "rounds" << s.ScoreHistory.size() << "pauses" << window->pauses.size() << "stack"
+            << window->deepestStack << "pile paints" << window->Picture(kPileImage)->PaintCount();
     // Every picture change was painted as it happened.
-    QVERIFY(form->Picture(kPileImage)->PaintCount() > static_cast<int>(s.ScoreHistory.size()) * 4);
+    QVERIFY(window->Picture(kPileImage)->PaintCount() >
+            static_cast<int>(s.ScoreHistory.size()) * 4);
 }
 
 void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
-    auto form = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    auto window = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
     bool closeAskedDuringChain = false;
-    QTimer::singleShot(0, form.get(), [&] {
-        closeAskedDuringChain = form->ChainRunning();
-        form->close();
+    QTimer::singleShot(0, window.get(), [&] {
+        closeAskedDuringChain = window->ChainRunning();
+        window->close();
     });
-    form->NewGame();
+    window->NewGame();
     QVERIFY(closeAskedDuringChain);
-    QVERIFY(!form->State().GameOver);  // the game was left, not played out
-    QVERIFY(form->State().ScoreHistory.size() < 3);
-    QTRY_VERIFY(!form->isVisible());
-    QVERIFY(CheckRoundInvariants(form->State()).empty() || form->State().RoundOver);
+    QVERIFY(window->State().GameRunning());  // the game was left, not played out
+    QVERIFY(window->State().ScoreHistory.size() < 3);
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(CheckRoundInvariants(window->State()).empty() || !window->State().RoundRunning());
 }
 
 void ShellTest::CloseWithoutAChainClosesAtOnce() {
-    auto form = OpenTable(2, {});
-    form->Command("Quit")->trigger();
-    QVERIFY(!form->isVisible());
+    auto window = OpenTable(2, {});
+    window->Command("Quit")->trigger();
+    QVERIFY(!window->isVisible());
 }
 
 void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove_data() {
@@ -182,47 +183,48 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
     QFETCH(Ask, ask);
     QFETCH(bool, betweenRounds);
     InTemporaryFolder folder;
-    auto form = OpenTable(4, {{1, 0}, {1, 1}, {1, 0}, {1, 0}});
-    form->ParametersBox()->SetAutoSave(true);
-    form->ParametersBox()->SetAutoDeal(true);
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    const GameState& s = form->State();
+    auto window = OpenTable(4, {{1, 0}, {1, 1}, {1, 0}, {1, 0}});
+    window->ParametersBox()->SetAutoSave(true);
+    window->ParametersBox()->SetAutoDeal(true);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const GameState& s = window->State();
 
     size_t pausesAtRequest = 0;
     size_t roundsAtRequest = 0;
-    form->atPause = [&] {
+    window->atPause = [&] {
         if (pausesAtRequest != 0) return;
-        const bool now = betweenRounds ? s.RoundOver && s.ScoreHistory.size() == 1 && !s.GameOver
-                                       : form->pauses.size() == 30;
+        const bool now = betweenRounds
+                             ? !s.RoundRunning() && s.ScoreHistory.size() == 1 && s.GameRunning()
+                             : window->pauses.size() == 30;
         if (!now) return;
-        pausesAtRequest = form->pauses.size();
+        pausesAtRequest = window->pauses.size();
         roundsAtRequest = s.ScoreHistory.size();
-        QWindow* window = form->windowHandle();
-        if (ask == Ask::CloseButton) QueueCloseRequest(window);
-        if (ask == Ask::F10) QueueKey(window, Qt::Key_F10);
-        if (ask == Ask::F3Yes || ask == Ask::F3No) QueueKey(window, Qt::Key_F3);
+        QWindow* handle = window->windowHandle();
+        if (ask == Ask::CloseButton) QueueCloseRequest(handle);
+        if (ask == Ask::F10) QueueKey(handle, Qt::Key_F10);
+        if (ask == Ask::F3Yes || ask == Ask::F3No) QueueKey(handle, Qt::Key_F3);
     };
     int asked = 0;
     bool askedDuringTheChain = false;
-    form->confirmAbandon = [&] {
+    window->confirmAbandon = [&] {
         ++asked;
-        askedDuringTheChain = form->ChainRunning();
+        askedDuringTheChain = window->ChainRunning();
         return ask == Ask::F3Yes;
     };
     ModalAnswerer answerer;  // the game over box, should the game be played out
 
-    form->NewGame();
+    window->NewGame();
 
     QVERIFY(pausesAtRequest > 0);
-    QVERIFY(!s.GameOver);
+    QVERIFY(s.GameRunning());
     QCOMPARE(s.ScoreHistory.size(), roundsAtRequest);
     // The move under way was finished without its pauses, and no other move followed.
-    QVERIFY2(form->pauses.size() - pausesAtRequest <= 8,
-             QByteArray::number(qint64(form->pauses.size() - pausesAtRequest)));
+    QVERIFY2(window->pauses.size() - pausesAtRequest <= 8,
+             QByteArray::number(qint64(window->pauses.size() - pausesAtRequest)));
     const GameState stopped = s;
 
     if (ask == Ask::CloseButton || ask == Ask::F10) {
-        QTRY_VERIFY(!form->isVisible());
+        QTRY_VERIFY(!window->isVisible());
         QCOMPARE(asked, 0);
         GameState back;
         lumo::Options options;
@@ -231,22 +233,22 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
         QCOMPARE(back.Pile, stopped.Pile);
         QCOMPARE(back.ScoreHistory, stopped.ScoreHistory);
         QCOMPARE(back.CurrentPlayer, stopped.CurrentPlayer);
-        QVERIFY(back.RoundOver == betweenRounds);
-        if (!stopped.RoundOver) QCOMPARE(CheckRoundInvariants(stopped), std::string());
+        QVERIFY(!back.RoundRunning() == betweenRounds);
+        if (stopped.RoundRunning()) QCOMPARE(CheckRoundInvariants(stopped), std::string());
         return;
     }
     QTRY_COMPARE(asked, 1);
     QVERIFY(!askedDuringTheChain);
-    QVERIFY(form->isVisible());
+    QVERIFY(window->isVisible());
     QVERIFY(!QFileInfo::exists(kAutoSaveFileName));
     if (ask == Ask::F3Yes) {
-        QVERIFY(s.GameOver);
-        QCOMPARE(Menus(*form), kNoGame);
+        QVERIFY(!s.GameRunning());
+        QCOMPARE(Menus(*window), kNoGame);
         QVERIFY(std::none_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
         return;
     }
     // Answered no: the computers play the game out.
-    QTRY_VERIFY(s.GameOver);
+    QTRY_VERIFY(!s.GameRunning());
     QVERIFY(std::any_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
     QVERIFY(s.ScoreHistory.size() > roundsAtRequest);
     QCOMPARE(answerer.answered, 1);
@@ -265,34 +267,34 @@ class KeyCounter : public QObject {
 // A key pressed while the computers play reaches nothing, then or later. (A letter: Space and
 // Enter lay cards once it is a person's turn.)
 void ShellTest::OtherInputDuringAPauseIsDropped() {
-    auto form = OpenTable(4, {{0, 0}, {1, 0}, {1, 0}, {1, 0}});
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    form->ScoreTable()->setFocus();
+    auto window = OpenTable(4, {{0, 0}, {1, 0}, {1, 0}, {1, 0}});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->ScoreTable()->setFocus();
     KeyCounter counter;
-    form->ScoreTable()->installEventFilter(&counter);
-    const GameState& s = form->State();
+    window->ScoreTable()->installEventFilter(&counter);
+    const GameState& s = window->State();
     bool queued = false;
-    form->atPause = [&] {
-        if (queued || s.PlayerKind[s.CurrentPlayer] != 1 || form->pauses.size() < 17) return;
+    window->atPause = [&] {
+        if (queued || s.PlayerKind[s.CurrentPlayer] != 1 || window->pauses.size() < 17) return;
         queued = true;
-        QueueKey(form->windowHandle(), Qt::Key_A);
+        QueueKey(window->windowHandle(), Qt::Key_A);
     };
-    form->NewGame();
+    window->NewGame();
     QVERIFY(queued);
     QCOMPARE(s.PlayerKind[s.CurrentPlayer], 0);
     // A key pressed now comes after the one pressed during the pause.
-    QueueKey(form->windowHandle(), Qt::Key_A);
+    QueueKey(window->windowHandle(), Qt::Key_A);
     QTRY_VERIFY(counter.presses > 0);
     QCOMPARE(counter.presses, 1);
 }
 
 // With the default names: a human without a name and computers all called "Лумик".
 void ShellTest::EveryNameShownIsFilledAndTellsTheSeatsApart() {
-    auto form = OpenTable(3, {{0, 0}, {1, 0}, {1, 0}});
+    auto window = OpenTable(3, {{0, 0}, {1, 0}, {1, 0}});
     const QStringList shown{"Игрок 1", "Лумик (2)", "Лумик (3)"};
     for (int seat = 1; seat <= 3; ++seat) {
-        QCOMPARE(form->NameLabel(seat)->text(), shown[seat - 1]);
-        QCOMPARE(form->ScoreTable()->CellText(seat - 1, 0), shown[seat - 1]);
+        QCOMPARE(window->NameLabel(seat)->text(), shown[seat - 1]);
+        QCOMPARE(window->ScoreTable()->CellText(seat - 1, 0), shown[seat - 1]);
     }
 
     auto computers = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
@@ -313,29 +315,29 @@ void ShellTest::EveryNameShownIsFilledAndTellsTheSeatsApart() {
 }
 
 void ShellTest::F1OpensThePageOfTheFocusedWindow() {
-    auto form = OpenTable(2, {});
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form->ScoreTable(), Qt::Key_F1);
-    QVERIFY(form->Help() && form->Help()->isVisible());
-    QCOMPARE(form->Help()->CurrentPage(), HelpPageOf(kHelpTable));
-    form->Help()->close();
+    auto window = OpenTable(2, {});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->ScoreTable(), Qt::Key_F1);
+    QVERIFY(window->Help() && window->Help()->isVisible());
+    QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpTable));
+    window->Help()->close();
 
-    QDialog players(form.get());
+    QDialog players(window.get());
     MarkHelpContext(&players, kHelpPlayers);
     auto* field = new QLabel(&players);
     QTest::keyClick(field, Qt::Key_F1);
-    QCOMPARE(form->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
-    form->Help()->close();
+    QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
+    window->Help()->close();
 
-    QDialog gameOver(form.get());  // no help of its own
+    QDialog gameOver(window.get());  // no help of its own
     QTest::keyClick(&gameOver, Qt::Key_F1);
-    QVERIFY(!form->Help()->isVisible());
+    QVERIFY(!window->Help()->isVisible());
 }
 
 void ShellTest::RulesOpenTheContents() {
-    auto form = OpenTable(2, {});
-    form->Command("ShowRules")->trigger();
-    QCOMPARE(form->Help()->CurrentPage(), HelpContentsPage());
+    auto window = OpenTable(2, {});
+    window->Command("ShowRules")->trigger();
+    QCOMPARE(window->Help()->CurrentPage(), HelpContentsPage());
     for (int context : {kHelpTable, kHelpPlayers, kHelpParameters, kHelpSuitOrder}) {
         QFile page(HelpPageOf(context).mid(3));  // "qrc:/..." -> ":/..."
         QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));

@@ -14,7 +14,7 @@ namespace {
 
 // Two players, seat 1 deals: seat 3 (a person, cards open) gets the odd cards of the stock and
 // moves first; the ten of hearts in its second slot fits the ten of spades turned up.
-std::unique_ptr<TestForm> DealtTwoPlayerTable(QSize windowSize) {
+std::unique_ptr<WatchedWindow> DealtTwoPlayerTable(QSize windowSize) {
     const std::vector<int> seat3 = {Id(kDiamonds, kKing), Id(kHearts, 10), Id(kClubs, 7),
                                     Id(kClubs, kQueen)};
     const std::vector<int> seat1 = {Id(kSpades, 6), Id(kDiamonds, 8), Id(kClubs, kAce),
@@ -26,12 +26,23 @@ std::unique_ptr<TestForm> DealtTwoPlayerTable(QSize windowSize) {
     }
     order.push_back(Id(kSpades, 10));
     order.push_back(Id(kDiamonds, 10));
-    auto form = OpenTable(2, {{0, 1}, {}, {0, 0}}, order);
-    form->resize(windowSize);
+    auto window = OpenTable(2, {{0, 1}, {}, {0, 0}}, order);
+    window->resize(windowSize);
     QCoreApplication::processEvents();
-    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
-    return form;
+    QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    return window;
 }
+
+// Where some pictures lie at the design size, one of each kind and a hand place of each seat:
+// the bottom seats' rows rise from the felt's foot, the top seats' fall from its head, and a
+// column is 74 wide, a row 37 high.
+const std::vector<std::pair<int, QRect>> kDesignPlaces = {
+    {HandImage(1, 0), {3, 433, 71, 96}},  {HandImage(2, 15), {225, 115, 71, 96}},
+    {HandImage(3, 5), {377, 41, 71, 96}}, {HandImage(4, 10), {451, 359, 71, 96}},
+    {kStockImage, {225, 218, 71, 96}},    {kPileImage, {303, 218, 71, 96}},
+    {kSuitImage, {381, 251, 33, 33}},     {MoveImage(1), {95, 269, 49, 49}},
+    {MoveImage(3), {454, 213, 49, 49}},
+};
 
 bool Near(QRect actual, QRect expected) {
     return std::abs(actual.left() - expected.left()) <= 1 &&
@@ -75,42 +86,43 @@ void TableScaleTest::TableScalesWithTheWindow() {
     QFETCH(int, ratio);
     if (qRound(qApp->devicePixelRatio()) != ratio)
         QSKIP("runs where the screen has this pixel ratio (ctest runs both)");
-    auto form = DealtTwoPlayerTable(screen / ratio);
-    QWidget* client = form->centralWidget();
-    const double scale = form->TableScale();
+    auto window = DealtTwoPlayerTable(screen / ratio);
+    QWidget* client = window->centralWidget();
+    const double scale = window->TableScale();
     QCOMPARE(scale, TableWindow::ScaleFor(client->size()));
     QVERIFY(scale >= TableWindow::kSmallestScale);
     if (screen.width() / ratio > 1000) QVERIFY(scale > 1.0);
 
-    const QRect felt = form->Felt()->geometry();
-    const QRect score = form->ScoreTable()->parentWidget()->geometry();
+    const QRect felt = window->Felt()->geometry();
+    const QRect score = window->ScoreTable()->parentWidget()->geometry();
     QVERIFY(client->rect().contains(felt));
     QVERIFY(client->rect().contains(score));
     QVERIFY(!felt.intersects(score));
     // The score table is the table's own size, not the rest of the window.
     QVERIFY(score.width() <= qRound(195 * scale) + 1);
-    QCOMPARE(form->ScoreTable()->RowHeight(), qRound(ScoreGrid::kRowHeight * scale));
+    QCOMPARE(window->ScoreTable()->RowHeight(), qRound(ScoreGrid::kRowHeight * scale));
 
-    for (int image = 1; image <= kLastImage; ++image) {
-        const QRect expected = Times(TableWindow::DesignRect(image), scale, form->TableOrigin());
-        const QRect actual = form->Picture(image)->geometry();
+    for (const auto& [image, place] : kDesignPlaces) {
+        const QRect expected = Times(place, scale, window->TableOrigin());
+        const QRect actual = window->Picture(image)->geometry();
         QVERIFY2(Near(actual, expected), qPrintable(QStringLiteral("picture %1").arg(image)));
-        QVERIFY(form->Felt()->rect().contains(actual));
     }
+    for (int image = 1; image <= kLastImage; ++image)
+        QVERIFY(window->Felt()->rect().contains(window->Picture(image)->geometry()));
     for (QWidget* control :
-         {static_cast<QWidget*>(form->PassButton()), static_cast<QWidget*>(form->DealButton())})
-        QVERIFY(form->Felt()->rect().contains(control->geometry()));
+         {static_cast<QWidget*>(window->PassButton()), static_cast<QWidget*>(window->DealButton())})
+        QVERIFY(window->Felt()->rect().contains(control->geometry()));
 
-    const int image = HandImage(3, 2);
-    const QPoint centre = form->Picture(image)->geometry().center();
-    QWidget* hit = form->Felt()->childAt(centre);
-    QCOMPARE(hit, form->Picture(image));
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(form->Felt(), centre));
-    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
+    const int image = HandImage(3, 1);
+    const QPoint centre = window->Picture(image)->geometry().center();
+    QWidget* hit = window->Felt()->childAt(centre);
+    QCOMPARE(hit, window->Picture(image));
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window->Felt(), centre));
+    QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
 
-    form->FinishPictures();
-    for (int shown : {kPileImage, HandImage(1, 1), MoveImage(1)}) {
-        CardPicture* picture = form->Picture(shown);
+    window->FinishPictures();
+    for (int shown : {kPileImage, HandImage(1, 0), MoveImage(1)}) {
+        CardPicture* picture = window->Picture(shown);
         QVERIFY(!picture->Empty());
         QCOMPARE(picture->Pixmap().size(), picture->size() * ratio);
         QCOMPARE(picture->Pixmap().deviceIndependentSize().toSize(), picture->size());
@@ -119,19 +131,19 @@ void TableScaleTest::TableScalesWithTheWindow() {
 
 // At the design size nothing moves: the felt is 597 wide and the cards 71 x 96.
 void TableScaleTest::DesignSizeKeepsTheDesign() {
-    auto form = OpenTable(4, {});
-    QCOMPARE(form->centralWidget()->size(), QSize(792, 531));
-    QCOMPARE(form->TableScale(), 1.0);
-    QCOMPARE(form->Felt()->width(), 597);
-    for (int image = 1; image <= kLastImage; ++image)
-        QCOMPARE(form->Picture(image)->geometry(), TableWindow::DesignRect(image));
+    auto window = OpenTable(4, {});
+    QCOMPARE(window->centralWidget()->size(), QSize(792, 531));
+    QCOMPARE(window->TableScale(), 1.0);
+    QCOMPARE(window->Felt()->width(), 597);
+    for (const auto& [image, place] : kDesignPlaces)
+        QCOMPARE(window->Picture(image)->geometry(), place);
 }
 
 // The dialog draws a border of its own, and no turn marker peeks out beside it.
 void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
-    auto form = OpenTable(4, {});
+    auto window = OpenTable(4, {});
     for (int seat = 1; seat <= kSeats; ++seat)
-        form->ShowPicture(MoveImage(seat), "YOURMOVE");
+        window->ShowPicture(MoveImage(seat), "YOURMOVE");
     ModalAnswerer answerer(QStringLiteral("OK"));
     bool seen = false;
     answerer.beforeAnswer = [&](QWidget* modal) {
@@ -143,24 +155,25 @@ void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
         for (QPoint edge : {QPoint(0, shot.height() / 2), QPoint(shot.width() - 1, 10),
                             QPoint(shot.width() / 2, shot.height() - 1)})
             QVERIFY(QColor(shot.pixel(edge)) != ground);
-        const QRect box(form->Felt()->mapFromGlobal(dialog->geometry().topLeft()), dialog->size());
+        const QRect box(window->Felt()->mapFromGlobal(dialog->geometry().topLeft()),
+                        dialog->size());
         for (int seat = 1; seat <= kSeats; ++seat) {
-            CardPicture* marker = form->Picture(MoveImage(seat));
+            CardPicture* marker = window->Picture(MoveImage(seat));
             QVERIFY(marker->Empty() || !marker->geometry().intersects(box));
         }
     };
-    form->ShowGameOver();
+    window->ShowGameOver();
     QVERIFY(seen);
 }
 
 // Once the game is over the score table turns grey; its letters show no white ground.
 void TableScaleTest::LettersTakeTheScoreTablesColour() {
-    auto form = OpenTable(4, {});
-    GameState& s = form->State();
+    auto window = OpenTable(4, {});
+    GameState& s = window->State();
     s.ScoreHistory = {{-1000, 50, 60, 70}};
-    form->ScoreTableRestore(4, 1);
-    form->ScoreTableSetColour(ScoreColour::Menu);
-    ScoreGrid* grid = form->ScoreTable();
+    window->ScoreTable()->Restore(4, 1);
+    window->ScoreTableSetColour(TableWindow::ScoreColour::Menu);
+    ScoreGrid* grid = window->ScoreTable();
     QCOMPARE(grid->CellPicture(0, 1), QStringLiteral("LET1"));
     const QImage shot = grid->viewport()->grab().toImage();
     const int pitch = grid->RowHeight() + ScoreGrid::kLineWidth;

@@ -16,16 +16,17 @@ const std::vector<int> kSeat1 = {Id(kSpades, 6), Id(kDiamonds, 8), Id(kClubs, kA
                                  Id(kHearts, 9)};
 const int kUpCard = Id(kSpades, 10);
 
-std::unique_ptr<TestForm> DealtTwoPlayerTable(int nextDraw = Id(kDiamonds, 10),
-                                              std::vector<int> seat3 = kSeat3) {
-    auto form = OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(seat3, kSeat1, kUpCard, nextDraw));
-    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
-    return form;
+std::unique_ptr<WatchedWindow> DealtTwoPlayerTable(int nextDraw = Id(kDiamonds, 10),
+                                                   std::vector<int> seat3 = kSeat3) {
+    auto window =
+        OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(seat3, kSeat1, kUpCard, nextDraw));
+    QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    return window;
 }
 
 // A point of a hand picture that no other picture of its column covers: its top strip.
-void ClickCard(TableWindow& form, int image, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(form.Picture(image), button, {}, QPoint(35, 10));
+void ClickCard(TableWindow& window, int image, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(window.Picture(image), button, {}, QPoint(35, 10));
 }
 
 }  // namespace
@@ -47,6 +48,7 @@ class TableWindowTest : public QObject {
     void CtrlF5TogglesPeekWhereverTheFocusIs_data();
     void PeekShowsHiddenCardsOnlyWhileOn();
     void AbandoningEmptiesTheTableAfterYes();
+    void NewBackGoesOnTheStockAndTheClosedHands();
     void BringFrontAndSendBackKeepColumnsStacked();
     void HandLaidOutAtOnceIsStackedAsInPlay();
 };
@@ -59,30 +61,30 @@ void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
     order.push_back(Id(kSpades, 7));
     order.push_back(19);
     order.push_back(20);
-    auto form = OpenTable(4, {{}, {}, {}, {0, 1}}, order);
-    QTest::mouseClick(form->DealButton(), Qt::LeftButton);
-    const GameState& s = form->State();
+    auto window = OpenTable(4, {{}, {}, {}, {0, 1}}, order);
+    QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    const GameState& s = window->State();
 
     for (int seat = 1; seat <= 4; ++seat) {
         const int held = seat == 2 ? 6 : 4;
         QCOMPARE(s.HandCount[seat], held);
-        for (int slot = 1; slot <= kHandSlots; ++slot) {
-            CardPicture* picture = form->Picture(HandImage(seat, slot));
-            const QString expected = slot > held ? QString()
-                                     : seat == 4 ? QStringLiteral("BROBOT")
-                                                 : Face(s.Hands[seat][slot]);
+        for (int slot = 0; slot < kHandSlots; ++slot) {
+            CardPicture* picture = window->Picture(HandImage(seat, slot));
+            const QString expected = slot >= held ? QString()
+                                     : seat == 4  ? QStringLiteral("BROBOT")
+                                                  : Face(s.Hands[seat][slot]);
             QCOMPARE(picture->PictureName(), expected);
         }
-        QVERIFY(StackingHolds(*form, seat));
+        QVERIFY(StackingHolds(*window, seat));
     }
-    QCOMPARE(s.Hands[2][5], 19);
-    QCOMPARE(s.Hands[1][1], 6);  // the fourth card of the stock
-    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(Id(kSpades, 7)));
-    QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-    QCOMPARE(form->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
-    QVERIFY(form->Picture(MoveImage(2))->Empty());
-    QVERIFY(!form->DealButton()->isVisible());
-    QVERIFY(!form->PassButton()->isVisible());
+    QCOMPARE(s.Hands[2][4], 19);
+    QCOMPARE(s.Hands[1][0], 6);  // the fourth card of the stock
+    QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(Id(kSpades, 7)));
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+    QCOMPARE(window->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
+    QVERIFY(window->Picture(MoveImage(2))->Empty());
+    QVERIFY(!window->DealButton()->isVisible());
+    QVERIFY(!window->PassButton()->isVisible());
 }
 
 void TableWindowTest::KeysPressTheFocusedDealButton_data() {
@@ -94,14 +96,14 @@ void TableWindowTest::KeysPressTheFocusedDealButton_data() {
 
 void TableWindowTest::KeysPressTheFocusedDealButton() {
     QFETCH(int, key);
-    auto form = OpenTable(2, {});
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    form->FocusDealButton();
-    QVERIFY(form->DealButton()->hasFocus());
-    QTest::keyClick(form->DealButton(), Qt::Key(key));
-    QVERIFY(!form->State().GameOver);
-    QCOMPARE(form->State().HandCount[1], 4);
-    QVERIFY(!form->DealButton()->isVisible());
+    auto window = OpenTable(2, {});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->DealButton()->setFocus();
+    QVERIFY(window->DealButton()->hasFocus());
+    QTest::keyClick(window->DealButton(), Qt::Key(key));
+    QVERIFY(window->State().GameRunning());
+    QCOMPARE(window->State().HandCount[1], 4);
+    QVERIFY(!window->DealButton()->isVisible());
 }
 
 void TableWindowTest::NamesBesideTheSeatsAreNeverCut_data() {
@@ -120,18 +122,18 @@ void TableWindowTest::NamesBesideTheSeatsAreNeverCut_data() {
 void TableWindowTest::NamesBesideTheSeatsAreNeverCut() {
     QFETCH(int, seat);
     QFETCH(QString, name);
-    auto form = OpenTable(4, {});
-    QLabel* label = form->NameLabel(seat);
-    form->SetNameLabel(seat, name.toStdString());
+    auto window = OpenTable(4, {});
+    QLabel* label = window->NameLabel(seat);
+    window->SetNameLabel(seat, name.toStdString());
     QCOMPARE(label->text(), name);
     QVERIFY(label->width() >= label->sizeHint().width());
-    const QRect felt = form->Felt()->rect().adjusted(1, 1, -1, -1);
+    const QRect felt = window->Felt()->rect().adjusted(1, 1, -1, -1);
     QVERIFY2(felt.contains(label->geometry()),
              qPrintable(QString::number(label->geometry().right())));
     if (name.size() <= 10)  // the longest name the files keep
-        QVERIFY(!label->geometry().intersects(form->Picture(MoveImage(seat))->geometry()));
+        QVERIFY(!label->geometry().intersects(window->Picture(MoveImage(seat))->geometry()));
     QVERIFY(label->font().pixelSize() >= 7);
-    form->SetNameLabel(seat, "Маша");  // a short name takes its place and face again
+    window->SetNameLabel(seat, "Маша");  // a short name takes its place and face again
     QCOMPARE(label->font().pixelSize(), 13);
     QCOMPARE(label->x(), seat <= 2 ? 6 : 518);
 }
@@ -141,42 +143,42 @@ void TableWindowTest::RefusedCardFlashesAndChangesNothing_data() {
     QTest::addColumn<int>("image");
     QTest::addColumn<QString>("restored");
     QTest::newRow("seat to move, card that does not fit")
-        << 3 << HandImage(3, 1) << Face(kSeat3[0]);
-    QTest::newRow("closed hand of a seat not to move") << 3 << HandImage(1, 1) << "BROBOT";
-    QTest::newRow("open hand of a seat not to move") << 1 << HandImage(3, 2) << Face(kSeat3[1]);
+        << 3 << HandImage(3, 0) << Face(kSeat3[0]);
+    QTest::newRow("closed hand of a seat not to move") << 3 << HandImage(1, 0) << "BROBOT";
+    QTest::newRow("open hand of a seat not to move") << 1 << HandImage(3, 1) << Face(kSeat3[1]);
 }
 
 void TableWindowTest::RefusedCardFlashesAndChangesNothing() {
     QFETCH(int, current);
     QFETCH(int, image);
     QFETCH(QString, restored);
-    auto form = DealtTwoPlayerTable();
-    form->State().CurrentPlayer = current;
-    const GameState before = form->State();
-    form->watched = image;
-    form->pauses.clear();
-    form->seenAtPauses.clear();
+    auto window = DealtTwoPlayerTable();
+    window->State().CurrentPlayer = current;
+    const GameState before = window->State();
+    window->watched = image;
+    window->pauses.clear();
+    window->seenAtPauses.clear();
 
-    ClickCard(*form, image);
+    ClickCard(*window, image);
 
-    QCOMPARE(form->pauses, std::vector<int>{kFlashMs});
-    QCOMPARE(form->seenAtPauses, std::vector<QString>{QStringLiteral("EMPTY")});
-    QCOMPARE(form->Picture(image)->PictureName(), restored);
-    const GameState& after = form->State();
+    QCOMPARE(window->pauses, std::vector<int>{kFlashMs});
+    QCOMPARE(window->seenAtPauses, std::vector<QString>{QStringLiteral("EMPTY")});
+    QCOMPARE(window->Picture(image)->PictureName(), restored);
+    const GameState& after = window->State();
     QVERIFY(after.Hands == before.Hands && after.Pile == before.Pile);
     QCOMPARE(after.CurrentPlayer, before.CurrentPlayer);
-    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(kUpCard));
+    QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(kUpCard));
 }
 
 void TableWindowTest::AcceptedCardGoesOnThePile() {
-    auto form = DealtTwoPlayerTable();
-    QCOMPARE(form->State().CurrentPlayer, 3);
-    ClickCard(*form, HandImage(3, 2));  // ten of hearts on the ten of spades
-    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
-    QVERIFY(form->Picture(HandImage(3, 2))->Empty());
-    QCOMPARE(form->State().CurrentPlayer, 1);
-    QCOMPARE(form->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
-    QVERIFY(form->Picture(MoveImage(3))->Empty());
+    auto window = DealtTwoPlayerTable();
+    QCOMPARE(window->State().CurrentPlayer, 3);
+    ClickCard(*window, HandImage(3, 1));  // ten of hearts on the ten of spades
+    QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
+    QVERIFY(window->Picture(HandImage(3, 1))->Empty());
+    QCOMPARE(window->State().CurrentPlayer, 1);
+    QCOMPARE(window->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
+    QVERIFY(window->Picture(MoveImage(3))->Empty());
 }
 
 void TableWindowTest::StockAndPassTakeTurns_data() {
@@ -192,38 +194,38 @@ void TableWindowTest::StockAndPassTakeTurns() {
     QFETCH(bool, mustPass);
     const std::vector<int> seat3 = {Id(kDiamonds, kKing), Id(kHearts, 8), Id(kClubs, 7),
                                     Id(kClubs, kQueen)};
-    auto form = DealtTwoPlayerTable(nextDraw, seat3);
-    GameState& s = form->State();
+    auto window = DealtTwoPlayerTable(nextDraw, seat3);
+    GameState& s = window->State();
     QCOMPARE(s.CurrentPlayer, 3);
-    QVERIFY(!form->PassButton()->isVisible());
+    QVERIFY(!window->PassButton()->isVisible());
 
-    ClickCard(*form, kStockImage);
-    QCOMPARE(s.Hands[3][5], nextDraw);
-    QCOMPARE(form->Picture(HandImage(3, 5))->PictureName(), Face(nextDraw));
-    QVERIFY(StackingHolds(*form, 3));
+    ClickCard(*window, kStockImage);
+    QCOMPARE(s.Hands[3][4], nextDraw);
+    QCOMPARE(window->Picture(HandImage(3, 4))->PictureName(), Face(nextDraw));
+    QVERIFY(StackingHolds(*window, 3));
     if (!mustPass) {
         QCOMPARE(s.CurrentPlayer, 1);
-        QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-        QVERIFY(!form->PassButton()->isVisible());
+        QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+        QVERIFY(!window->PassButton()->isVisible());
         return;
     }
-    QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT2"));
-    QVERIFY(form->PassButton()->isVisible() && form->PassButton()->isEnabled());
-    ClickCard(*form, kStockImage);  // one card a turn
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT2"));
+    QVERIFY(window->PassButton()->isVisible() && window->PassButton()->isEnabled());
+    ClickCard(*window, kStockImage);  // one card a turn
     QCOMPARE(s.HandCount[3], 5);
 
-    QTest::mouseClick(form->PassButton(), Qt::LeftButton);
+    QTest::mouseClick(window->PassButton(), Qt::LeftButton);
     QCOMPARE(s.CurrentPlayer, 1);
-    QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-    QVERIFY(!form->PassButton()->isVisible());
-    QCOMPARE(form->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+    QVERIFY(!window->PassButton()->isVisible());
+    QCOMPARE(window->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
 }
 
 void TableWindowTest::CtrlF5TogglesPeekWhereverTheFocusIs_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("toggles");
-    for (const char* target : {"window", "PassButton", "OkButton", "ScoreTable"}) {
+    for (const char* target : {"window", "PassButton", "DealButton", "ScoreTable"}) {
         QTest::addRow("Ctrl+F5 on %s", target) << target << int(Qt::ControlModifier) << true;
         QTest::addRow("F5 on %s", target) << target << int(Qt::NoModifier) << false;
         QTest::addRow("Ctrl+Shift+F5 on %s", target)
@@ -235,113 +237,142 @@ void TableWindowTest::CtrlF5TogglesPeekWhereverTheFocusIs() {
     QFETCH(QString, target);
     QFETCH(int, modifiers);
     QFETCH(bool, toggles);
-    auto form = OpenTable(2, {});
-    form->PassButton()->show();
-    QWidget* widget = target == "window"       ? static_cast<QWidget*>(form.get())
-                      : target == "PassButton" ? form->PassButton()
-                      : target == "OkButton"   ? form->DealButton()
-                                               : static_cast<QWidget*>(form->ScoreTable());
+    auto window = OpenTable(2, {});
+    window->PassButton()->show();
+    QWidget* widget = target == "window"       ? static_cast<QWidget*>(window.get())
+                      : target == "PassButton" ? window->PassButton()
+                      : target == "DealButton" ? window->DealButton()
+                                               : static_cast<QWidget*>(window->ScoreTable());
     QTest::keyClick(widget, Qt::Key_F5, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(form->State().PeekMode, toggles);
+    QCOMPARE(window->PeekMode(), toggles);
     QTest::keyClick(widget, Qt::Key_F5, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(form->State().PeekMode, false);
+    QCOMPARE(window->PeekMode(), false);
 }
 
 void TableWindowTest::PeekShowsHiddenCardsOnlyWhileOn() {
-    auto form = DealtTwoPlayerTable();  // seat 1 face down, seat 3 face up
+    auto window = DealtTwoPlayerTable();  // seat 1 face down, seat 3 face up
     auto peek = [&](int image) {
-        form->watched = image;
-        form->seenAtPauses.clear();
-        QTest::mousePress(form->Picture(image), Qt::RightButton, {}, QPoint(35, 10));
-        QTest::mouseRelease(form->Picture(image), Qt::RightButton, {}, QPoint(35, 10));
-        return form->seenAtPauses;
+        window->watched = image;
+        window->seenAtPauses.clear();
+        QTest::mousePress(window->Picture(image), Qt::RightButton, {}, QPoint(35, 10));
+        QTest::mouseRelease(window->Picture(image), Qt::RightButton, {}, QPoint(35, 10));
+        return window->seenAtPauses;
     };
     const std::vector<QString> nothing;
-    QCOMPARE(peek(HandImage(1, 1)), nothing);  // the peek is off
+    QCOMPARE(peek(HandImage(1, 0)), nothing);  // the peek is off
 
-    QTest::keyClick(form.get(), Qt::Key_F5, Qt::ControlModifier);
-    QCOMPARE(peek(HandImage(1, 1)), std::vector<QString>{Face(kSeat1[0])});
-    QCOMPARE(form->Picture(HandImage(1, 1))->PictureName(), QStringLiteral("BROBOT"));
-    QCOMPARE(peek(HandImage(3, 1)), nothing);  // face up anyway
-    QCOMPARE(peek(HandImage(1, 5)), nothing);  // no card
+    QTest::keyClick(window.get(), Qt::Key_F5, Qt::ControlModifier);
+    QCOMPARE(peek(HandImage(1, 0)), std::vector<QString>{Face(kSeat1[0])});
+    QCOMPARE(window->Picture(HandImage(1, 0))->PictureName(), QStringLiteral("BROBOT"));
+    QCOMPARE(peek(HandImage(3, 0)), nothing);  // face up anyway
+    QCOMPARE(peek(HandImage(1, 4)), nothing);  // no card
     QCOMPARE(peek(kStockImage), std::vector<QString>{Face(Id(kDiamonds, 10))});
-    QCOMPARE(form->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-    QCOMPARE(form->pauses.back(), kPeekMs);
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
+    QCOMPARE(window->pauses.back(), kPeekMs);
 }
 
 void TableWindowTest::AbandoningEmptiesTheTableAfterYes() {
-    auto form = DealtTwoPlayerTable();
-    form->State().PlayerKind[3] = 1;  // a computer name beside seat 3 ...
-    form->PlayersBox()->SetFrom(form->State());
-    form->SetNameLabel(3, form->SeatName(3));
-    form->SetPointsLabel(3, "12");  // ... and points of an earlier round
-    form->confirmAbandon = [] { return false; };
-    form->Command("EndGame")->trigger();
-    QVERIFY(!form->State().GameOver);
-    QCOMPARE(form->Picture(kPileImage)->PictureName(), Face(kUpCard));
+    auto window = DealtTwoPlayerTable();
+    window->State().PlayerKind[3] = 1;  // a computer name beside seat 3 ...
+    window->PlayersBox()->SetFrom(window->State());
+    window->SetNameLabel(3, window->SeatName(3));
+    window->SetPointsLabel(3, "12");  // ... and points of an earlier round
+    window->confirmAbandon = [] { return false; };
+    window->Command("EndGame")->trigger();
+    QVERIFY(window->State().GameRunning());
+    QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(kUpCard));
 
-    form->confirmAbandon = nullptr;
+    window->confirmAbandon = nullptr;
     ModalAnswerer answerer(QStringLiteral("Да"));
-    form->Command("EndGame")->trigger();
+    window->Command("EndGame")->trigger();
     QCOMPARE(answerer.lastText, QStringLiteral("Закончить игру?"));
-    const GameState& s = form->State();
-    QVERIFY(s.GameOver && s.RoundOver);
-    for (int image = 1; image <= kLastImage; ++image) {
-        QCOMPARE(form->Picture(image)->PictureName(),
+    const GameState& s = window->State();
+    QCOMPARE(s.phase, Phase::NoGame);
+    for (int image = 1; image <= kLastImage; ++image)
+        QCOMPARE(window->Picture(image)->PictureName(),
                  image == kStockImage ? QStringLiteral("BROBOT2") : QString());
-        if (image <= kHandSlots * kSeats) QCOMPARE(s.SlotTag[image], 0);
-    }
-    QCOMPARE(s.StockArmed, 0);
-    QVERIFY(!form->PassButton()->isVisible());
-    QCOMPARE(form->ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Window));
-    QVERIFY(form->Command("NewGame")->isEnabled());
-    QVERIFY(!form->Command("EndGame")->isEnabled());
-    QCOMPARE(form->NameLabel(3)->text(), QStringLiteral("Лумик"));
-    QCOMPARE(form->PointsLabel(3)->text(), QStringLiteral("12"));
+    // A click on where a card lay does nothing now.
+    ClickCard(*window, HandImage(3, 0));
+    QVERIFY(window->Picture(HandImage(3, 0))->Empty());
+    QVERIFY(!window->PassButton()->isVisible());
+    QCOMPARE(window->ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Window));
+    QVERIFY(window->Command("NewGame")->isEnabled());
+    QVERIFY(!window->Command("EndGame")->isEnabled());
+    QCOMPARE(window->NameLabel(3)->text(), QStringLiteral("Лумик"));
+    QCOMPARE(window->PointsLabel(3)->text(), QStringLiteral("12"));
 }
 
-// Seat 1 holds slots 1 to 9 and plays slot 5; the next card goes to slot 5 and lies behind
-// picture 1 and in front of picture 9.
+// A new back design shows on the stock, in its look (offered or dimmed), and on the face-down
+// cards while the round runs; once it is scored every hand stays face up.
+void TableWindowTest::NewBackGoesOnTheStockAndTheClosedHands() {
+    auto window = DealtTwoPlayerTable();  // seat 1 face down, seat 3 face up and to move
+    GameState& s = window->State();
+    s.BackDesign = 2;
+    window->ShowBackDesign();
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BFISH"));
+    for (int slot = 0; slot < 4; ++slot)
+        QCOMPARE(window->Picture(HandImage(1, slot))->PictureName(), QStringLiteral("BFISH"));
+    QVERIFY(window->Picture(HandImage(1, 4))->Empty());  // an empty place stays empty
+    QCOMPARE(window->Picture(HandImage(3, 0))->PictureName(), Face(kSeat3[0]));
+
+    ClickCard(*window, kStockImage);  // seat 3 draws; the ten of hearts still fits
+    s.BackDesign = 3;
+    window->ShowBackDesign();
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BCASTLE2"));
+
+    // Seat 3 goes out with its last card on a pile the dealer emptied.
+    for (int slot = 1; slot < kHandSlots; ++slot)
+        s.Hands[3][slot] = 0;
+    s.HandCount[3] = 1;
+    s.Pile.fill(0);
+    s.PileCount = 0;
+    s.phase = Phase::MustLay;
+    ClickCard(*window, HandImage(3, 0));
+    QCOMPARE(s.phase, Phase::RoundOver);
+    s.BackDesign = 4;
+    window->ShowBackDesign();
+    QCOMPARE(window->Picture(HandImage(1, 0))->PictureName(), Face(kSeat1[0]));
+    QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BBUNT2"));
+}
+
+// Seat 1 holds pictures 1 to 9 and plays picture 5; the next card goes to picture 5 and lies
+// behind picture 1 and in front of picture 9.
 void TableWindowTest::BringFrontAndSendBackKeepColumnsStacked() {
-    auto form = OpenTable(2, {});
-    GameState& s = form->State();
-    for (int slot = 1; slot <= 9; ++slot) {
-        s.Hands[1][slot] = slot;
-        s.SlotTag[HandImage(1, slot)] = slot;
-        form->ShowPicture(HandImage(1, slot), CardPictureName(slot));
-        form->BringFront(HandImage(1, slot), 1);
+    auto window = OpenTable(2, {});
+    GameState& s = window->State();
+    for (int slot = 0; slot < 9; ++slot) {
+        s.Hands[1][slot] = slot + 1;
+        window->ShowPicture(HandImage(1, slot), CardPictureName(slot + 1));
+        window->BringFront(HandImage(1, slot), 1);
     }
-    QVERIFY(StackingHolds(*form, 1));
-    const QObjectList& order = form->Felt()->children();
-    auto index = [&](int image) { return order.indexOf(form->Picture(image)); };
+    QVERIFY(StackingHolds(*window, 1));
+    const QObjectList& order = window->Felt()->children();
+    auto index = [&](int image) { return order.indexOf(window->Picture(image)); };
 
-    s.Hands[1][5] = 0;
-    s.SlotTag[5] = 0;
-    form->ClearPicture(5);
-    form->SendBack(5, 1);
-    QVERIFY(StackingHolds(*form, 1));
+    s.Hands[1][4] = 0;
+    window->ClearPicture(5);
+    window->SendBack(5, 1);
+    QVERIFY(StackingHolds(*window, 1));
 
-    s.Hands[1][5] = 20;
-    s.SlotTag[5] = 5;
-    form->ShowPicture(5, CardPictureName(20));
-    form->BringFront(5, 1);
-    QVERIFY(StackingHolds(*form, 1));
+    s.Hands[1][4] = 20;
+    window->ShowPicture(5, CardPictureName(20));
+    window->BringFront(5, 1);
+    QVERIFY(StackingHolds(*window, 1));
     QVERIFY(index(1) > index(5) && index(5) > index(9));
 }
 
 // A restored game lays a hand out in one go; seat 3 sits at the top, so its second row must come
 // in front of the first although the window was created the other way round.
 void TableWindowTest::HandLaidOutAtOnceIsStackedAsInPlay() {
-    auto form = OpenTable(2, {});
-    GameState& s = form->State();
-    for (int slot = 1; slot <= 8; ++slot) {
-        s.Hands[3][slot] = slot;
-        s.SlotTag[HandImage(3, slot)] = slot;
-        form->ShowPicture(HandImage(3, slot), CardPictureName(slot));
+    auto window = OpenTable(2, {});
+    GameState& s = window->State();
+    for (int slot = 0; slot < 8; ++slot) {
+        s.Hands[3][slot] = slot + 1;
+        window->ShowPicture(HandImage(3, slot), CardPictureName(slot + 1));
     }
-    QVERIFY(!StackingHolds(*form, 3));
-    form->StackHand(3);
-    QVERIFY(StackingHolds(*form, 3));
+    QVERIFY(!StackingHolds(*window, 3));
+    window->StackHand(3);
+    QVERIFY(StackingHolds(*window, 3));
 }
 
 QTEST_MAIN(TableWindowTest)

@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "model/timings.h"
 #include "recording_view.h"
+#include "resources/picture_names.h"
 #include "table_fixture.h"
 #include "ui/card_picture.h"
 #include "ui/dialogs/game_over_dialog.h"
@@ -23,9 +25,10 @@
 
 namespace lumo::testing {
 
-class TestForm : public TableWindow {
+class WatchedWindow : public TableWindow {
   public:
-    explicit TestForm(std::vector<int> positions) : TableWindow(MakeSource(std::move(positions))) {}
+    explicit WatchedWindow(std::vector<int> positions)
+        : TableWindow(MakeSource(std::move(positions))) {}
 
     int watched = 0;                    // picture whose content each pause notes
     std::vector<QString> seenAtPauses;  // what it showed
@@ -60,13 +63,13 @@ struct Seat {
 
 // A window after its first activation, set up for `players` seats as the players dialog would
 // leave it, with the first cards of the stock in the given order.
-inline std::unique_ptr<TestForm> OpenTable(int players, std::vector<Seat> seats,
-                                           const std::vector<int>& firstStockCards = {}) {
-    auto form = std::make_unique<TestForm>(firstStockCards.empty() ? std::vector<int>{}
-                                                                   : StockOrder(firstStockCards));
-    form->show();  // at the design size, where the table's scale is 1
-    form->PrepareFirstGame();
-    GameState& s = form->State();
+inline std::unique_ptr<WatchedWindow> OpenTable(int players, std::vector<Seat> seats,
+                                                const std::vector<int>& firstStockCards = {}) {
+    auto window = std::make_unique<WatchedWindow>(
+        firstStockCards.empty() ? std::vector<int>{} : StockOrder(firstStockCards));
+    window->show();  // at the design size, where the table's scale is 1
+    window->PrepareFirstGame();
+    GameState& s = window->State();
     s.AnimDelay = 0;
     s.PlayerCount = players;
     for (int seat = 1; seat <= kSeats; ++seat) {
@@ -74,9 +77,9 @@ inline std::unique_ptr<TestForm> OpenTable(int players, std::vector<Seat> seats,
         s.PlayerKind[seat] = setup.kind;
         s.CardsClosed[seat] = setup.closed;
     }
-    form->PlayersBox()->SetFrom(s);  // the names on the table come from the players dialog
-    form->Game().ResetTable();
-    return form;
+    window->PlayersBox()->SetFrom(s);  // the names on the table come from the players dialog
+    window->Game().ResetTable();
+    return window;
 }
 
 // Answers every modal box that opens with the button of the given text (or closes it).
@@ -120,18 +123,18 @@ inline void LayTwoCardsEach(Table& t) {
     t.Hand(2, {C(1, 10), C(3, 6)});
     t.Hand(3, {C(1, kQueen), C(2, 7)});
     t.StockRest();
-    t.state.MayDraw = false;
+    t.state.phase = Phase::Drawn;
 }
 
 // Within one column of a seat, of two pictures that show a card the one lower on the screen
 // lies in front (later among the table's children).
-inline bool StackingHolds(const TableWindow& form, int seat) {
-    const QObjectList order = const_cast<TableWindow&>(form).Felt()->children();
+inline bool StackingHolds(const TableWindow& window, int seat) {
+    const QObjectList order = const_cast<TableWindow&>(window).Felt()->children();
     for (int column = 0; column < 4; ++column) {
-        for (int a = column + 1; a <= kHandSlots; a += 4) {
-            for (int b = a + 4; b <= kHandSlots; b += 4) {
-                CardPicture* pa = form.Picture(HandImage(seat, a));
-                CardPicture* pb = form.Picture(HandImage(seat, b));
+        for (int a = column; a < kHandSlots; a += 4) {
+            for (int b = a + 4; b < kHandSlots; b += 4) {
+                CardPicture* pa = window.Picture(HandImage(seat, a));
+                CardPicture* pb = window.Picture(HandImage(seat, b));
                 if (pa->Empty() || pb->Empty()) continue;
                 CardPicture* lower = pa->y() > pb->y() ? pa : pb;
                 CardPicture* upper = lower == pa ? pb : pa;

@@ -46,18 +46,18 @@ struct TableLook {
     bool operator==(const TableLook&) const = default;
 };
 
-TableLook LookOf(TableWindow& form, bool withPoints = true) {
+TableLook LookOf(TableWindow& window, bool withPoints = true) {
     TableLook look{};
     for (int image = 1; image <= kLastImage; ++image)
-        look.pictures.push_back(form.Picture(image)->PictureName());
+        look.pictures.push_back(window.Picture(image)->PictureName());
     for (int seat = 1; seat <= kSeats; ++seat) {
-        look.names.push_back(form.NameLabel(seat)->text());
-        look.points.push_back(withPoints ? form.PointsLabel(seat)->text() : QString());
+        look.names.push_back(window.NameLabel(seat)->text());
+        look.points.push_back(withPoints ? window.PointsLabel(seat)->text() : QString());
     }
-    look.passVisible = !form.PassButton()->isHidden();
-    look.passEnabled = form.PassButton()->isEnabled();
-    look.dealVisible = !form.DealButton()->isHidden();
-    const ScoreGrid& grid = *form.ScoreTable();
+    look.passVisible = !window.PassButton()->isHidden();
+    look.passEnabled = window.PassButton()->isEnabled();
+    look.dealVisible = !window.DealButton()->isHidden();
+    const ScoreGrid& grid = *window.ScoreTable();
     look.rows = grid.RowCount();
     look.columns = grid.ColumnCount();
     look.columnWidth = grid.ColumnWidth();
@@ -65,10 +65,10 @@ TableLook LookOf(TableWindow& form, bool withPoints = true) {
     look.blank = grid.BodyBlank();
     look.colour = grid.BodyColour();
     for (const char* name : {"NewGame", "EndGame", "SaveGame", "LoadGame", "ChoosePlayers"})
-        look.menus.push_back(form.Command(name)->isEnabled());
+        look.menus.push_back(window.Command(name)->isEnabled());
     look.stacked = true;
     for (int seat = 1; seat <= kSeats; ++seat)
-        look.stacked = look.stacked && StackingHolds(form, seat);
+        look.stacked = look.stacked && StackingHolds(window, seat);
     return look;
 }
 
@@ -90,8 +90,8 @@ char* Describe(const TableLook& look) {
     return qstrdup(parts.join(' ').toUtf8().constData());
 }
 
-// The game itself as the window holds it; MayDraw is left out, as a restored human turn keeps
-// what it means for that turn rather than the computer's leftover flag.
+// The game itself as the window holds it; the computer's own draw mark is left out, as a restored
+// human turn keeps what it means for that turn rather than the computer's leftover mark.
 bool SameGame(const GameState& a, const GameState& b) {
     return a.Hands == b.Hands && a.HandCount == b.HandCount &&
            std::equal(a.Pile.begin(), a.Pile.begin() + a.PileCount, b.Pile.begin(),
@@ -99,59 +99,56 @@ bool SameGame(const GameState& a, const GameState& b) {
            a.PileCount == b.PileCount && a.Stock == b.Stock && a.StockPos == b.StockPos &&
            a.StockSize == b.StockSize && a.Scores == b.Scores && a.Losses == b.Losses &&
            a.ScoreHistory == b.ScoreHistory && a.CurrentPlayer == b.CurrentPlayer &&
-           a.RoundOver == b.RoundOver && a.GameOver == b.GameOver &&
-           a.OrderedSuit == b.OrderedSuit && a.PileVacant == b.PileVacant &&
-           a.StockArmed == b.StockArmed && a.SlotTag == b.SlotTag &&
-           a.PlayerCount == b.PlayerCount && a.PlayerKind == b.PlayerKind &&
-           a.CardsClosed == b.CardsClosed && a.AnimDelay == b.AnimDelay &&
-           a.BackDesign == b.BackDesign;
+           a.phase == b.phase && a.OrderedSuit == b.OrderedSuit && a.PlayerCount == b.PlayerCount &&
+           a.PlayerKind == b.PlayerKind && a.CardsClosed == b.CardsClosed &&
+           a.AnimDelay == b.AnimDelay && a.BackDesign == b.BackDesign;
 }
 
 // One decision of the human seat to move, as a player who lays the first card the table
 // takes, else draws, else passes.
-void HumanMove(TestForm& form) {
-    const GameState& s = form.State();
+void HumanMove(WatchedWindow& window) {
+    const GameState& s = window.State();
     const int seat = s.CurrentPlayer;
-    if (const int slot = LegalMoves(s, seat).FirstSlot(); slot != 0) {
-        form.HandCardClicked(HandImage(seat, slot));
+    if (const int slot = LegalMoves(s, seat).FirstSlot(); slot >= 0) {
+        window.HandCardClicked(HandImage(seat, slot));
         return;
     }
-    if (s.IsStockArmed()) {
-        form.StockClicked();
+    if (s.phase == Phase::ToMove) {
+        window.StockClicked();
         return;
     }
-    if (form.PassButton()->isEnabled() && !form.PassButton()->isHidden()) form.PassClicked();
+    if (window.PassButton()->isEnabled() && !window.PassButton()->isHidden()) window.PassClicked();
 }
 
 // A window that stops its chain of computer moves once the score table has the given rows.
-class StoppingForm : public TestForm {
+class StoppingWindow : public WatchedWindow {
   public:
-    using TestForm::TestForm;
+    using WatchedWindow::WatchedWindow;
     size_t stopAtRows = 0;
     bool StopRequested() override {
         return (stopAtRows > 0 && State().ScoreHistory.size() >= stopAtRows) ||
-               TestForm::StopRequested();
+               WatchedWindow::StopRequested();
     }
 };
 
-std::unique_ptr<StoppingForm> OpenWindow(int players, std::vector<Seat> seats,
-                                         std::vector<int> stock) {
-    auto form = std::make_unique<StoppingForm>(stock.empty() ? stock : StockOrder(stock));
-    form->resize(1000, 700);
-    form->show();
-    form->PrepareFirstGame();
-    GameState& s = form->State();
+std::unique_ptr<StoppingWindow> OpenWindow(int players, std::vector<Seat> seats,
+                                           std::vector<int> stock) {
+    auto window = std::make_unique<StoppingWindow>(stock.empty() ? stock : StockOrder(stock));
+    window->resize(1000, 700);
+    window->show();
+    window->PrepareFirstGame();
+    GameState& s = window->State();
     s.PlayerCount = players;
     for (int seat = 1; seat <= kSeats; ++seat) {
         const Seat setup = seat - 1 < static_cast<int>(seats.size()) ? seats[seat - 1] : Seat{};
         s.PlayerKind[seat] = setup.kind;
         s.CardsClosed[seat] = setup.closed;
     }
-    form->PlayersBox()->SetFrom(s);
-    form->ParametersBox()->SetTrackPosition(0);
+    window->PlayersBox()->SetFrom(s);
+    window->ParametersBox()->SetSliderPosition(0);
     s.AnimDelay = 0;
-    form->Game().ResetTable();
-    return form;
+    window->Game().ResetTable();
+    return window;
 }
 
 enum class Moment { ClosedHandsMidRound, VacantPileAfterUpCardJack, LongGameBetweenRounds };
@@ -191,32 +188,32 @@ class WindowFilesTest : public QObject {
         stored.PlayerCount = 2;
         stored.PlayerKind = {0, 1, 1, 0, 1};
         stored.CardsClosed = {0, 0, 0, 1, 0};  // seat 3 a human playing with a closed hand
-        stored.CompNameIndex = {0, 1, 0, 0, 2};
+        stored.ComputerNameIndex = {0, 1, 0, 0, 2};
         stored.PlayerNames[3] = Utf8ToCp1251("Маша").value();
         stored.AnimDelay = 350;
         stored.BackDesign = 3;
         QVERIFY(WriteSettingsFile(kSettingsFileName, stored, {false, true, false}).ok());
 
-        TableWindow form;
-        form.PrepareFirstGame();
-        const GameState& s = form.State();
+        TableWindow window;
+        window.PrepareFirstGame();
+        const GameState& s = window.State();
         QCOMPARE(s.PlayerCount, 2);
         QCOMPARE(s.AnimDelay, 350);  // the pause as read, until the parameters dialog closes
         QCOMPARE(s.BackDesign, 3);
         QCOMPARE(s.CardsClosed[3], 1);
-        PlayersDialog& players = *form.PlayersBox();
+        PlayersDialog& players = *window.PlayersBox();
         QVERIFY(players.Panel(2)->isHidden() && players.Panel(4)->isHidden());
         QCOMPARE(players.SeatLabel(3)->text(), QString("2"));
         QCOMPARE(players.CardsClosed(3), 1);
         QVERIFY(!players.NameEdit(3)->isHidden());
-        ParametersDialog& parameters = *form.ParametersBox();
-        QCOMPARE(parameters.TrackPosition(), 3);
+        ParametersDialog& parameters = *window.ParametersBox();
+        QCOMPARE(parameters.SliderPosition(), 3);
         QVERIFY(!parameters.AutoMove() && parameters.AutoDeal() && !parameters.AutoSave());
-        QCOMPARE(form.Picture(kStockImage)->PictureName(), QString("BCASTLE"));
-        QCOMPARE(form.NameLabel(1)->text(), QString("Лумоша"));
-        QCOMPARE(form.NameLabel(3)->text(), QString("Маша"));
-        QVERIFY(form.NameLabel(2)->text().isEmpty());
-        QCOMPARE(form.ScoreTable()->ColumnCount(), 2);
+        QCOMPARE(window.Picture(kStockImage)->PictureName(), QString("BCASTLE"));
+        QCOMPARE(window.NameLabel(1)->text(), QString("Лумоша"));
+        QCOMPARE(window.NameLabel(3)->text(), QString("Маша"));
+        QVERIFY(window.NameLabel(2)->text().isEmpty());
+        QCOMPARE(window.ScoreTable()->ColumnCount(), 2);
     }
 
     // A FIFO named "lumo.ini" is no settings file: the window starts on the defaults at once
@@ -224,15 +221,15 @@ class WindowFilesTest : public QObject {
     void AFifoInPlaceOfTheSettingsFileIsPassedOver() {
         QVERIFY(::mkfifo(kSettingsFileName, 0644) == 0);
         ::alarm(60);
-        TableWindow form;
-        form.PrepareFirstGame();
+        TableWindow window;
+        window.PrepareFirstGame();
         ::alarm(0);
-        QCOMPARE(form.State().PlayerCount, GameState().PlayerCount);
+        QCOMPARE(window.State().PlayerCount, GameState().PlayerCount);
 
         ModalAnswerer answerer;
-        form.askLoadFileName = [] { return QString::fromLatin1(kSettingsFileName); };
+        window.askLoadFileName = [] { return QString::fromLatin1(kSettingsFileName); };
         ::alarm(60);
-        form.Command("LoadGame")->trigger();
+        window.Command("LoadGame")->trigger();
         ::alarm(0);
         QCOMPARE(answerer.lastText, QString("Игра не загружена."));
         QVERIFY(::unlink(kSettingsFileName) == 0);  // the cleaning between tests sees files only
@@ -247,28 +244,28 @@ class WindowFilesTest : public QObject {
         stored.PlayerNames[1] = std::string("A\x1b[2J\x07\r\n\0B", 10);
         QVERIFY(WriteSettingsFile(kSettingsFileName, stored, {}).ok());
 
-        TableWindow form;
-        form.PrepareFirstGame();
+        TableWindow window;
+        window.PrepareFirstGame();
         const QString shown = QString("A") + QChar::ReplacementCharacter + "[2J" +
                               QChar::ReplacementCharacter + QChar::ReplacementCharacter +
                               QChar::ReplacementCharacter + QChar::ReplacementCharacter + "B";
-        QCOMPARE(form.NameLabel(1)->text(), shown);
-        QCOMPARE(form.ScoreTable()->CellText(0, 0), shown);
-        QVERIFY(form.State().PlayerNames[1] == stored.PlayerNames[1]);
+        QCOMPARE(window.NameLabel(1)->text(), shown);
+        QCOMPARE(window.ScoreTable()->CellText(0, 0), shown);
+        QVERIFY(window.State().PlayerNames[1] == stored.PlayerNames[1]);
     }
 
     void F9KeepsTheSetupForTheNextRun() {
         {
-            TableWindow form;
-            form.PrepareFirstGame();
-            form.PlayersBox()->Group(1)->SetItemIndex(2);
-            form.PlayersBox()->NameEdit(1)->setText("Александр Пушкин");
-            form.PlayersBox()->CopyInto(form.State());
-            form.ParametersBox()->SetAutoDeal(false);
-            form.ParametersBox()->SetTrackPosition(7);
-            form.ParametersBox()->rightButtonClick();
-            form.ApplyParameters();
-            form.Command("SaveSettings")->trigger();
+            TableWindow window;
+            window.PrepareFirstGame();
+            window.PlayersBox()->PlayerCountGroup()->SetItemIndex(2);
+            window.PlayersBox()->NameEdit(1)->setText("Александр Пушкин");
+            window.PlayersBox()->CopyInto(window.State());
+            window.ParametersBox()->SetAutoDeal(false);
+            window.ParametersBox()->SetSliderPosition(7);
+            window.ParametersBox()->rightButtonClick();
+            window.ApplyParameters();
+            window.Command("SaveSettings")->trigger();
             QCOMPARE(QFileInfo(kSettingsFileName).size(), qint64(kSettingsRecordSize));
         }
         TableWindow next;
@@ -292,13 +289,13 @@ class WindowFilesTest : public QObject {
         QFETCH(Moment, moment);
         ModalAnswerer answerer;  // the suit order and game over dialogs take their defaults
         // Two windows play the same game; one of them saves, abandons and loads it.
-        std::unique_ptr<StoppingForm> windows[2];
+        std::unique_ptr<StoppingWindow> windows[2];
         for (auto& w : windows) {
             switch (moment) {
                 case Moment::ClosedHandsMidRound:
                     w = OpenWindow(3, {{0, 0}, {1, 1}, {1, 1}}, {});
                     w->NewGame();
-                    for (int i = 0; i < 4 && !w->State().RoundOver; ++i)
+                    for (int i = 0; i < 4 && w->State().RoundRunning(); ++i)
                         HumanMove(*w);
                     break;
                 case Moment::VacantPileAfterUpCardJack:
@@ -316,63 +313,63 @@ class WindowFilesTest : public QObject {
                     break;
             }
         }
-        StoppingForm& form = *windows[0];
-        const GameState& s = form.State();
-        QVERIFY2(!s.GameOver, qPrintable(QString("rounds %1").arg(s.ScoreHistory.size())));
+        StoppingWindow& window = *windows[0];
+        const GameState& s = window.State();
+        QVERIFY2(s.GameRunning(), qPrintable(QString("rounds %1").arg(s.ScoreHistory.size())));
         // Between rounds the points of the last round are not part of a saved game.
-        const bool withPoints = !s.RoundOver;
-        const TableLook before = LookOf(form, withPoints);
+        const bool withPoints = s.RoundRunning();
+        const TableLook before = LookOf(window, withPoints);
         QVERIFY(before.stacked);
         switch (moment) {
             case Moment::ClosedHandsMidRound:
-                QVERIFY(!s.RoundOver);
+                QVERIFY(s.RoundRunning());
                 QVERIFY(std::count(before.pictures.begin(), before.pictures.begin() + 48,
                                    QString("BROBOT")) > 0);
                 break;
             case Moment::VacantPileAfterUpCardJack:
-                QVERIFY(s.IsPileVacant() && s.PileCount == 0 && s.CurrentPlayer == 1);
+                QVERIFY(s.phase == Phase::MustLay && s.PileCount == 0 && s.CurrentPlayer == 1);
                 break;
             case Moment::LongGameBetweenRounds:
-                QVERIFY(s.RoundOver);
-                QCOMPARE(form.ScoreTable()->RowCount(), 30);
-                QVERIFY(form.ScoreTable()->IsNarrow());
+                QVERIFY(!s.RoundRunning());
+                QCOMPARE(window.ScoreTable()->RowCount(), 30);
+                QVERIFY(window.ScoreTable()->IsNarrow());
                 break;
         }
         const GameState stateBefore = s;
 
         const QString path = dir_.filePath("game.lsf");
-        form.askSaveFileName = [&] { return path; };
-        form.Command("SaveGame")->trigger();
+        window.askSaveFileName = [&] { return path; };
+        window.Command("SaveGame")->trigger();
         QVERIFY(QFileInfo::exists(path));
-        form.confirmAbandon = [] { return true; };
-        form.Command("EndGame")->trigger();
-        QVERIFY(s.GameOver);
-        QVERIFY(LookOf(form, withPoints) != before);
-        form.askLoadFileName = [&] { return path; };
-        form.Command("LoadGame")->trigger();
+        window.confirmAbandon = [] { return true; };
+        window.Command("EndGame")->trigger();
+        QVERIFY(!s.GameRunning());
+        QVERIFY(LookOf(window, withPoints) != before);
+        window.askLoadFileName = [&] { return path; };
+        window.Command("LoadGame")->trigger();
 
-        QCOMPARE(LookOf(form, withPoints), before);
+        QCOMPARE(LookOf(window, withPoints), before);
         QVERIFY(SameGame(s, stateBefore));
         if (moment == Moment::LongGameBetweenRounds) {
-            QVERIFY(!form.DealButton()->isHidden());
-            QCOMPARE(form.focusWidget(), form.DealButton());
+            QVERIFY(!window.DealButton()->isHidden());
+            QCOMPARE(window.focusWidget(), window.DealButton());
             for (int seat = 1; seat <= kSeats; ++seat)  // every hand shown, closed ones too
-                QVERIFY(!form.Picture(HandImage(seat, 1))->PictureName().startsWith('B'));
+                QVERIFY(!window.Picture(HandImage(seat, 0))->PictureName().startsWith('B'));
         }
 
         // ... and plays on as the game that was never saved.
-        StoppingForm& twin = *windows[1];
-        for (int step = 0; step < 3 && !s.GameOver; ++step) {
-            if (s.RoundOver) {
-                form.DealClicked();
+        StoppingWindow& twin = *windows[1];
+        for (int step = 0; step < 3 && s.GameRunning(); ++step) {
+            if (!s.RoundRunning()) {
+                window.DealClicked();
                 twin.DealClicked();
                 continue;
             }
             if (s.PlayerKind[s.CurrentPlayer] != 0) break;  // a restore starts no turn itself
-            HumanMove(form);
+            HumanMove(window);
             HumanMove(twin);
         }
-        QCOMPARE(LookOf(form), LookOf(twin));
+        QCOMPARE(LookOf(window), LookOf(twin));
         QVERIFY(SameGame(s, twin.State()));
     }
 
@@ -388,12 +385,12 @@ class WindowFilesTest : public QObject {
         QFETCH(bool, inGame);
         QFETCH(bool, autoSave);
         QFETCH(bool, written);
-        auto form = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
-        form->ParametersBox()->SetAutoSave(autoSave);
-        if (inGame) form->NewGame();
-        const GameState played = form->State();
-        form->close();
-        QVERIFY(!form->isVisible());
+        auto window = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+        window->ParametersBox()->SetAutoSave(autoSave);
+        if (inGame) window->NewGame();
+        const GameState played = window->State();
+        window->close();
+        QVERIFY(!window->isVisible());
         QCOMPARE(QFileInfo::exists(kAutoSaveFileName), written);
         if (!written) return;
         GameState back;
@@ -412,12 +409,12 @@ class WindowFilesTest : public QObject {
         const QString path = dir_.filePath("computers.lsf");
         QVERIFY(SaveGameFile(path.toStdString(), t.state, {}).ok());
 
-        auto form = OpenWindow(3, {{0, 0}, {1, 0}, {1, 0}}, {});
-        form->askLoadFileName = [&] { return path; };
-        form->Command("LoadGame")->trigger();
-        const GameState& s = form->State();
+        auto window = OpenWindow(3, {{0, 0}, {1, 0}, {1, 0}}, {});
+        window->askLoadFileName = [&] { return path; };
+        window->Command("LoadGame")->trigger();
+        const GameState& s = window->State();
         // Seat 2 lays the ten of spades, seat 3 the queen; then the human is to move.
-        QVERIFY(!s.RoundOver);
+        QVERIFY(s.RoundRunning());
         QCOMPARE(s.CurrentPlayer, 1);
         QCOMPARE(s.TopCard(), C(1, kQueen));
         QCOMPARE(s.HandCount[2], 1);
@@ -425,57 +422,57 @@ class WindowFilesTest : public QObject {
 
     void FailedAutoSaveNeitherSpeaksNorKeepsTheWindowOpen() {
         QVERIFY(QDir().mkdir(kAutoSaveFileName));  // nothing can be written by that name
-        auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
-        form->NewGame();
+        auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
+        window->NewGame();
         ModalAnswerer answerer;
-        form->close();
-        QVERIFY(!form->isVisible());
+        window->close();
+        QVERIFY(!window->isVisible());
         QCOMPARE(answerer.answered, 0);
     }
 
     void FailuresTheUserAskedAboutAreToldAndChangeNothing() {
-        auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
-        form->NewGame();
-        const TableLook look = LookOf(*form);
-        const GameState state = form->State();
+        auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
+        window->NewGame();
+        const TableLook look = LookOf(*window);
+        const GameState state = window->State();
 
         ModalAnswerer answerer;
-        form->askSaveFileName = [&] { return dir_.filePath("no/such/folder/game.lsf"); };
-        form->Command("SaveGame")->trigger();
+        window->askSaveFileName = [&] { return dir_.filePath("no/such/folder/game.lsf"); };
+        window->Command("SaveGame")->trigger();
         QCOMPARE(answerer.lastText, QString("Игра не сохранена."));
 
         QVERIFY(QDir().mkdir(kSettingsFileName));
-        form->Command("SaveSettings")->trigger();
+        window->Command("SaveSettings")->trigger();
         QCOMPARE(answerer.lastText, QString("Настройки не сохранены."));
         QCOMPARE(answerer.answered, 2);
-        QCOMPARE(LookOf(*form), look);
+        QCOMPARE(LookOf(*window), look);
 
         // A damaged game is refused whole: the table, the state and the dialogs stay.
-        form->confirmAbandon = [] { return true; };
-        form->Command("EndGame")->trigger();
-        const TableLook abandoned = LookOf(*form);
-        const GameState before = form->State();
+        window->confirmAbandon = [] { return true; };
+        window->Command("EndGame")->trigger();
+        const TableLook abandoned = LookOf(*window);
+        const GameState before = window->State();
         std::vector<uint8_t> bytes = EncodeSavedGame(state, {true, true, true});
         bytes[4] = 9;  // nine players
         QFile damaged(dir_.filePath("damaged.lsf"));
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
         damaged.close();
-        form->askLoadFileName = [&] { return damaged.fileName(); };
-        form->Command("LoadGame")->trigger();
+        window->askLoadFileName = [&] { return damaged.fileName(); };
+        window->Command("LoadGame")->trigger();
         QCOMPARE(answerer.lastText, QString("Игра не загружена."));
-        QCOMPARE(LookOf(*form), abandoned);
-        QVERIFY(SameGame(form->State(), before));
-        QCOMPARE(form->PlayersBox()->PlayerCount(), 2);
+        QCOMPARE(LookOf(*window), abandoned);
+        QVERIFY(SameGame(window->State(), before));
+        QCOMPARE(window->PlayersBox()->PlayerCount(), 2);
 
-        form->askLoadFileName = [] { return QString(); };  // cancelled: not a failure
-        form->Command("LoadGame")->trigger();
+        window->askLoadFileName = [] { return QString(); };  // cancelled: not a failure
+        window->Command("LoadGame")->trigger();
         QCOMPARE(answerer.answered, 3);
     }
 
     void FileDialogsAskAsTheGameDid() {
-        auto form = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
-        form->NewGame();
+        auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
+        window->NewGame();
         QString title, filter, suffix, proposed;
         auto look = [&] {
             QTimer::singleShot(0, [&] {
@@ -489,22 +486,22 @@ class WindowFilesTest : public QObject {
             });
         };
         look();
-        form->Command("SaveGame")->trigger();
+        window->Command("SaveGame")->trigger();
         QCOMPARE(title, QString("Save the game"));
         QCOMPARE(filter, QString("LUMO Save Files (*.lsf)"));
         QCOMPARE(suffix, QString("lsf"));
-        form->confirmAbandon = [] { return true; };
-        form->Command("EndGame")->trigger();
+        window->confirmAbandon = [] { return true; };
+        window->Command("EndGame")->trigger();
         look();
-        form->Command("LoadGame")->trigger();
+        window->Command("LoadGame")->trigger();
         QCOMPARE(title, QString("Restore the game"));
         QCOMPARE(proposed, QString("auto"));
         QCOMPARE(QDir::currentPath(), QDir(dir_.filePath("lumo")).canonicalPath());
     }
 
     void MenusOpenTheDialogsAndTheTableFollows() {
-        auto form = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}}, {});
-        form->NewGame();
+        auto window = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}}, {});
+        window->NewGame();
         // "Параметры" in a game: the next back at once on the stock and the closed hand.
         WhenModal([](QDialog* d) {
             auto* parameters = qobject_cast<ParametersDialog*>(d);
@@ -513,34 +510,34 @@ class WindowFilesTest : public QObject {
             QTest::mouseClick(parameters->rightButton, Qt::LeftButton);
             QTest::mouseClick(parameters->OkButton, Qt::LeftButton);
         });
-        form->Command("ChooseParameters")->trigger();
-        const GameState& s = form->State();
+        window->Command("ChooseParameters")->trigger();
+        const GameState& s = window->State();
         QCOMPARE(s.BackDesign, 2);
         QCOMPARE(s.AnimDelay, 1000);
-        QVERIFY(form->Picture(kStockImage)->PictureName().startsWith("BFISH"));
-        for (int slot = 1; slot <= kHandSlots; ++slot)
-            if (s.SlotTag[HandImage(2, slot)] > 0)
-                QCOMPARE(form->Picture(HandImage(2, slot))->PictureName(), QString("BFISH"));
+        QVERIFY(window->Picture(kStockImage)->PictureName().startsWith("BFISH"));
+        for (int slot = 0; slot < kHandSlots; ++slot)
+            if (s.Hands[2][slot] != 0)
+                QCOMPARE(window->Picture(HandImage(2, slot))->PictureName(), QString("BFISH"));
 
         // "Игроки" after the game: closing it, even untouched, clears the table for a new game.
-        form->confirmAbandon = [] { return true; };
-        form->Command("EndGame")->trigger();
+        window->confirmAbandon = [] { return true; };
+        window->Command("EndGame")->trigger();
         WhenModal([](QDialog* d) {
             auto* players = qobject_cast<PlayersDialog*>(d);
             QVERIFY(players != nullptr);
             QTest::keyClick(players->NameEdit(1), Qt::Key_F1);  // help beside the dialog
-            QTest::mouseClick(players->Group(1)->Item(2), Qt::LeftButton);
+            QTest::mouseClick(players->PlayerCountGroup()->Item(2), Qt::LeftButton);
             players->close();
         });
-        form->Command("ChoosePlayers")->trigger();
-        QCOMPARE(form->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
+        window->Command("ChoosePlayers")->trigger();
+        QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
         QCOMPARE(s.PlayerCount, 4);
         QCOMPARE(s.CurrentPlayer, 1);
-        QCOMPARE(form->ScoreTable()->ColumnCount(), 4);
-        QVERIFY(form->ScoreTable()->BodyBlank());
-        QCOMPARE(form->ScoreTable()->CellText(1, 0),
+        QCOMPARE(window->ScoreTable()->ColumnCount(), 4);
+        QVERIFY(window->ScoreTable()->BodyBlank());
+        QCOMPARE(window->ScoreTable()->CellText(1, 0),
                  QString("Лумик (2)"));  // another seat is Лумик too
-        QCOMPARE(form->Picture(kStockImage)->PictureName(), QString("BFISH"));
+        QCOMPARE(window->Picture(kStockImage)->PictureName(), QString("BFISH"));
     }
 
   private:

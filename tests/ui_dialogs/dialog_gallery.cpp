@@ -34,12 +34,12 @@ int main(int argc, char** argv) {
         form.Ask(3);
     } else if (which.startsWith("players")) {
         if (which == "players2") {
-            players.Group(1)->SetItemIndex(0);
-            players.Group(6)->SetItemIndex(0);
+            players.PlayerCountGroup()->SetItemIndex(0);
+            players.KindGroup(3)->SetItemIndex(0);
             players.NameEdit(3)->setText("Маша");
-            players.Group(7)->SetItemIndex(1);
+            players.CardsGroup(3)->SetItemIndex(1);
         }
-        if (which == "players4") players.Group(1)->SetItemIndex(2);
+        if (which == "players4") players.PlayerCountGroup()->SetItemIndex(2);
         players.exec();
     } else if (which == "parameters") {
         ParametersDialog form(state, pictures.Source());
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         state.PlayerCount = 4;
         state.Losses = {0, 4, 1, 4, 2};
         state.CurrentPlayer = 2;
-        players.Group(1)->SetItemIndex(2);
+        players.PlayerCountGroup()->SetItemIndex(2);
         players.ComputerNameBox(2)->setCurrentIndex(1);
         players.ComputerNameBox(3)->setCurrentIndex(2);
         GameOverDialog form;

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "dialog_test_support.h"
+#include "model/scoring.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/help_context.h"
 #include "ui/dialogs/players_dialog.h"
@@ -66,29 +67,32 @@ class GameOverDialogTest : public QObject {
             sc[static_cast<size_t>(i + 1)] = scores[i];
         }
         const GameState s = Final(players, l, sc, wentOut);
-        QCOMPARE(WinnerSeat(s), winner);
-        const std::vector<int> found = LoserSeats(s);
-        QCOMPARE(QList<int>(found.begin(), found.end()), losers);
+        const GameResult result = ResultOfGame(s);
+        QCOMPARE(result.winner, winner);
+        QList<int> found;
+        for (int seat = 1; seat <= kSeats; ++seat)
+            if (result.lost[static_cast<size_t>(seat)]) found << seat;
+        QCOMPARE(found, losers);
     }
 
     void NamesComeFromThePlayersDialog() {
         PlayersDialog players;
-        players.Group(1)->SetItemIndex(2);
+        players.PlayerCountGroup()->SetItemIndex(2);
         players.NameEdit(1)->setText("Александр Пушкин");  // shown whole, not the 10 kept
         players.ComputerNameBox(3)->setCurrentIndex(2);
         players.ComputerNameBox(4)->setCurrentIndex(1);
         GameOverDialog f;
         f.Fill(Final(4, {0, 0, 2, 4, 4}, {0, 10, 50, 0, 0}, 1), players);
         QCOMPARE(f.Winner->text(), QString("Александр Пушкин"));
-        QCOMPARE(f.loosLabel->text(), QString("ПРОИГРАЛИ:"));
+        QCOMPARE(f.LoserHeading->text(), QString("ПРОИГРАЛИ:"));
         QCOMPARE(f.Loser->text(), QString("Лумоний, Лумоша"));
         // The headings end together and the names start together.
-        QCOMPARE(f.winLabel->geometry().right(), f.loosLabel->geometry().right());
+        QCOMPARE(f.WinnerHeading->geometry().right(), f.LoserHeading->geometry().right());
         QCOMPARE(f.Winner->x(), f.Loser->x());
         QVERIFY(f.Winner->geometry().right() < f.width());
 
         f.Fill(Final(4, {0, 4, 2, 1, 3}, {0, 0, 50, 7, 9}, 3), players);
-        QCOMPARE(f.loosLabel->text(), QString("ПРОИГРАЛ:"));
+        QCOMPARE(f.LoserHeading->text(), QString("ПРОИГРАЛ:"));
         QCOMPARE(f.Loser->text(), QString("Александр Пушкин"));
         QCOMPARE(f.Winner->text(), QString("Лумоний"));
     }

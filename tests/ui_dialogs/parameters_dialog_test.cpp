@@ -5,13 +5,11 @@
 #include <QTest>
 
 #include "dialog_test_support.h"
-#include "table_fixture.h"
 #include "ui/dialogs/help_context.h"
 #include "ui/dialogs/parameters_dialog.h"
 
 using namespace lumo;
 using lumo::testing::StandInPictures;
-using lumo::testing::Table;
 
 class ParametersDialogTest : public QObject {
     Q_OBJECT
@@ -31,7 +29,7 @@ class ParametersDialogTest : public QObject {
         QCOMPARE(f.AutoSaveCheckBox->text(), QString("Автоматическое сохранение"));
         QCOMPARE(f.StrongComputerCheckBox->text(), QString("Сильная игра компьютера"));
         QVERIFY(!f.StrongComputer());  // the only option off at first
-        QCOMPARE(f.TrackPosition(), 3);
+        QCOMPARE(f.SliderPosition(), 3);
         QCOMPARE(f.Delay(), 300);
         f.show();
         QCOMPARE(pictures.Last(), QString("BROBOT"));
@@ -53,8 +51,8 @@ class ParametersDialogTest : public QObject {
         GameState s;
         StandInPictures pictures;
         ParametersDialog f(s, pictures.Source());
-        f.SetTrackPosition(asked);
-        QCOMPARE(f.TrackPosition(), position);
+        f.SetSliderPosition(asked);
+        QCOMPARE(f.SliderPosition(), position);
         QCOMPARE(f.Delay(), position * 100);
     }
 
@@ -63,14 +61,14 @@ class ParametersDialogTest : public QObject {
         StandInPictures pictures;
         ParametersDialog f(s, pictures.Source());
         QTest::keyClick(f.SpeedSlider, Qt::Key_End);
-        QCOMPARE(f.TrackPosition(), 10);
+        QCOMPARE(f.SliderPosition(), 10);
         QTest::keyClick(f.SpeedSlider, Qt::Key_Right);
-        QCOMPARE(f.TrackPosition(), 10);
+        QCOMPARE(f.SliderPosition(), 10);
         QTest::keyClick(f.SpeedSlider, Qt::Key_Left);
-        QCOMPARE(f.TrackPosition(), 9);
+        QCOMPARE(f.SliderPosition(), 9);
         QTest::keyClick(f.SpeedSlider, Qt::Key_Home);
         QTest::keyClick(f.SpeedSlider, Qt::Key_Left);
-        QCOMPARE(f.TrackPosition(), 0);
+        QCOMPARE(f.SliderPosition(), 0);
     }
 
     void BackButtonsStopAtTheFirstAndLastDesign() {
@@ -95,41 +93,6 @@ class ParametersDialogTest : public QObject {
         QCOMPARE(s.BackDesign, 3);
         QCOMPARE(pictures.Last(), QString("BCASTLE"));
         QVERIFY(f.leftButton->isEnabled() && f.rightButton->isEnabled());
-    }
-
-    void ClosingPutsTheNewBackOnTheStockAndTheClosedHands() {
-        Table t(3, 1);
-        t.state.CardsClosed[2] = 1;
-        t.Hand(1, {1, 2});
-        t.Hand(2, {10, 11});
-        t.state.AnimDelay = 350;  // from a file: not on the scale
-        StandInPictures pictures;
-        ParametersDialog f(t.state, pictures.Source());
-        f.rightButtonClick();
-        t.state.AnimDelay = f.Delay();  // as the window takes the dialog's answer
-        t.engine.ShowBackDesign();
-        QCOMPARE(t.state.AnimDelay, 300);
-        QCOMPARE(t.view.shown[kStockImage], std::string("BFISH"));
-        QCOMPARE(t.view.shown[HandImage(2, 1)], std::string("BFISH"));
-        QCOMPARE(t.view.shown[HandImage(2, 2)], std::string("BFISH"));
-        QVERIFY(!t.view.shown.count(HandImage(2, 3)));  // an empty slot stays empty
-        QVERIFY(!t.view.shown.count(HandImage(1, 1)));  // an open hand is not touched
-    }
-
-    void AfterTheRoundTheTurnedUpHandsStayFaceUp() {
-        Table t(3, 1);
-        t.state.CardsClosed[2] = 1;
-        t.Hand(2, {10, 11});
-        t.state.RoundOver = true;
-        t.state.StockArmed = kStockDisarmed;
-        StandInPictures pictures;
-        ParametersDialog f(t.state, pictures.Source());
-        f.rightButtonClick();
-        f.rightButtonClick();
-        t.engine.ShowBackDesign();
-        QVERIFY(!t.view.shown.count(HandImage(2, 1)));
-        // A stock that takes no click keeps looking so.
-        QCOMPARE(t.view.shown[kStockImage], std::string("BCASTLE2"));
     }
 };
 

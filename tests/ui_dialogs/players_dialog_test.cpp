@@ -84,8 +84,8 @@ class PlayersDialogTest : public QObject {
         QFETCH(bool, seat2);
         QFETCH(bool, seat4);
         PlayersDialog& f = *form_;
-        ClickItem(f.Group(1), 2);  // from four players, so every change is seen
-        ClickItem(f.Group(1), item);
+        ClickItem(f.PlayerCountGroup(), 2);  // from four players, so every change is seen
+        ClickItem(f.PlayerCountGroup(), item);
         QCOMPARE(f.SeatLabel(3)->text(), seat3Label);
         QCOMPARE(Shown(f.Panel(2)), seat2);
         QCOMPARE(f.Panel(2)->isEnabled(), seat2);
@@ -97,10 +97,10 @@ class PlayersDialogTest : public QObject {
 
     void HumanOpensTheHandComputerLeavesIt() {
         PlayersDialog& f = *form_;
-        ClickItem(f.Group(1), 2);
+        ClickItem(f.PlayerCountGroup(), 2);
         for (int seat = 1; seat <= 4; ++seat) {
-            RadioGroup* kind = f.Group(2 * seat);
-            RadioGroup* cards = f.Group(2 * seat + 1);
+            RadioGroup* kind = f.KindGroup(seat);
+            RadioGroup* cards = f.CardsGroup(seat);
             ClickItem(kind, 1);
             ClickItem(cards, 1);
             ClickItem(kind, 0);  // "Человек"
@@ -117,11 +117,11 @@ class PlayersDialogTest : public QObject {
     void SettingAGroupFromCodeActsLikeAClickOnlyWhenItChanges() {
         PlayersDialog& f = *form_;
         int clicks = 0;
-        connect(f.Group(6), &RadioGroup::Click, this, [&] { ++clicks; });
-        f.Group(6)->SetItemIndex(1);  // already "Компьютер"
+        connect(f.KindGroup(3), &RadioGroup::Click, this, [&] { ++clicks; });
+        f.KindGroup(3)->SetItemIndex(1);  // already "Компьютер"
         QCOMPARE(clicks, 0);
-        f.Group(7)->SetItemIndex(1);
-        f.Group(6)->SetItemIndex(0);
+        f.CardsGroup(3)->SetItemIndex(1);
+        f.KindGroup(3)->SetItemIndex(0);
         QCOMPARE(clicks, 1);
         QCOMPARE(f.CardsClosed(3), 0);
         QVERIFY(Shown(f.NameEdit(3)));
@@ -200,7 +200,7 @@ class PlayersDialogTest : public QObject {
         s.PlayerCount = players;
         for (int seat = 1; seat <= 4; ++seat) {
             s.PlayerKind[seat] = kinds[seat - 1];
-            s.CompNameIndex[seat] = computers[seat - 1];
+            s.ComputerNameIndex[seat] = computers[seat - 1];
             s.PlayerNames[seat] = Utf8ToCp1251(typed[seat - 1].toStdString()).value();
         }
         f.SetFrom(s);
@@ -212,19 +212,19 @@ class PlayersDialogTest : public QObject {
 
     void EverySeatIsCopiedWhateverTheNumberOfPlayers() {
         PlayersDialog& f = *form_;
-        ClickItem(f.Group(1), 2);
-        ClickItem(f.Group(4), 0);  // seat 2 becomes a human
+        ClickItem(f.PlayerCountGroup(), 2);
+        ClickItem(f.KindGroup(2), 0);  // seat 2 becomes a human
         f.NameEdit(2)->setText("Скрытый игрок");
-        ClickItem(f.Group(9), 1);  // seat 4 closed
+        ClickItem(f.CardsGroup(4), 1);  // seat 4 closed
         f.ComputerNameBox(4)->setCurrentIndex(1);
-        ClickItem(f.Group(1), 0);  // two players hide seats 2 and 4
+        ClickItem(f.PlayerCountGroup(), 0);  // two players hide seats 2 and 4
         GameState s;
         f.CopyInto(s);
         QCOMPARE(s.PlayerCount, 2);
         QCOMPARE(s.PlayerKind[2], 0);
         QCOMPARE(QString::fromStdString(Cp1251ToUtf8(s.PlayerNames[2])), QString("Скрытый иг"));
         QCOMPARE(s.CardsClosed[4], 1);
-        QCOMPARE(s.CompNameIndex[4], 1);
+        QCOMPARE(s.ComputerNameIndex[4], 1);
         QCOMPARE(s.PlayerKind[4], 1);
     }
 
@@ -234,11 +234,11 @@ class PlayersDialogTest : public QObject {
         s.PlayerCount = 2;
         s.PlayerKind = {0, 1, 1, 0, 1};
         s.CardsClosed = {0, 0, 0, 1, 1};  // seat 3 a human with a closed hand
-        s.CompNameIndex = {0, 2, -1, 1, 0};
+        s.ComputerNameIndex = {0, 2, -1, 1, 0};
         s.PlayerNames[3] = Utf8ToCp1251("Маша").value();
         s.PlayerNames[1] = "";
         f.SetFrom(s);
-        QCOMPARE(f.Group(1)->ItemIndex(), 0);
+        QCOMPARE(f.PlayerCountGroup()->ItemIndex(), 0);
         QVERIFY(!Shown(f.Panel(2)) && !Shown(f.Panel(4)));
         QCOMPARE(f.SeatLabel(3)->text(), QString("2"));
         QCOMPARE(f.PlayerKind(3), 0);
@@ -247,13 +247,13 @@ class PlayersDialogTest : public QObject {
         QCOMPARE(f.SeatName(3), QString("Маша"));
         QCOMPARE(f.SeatName(1), QString("Лумоний"));
         QVERIFY(Shown(f.ComputerNameBox(1)) && !Shown(f.NameEdit(1)));
-        QCOMPARE(f.CompNameIndex(2), -1);
+        QCOMPARE(f.ComputerNameIndex(2), -1);
         GameState back;
         f.CopyInto(back);
         QCOMPARE(back.PlayerCount, s.PlayerCount);
         QCOMPARE(back.PlayerKind, s.PlayerKind);
         QCOMPARE(back.CardsClosed, s.CardsClosed);
-        QCOMPARE(back.CompNameIndex, s.CompNameIndex);
+        QCOMPARE(back.ComputerNameIndex, s.ComputerNameIndex);
         for (int seat = 1; seat <= 4; ++seat)
             QCOMPARE(back.PlayerNames[seat], s.PlayerNames[seat]);
 

@@ -43,10 +43,10 @@ class SuitOrderDialogTest : public QObject {
         SuitOrderDialog form(pictures.SizedSource());
         WhenModal([](QDialog* d) {
             auto& f = static_cast<SuitOrderDialog&>(*d);
-            QVERIFY(f.rButton(2)->isChecked());
-            QTest::mouseClick(f.rButton(4), Qt::LeftButton);
-            QCOMPARE(f.HowSuit(), 4);
-            QVERIFY(!f.rButton(2)->isChecked());
+            QVERIFY(f.SuitButton(2)->isChecked());
+            QTest::mouseClick(f.SuitButton(4), Qt::LeftButton);
+            QCOMPARE(f.ChosenSuit(), 4);
+            QVERIFY(!f.SuitButton(2)->isChecked());
             QTest::mouseClick(f.OkButton, Qt::LeftButton);
         });
         QCOMPARE(form.Ask(2), 4);
@@ -58,7 +58,7 @@ class SuitOrderDialogTest : public QObject {
         StandInPictures pictures;
         SuitOrderDialog form(pictures.SizedSource());
         QCOMPARE(pictures.asked, QStringList({"SUIT1", "SUIT2", "SUIT3", "SUIT4"}));
-        QCOMPARE(form.HowSuit(), 0);
+        QCOMPARE(form.ChosenSuit(), 0);
     }
 
     // At a larger scale the suits are drawn anew for their size, never enlarged.

@@ -106,7 +106,7 @@ AboutBox::AboutBox(const PictureSource& pictures, std::function<void()> showHelp
     QPixmap glyph = pictures("ABOUT");
     if (!glyph.hasAlphaChannel()) glyph.setMask(glyph.createMaskFromColor(QColor(255, 0, 255)));
     Credits->SetGlyph(glyph);
-    connect(Credits, &CreditsPanel::DblClick, this, &AboutBox::SecretPanel1DblClick);
+    connect(Credits, &CreditsPanel::DblClick, this, &AboutBox::CreditsDoubleClicked);
 
     AppIcon = new QLabel(Credits);
     AppIcon->setObjectName("AppIcon");
@@ -137,7 +137,7 @@ AboutBox::AboutBox(const PictureSource& pictures, std::function<void()> showHelp
     WebLink->setObjectName("WebLink");
     WebLink->setToolTip(hasWeb ? "Подключиться к Web-сайту" : "Открыть правила игры");
     WebLink->setGeometry(70, 111, 127, 13);
-    connect(WebLink, &LinkLabel::Click, this, &AboutBox::RxLabel1Click);
+    connect(WebLink, &LinkLabel::Click, this, &AboutBox::OpenWebLink);
 
     MailLink = new LinkLabel(
         "E-Mail: " + (links_.mail.isEmpty() ? QStringLiteral("написать письмо") : links_.mail),
@@ -173,11 +173,11 @@ void AboutBox::AppIconDblClick() {
     Credits->SetActive(true);
 }
 
-void AboutBox::SecretPanel1DblClick() {
+void AboutBox::CreditsDoubleClicked() {
     Credits->SetActive(false);
 }
 
-void AboutBox::RxLabel1Click() {
+void AboutBox::OpenWebLink() {
     if (links_.web.isEmpty()) {
         if (showHelp_) showHelp_();
         return;

@@ -52,8 +52,8 @@ class AboutBox : public QDialog {
              AboutLinks links = AboutLinks::Configured(), QWidget* parent = nullptr);
 
     void AppIconDblClick();
-    void SecretPanel1DblClick();
-    void RxLabel1Click();
+    void CreditsDoubleClicked();
+    void OpenWebLink();
     void RxLabel2Click();
 
     CreditsPanel* Credits;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/scoring.h"
 #include "ui/dialogs/players_dialog.h"
 
 namespace lumo {
@@ -48,43 +49,17 @@ QFrame* Line(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-int WinnerSeat(const GameState& s) {
-    int winner = 1, bestLosses = 4, bestScore = 400;
-    for (int i = 0; i < s.PlayerCount; ++i) {
-        const int seat = SeatInPlay(s.PlayerCount, i);
-        const int losses = s.Losses[static_cast<size_t>(seat)];
-        const int score = s.Scores[static_cast<size_t>(seat)];
-        const bool better = losses < bestLosses || (losses == bestLosses && score < bestScore) ||
-                            (losses == bestLosses && score == bestScore && seat == s.CurrentPlayer);
-        if (better) {
-            winner = seat;
-            bestLosses = losses;
-            bestScore = score;
-        }
-    }
-    return winner;
-}
-
-std::vector<int> LoserSeats(const GameState& s) {
-    std::vector<int> seats;
-    for (int i = 0; i < s.PlayerCount; ++i) {
-        const int seat = SeatInPlay(s.PlayerCount, i);
-        if (s.Losses[static_cast<size_t>(seat)] == 4) seats.push_back(seat);
-    }
-    return seats;
-}
-
 GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("GameOverDialog");
     // A frame without a title or title-bar buttons: the dialog is closed with "OK".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     endLabel = MakeLabel("endLabel", this, 19);
     endLabel->setText("Игра окончена!");
-    winLabel = MakeLabel("winLabel", this, 13);
-    winLabel->setText("ПОБЕДИЛ:");
+    WinnerHeading = MakeLabel("WinnerHeading", this, 13);
+    WinnerHeading->setText("ПОБЕДИЛ:");
     Winner = MakeLabel("Winner", this, 13, true, QColor(255, 0, 255));
-    loosLabel = MakeLabel("loosLabel", this, 13);
-    loosLabel->setText("ПРОИГРАЛ:");
+    LoserHeading = MakeLabel("LoserHeading", this, 13);
+    LoserHeading->setText("ПРОИГРАЛ:");
     Loser = MakeLabel("Loser", this, 13, true, QColor(255, 0, 0));
     TopRule = Line("TopRule", this);
     BottomRule = Line("BottomRule", this);
@@ -98,7 +73,7 @@ GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
 // The labels take the size of their text: the headings keep a common right edge, the names a
 // common left edge. Names longer than the dialog widen it rather than being cut off.
 void GameOverDialog::Arrange() {
-    for (QLabel* l : {endLabel, winLabel, Winner, loosLabel, Loser}) {
+    for (QLabel* l : {endLabel, WinnerHeading, Winner, LoserHeading, Loser}) {
         QFont face = l->font();
         face.setPixelSize(std::max(1, Scaled(l == endLabel ? kEndFont : kTextFont)));
         l->setFont(face);
@@ -112,8 +87,8 @@ void GameOverDialog::Arrange() {
                  Scaled(kNamesLeft) + std::max(Winner->width(), Loser->width()) + Scaled(12));
     setFixedSize(width, Scaled(kHeight));
     endLabel->move((width - endLabel->width()) / 2, Scaled(13));
-    winLabel->move(Scaled(kHeadingRight) - winLabel->width(), Scaled(74));
-    loosLabel->move(Scaled(kHeadingRight) - loosLabel->width(), Scaled(107));
+    WinnerHeading->move(Scaled(kHeadingRight) - WinnerHeading->width(), Scaled(74));
+    LoserHeading->move(Scaled(kHeadingRight) - LoserHeading->width(), Scaled(107));
     Winner->move(Scaled(kNamesLeft), Scaled(74));
     Loser->move(Scaled(kNamesLeft), Scaled(107));
     OkButton->setGeometry((width - Scaled(75)) / 2, Scaled(154), Scaled(75), Scaled(25));
@@ -141,12 +116,13 @@ void GameOverDialog::paintEvent(QPaintEvent* event) {
 }
 
 void GameOverDialog::Fill(const GameState& state, const PlayersDialog& players) {
-    Winner->setText(players.ShownName(WinnerSeat(state)));
-    const std::vector<int> losers = LoserSeats(state);
-    loosLabel->setText(losers.size() > 1 ? "ПРОИГРАЛИ:" : "ПРОИГРАЛ:");
+    const GameResult result = ResultOfGame(state);
+    Winner->setText(players.ShownName(result.winner));
+    LoserHeading->setText(result.LoserCount() > 1 ? "ПРОИГРАЛИ:" : "ПРОИГРАЛ:");
     QStringList names;
-    for (int seat : losers)
-        names << players.ShownName(seat);
+    for (int i = 0; i < state.PlayerCount; ++i)
+        if (const int seat = SeatInPlay(state.PlayerCount, i); result.lost[seat])
+            names << players.ShownName(seat);
     Loser->setText(names.join(", "));
     Arrange();
 }

@@ -15,12 +15,6 @@ namespace lumo {
 
 class PlayersDialog;
 
-// The winner: fewest letters, then the lowest score, then the seat that went out last, then the
-// first in seat order.
-int WinnerSeat(const GameState& state);
-// The seats in play that collected all four letters, in seat order.
-std::vector<int> LoserSeats(const GameState& state);
-
 class GameOverDialog : public QDialog {
     Q_OBJECT
 
@@ -40,9 +34,9 @@ class GameOverDialog : public QDialog {
     static constexpr int kBorder = 2;
 
     QLabel* endLabel;
-    QLabel* winLabel;
+    QLabel* WinnerHeading;
     QLabel* Winner;
-    QLabel* loosLabel;
+    QLabel* LoserHeading;
     QLabel* Loser;
     QFrame* TopRule;
     QFrame* BottomRule;

@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "resources/picture_names.h"
 #include "ui/dialogs/dialog_font.h"
 #include "ui/dialogs/help_context.h"
 
@@ -139,10 +139,10 @@ void ParametersDialog::SetAutoSave(bool on) {
     AutoSaveCheckBox->setChecked(on);
 }
 
-int ParametersDialog::TrackPosition() const {
+int ParametersDialog::SliderPosition() const {
     return SpeedSlider->value();
 }
-void ParametersDialog::SetTrackPosition(int position) {
+void ParametersDialog::SetSliderPosition(int position) {
     SpeedSlider->setValue(std::clamp(position, 0, 10));
 }
 

@@ -40,9 +40,9 @@ class ParametersDialog : public QDialog {
     void SetHintMoves(bool on);
     QCheckBox* HintCheckBox;
 
-    int TrackPosition() const;            // 0..10, tenths of a second
-    void SetTrackPosition(int position);  // kept within 0..10
-    int Delay() const { return MovePauseMs(TrackPosition()); }
+    int SliderPosition() const;            // 0..10, tenths of a second
+    void SetSliderPosition(int position);  // kept within 0..10
+    int Delay() const { return MovePauseMs(SliderPosition()); }
 
     void leftButtonClick();
     void rightButtonClick();

@@ -47,10 +47,10 @@ PlayersDialog::PlayersDialog(QWidget* parent) : QDialog(parent) {
     for (int seat = 1; seat <= kSeats; ++seat)
         BuildSeat(seat);
 
-    groups_[1] = new RadioGroup("Играют", {"2", "3", "4"}, this);
-    groups_[1]->setObjectName("RadioGroup1");
-    groups_[1]->setGeometry(380, 4, 65, 86);
-    connect(groups_[1], &RadioGroup::Click, this, &PlayersDialog::RadioGroup1Click);
+    playerCount_ = new RadioGroup("Играют", {"2", "3", "4"}, this);
+    playerCount_->setObjectName("PlayerCountGroup");
+    playerCount_->setGeometry(380, 4, 65, 86);
+    connect(playerCount_, &RadioGroup::Click, this, &PlayersDialog::PlayerCountChosen);
 
     OkButton = new QPushButton("OK", this);
     OkButton->setObjectName("OkButton");
@@ -61,10 +61,10 @@ PlayersDialog::PlayersDialog(QWidget* parent) : QDialog(parent) {
     // The defaults: three players, seat 1 a human, the others the computer, every hand open,
     // every name list on its first name, every name field empty.
     for (int seat = 1; seat <= kSeats; ++seat) {
-        Group(2 * seat)->SetItemIndex(seat == 1 ? 0 : 1);
-        Group(2 * seat + 1)->SetItemIndex(0);
+        KindGroup(seat)->SetItemIndex(seat == 1 ? 0 : 1);
+        CardsGroup(seat)->SetItemIndex(0);
     }
-    groups_[1]->SetItemIndex(1);
+    playerCount_->SetItemIndex(1);
 }
 
 void PlayersDialog::BuildSeat(int seat) {
@@ -84,14 +84,14 @@ void PlayersDialog::BuildSeat(int seat) {
     const int numberTop = top ? 124 : 6;
 
     auto* kind = new RadioGroup("Играет", {"Человек", "Компьютер"}, panel);
-    kind->setObjectName(QString("RadioGroup%1").arg(2 * seat));
+    kind->setObjectName(QString("KindGroup%1").arg(seat));
     kind->setGeometry(3, groupsTop, 97, 76);
     auto* cards = new RadioGroup("Карты", {"Открыты", "Закрыты"}, panel);
-    cards->setObjectName(QString("RadioGroup%1").arg(2 * seat + 1));
+    cards->setObjectName(QString("CardsGroup%1").arg(seat));
     cards->setGeometry(101, groupsTop, 82, 76);
-    groups_[2 * i] = kind;
-    groups_[2 * i + 1] = cards;
-    connect(kind, &RadioGroup::Click, this, [this, seat] { RadioGroup2Click(2 * seat); });
+    kinds_[static_cast<size_t>(seat)] = kind;
+    cards_[static_cast<size_t>(seat)] = cards;
+    connect(kind, &RadioGroup::Click, this, [this, seat] { KindChosen(seat); });
 
     auto* nameCaption = new QLabel("Имя", panel);
     nameCaption->setGeometry(8, nameTop + 3, 30, 16);
@@ -123,7 +123,7 @@ void PlayersDialog::BuildSeat(int seat) {
     seatLabels_[i] = number;
 }
 
-void PlayersDialog::RadioGroup1Click(int index) {
+void PlayersDialog::PlayerCountChosen(int index) {
     const int players = index + 2;
     SeatLabel(3)->setText(players == 2 ? "2" : "3");
     Panel(2)->setVisible(players >= 3);
@@ -132,11 +132,10 @@ void PlayersDialog::RadioGroup1Click(int index) {
     Panel(4)->setEnabled(players == 4);
 }
 
-void PlayersDialog::RadioGroup2Click(int number) {
-    const int seat = number / 2;
-    const int kind = Group(number)->ItemIndex();
+void PlayersDialog::KindChosen(int seat) {
+    const int kind = KindGroup(seat)->ItemIndex();
     if (kind < 0) return;
-    if (kind == 0) Group(number + 1)->SetItemIndex(0);  // a human starts with the cards open
+    if (kind == 0) CardsGroup(seat)->SetItemIndex(0);  // a human starts with the cards open
     ComputerNameBox(seat)->setVisible(kind == 1);
     NameEdit(seat)->setVisible(kind == 0);
 }
@@ -147,15 +146,15 @@ void PlayersDialog::showEvent(QShowEvent* event) {
 }
 
 int PlayersDialog::PlayerCount() const {
-    return Group(1)->ItemIndex() + 2;
+    return PlayerCountGroup()->ItemIndex() + 2;
 }
 int PlayersDialog::PlayerKind(int seat) const {
-    return Group(2 * seat)->ItemIndex();
+    return KindGroup(seat)->ItemIndex();
 }
 int PlayersDialog::CardsClosed(int seat) const {
-    return Group(2 * seat + 1)->ItemIndex();
+    return CardsGroup(seat)->ItemIndex();
 }
-int PlayersDialog::CompNameIndex(int seat) const {
+int PlayersDialog::ComputerNameIndex(int seat) const {
     return ComputerNameBox(seat)->currentIndex();
 }
 
@@ -189,23 +188,24 @@ void PlayersDialog::CopyInto(GameState& state) const {
         const size_t i = static_cast<size_t>(seat);
         state.PlayerKind[i] = PlayerKind(seat);
         state.CardsClosed[i] = CardsClosed(seat);
-        state.CompNameIndex[i] = CompNameIndex(seat);
+        state.ComputerNameIndex[i] = ComputerNameIndex(seat);
         state.PlayerNames[i] = StoredName(seat).toStdString();
     }
 }
 
 void PlayersDialog::SetFrom(const GameState& state) {
-    Group(1)->SetItemIndex(state.PlayerCount - 2);
+    PlayerCountGroup()->SetItemIndex(state.PlayerCount - 2);
     for (int seat = 1; seat <= kSeats; ++seat) {
-        const int index = state.CompNameIndex[static_cast<size_t>(seat)];
-        ComputerNameBox(seat)->setCurrentIndex(index >= 0 && index < ComputerNameBox(seat)->count() ? index : -1);
+        const int index = state.ComputerNameIndex[static_cast<size_t>(seat)];
+        ComputerNameBox(seat)->setCurrentIndex(
+            index >= 0 && index < ComputerNameBox(seat)->count() ? index : -1);
     }
     for (int seat = 1; seat <= kSeats; ++seat)
         NameEdit(seat)->setText(
             QString::fromStdString(Cp1251ToUtf8(state.PlayerNames[static_cast<size_t>(seat)])));
     for (int seat = 1; seat <= kSeats; ++seat) {
-        Group(2 * seat)->SetItemIndex(state.PlayerKind[static_cast<size_t>(seat)]);
-        Group(2 * seat + 1)->SetItemIndex(state.CardsClosed[static_cast<size_t>(seat)]);
+        KindGroup(seat)->SetItemIndex(state.PlayerKind[static_cast<size_t>(seat)]);
+        CardsGroup(seat)->SetItemIndex(state.CardsClosed[static_cast<size_t>(seat)]);
     }
 }
 

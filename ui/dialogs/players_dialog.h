@@ -26,10 +26,10 @@ class PlayersDialog : public QDialog {
   public:
     explicit PlayersDialog(QWidget* parent = nullptr);
 
-    int PlayerCount() const;            // 2..4
-    int PlayerKind(int seat) const;     // 0 human, 1 computer
-    int CardsClosed(int seat) const;    // 0 face up, 1 face down
-    int CompNameIndex(int seat) const;  // -1: no computer name chosen
+    int PlayerCount() const;                // 2..4
+    int PlayerKind(int seat) const;         // 0 human, 1 computer
+    int CardsClosed(int seat) const;        // 0 face up, 1 face down
+    int ComputerNameIndex(int seat) const;  // -1: no computer name chosen
     // What the table shows beside the seat: the computer name, or the whole typed name.
     QString SeatName(int seat) const;
     // The name shown for a seat in play on the table, in the score table and in the result:
@@ -45,9 +45,11 @@ class PlayersDialog : public QDialog {
     // panels, name lists and forced open hands follow; each seat's "Карты" is set last and wins.
     void SetFrom(const GameState& state);
 
-    // The controls by their numbers: groups 1 ("Играют") and 2..9 (seat s: 2s "Играет",
-    // 2s + 1 "Карты"); panels, number labels, name lists and name fields by seat.
-    RadioGroup* Group(int number) const { return groups_.at(static_cast<size_t>(number)); }
+    // The controls: "Играют", and by seat its "Играет" and "Карты" groups, panel, number label,
+    // name list and name field.
+    RadioGroup* PlayerCountGroup() const { return playerCount_; }
+    RadioGroup* KindGroup(int seat) const { return kinds_.at(static_cast<size_t>(seat)); }
+    RadioGroup* CardsGroup(int seat) const { return cards_.at(static_cast<size_t>(seat)); }
     QFrame* Panel(int seat) const { return panels_.at(static_cast<size_t>(seat)); }
     QLabel* SeatLabel(int seat) const { return seatLabels_.at(static_cast<size_t>(seat)); }
     QComboBox* ComputerNameBox(int seat) const { return combos_.at(static_cast<size_t>(seat)); }
@@ -59,10 +61,12 @@ class PlayersDialog : public QDialog {
 
   private:
     void BuildSeat(int seat);
-    void RadioGroup1Click(int index);
-    void RadioGroup2Click(int number);  // shared by the "Играет" groups 2, 4, 6, 8
+    void PlayerCountChosen(int index);
+    void KindChosen(int seat);
 
-    std::array<RadioGroup*, 10> groups_{};
+    RadioGroup* playerCount_ = nullptr;
+    std::array<RadioGroup*, kSeats + 1> kinds_{};
+    std::array<RadioGroup*, kSeats + 1> cards_{};
     std::array<QFrame*, kSeats + 1> panels_{};
     std::array<QLabel*, kSeats + 1> seatLabels_{};
     std::array<QComboBox*, kSeats + 1> combos_{};

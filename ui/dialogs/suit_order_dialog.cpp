@@ -41,10 +41,10 @@ SuitOrderDialog::SuitOrderDialog(SizedPictureSource pictures, QWidget* parent)
         image->setScaledContents(true);
         images_[i] = image;
 
-        // Radio buttons of one parent already exclude each other, as the form's own did.
+        // Radio buttons of one parent already exclude each other, as the old dialog's own did.
         auto* button = new QRadioButton(this);
-        button->setObjectName(QString("rButton%1").arg(suit));
-        rButtons_[i] = button;
+        button->setObjectName(QString("SuitButton%1").arg(suit));
+        suitButtons_[i] = button;
     }
 
     OkButton = new QPushButton("Заказать!", this);
@@ -53,7 +53,7 @@ SuitOrderDialog::SuitOrderDialog(SizedPictureSource pictures, QWidget* parent)
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     for (QWidget* control : {static_cast<QWidget*>(OkButton), static_cast<QWidget*>(this)})
         control->installEventFilter(this);
-    for (QRadioButton* button : rButtons_)
+    for (QRadioButton* button : suitButtons_)
         button->installEventFilter(this);
     Arrange();
 }
@@ -62,7 +62,7 @@ bool SuitOrderDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~Qt::KeypadModifier) return QDialog::eventFilter(watched, event);
-    const int suit = HowSuit();
+    const int suit = ChosenSuit();
     int chosen = 0;
     switch (key->key()) {
         case Qt::Key_Up:
@@ -116,28 +116,28 @@ void SuitOrderDialog::Arrange() {
                       : QStringLiteral("QRadioButton::indicator { width: %1px; height: %1px; }")
                             .arg(scaled(kIndicatorSize));
     for (size_t i = 0; i < 4; ++i) {
-        rButtons_[i]->setStyleSheet(indicator);
+        suitButtons_[i]->setStyleSheet(indicator);
         place(images_[i], 59, kSymbolTop[i], kSymbolSize, kSymbolSize);
         images_[i]->setPixmap(pictures_(QString("SUIT%1").arg(i + 1), images_[i]->size()));
-        place(rButtons_[i], 33, kButtonTop[i], 17, 17);
+        place(suitButtons_[i], 33, kButtonTop[i], 17, 17);
     }
     place(OkButton, 18, 130, 75, 25);
 }
 
-int SuitOrderDialog::HowSuit() const {
+int SuitOrderDialog::ChosenSuit() const {
     int suit = 0;
     for (int s = 1; s <= 4; ++s)
-        if (rButton(s)->isChecked()) suit = s;
+        if (SuitButton(s)->isChecked()) suit = s;
     return suit;
 }
 
 void SuitOrderDialog::Check(int suit) {
-    for (QRadioButton* b : rButtons_) {
+    for (QRadioButton* b : suitButtons_) {
         b->setAutoExclusive(false);
         b->setChecked(false);
         b->setAutoExclusive(true);
     }
-    if (suit >= 1 && suit <= 4) rButton(suit)->setChecked(true);
+    if (suit >= 1 && suit <= 4) SuitButton(suit)->setChecked(true);
 }
 
 int SuitOrderDialog::Ask(int suggestion) {
@@ -145,7 +145,7 @@ int SuitOrderDialog::Ask(int suggestion) {
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
     OkButton->setFocus();
     exec();
-    return HowSuit();
+    return ChosenSuit();
 }
 
 }  // namespace lumo

@@ -22,7 +22,7 @@ class SuitOrderDialog : public QDialog {
     explicit SuitOrderDialog(SizedPictureSource pictures, QWidget* parent = nullptr);
 
     // The suit whose button is checked, 1 spades .. 4 hearts; 0 when none is.
-    int HowSuit() const;
+    int ChosenSuit() const;
     // Shows the dialog modally with the suggestion checked and answers the suit chosen. Closing
     // it untouched, by "Заказать!" or the close button, keeps the suggestion.
     int Ask(int suggestion);
@@ -32,7 +32,9 @@ class SuitOrderDialog : public QDialog {
     void SetPlacement(QPoint at, double scale);
     QPoint Placement() const { return at_; }
 
-    QRadioButton* rButton(int suit) const { return rButtons_.at(static_cast<size_t>(suit - 1)); }
+    QRadioButton* SuitButton(int suit) const {
+        return suitButtons_.at(static_cast<size_t>(suit - 1));
+    }
     QPushButton* OkButton;
 
   protected:
@@ -44,7 +46,7 @@ class SuitOrderDialog : public QDialog {
     void Arrange();
 
     SizedPictureSource pictures_;
-    std::array<QRadioButton*, 4> rButtons_{};
+    std::array<QRadioButton*, 4> suitButtons_{};
     std::array<QLabel*, 4> images_{};
     QPoint at_{182, 216};
     double scale_ = 1.0;

@@ -5,7 +5,7 @@
 // at random in a way that agrees with everything its seat can see: its own hand, the pile, the
 // hands lying face up, how many cards every closed hand and the stock hold. On each such deal it
 // tries every choice and lets the classic player play the round out for every seat, through the
-// engine itself on a copy of the table, so the look-ahead keeps exactly the table's rules. It
+// rules' own step on a copy of the table, so the look-ahead keeps exactly the table's rules. It
 // takes the choice with the best mean outcome: the least progress of its own towards the fourth
 // letter, against the progress of the others.
 //
@@ -15,16 +15,9 @@
 #include <cstdint>
 
 #include "model/game_state.h"
+#include "model/move.h"
 
 namespace lumo {
-
-// What a computer seat does on its turn: lay a card, draw from the stock or pass.
-struct ComputerMove {
-    enum class Kind { Lay, Draw, Pass };
-    Kind kind = Kind::Pass;
-    int card = 0;  // the card laid
-    bool operator==(const ComputerMove&) const = default;
-};
 
 struct StrongSearchSize {
     // Round play-outs for one decision, shared out over its choices. Every choice is tried on the
@@ -41,11 +34,10 @@ struct StrongSearchSize {
 
 // The move for `seat`, which is to move in `table` and has at least one card it may lay. The
 // search draws its chances from `seed` only; cards the seat cannot see are never read.
-ComputerMove ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
-                              const StrongSearchSize& size = {});
+Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
+                      const StrongSearchSize& size = {});
 
-// The suit `seat` orders after the jack it just laid (the jack lies on the pile, the seat is
-// still the one to move and has cards left).
+// The suit `seat` orders after the jack it just laid (the state waits for the order).
 int ChooseStrongSuit(const GameState& table, int seat, uint64_t seed,
                      const StrongSearchSize& size = {});
 

@@ -1,13 +1,14 @@
-#include "engine/strong_player.h"
+#include "ai/strong_player.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/headless_view.h"
+#include "ai/computer_player.h"
+#include "ai/suit_choice.h"
 #include "model/legality.h"
 #include "model/random_source.h"
+#include "model/rules.h"
 #include "model/scoring.h"
 
 namespace lumo {
@@ -57,17 +58,6 @@ class SplitMixSource : public RandomSource {
     uint64_t x_;
 };
 
-// The table of a play-out: silent, never deals the next round, and gives up a round that runs
-// too long.
-class PlayoutView : public HeadlessView {
-  public:
-    explicit PlayoutView(const GameState& s) : HeadlessView(s) { options.autoDeal = false; }
-    bool StopRequested() override { return ++turns_ > kPlayoutTurnLimit; }
-
-  private:
-    long turns_ = 0;
-};
-
 double Progress(const GameState& s, int seat) {
     return kProgressPerLetter * s.Losses[seat] + s.Scores[seat];
 }
@@ -75,7 +65,7 @@ double Progress(const GameState& s, int seat) {
 // What the round did for `seat`: minus its own progress towards the fourth letter, plus a part
 // of the others' mean progress.
 double Worth(const GameState& before, const GameState& after, int seat) {
-    if (!after.RoundOver) return 0.0;
+    if (after.phase != Phase::RoundOver && after.phase != Phase::GameOver) return 0.0;
     double own = Progress(after, seat) - Progress(before, seat);
     if (after.Losses[seat] >= kLettersToLose) own += kOwnFourthLetter;
     double others = 0.0;
@@ -99,59 +89,91 @@ GameState PlayoutBase(const GameState& table) {
         name.clear();
     for (int seat = 1; seat <= kSeats; ++seat)
         s.PlayerKind[seat] = 1;
-    s.AnimDelay = 0;
-    s.PeekMode = false;
-    s.GameOver = false;
     return s;
 }
 
-// One choice of the seat to move, then the classic players to the end of the round.
-void PlayOut(GameState& s, int seat, const ComputerMove& move, uint64_t coinSeed) {
-    PlayoutView view(s);
-    SplitMixSource coins(coinSeed);
-    Engine engine(s, view, coins);
-    switch (move.kind) {
-        case ComputerMove::Kind::Lay:
-            engine.PlayCard(engine.PictureOfCard(seat, move.card), seat);
-            break;
-        case ComputerMove::Kind::Draw:
-            // The rest of the turn is the classic one after a draw: lay what fits, or pass.
-            engine.DrawCard(seat);
-            s.MayDraw = false;
-            engine.ComputerTurn(seat);
-            engine.RunComputerSeats();
-            break;
-        case ComputerMove::Kind::Pass:
-            engine.PassClicked();
-            break;
-    }
-}
+// What the play-outs of one decision share, so that each starts without allocating.
+struct PlayoutTools {
+    ChainSearch search;
+    RepeatGuard guard;
+};
 
-// After the jack: the suit ordered, the turn passed, the classic players to the end.
-void PlayOutSuit(GameState& s, int suit, uint64_t coinSeed) {
-    PlayoutView view(s);
-    SplitMixSource coins(coinSeed);
-    Engine engine(s, view, coins);
-    s.OrderedSuit = suit;
-    engine.PassClicked();
-}
+// The classic players of a play-out, every seat one of them, on a copy of the table: they keep
+// the engine's order of turns and chances, so that a play-out goes as the table would.
+class Playout {
+  public:
+    Playout(GameState& s, uint64_t coinSeed, PlayoutTools& tools)
+        : s_(s), coins_(coinSeed), search_(tools.search), guard_(tools.guard) {
+        guard_.Reset();
+    }
+
+    // The seat to move does `move`, then the round is played out.
+    void After(const Move& move) {
+        const int seat = s_.CurrentPlayer;
+        Apply(move);
+        if (move.kind == Move::Kind::Draw) {
+            // The rest of the turn is the classic one after a draw: lay what fits, or pass.
+            s_.ComputerMayDraw = false;
+            Turn(seat);
+        }
+        Finish();
+    }
+
+  private:
+    void Apply(const Move& move) {
+        ApplySilently(s_, move, coins_);
+        guard_.TurnTo(s_.CurrentPlayer);
+        if (s_.phase == Phase::OrderSuit)
+            Apply(Move::OrderSuit(ChooseSuit(s_.Hands[s_.CurrentPlayer], coins_)));
+    }
+
+    void Turn(int seat) {
+        if (guard_.Repeats(s_, seat)) {
+            GiveUpTurn(s_);
+            guard_.TurnTo(s_.CurrentPlayer);
+            return;
+        }
+        for (;;) {
+            const Move move = ChooseClassicMove(search_, s_, seat, LegalMoves(s_, seat), coins_);
+            Apply(move);
+            if (move.kind != Move::Kind::Draw) return;
+            s_.ComputerMayDraw = false;
+        }
+    }
+
+    // A round that has not ended after kPlayoutTurnLimit turns is given up.
+    void Finish() {
+        while (s_.RoundRunning()) {
+            if (++turns_ > kPlayoutTurnLimit) return;
+            s_.ComputerMayDraw = true;
+            if (s_.phase == Phase::Drawn) s_.phase = Phase::ToMove;
+            Turn(s_.CurrentPlayer);
+        }
+    }
+
+    GameState& s_;
+    SplitMixSource coins_;
+    ChainSearch& search_;
+    RepeatGuard& guard_;
+    long turns_ = 0;
+};
 
 int DealsFor(const StrongSearchSize& size, const GameState& table, int seat, int choices) {
     int obliging = 0;
-    for (int slot = 1; slot <= kHandSlots; ++slot) {
-        const int card = table.Hands[seat][slot];
+    for (int card : table.Hands[seat])
         obliging += card != 0 && CardObligesAnotherMove(card, table.PlayerCount);
-    }
     const int halvings = std::clamp(obliging - size.cheapObligingCards, 0, 16);
     const int playouts = size.playouts >> halvings;
     return std::clamp(playouts / std::max(1, choices), size.minDeals, size.maxDeals);
 }
 
-// The index of the choice with the best mean worth over the same deals; the first on a tie.
+// The index of the choice with the best mean worth over the same deals, each choice c being the
+// move play(c) followed by the play-out; the first on a tie.
 template <typename Play>
 int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
                const StrongSearchSize& size, Play play) {
     const GameState base = PlayoutBase(table);
+    PlayoutTools tools;
     std::vector<double> total(choices, 0.0);
     const int deals = DealsFor(size, table, seat, choices);
     for (int d = 0; d < deals; ++d) {
@@ -159,7 +181,7 @@ int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
         const GameState dealt = DealUnseenCards(base, seat, dealSeed);
         for (int c = 0; c < choices; ++c) {
             GameState s = dealt;
-            play(s, c, Mix(dealSeed ^ 0x5851F42D4C957F2Dull));
+            Playout(s, Mix(dealSeed ^ 0x5851F42D4C957F2Dull), tools).After(play(c));
             total[c] += Worth(dealt, s, seat);
         }
     }
@@ -171,8 +193,8 @@ int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
 GameState DealUnseenCards(const GameState& table, int seat, uint64_t seed) {
     GameState s = table;
     std::array<bool, kCardCount + 1> seen{};
-    for (int slot = 1; slot <= kHandSlots; ++slot)
-        seen[s.Hands[seat][slot]] = true;
+    for (int card : s.Hands[seat])
+        seen[card] = true;
     for (int i = 0; i < s.PileCount; ++i)
         seen[s.Pile[i]] = true;
     std::vector<int> closedSeats;
@@ -183,8 +205,8 @@ GameState DealUnseenCards(const GameState& table, int seat, uint64_t seed) {
             closedSeats.push_back(other);
             continue;
         }
-        for (int slot = 1; slot <= kHandSlots; ++slot)
-            seen[s.Hands[other][slot]] = true;
+        for (int card : s.Hands[other])
+            seen[card] = true;
     }
 
     std::vector<int> unseen;
@@ -203,35 +225,31 @@ GameState DealUnseenCards(const GameState& table, int seat, uint64_t seed) {
     size_t next = 0;
     auto take = [&]() { return next < unseen.size() ? unseen[next++] : 0; };
     for (int other : closedSeats)
-        for (int slot = 1; slot <= kHandSlots; ++slot)
-            if (s.Hands[other][slot] != 0) s.Hands[other][slot] = take();
+        for (int32_t& card : s.Hands[other])
+            if (card != 0) card = take();
     for (int p = stockFirst; p >= 1 && p <= stockLast; ++p)
         s.Stock[p] = take();
     return s;
 }
 
-ComputerMove ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
-                              const StrongSearchSize& size) {
+Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
+                      const StrongSearchSize& size) {
     const MoveList moves = LegalMoves(table, seat);
-    std::vector<ComputerMove> choices;
-    for (int slot = 1; slot <= kHandSlots; ++slot)
-        if (moves.MayLay(slot))
-            choices.push_back({ComputerMove::Kind::Lay, table.Hands[seat][slot]});
-    if (moves.draw) choices.push_back({ComputerMove::Kind::Draw, 0});
-    if (moves.pass) choices.push_back({ComputerMove::Kind::Pass, 0});
-    if (choices.size() <= 1) return choices.empty() ? ComputerMove{} : choices.front();
+    std::vector<Move> choices;
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        if (moves.MayLay(slot)) choices.push_back(Move::Lay(table.Hands[seat][slot]));
+    if (moves.draw) choices.push_back(Move::Draw());
+    if (moves.pass) choices.push_back(Move::Pass());
+    if (choices.size() <= 1) return choices.empty() ? Move::Pass() : choices.front();
 
-    const int best = BestChoice(
-        table, seat, seed, static_cast<int>(choices.size()), size,
-        [&](GameState& s, int c, uint64_t coinSeed) { PlayOut(s, seat, choices[c], coinSeed); });
+    const int best = BestChoice(table, seat, seed, static_cast<int>(choices.size()), size,
+                                [&](int c) { return choices[c]; });
     return choices[best];
 }
 
 int ChooseStrongSuit(const GameState& table, int seat, uint64_t seed,
                      const StrongSearchSize& size) {
-    return 1 + BestChoice(table, seat, seed, 4, size, [](GameState& s, int c, uint64_t coinSeed) {
-               PlayOutSuit(s, c + 1, coinSeed);
-           });
+    return 1 + BestChoice(table, seat, seed, 4, size, [](int c) { return Move::OrderSuit(c + 1); });
 }
 
 }  // namespace lumo

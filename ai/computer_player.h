@@ -1,0 +1,52 @@
+// The classic computer player's turn: what it lays, draws or passes, and its guard against a
+// table that goes round in circles.
+#pragma once
+
+#include <vector>
+
+#include "ai/chain_search.h"
+#include "model/game_state.h"
+#include "model/legality.h"
+#include "model/move.h"
+#include "model/random_source.h"
+
+namespace lumo {
+
+// Draws or passes only when no card fits, and then lays the first card of the heaviest chain.
+Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat, const MoveList& moves,
+                       RandomSource& coins);
+
+// Cards that cover each other and oblige another move without making anybody draw (aces; sixes
+// with two players, eights with three) can let a seat lay, draw back from the refilled stock and
+// lay again for ever. A seat that meets the very table it had before in its own run of moves
+// gives up its turn.
+class RepeatGuard {
+  public:
+    // Whether `seat`, starting a turn, meets a table it met before in its present run; the table
+    // is remembered either way.
+    bool Repeats(const GameState& state, int seat);
+    // The turn went to `seat`: the run of any other seat is over.
+    void TurnTo(int seat) {
+        if (seat != seat_) seat_ = 0;
+    }
+    void Reset() { seat_ = 0; }
+
+  private:
+    // The table as it stands: hands, pile, the cards still to draw and the ordered suit, with a
+    // few counts in front that tell most tables apart at a glance.
+    struct Table {
+        uint64_t counts;
+        std::array<Hand, kSeats + 1> hands;
+        std::array<int32_t, kCardCount> pile;
+        std::array<int32_t, kCardCount + 1> stockToDraw;  // from the next card to draw on
+        int32_t orderedSuit;
+        bool operator==(const Table&) const = default;
+    };
+    static void Take(const GameState& state, Table& table);
+
+    int seat_ = 0;
+    std::vector<Table> seen_;  // the first used_ are this run's; the rest are kept for reuse
+    size_t used_ = 0;
+};
+
+}  // namespace lumo

@@ -1,0 +1,347 @@
+#include "model/rules.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "model/legality.h"
+#include "model/scoring.h"
+
+namespace lumo {
+
+namespace {
+
+int8_t Small(int value) {
+    return static_cast<int8_t>(value);
+}
+
+Event Happened(Event::Kind kind, int seat = 0, int slot = 0, int card = 0) {
+    Event e;
+    e.kind = kind;
+    e.seat = Small(seat);
+    e.slot = Small(slot);
+    e.card = Small(card);
+    return e;
+}
+
+int FirstFreeSlot(const GameState& s, int seat) {
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        if (s.Hands[seat][slot] == 0) return slot;
+    return -1;
+}
+
+int SlotOfCard(const GameState& s, int seat, int card) {
+    if (card == 0) return -1;
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        if (s.Hands[seat][slot] == card) return slot;
+    return -1;
+}
+
+// The shuffle: each card in turn goes to the first free place of the stock at or after a random
+// position 1..36, going round to the start. Bit p of `free` stands for place p.
+void Shuffle(GameState& s, RandomSource& random) {
+    constexpr uint64_t kAllPlaces = ((uint64_t{1} << kCardCount) - 1) << 1;
+    uint64_t free = kAllPlaces;
+    for (int card = 1; card <= kCardCount; ++card) {
+        const int start = std::max(random.StartPosition(), 1);
+        const uint64_t fromStart = start > kCardCount ? 0 : free >> start << start;
+        const int place = std::countr_zero(fromStart != 0 ? fromStart : free);
+        s.Stock[place] = card;
+        free &= ~(uint64_t{1} << place);
+    }
+}
+
+void ClearTable(GameState& s, Events* events) {
+    s.ScoreHistory.clear();
+    s.Scores.fill(0);
+    s.Losses.fill(0);
+    s.CurrentPlayer = 1;
+    s.Pile.fill(0);
+    s.Stock.fill(0);
+    for (Hand& hand : s.Hands)
+        hand.fill(0);
+    s.HandCount.fill(0);
+    s.PileCount = s.StockPos = s.StockSize = 0;
+    s.OrderedSuit = 0;
+    s.phase = Phase::NoGame;
+    if (events != nullptr) events->push_back(Happened(Event::Kind::NewGame));
+}
+
+class Step {
+  public:
+    Step(GameState& s, Events* events) : s_(s), events_(events) {}
+
+    void Deal(RandomSource& random);
+    void Lay(int seat, int slot);
+    void Draw(int seat, bool forced);
+    void OrderSuit(int suit);
+    void PassTurn(int advance);
+
+  private:
+    int After(int k) const { return SeatAfter(s_.PlayerCount, s_.CurrentPlayer, k); }
+    void RefillStock();
+    void ForcedDraws(int count);
+    int MoveToPile(int seat, int slot);
+    void EndRound(int jackRunLength);
+
+    // What happened is noted only for those who want it; the look-ahead does not.
+    void Note(const Event& e) {
+        if (events_ != nullptr) events_->push_back(e);
+    }
+
+    GameState& s_;
+    Events* events_;
+};
+
+void Step::Deal(RandomSource& random) {
+    if (!s_.GameRunning()) ClearTable(s_, events_);
+    Note(Happened(Event::Kind::NewRound, s_.CurrentPlayer));
+    s_.OrderedSuit = 0;
+    s_.Pile.fill(0);
+    s_.Stock.fill(0);
+    Shuffle(s_, random);
+
+    s_.HandCount.fill(0);
+    for (Hand& hand : s_.Hands)
+        hand.fill(0);
+    const int dealt = 4 * s_.PlayerCount;
+    for (int i = 1; i <= dealt; ++i) {
+        const int seat = After(i % s_.PlayerCount);
+        const int slot = s_.HandCount[seat]++;
+        s_.Hands[seat][slot] = s_.Stock[i];
+        Note(Happened(Event::Kind::CardDealt, seat, slot, s_.Stock[i]));
+    }
+
+    s_.PileCount = 1;
+    s_.Pile[0] = s_.Stock[dealt + 1];
+    s_.StockPos = dealt + 2;
+    s_.StockSize = kCardCount;
+    s_.phase = Phase::ToMove;
+    Note(Happened(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]));
+
+    // The up-card acts as if the dealer had laid it, but a jack goes to the dealer's hand and
+    // leaves the pile empty for any card.
+    const CardEffect effect = EffectOf(s_.Pile[0], s_.PlayerCount);
+    if (effect.ordersSuit) {
+        const int seat = s_.CurrentPlayer;
+        const int slot = FirstFreeSlot(s_, seat);
+        const int card = s_.TopCard();
+        s_.Hands[seat][slot] = card;
+        ++s_.HandCount[seat];
+        s_.Pile[0] = 0;
+        s_.PileCount = 0;
+        s_.phase = Phase::MustLay;
+        Note(Happened(Event::Kind::UpJackTaken, seat, slot, card));
+    }
+    Event first = Happened(Event::Kind::TurnPassed);
+    if (!effect.ordersSuit) {
+        ForcedDraws(effect.draws);
+        if (!effect.movesAgain) {
+            s_.CurrentPlayer = After(effect.advance);
+            first.count = Small(effect.advance - 1);
+        }
+    }
+    first.seat = Small(s_.CurrentPlayer);
+    Note(first);
+}
+
+// The seat after the one that laid (or turned up) a seven or the king of hearts draws.
+void Step::ForcedDraws(int count) {
+    const int victim = After(1);
+    for (int i = 0; i < count; ++i)
+        Draw(victim, true);
+}
+
+void Step::Draw(int seat, bool forced) {
+    Event drawn = Happened(Event::Kind::CardDrawn, seat);
+    drawn.forced = forced;
+    if (s_.StockPos == 0 || s_.HandCount[seat] >= kHandSlots) {
+        Note(drawn);
+        return;
+    }
+    const int slot = FirstFreeSlot(s_, seat);
+    const int card = s_.Stock[s_.StockPos];
+    s_.Hands[seat][slot] = card;
+    ++s_.HandCount[seat];
+    drawn.slot = Small(slot);
+    drawn.card = Small(card);
+    Note(drawn);
+
+    if (++s_.StockPos <= s_.StockSize) return;
+    s_.Stock.fill(0);
+    if (s_.PileCount == 1) {
+        s_.StockPos = 0;
+        Note(Happened(Event::Kind::StockRanOut));
+        return;
+    }
+    RefillStock();
+}
+
+void Step::RefillStock() {
+    const int top = s_.TopCard();
+    for (int i = 0; i + 1 < s_.PileCount; ++i)
+        s_.Stock[i + 1] = s_.Pile[i];
+    s_.StockPos = 1;
+    s_.StockSize = s_.PileCount - 1;
+    s_.Pile.fill(0);
+    s_.PileCount = 1;
+    s_.Pile[0] = top;
+    Event refilled = Happened(Event::Kind::StockRefilled);
+    refilled.count = Small(s_.StockSize);
+    Note(refilled);
+}
+
+int Step::MoveToPile(int seat, int slot) {
+    const int card = s_.Hands[seat][slot];
+    s_.Pile[s_.PileCount++] = card;
+    s_.Hands[seat][slot] = 0;
+    --s_.HandCount[seat];
+    return card;
+}
+
+void Step::Lay(int seat, int slot) {
+    Event laid = Happened(Event::Kind::CardLaid, seat, slot, s_.Hands[seat][slot]);
+    laid.onEmptyPile = s_.phase == Phase::MustLay;
+    laid.answersOrder = s_.OrderedSuit > 0;
+    const int card = MoveToPile(seat, slot);
+    s_.OrderedSuit = 0;
+    Note(laid);
+    // A stock that ran out comes back from the pile as soon as the pile holds more than its top.
+    if (!laid.onEmptyPile && s_.StockPos == 0) RefillStock();
+
+    const CardEffect effect = EffectOf(card, s_.PlayerCount);
+    const Hand& hand = s_.Hands[seat];
+    if (effect.movesAgain) {
+        ForcedDraws(effect.draws);
+        s_.phase = Phase::ToMove;
+        Note(Happened(Event::Kind::MovesAgain, seat));
+    } else if (s_.HandCount[seat] == 0 && effect.EndsRoundWhenLast()) {
+        EndRound(0);
+    } else if (effect.ordersSuit && s_.HandCount[seat] > 0 &&
+               std::count_if(hand.begin(), hand.end(), [](int c) { return IsJack(c); }) ==
+                   s_.HandCount[seat]) {
+        // Nothing but jacks left: they follow by themselves and end the round.
+        const int jacks = s_.HandCount[seat];
+        for (int j = 0; j < kHandSlots; ++j) {
+            if (!IsJack(hand[j])) continue;
+            Event follows = Happened(Event::Kind::CardLaid, seat, j, hand[j]);
+            follows.automatic = true;
+            MoveToPile(seat, j);
+            Note(follows);
+        }
+        EndRound(jacks + 1);
+    } else if (effect.ordersSuit) {
+        s_.phase = Phase::OrderSuit;
+    } else {
+        PassTurn(effect.advance);
+    }
+}
+
+void Step::OrderSuit(int suit) {
+    s_.OrderedSuit = suit;
+    Event ordered = Happened(Event::Kind::SuitOrdered, s_.CurrentPlayer);
+    ordered.suit = Small(suit);
+    Note(ordered);
+    PassTurn(1);
+}
+
+void Step::PassTurn(int advance) {
+    s_.CurrentPlayer = After(advance);
+    s_.phase = Phase::ToMove;
+    Event passed = Happened(Event::Kind::TurnPassed, s_.CurrentPlayer);
+    passed.count = Small(advance - 1);
+    Note(passed);
+}
+
+void Step::EndRound(int jackRunLength) {
+    const RoundScore result = ScoreOfRound(s_, jackRunLength);
+    s_.ScoreHistory.push_back(result.row);
+    s_.Scores = result.scores;
+    s_.Losses = result.losses;
+    s_.phase = result.gameOver ? Phase::GameOver : Phase::RoundOver;
+
+    Event scored = Happened(Event::Kind::RoundScored, s_.CurrentPlayer);
+    scored.points = result.points;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        scored.letters[seat] = Small(result.losses[seat]);
+    Note(scored);
+    if (!result.gameOver) return;
+    const GameResult game = ResultOfGame(s_);
+    Event over = Happened(Event::Kind::GameOver, game.winner);
+    over.lost = game.lost;
+    Note(over);
+}
+
+}  // namespace
+
+namespace {
+
+bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* events) {
+    const int seat = s.CurrentPlayer;
+    Step step(s, events);
+    switch (move.kind) {
+        case Move::Kind::Deal:
+            if (s.RoundRunning()) return false;
+            step.Deal(random);
+            return true;
+        case Move::Kind::Lay: {
+            const bool mayLay =
+                s.phase == Phase::ToMove || s.phase == Phase::Drawn || s.phase == Phase::MustLay;
+            const int slot = SlotOfCard(s, seat, move.card);
+            if (!mayLay || slot < 0 || !CanCover(move.card, TopForPlay(s), s.OrderedSuit))
+                return false;
+            step.Lay(seat, slot);
+            return true;
+        }
+        case Move::Kind::Draw:
+            if (s.phase != Phase::ToMove) return false;
+            step.Draw(seat, false);
+            s.phase = Phase::Drawn;
+            if (events != nullptr) events->push_back(Happened(Event::Kind::StockClosed, seat));
+            return true;
+        case Move::Kind::Pass:
+            if (s.phase != Phase::Drawn) return false;
+            step.PassTurn(1);
+            return true;
+        case Move::Kind::OrderSuit:
+            if (s.phase != Phase::OrderSuit || move.suit < 1 || move.suit > 4) return false;
+            step.OrderSuit(move.suit);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Apply(GameState& state, const Move& move, RandomSource& random, Events& events) {
+    return ApplyNoting(state, move, random, &events);
+}
+
+bool ApplySilently(GameState& state, const Move& move, RandomSource& random) {
+    return ApplyNoting(state, move, random, nullptr);
+}
+
+Events Apply(GameState& state, const Move& move, RandomSource& random) {
+    Events events;
+    Apply(state, move, random, events);
+    return events;
+}
+
+void GiveUpTurn(GameState& state, Events& events) {
+    Step(state, &events).PassTurn(1);
+}
+
+void GiveUpTurn(GameState& state) {
+    Step(state, nullptr).PassTurn(1);
+}
+
+void ClearForNewGame(GameState& s, Events& events) {
+    ClearTable(s, &events);
+}
+
+void AbandonGame(GameState& s, Events& events) {
+    s.OrderedSuit = 0;
+    s.phase = Phase::NoGame;
+    events.push_back(Happened(Event::Kind::GameAbandoned));
+}
+
+}  // namespace lumo

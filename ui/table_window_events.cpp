@@ -1,0 +1,335 @@
+// The events of the game drawn on the table: which picture shows what, the stock's look, the
+// buttons, the menu and the score table. The state may be a move ahead while the events of that
+// move play out, so what changes is taken from the event.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "model/scoring.h"
+#include "resources/picture_names.h"
+#include "ui/card_picture.h"
+#include "ui/picture_supply.h"
+#include "ui/score_grid.h"
+#include "ui/table_window.h"
+
+namespace lumo {
+
+void TableWindow::Show(const Event& e) {
+    using Kind = Event::Kind;
+    switch (e.kind) {
+        case Kind::NewGame:
+            ShowNewGame();
+            break;
+        case Kind::NewRound:
+            ShowNewRound(e.seat);
+            break;
+        case Kind::CardDealt:
+        case Kind::CardDrawn:
+            if (e.card == 0) break;  // nothing to draw
+            ShowHandCard(e.seat, e.slot, e.card);
+            BringFront(HandImage(e.seat, e.slot), e.seat);
+            break;
+        case Kind::UpCardTurned:
+            ShowPicture(kPileImage, e.card);
+            break;
+        case Kind::UpJackTaken:
+            ClearPicture(kPileImage);
+            ShowHandCard(e.seat, e.slot, e.card);
+            BringFront(HandImage(e.seat, e.slot), e.seat);
+            dealerMustLay_ = true;
+            CloseStock();
+            SetPassButton(true, false);  // shown, but not before a card is laid
+            break;
+        case Kind::StockClosed:
+            // A computer's own draw leaves the stock as it was; it passes or lays at once.
+            if (state_.PlayerKind[e.seat] == 0) CloseStock();
+            break;
+        case Kind::StockRanOut:
+            SetStockLook(StockLook::Gone);
+            break;
+        case Kind::StockRefilled:
+            ShowPicture(kStockImage, kPictureBack);
+            if (stockLook_ == StockLook::Gone) stockLook_ = StockLook::Offered;
+            break;
+        case Kind::CardLaid: {
+            const int image = HandImage(e.seat, e.slot);
+            ClearPicture(image);
+            if (!e.onEmptyPile && !e.automatic) SendBack(image, e.seat);
+            ShowPicture(kPileImage, e.card);
+            if (e.answersOrder) ClearPicture(kSuitImage);
+            dealerMustLay_ = false;
+            break;
+        }
+        case Kind::CardShown:
+            ShowPicture(HandImage(e.seat, e.slot), e.card);
+            break;
+        case Kind::SuitOrdered:
+            ShowPicture(kSuitImage, "ASK" + std::to_string(e.suit));
+            break;
+        case Kind::MovesAgain:
+            OfferStock();
+            break;
+        case Kind::TurnPassed:
+            ShowTurn(e.seat);
+            // The dealer who took the up-card jack has no stock to draw from before laying.
+            if (!dealerMustLay_) OfferStock();
+            break;
+        case Kind::RoundScored:
+            ShowRoundScored(e);
+            break;
+        case Kind::GameOver:
+            ShowGameOver();
+            break;
+        case Kind::GameAbandoned:
+            ShowAbandonedGame();
+            break;
+        case Kind::TableRestored:
+            ShowRestoredTable();
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
+
+QPixmap TableWindow::PictureOf(const QString& name) {
+    return pictures_.Get(name, devicePixelRatioF());
+}
+
+void TableWindow::ShowPicture(int image, int pictureId) {
+    ShowPicture(image, PictureResourceName(pictureId, state_.BackDesign));
+}
+
+void TableWindow::ShowPicture(int image, const std::string& resourceName) {
+    const QString name = QString::fromStdString(resourceName);
+    CardPicture* picture = images_.at(image);
+    const bool wasEmpty = picture->Empty();
+    const QPixmap before = picture->Pixmap();
+    picture->Show(name, supply_->Get(name, picture->size(), devicePixelRatioF()));
+    NoteArrival(image, wasEmpty, before);
+}
+
+void TableWindow::ClearPicture(int image) {
+    NoteLeaving(image);
+    images_.at(image)->Clear();
+}
+
+void TableWindow::ClearAllPictures() {
+    NoteLeaving(0);
+    for (int image = 1; image <= kLastImage; ++image)
+        images_[image]->Clear();
+}
+
+bool TableWindow::ShowsCard(int image) const {
+    return !images_.at(image)->Empty();
+}
+
+// A closed hand shows backs while the round runs; once it is scored every hand lies face up.
+void TableWindow::ShowHandCard(int seat, int slot, int card) {
+    ShowPicture(HandImage(seat, slot),
+                state_.CardsClosed[seat] == 1 && !handsOpen_ ? kPictureBack : card);
+}
+
+// The stock keeps its look when the back design changes, so that a new back never promises a
+// draw that is not there; face-down cards take the new back, face-up ones stay.
+void TableWindow::ShowBackDesign() {
+    if (stockLook_ != StockLook::Gone && !images_[kStockImage]->Empty())
+        ShowPicture(kStockImage,
+                    stockLook_ == StockLook::Dimmed ? kPictureBackDimmed : kPictureBack);
+    if (handsOpen_ || !state_.GameRunning()) return;
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state_.PlayerCount, i);
+        if (state_.CardsClosed[seat] != 1) continue;
+        for (int slot = 0; slot < kHandSlots; ++slot)
+            if (ShowsCard(HandImage(seat, slot))) ShowPicture(HandImage(seat, slot), kPictureBack);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stock, the buttons, the turn
+
+void TableWindow::SetStockLook(StockLook look) {
+    stockLook_ = look;
+    if (look == StockLook::Gone)
+        ClearPicture(kStockImage);
+    else
+        ShowPicture(kStockImage, look == StockLook::Dimmed ? kPictureBackDimmed : kPictureBack);
+}
+
+// The seat to move may draw: the stock shows its back, and "Пас" waits until it has drawn.
+void TableWindow::OfferStock() {
+    SetPassButton(false, false);
+    SetStockLook(StockLook::Offered);
+}
+
+// The seat drew: the stock dims and "Пас" is there.
+void TableWindow::CloseStock() {
+    SetPassButton(true, true);
+    SetStockLook(StockLook::Dimmed);
+}
+
+void TableWindow::ShowTurn(int seat) {
+    for (int marker = 1; marker <= kSeats; ++marker) {
+        if (marker == seat)
+            ShowPicture(MoveImage(marker), std::string("YOURMOVE"));
+        else
+            ClearPicture(MoveImage(marker));
+    }
+}
+
+void TableWindow::SetPassButton(bool visible, bool enabled) {
+    passButton_->setEnabled(enabled);
+    passButton_->setVisible(visible);
+    if (visible) passButton_->repaint();
+}
+
+void TableWindow::SetDealButton(bool visible) {
+    dealButton_->setVisible(visible);
+    if (visible) dealButton_->repaint();
+}
+
+void TableWindow::ApplyMenuSet(MenuSet set) {
+    const bool noGame = set != MenuSet::InGame;
+    SetCommandEnabled("ChoosePlayers", noGame);
+    SetCommandEnabled("EndGame", !noGame);
+    SetCommandEnabled("SaveGame", !noGame);
+    if (set == MenuSet::FourthLetter) return;
+    SetCommandEnabled("NewGame", noGame);
+    SetCommandEnabled("LoadGame", noGame);
+}
+
+void TableWindow::ScoreTableSetColour(ScoreColour colour) {
+    const QPalette& palette = QApplication::palette();
+    scoreTable_->SetBodyColour(colour == ScoreColour::Menu ? palette.color(QPalette::Window)
+                                                           : palette.color(QPalette::Base));
+}
+
+// Empty points labels, and the names of the seats in play beside them.
+void TableWindow::ShowSeatNames() {
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        SetPointsLabel(seat, "");
+        SetNameLabel(seat, "");
+    }
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state_.PlayerCount, i);
+        SetNameLabel(seat, SeatName(seat));
+    }
+}
+
+void TableWindow::SetPointsLabel(int seat, const std::string& text) {
+    QLabel* point = points_.at(seat);
+    point->setText(QString::fromStdString(text));
+    point->adjustSize();
+    point->repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Games and rounds
+
+void TableWindow::ShowNewGame() {
+    roundsWon_ = {};
+    scoreTable_->Reset(state_.PlayerCount);
+    ClearAllPictures();
+    handsOpen_ = dealerMustLay_ = false;
+    SetStockLook(StockLook::Offered);
+    ShowSeatNames();
+    SetPassButton(false, false);
+}
+
+void TableWindow::ShowNewRound(int dealer) {
+    ScoreTableSetColour(ScoreColour::Window);
+    ApplyMenuSet(MenuSet::InGame);
+    SetDealButton(false);
+    ClearAllPictures();
+    handsOpen_ = dealerMustLay_ = false;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        SetPointsLabel(seat, "");
+    ShowTurn(dealer);
+    SetStockLook(StockLook::Offered);
+}
+
+void TableWindow::ShowRoundScored(const Event& e) {
+    CloseStock();
+    SetPassButton(false, false);
+    handsOpen_ = true;
+    if (e.seat >= 1 && e.seat <= kSeats) ++roundsWon_[e.seat];
+    const size_t rows = state_.ScoreHistory.size();
+    if (rows <= 1) {
+        scoreTable_->FillFirstRow();
+    } else {
+        if (rows == kScoreRowsBeforeNarrowing) scoreTable_->Narrow();
+        scoreTable_->AddRow();
+    }
+    bool gameOver = false;
+    for (int column = 0; column < state_.PlayerCount; ++column) {
+        const int seat = SeatInPlay(state_.PlayerCount, column);
+        if (state_.CardsClosed[seat] == 1)
+            for (int slot = 0; slot < kHandSlots; ++slot)
+                if (const int card = state_.Hands[seat][slot]; card != 0)
+                    ShowPicture(HandImage(seat, slot), card);
+        SetPointsLabel(seat, std::to_string(e.points[seat]));
+        if (e.letters[seat] >= kLettersToLose) {
+            gameOver = true;
+            ApplyMenuSet(MenuSet::FourthLetter);
+        }
+        scoreTable_->viewport()->repaint();
+    }
+    if (gameOver) return;
+    SetDealButton(true);
+    dealButton_->setFocus();
+}
+
+void TableWindow::ShowAbandonedGame() {
+    ApplyMenuSet(MenuSet::NoGame);
+    SetPassButton(false, false);
+    ScoreTableSetColour(ScoreColour::Menu);
+    ClearAllPictures();
+    handsOpen_ = dealerMustLay_ = false;
+    SetStockLook(StockLook::Dimmed);
+    RepaintTable();
+}
+
+// Everything the table shows is built again from the state alone.
+void TableWindow::ShowRestoredTable() {
+    ClearAllPictures();
+    const bool roundOver = state_.phase == Phase::RoundOver;
+    handsOpen_ = roundOver;
+    dealerMustLay_ = state_.phase == Phase::MustLay;
+    ShowSeatNames();
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state_.PlayerCount, i);
+        for (int slot = 0; slot < kHandSlots; ++slot)
+            if (const int card = state_.Hands[seat][slot]; card != 0)
+                ShowHandCard(seat, slot, card);
+        StackHand(seat);
+    }
+    if (state_.PileCount > 0) ShowPicture(kPileImage, state_.TopCard());
+    if (state_.OrderedSuit > 0) ShowPicture(kSuitImage, "ASK" + std::to_string(state_.OrderedSuit));
+
+    roundsWon_ = {};  // the rounds before the save are not known
+    scoreTable_->Restore(state_.PlayerCount, static_cast<int>(state_.ScoreHistory.size()));
+    ScoreTableSetColour(ScoreColour::Window);
+    scoreTable_->viewport()->repaint();
+    ShowTurn(state_.CurrentPlayer);
+
+    if (roundOver) {
+        CloseStock();
+        SetPassButton(false, false);
+        SetDealButton(true);
+        dealButton_->setFocus();
+    } else {
+        SetDealButton(false);
+        if (state_.phase == Phase::MustLay) {
+            // The dealer took the up-card jack and must lay a card before anything else.
+            CloseStock();
+            SetPassButton(true, false);
+        } else if (state_.phase == Phase::ToMove) {
+            OfferStock();
+        } else {
+            CloseStock();
+        }
+    }
+    ApplyMenuSet(MenuSet::InGame);
+}
+
+}  // namespace lumo
