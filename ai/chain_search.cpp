@@ -149,11 +149,35 @@ void ChainSearch::SolveAll() {
 
 Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int playerCount,
                                  RandomSource& coins) {
+    int best = 0;
+    const int chosen = ChooseFirst(hand, top, orderedSuit, playerCount, coins, best);
+    Chain chain;
+    if (chosen < 0) return chain;
+    chain.weight = best;
+    Append(chosen, chain);
+    const int index = obligingIndex_[chosen];
+    if (index >= 0) {
+        Trace(1u << index, index, CardWeight(hand_[chosen]), best, chain);
+    } else if (best >= kChainWorth) {
+        AppendJacks(chosen, chain);
+    }
+    return chain;
+}
+
+int ChainSearch::FindBestFirstCard(const Hand& hand, int top, int orderedSuit, int playerCount,
+                                   RandomSource& coins) {
+    int best = 0;
+    const int chosen = ChooseFirst(hand, top, orderedSuit, playerCount, coins, best);
+    return chosen < 0 ? 0 : hand_[chosen];
+}
+
+int ChainSearch::ChooseFirst(const Hand& hand, int top, int orderedSuit, int playerCount,
+                             RandomSource& coins, int& best) {
     Prepare(hand, top, orderedSuit, playerCount);
     SolveAll();
 
     std::array<Outcome, 16> roots{};
-    int best = 0;
+    best = 0;
     const Cover cover(top_, orderedSuit_);
     for (int slot = 0; slot < 16; ++slot) {
         const int card = hand_[slot];
@@ -180,18 +204,7 @@ Chain ChainSearch::FindBestChain(const Hand& hand, int top, int orderedSuit, int
                 chosen = slot;
         if (chosen < 0) chosen = firstGroup;
     }
-
-    Chain chain;
-    if (chosen < 0) return chain;
-    chain.weight = best;
-    Append(chosen, chain);
-    const int index = obligingIndex_[chosen];
-    if (index >= 0) {
-        Trace(1u << index, index, CardWeight(hand_[chosen]), best, chain);
-    } else if (best >= kChainWorth) {
-        AppendJacks(chosen, chain);
-    }
-    return chain;
+    return chosen;
 }
 
 ChainSearch::Outcome ChainSearch::Root(int slot) const {

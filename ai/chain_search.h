@@ -37,6 +37,10 @@ class ChainSearch {
     // top is a card id or kAnyTop. At least one card of the hand must be playable.
     Chain FindBestChain(const Hand& hand, int top, int orderedSuit, int playerCount,
                         RandomSource& coins);
+    // Only its first card, as the seat lays it; the same choice and the same coins, without
+    // following the rest of the chain. 0 when no card may be laid.
+    int FindBestFirstCard(const Hand& hand, int top, int orderedSuit, int playerCount,
+                          RandomSource& coins);
 
   private:
     struct Outcome {
@@ -44,6 +48,9 @@ class ChainSearch {
         uint64_t count = 0;  // chains of that weight
     };
 
+    // The slot of the chosen first card (-1: none) and the weight of its chain in `best`.
+    int ChooseFirst(const Hand& hand, int top, int orderedSuit, int playerCount,
+                    RandomSource& coins, int& best);
     void Prepare(const Hand& hand, int top, int orderedSuit, int playerCount);
     void SolveAll();
     Outcome Root(int slot) const;

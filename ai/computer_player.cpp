@@ -9,9 +9,8 @@ Move ChooseClassicMove(ChainSearch& search, const GameState& s, int seat, const 
     if (!moves.AnyCard()) return moves.draw ? Move::Draw() : Move::Pass();
     // One card that fits is the whole choice: the search would weigh it alone and toss no coin.
     if (moves.CardCount() == 1) return Move::Lay(s.Hands[seat][moves.FirstSlot()]);
-    return Move::Lay(
-        search.FindBestChain(s.Hands[seat], TopForPlay(s), s.OrderedSuit, s.PlayerCount, coins)
-            .First());
+    return Move::Lay(search.FindBestFirstCard(s.Hands[seat], TopForPlay(s), s.OrderedSuit,
+                                              s.PlayerCount, coins));
 }
 
 void RepeatGuard::Take(const GameState& s, Table& table) {

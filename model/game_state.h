@@ -75,7 +75,6 @@ struct GameState {
     std::vector<ScoreRow> ScoreHistory;
 
     int TopCard() const { return PileCount > 0 ? Pile[PileCount - 1] : 0; }
-    bool IsPileEmpty() const { return PileCount == 0; }
     int StockLeft() const { return StockPos == 0 ? 0 : StockSize - StockPos + 1; }
     int NextStockCard() const { return StockPos == 0 ? 0 : Stock[StockPos]; }
     bool RoundRunning() const { return IsRoundRunning(phase); }
