@@ -4,6 +4,11 @@
 
 namespace lumo {
 
+void BeginComputerTurn(GameState& s) {
+    s.ComputerMayDraw = true;
+    if (s.phase == Phase::Drawn) s.phase = Phase::ToMove;
+}
+
 Move ChooseClassicMove(ChainSearch& search, const GameState& s, int seat, const MoveList& moves,
                        RandomSource& coins) {
     if (!moves.AnyCard()) return moves.draw ? Move::Draw() : Move::Pass();

@@ -12,6 +12,10 @@
 
 namespace lumo {
 
+// Each turn of a computer seat starts with the stock offered to it, whatever was done at its
+// place before (a game taken up from a file, a click for it at the table).
+void BeginComputerTurn(GameState& state);
+
 // Draws or passes only when no card fits, and then lays the first card of the heaviest chain.
 Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat, const MoveList& moves,
                        RandomSource& coins);

@@ -145,8 +145,7 @@ class Playout {
     void Finish() {
         while (s_.RoundRunning()) {
             if (++turns_ > kPlayoutTurnLimit) return;
-            s_.ComputerMayDraw = true;
-            if (s_.phase == Phase::Drawn) s_.phase = Phase::ToMove;
+            BeginComputerTurn(s_);
             Turn(s_.CurrentPlayer);
         }
     }

@@ -1,7 +1,6 @@
 // Plays a saved game on from the command line: the clicks of the table, one action at a time,
 // each followed by whatever the engine does next. Every rule stays in the engine; here are only
 // the doors a person would use, and checks that a door is open.
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -129,8 +128,7 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         std::string what;
         switch (action.kind) {
             case Action::Card: {
-                if (std::find(s.Hands[seat].begin(), s.Hands[seat].end(), action.card) ==
-                    s.Hands[seat].end())
+                if (s.SlotOf(seat, action.card) < 0)
                     throw Failure(action.text + ": карты " + CardLabel(action.card) +
                                   " нет на руках у места " + std::to_string(seat));
                 if (action.suit != 0) view.SetSuitAnswer(action.suit);

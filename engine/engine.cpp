@@ -19,12 +19,6 @@ class FlagScope {
     bool& flag_;
 };
 
-Event Only(Event::Kind kind) {
-    Event e;
-    e.kind = kind;
-    return e;
-}
-
 }  // namespace
 
 Engine::Engine(GameState& state, TableView& view, RandomSource& random)
@@ -157,7 +151,7 @@ void Engine::AbandonGame() {
 void Engine::RestoreTable() {
     pendingDeal_ = false;  // a deal queued for the game that was on the table
     guard_.Reset();        // a restored game starts a fresh history of the seat to move
-    view_.Show(Only(Event::Kind::TableRestored));
+    view_.Show(Event::Of(Event::Kind::TableRestored));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,10 +168,7 @@ void Engine::RunComputerSeats() {
     for (;;) {
         while (s_.RoundRunning() && s_.PlayerKind[s_.CurrentPlayer] == 1) {
             if (view_.StopRequested()) return;
-            // Each turn of a computer starts with the stock offered to it, whatever was done at
-            // its seat before (a game taken up from a file, a click at its place).
-            s_.ComputerMayDraw = true;
-            if (s_.phase == Phase::Drawn) s_.phase = Phase::ToMove;
+            BeginComputerTurn(s_);
             ComputerTurn(s_.CurrentPlayer);
         }
         if (!pendingDeal_ || view_.StopRequested()) return;
@@ -231,12 +222,8 @@ void Engine::ComputerTurn(int seat) {
         view_.Pause(s_.AnimDelay);
         if (s_.CardsClosed[seat] == 1) {
             // The card is shown in its place before it goes to the pile.
-            Event shown = Only(Event::Kind::CardShown);
-            shown.seat = static_cast<int8_t>(seat);
-            shown.card = static_cast<int8_t>(move.card);
-            for (int slot = 0; slot < kHandSlots; ++slot)
-                if (s_.Hands[seat][slot] == move.card) shown.slot = static_cast<int8_t>(slot);
-            view_.Show(shown);
+            view_.Show(
+                Event::Of(Event::Kind::CardShown, seat, s_.SlotOf(seat, move.card), move.card));
         }
         view_.Pause(s_.AnimDelay);
         if (Apply(move)) AfterLay();

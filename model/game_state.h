@@ -77,6 +77,12 @@ struct GameState {
     int TopCard() const { return PileCount > 0 ? Pile[PileCount - 1] : 0; }
     int StockLeft() const { return StockPos == 0 ? 0 : StockSize - StockPos + 1; }
     int NextStockCard() const { return StockPos == 0 ? 0 : Stock[StockPos]; }
+    // The slot of `seat`'s hand that holds `card` (0: the first empty slot), or -1.
+    int SlotOf(int seat, int card) const {
+        for (int slot = 0; slot < kHandSlots; ++slot)
+            if (Hands[seat][slot] == card) return slot;
+        return -1;
+    }
     bool RoundRunning() const { return IsRoundRunning(phase); }
     bool GameRunning() const { return IsGameRunning(phase); }
 };

@@ -70,6 +70,15 @@ struct Event {
     std::array<int8_t, kSeats + 1> letters{};
     std::array<bool, kSeats + 1> lost{};
 
+    static Event Of(Kind kind, int seat = 0, int slot = 0, int card = 0) {
+        Event e;
+        e.kind = kind;
+        e.seat = static_cast<int8_t>(seat);
+        e.slot = static_cast<int8_t>(slot);
+        e.card = static_cast<int8_t>(card);
+        return e;
+    }
+
     bool operator==(const Event&) const = default;
 };
 

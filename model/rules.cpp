@@ -14,28 +14,6 @@ int8_t Small(int value) {
     return static_cast<int8_t>(value);
 }
 
-Event Happened(Event::Kind kind, int seat = 0, int slot = 0, int card = 0) {
-    Event e;
-    e.kind = kind;
-    e.seat = Small(seat);
-    e.slot = Small(slot);
-    e.card = Small(card);
-    return e;
-}
-
-int FirstFreeSlot(const GameState& s, int seat) {
-    for (int slot = 0; slot < kHandSlots; ++slot)
-        if (s.Hands[seat][slot] == 0) return slot;
-    return -1;
-}
-
-int SlotOfCard(const GameState& s, int seat, int card) {
-    if (card == 0) return -1;
-    for (int slot = 0; slot < kHandSlots; ++slot)
-        if (s.Hands[seat][slot] == card) return slot;
-    return -1;
-}
-
 // The shuffle: each card in turn goes to the first free place of the stock at or after a random
 // position 1..36, going round to the start. Bit p of `free` stands for place p.
 void Shuffle(GameState& s, RandomSource& random) {
@@ -63,7 +41,7 @@ void ClearTable(GameState& s, Events* events) {
     s.PileCount = s.StockPos = s.StockSize = 0;
     s.OrderedSuit = 0;
     s.phase = Phase::NoGame;
-    if (events != nullptr) events->push_back(Happened(Event::Kind::NewGame));
+    if (events != nullptr) events->push_back(Event::Of(Event::Kind::NewGame));
 }
 
 class Step {
@@ -94,7 +72,7 @@ class Step {
 
 void Step::Deal(RandomSource& random) {
     if (!s_.GameRunning()) ClearTable(s_, events_);
-    Note(Happened(Event::Kind::NewRound, s_.CurrentPlayer));
+    Note(Event::Of(Event::Kind::NewRound, s_.CurrentPlayer));
     s_.OrderedSuit = 0;
     s_.Pile.fill(0);
     s_.Stock.fill(0);
@@ -108,7 +86,7 @@ void Step::Deal(RandomSource& random) {
         const int seat = After(i % s_.PlayerCount);
         const int slot = s_.HandCount[seat]++;
         s_.Hands[seat][slot] = s_.Stock[i];
-        Note(Happened(Event::Kind::CardDealt, seat, slot, s_.Stock[i]));
+        Note(Event::Of(Event::Kind::CardDealt, seat, slot, s_.Stock[i]));
     }
 
     s_.PileCount = 1;
@@ -116,23 +94,23 @@ void Step::Deal(RandomSource& random) {
     s_.StockPos = dealt + 2;
     s_.StockSize = kCardCount;
     s_.phase = Phase::ToMove;
-    Note(Happened(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]));
+    Note(Event::Of(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]));
 
     // The up-card acts as if the dealer had laid it, but a jack goes to the dealer's hand and
     // leaves the pile empty for any card.
     const CardEffect effect = EffectOf(s_.Pile[0], s_.PlayerCount);
     if (effect.ordersSuit) {
         const int seat = s_.CurrentPlayer;
-        const int slot = FirstFreeSlot(s_, seat);
+        const int slot = s_.SlotOf(seat, 0);
         const int card = s_.TopCard();
         s_.Hands[seat][slot] = card;
         ++s_.HandCount[seat];
         s_.Pile[0] = 0;
         s_.PileCount = 0;
         s_.phase = Phase::MustLay;
-        Note(Happened(Event::Kind::UpJackTaken, seat, slot, card));
+        Note(Event::Of(Event::Kind::UpJackTaken, seat, slot, card));
     }
-    Event first = Happened(Event::Kind::TurnPassed);
+    Event first = Event::Of(Event::Kind::TurnPassed);
     if (!effect.ordersSuit) {
         ForcedDraws(effect.draws);
         if (!effect.movesAgain) {
@@ -152,13 +130,13 @@ void Step::ForcedDraws(int count) {
 }
 
 void Step::Draw(int seat, bool forced) {
-    Event drawn = Happened(Event::Kind::CardDrawn, seat);
+    Event drawn = Event::Of(Event::Kind::CardDrawn, seat);
     drawn.forced = forced;
     if (s_.StockPos == 0 || s_.HandCount[seat] >= kHandSlots) {
         Note(drawn);
         return;
     }
-    const int slot = FirstFreeSlot(s_, seat);
+    const int slot = s_.SlotOf(seat, 0);
     const int card = s_.Stock[s_.StockPos];
     s_.Hands[seat][slot] = card;
     ++s_.HandCount[seat];
@@ -170,7 +148,7 @@ void Step::Draw(int seat, bool forced) {
     s_.Stock.fill(0);
     if (s_.PileCount == 1) {
         s_.StockPos = 0;
-        Note(Happened(Event::Kind::StockRanOut));
+        Note(Event::Of(Event::Kind::StockRanOut));
         return;
     }
     RefillStock();
@@ -185,7 +163,7 @@ void Step::RefillStock() {
     s_.Pile.fill(0);
     s_.PileCount = 1;
     s_.Pile[0] = top;
-    Event refilled = Happened(Event::Kind::StockRefilled);
+    Event refilled = Event::Of(Event::Kind::StockRefilled);
     refilled.count = Small(s_.StockSize);
     Note(refilled);
 }
@@ -199,7 +177,7 @@ int Step::MoveToPile(int seat, int slot) {
 }
 
 void Step::Lay(int seat, int slot) {
-    Event laid = Happened(Event::Kind::CardLaid, seat, slot, s_.Hands[seat][slot]);
+    Event laid = Event::Of(Event::Kind::CardLaid, seat, slot, s_.Hands[seat][slot]);
     laid.onEmptyPile = s_.phase == Phase::MustLay;
     laid.answersOrder = s_.OrderedSuit > 0;
     const int card = MoveToPile(seat, slot);
@@ -213,7 +191,7 @@ void Step::Lay(int seat, int slot) {
     if (effect.movesAgain) {
         ForcedDraws(effect.draws);
         s_.phase = Phase::ToMove;
-        Note(Happened(Event::Kind::MovesAgain, seat));
+        Note(Event::Of(Event::Kind::MovesAgain, seat));
     } else if (s_.HandCount[seat] == 0 && effect.EndsRoundWhenLast()) {
         EndRound(0);
     } else if (effect.ordersSuit && s_.HandCount[seat] > 0 &&
@@ -223,7 +201,7 @@ void Step::Lay(int seat, int slot) {
         const int jacks = s_.HandCount[seat];
         for (int j = 0; j < kHandSlots; ++j) {
             if (!IsJack(hand[j])) continue;
-            Event follows = Happened(Event::Kind::CardLaid, seat, j, hand[j]);
+            Event follows = Event::Of(Event::Kind::CardLaid, seat, j, hand[j]);
             follows.automatic = true;
             MoveToPile(seat, j);
             Note(follows);
@@ -238,7 +216,7 @@ void Step::Lay(int seat, int slot) {
 
 void Step::OrderSuit(int suit) {
     s_.OrderedSuit = suit;
-    Event ordered = Happened(Event::Kind::SuitOrdered, s_.CurrentPlayer);
+    Event ordered = Event::Of(Event::Kind::SuitOrdered, s_.CurrentPlayer);
     ordered.suit = Small(suit);
     Note(ordered);
     PassTurn(1);
@@ -247,7 +225,7 @@ void Step::OrderSuit(int suit) {
 void Step::PassTurn(int advance) {
     s_.CurrentPlayer = After(advance);
     s_.phase = Phase::ToMove;
-    Event passed = Happened(Event::Kind::TurnPassed, s_.CurrentPlayer);
+    Event passed = Event::Of(Event::Kind::TurnPassed, s_.CurrentPlayer);
     passed.count = Small(advance - 1);
     Note(passed);
 }
@@ -259,14 +237,14 @@ void Step::EndRound(int jackRunLength) {
     s_.Losses = result.losses;
     s_.phase = result.gameOver ? Phase::GameOver : Phase::RoundOver;
 
-    Event scored = Happened(Event::Kind::RoundScored, s_.CurrentPlayer);
+    Event scored = Event::Of(Event::Kind::RoundScored, s_.CurrentPlayer);
     scored.points = result.points;
     for (int seat = 1; seat <= kSeats; ++seat)
         scored.letters[seat] = Small(result.losses[seat]);
     Note(scored);
     if (!result.gameOver) return;
     const GameResult game = ResultOfGame(s_);
-    Event over = Happened(Event::Kind::GameOver, game.winner);
+    Event over = Event::Of(Event::Kind::GameOver, game.winner);
     over.lost = game.lost;
     Note(over);
 }
@@ -286,7 +264,7 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
         case Move::Kind::Lay: {
             const bool mayLay =
                 s.phase == Phase::ToMove || s.phase == Phase::Drawn || s.phase == Phase::MustLay;
-            const int slot = SlotOfCard(s, seat, move.card);
+            const int slot = move.card == 0 ? -1 : s.SlotOf(seat, move.card);
             if (!mayLay || slot < 0 || !CanCover(move.card, TopForPlay(s), s.OrderedSuit))
                 return false;
             step.Lay(seat, slot);
@@ -296,7 +274,7 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
             if (s.phase != Phase::ToMove) return false;
             step.Draw(seat, false);
             s.phase = Phase::Drawn;
-            if (events != nullptr) events->push_back(Happened(Event::Kind::StockClosed, seat));
+            if (events != nullptr) events->push_back(Event::Of(Event::Kind::StockClosed, seat));
             return true;
         case Move::Kind::Pass:
             if (s.phase != Phase::Drawn) return false;
@@ -341,7 +319,7 @@ void ClearForNewGame(GameState& s, Events& events) {
 void AbandonGame(GameState& s, Events& events) {
     s.OrderedSuit = 0;
     s.phase = Phase::NoGame;
-    events.push_back(Happened(Event::Kind::GameAbandoned));
+    events.push_back(Event::Of(Event::Kind::GameAbandoned));
 }
 
 }  // namespace lumo

@@ -81,9 +81,7 @@ void Table::Computers(std::initializer_list<int> seats) {
 }
 
 int Table::SlotOf(int seat, int card) const {
-    for (int slot = 0; slot < kHandSlots; ++slot)
-        if (state.Hands[seat][slot] == card) return slot;
-    return -1;
+    return state.SlotOf(seat, card);
 }
 
 std::vector<int> Table::HandCards(int seat) const {

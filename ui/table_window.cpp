@@ -567,8 +567,10 @@ void TableWindow::Peek(int image) {
     if (card == 0) return;
     ShowPicture(image, card);
     Pause(kPeekMs);
-    ShowPicture(image, image == kStockImage && stockLook_ == StockLook::Dimmed ? kPictureBackDimmed
-                                                                               : kPictureBack);
+    if (image == kStockImage)
+        SetStockLook(stockLook_);
+    else
+        ShowPicture(image, kPictureBack);
 }
 
 void TableWindow::StockClicked() {

@@ -133,9 +133,7 @@ void TableWindow::ShowHandCard(int seat, int slot, int card) {
 // The stock keeps its look when the back design changes, so that a new back never promises a
 // draw that is not there; face-down cards take the new back, face-up ones stay.
 void TableWindow::ShowBackDesign() {
-    if (stockLook_ != StockLook::Gone && !images_[kStockImage]->Empty())
-        ShowPicture(kStockImage,
-                    stockLook_ == StockLook::Dimmed ? kPictureBackDimmed : kPictureBack);
+    if (!images_[kStockImage]->Empty()) SetStockLook(stockLook_);
     if (handsOpen_ || !state_.GameRunning()) return;
     for (int i = 0; i < state_.PlayerCount; ++i) {
         const int seat = SeatInPlay(state_.PlayerCount, i);

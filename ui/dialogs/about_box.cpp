@@ -152,7 +152,7 @@ AboutBox::AboutBox(const PictureSource& pictures, std::function<void()> showHelp
         const int linkWidth = std::min(needed, width() - 8);
         link->setGeometry((width() - linkWidth) / 2, link->y(), linkWidth, link->height());
     }
-    connect(MailLink, &LinkLabel::Click, this, &AboutBox::RxLabel2Click);
+    connect(MailLink, &LinkLabel::Click, this, &AboutBox::OpenMailLink);
 
     OkBtn = new QPushButton("OK", Credits);
     OkBtn->setObjectName("OkBtn");
@@ -185,7 +185,7 @@ void AboutBox::OpenWebLink() {
     QDesktopServices::openUrl(QUrl(links_.web));
 }
 
-void AboutBox::RxLabel2Click() {
+void AboutBox::OpenMailLink() {
     QDesktopServices::openUrl(QUrl("mailto:" + links_.mail));
 }
 

@@ -54,7 +54,7 @@ class AboutBox : public QDialog {
     void AppIconDblClick();
     void CreditsDoubleClicked();
     void OpenWebLink();
-    void RxLabel2Click();
+    void OpenMailLink();
 
     CreditsPanel* Credits;
     QLabel* AppIcon;
