@@ -1,5 +1,5 @@
 // Saving and loading a game with a long history: in memory, and through the file system with the
-// temporary file, the sync and the rename.
+// temporary file, the sync and the rename. Reading statistics as large as the reader takes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/headless_view.h"
 #include "storage/saved_game.h"
+#include "storage/statistics_file.h"
 
 namespace lumo {
 namespace {
@@ -65,6 +66,23 @@ void BM_SavedGameFile(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_SavedGameFile)->Unit(benchmark::kMicrosecond);
+
+// Names up to the size limit, each of them checked against all the others.
+void BM_DecodeFullStatistics(benchmark::State& state) {
+    Statistics full;
+    for (size_t size = 0; size < kMaxStatisticsFileSize - 400;) {
+        full.players.push_back(
+            {std::string(180, 'a') + std::to_string(full.players.size()), 1, 0, 0, 5, 5});
+        size += full.players.back().name.size() + 11;
+    }
+    const std::vector<uint8_t> bytes = EncodeStatistics(full);
+    for (auto _ : state) {
+        Statistics read;
+        benchmark::DoNotOptimize(DecodeStatistics(bytes, read));
+    }
+    state.counters["names"] = static_cast<double>(full.players.size());
+}
+BENCHMARK(BM_DecodeFullStatistics)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumo

@@ -1,17 +1,24 @@
 #include "storage/statistics_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
 
 namespace lumo {
 
 namespace {
 
 constexpr const char* kHeader = "lumo-statistics 1";
-constexpr size_t kMaxFileSize = 1 << 20;
 constexpr size_t kMaxNameBytes = 200;
 constexpr int32_t kMaxCount = 1'000'000'000;
 constexpr int32_t kScoreBound = 1'000'000;
@@ -127,6 +134,8 @@ std::string DecodeStatistics(std::span<const uint8_t> bytes, Statistics& statist
     std::vector<std::string> lines = Split(text.substr(0, text.size() - 1), '\n');
     if (lines.front() != kHeader) return "это не файл статистики ЛУМО";
     Statistics read;
+    read.players.reserve(lines.size() - 1);
+    std::unordered_set<std::string> names;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string where = "строка " + std::to_string(i + 1) + " файла статистики";
         const std::vector<std::string> fields = Split(lines[i], '\t');
@@ -138,7 +147,7 @@ std::string DecodeStatistics(std::span<const uint8_t> bytes, Statistics& statist
             !ParseNumber(fields[4], -kScoreBound, kScoreBound, p.lowestScore) ||
             !ParseNumber(fields[5], p.lowestScore, kScoreBound, p.highestScore))
             return where + ": число вне допустимых пределов";
-        if (read.Find(p.name) != nullptr) return where + " повторяет имя игрока";
+        if (!names.insert(p.name).second) return where + " повторяет имя игрока";
         read.players.push_back(std::move(p));
     }
     statistics = std::move(read);
@@ -148,7 +157,7 @@ std::string DecodeStatistics(std::span<const uint8_t> bytes, Statistics& statist
 FileResult ReadStatisticsFile(const std::string& path, Statistics& statistics) {
     std::vector<uint8_t> bytes;
     bool longer = false;
-    FileResult result = ReadFileBytes(path, kMaxFileSize, bytes, longer);
+    FileResult result = ReadFileBytes(path, kMaxStatisticsFileSize, bytes, longer);
     if (!result) return result;
     const std::string problem =
         longer ? std::string("файл статистики слишком велик") : DecodeStatistics(bytes, statistics);
@@ -159,6 +168,10 @@ FileResult ReadStatisticsFile(const std::string& path, Statistics& statistics) {
 
 FileResult WriteStatisticsFile(const std::string& path, const Statistics& statistics) {
     const std::vector<uint8_t> bytes = EncodeStatistics(statistics);
+    if (bytes.size() > kMaxStatisticsFileSize)
+        return FileResult::Failure(FileStatus::Unwritable,
+                                   "«" + path + "»: статистика достигла предельного размера (" +
+                                       std::to_string(kMaxStatisticsFileSize >> 20) + " МиБ)");
     return ReplaceFile(path, bytes);
 }
 
@@ -173,6 +186,93 @@ FileResult SetStatisticsAside(const std::string& path, std::string& asidePath) {
     }
     return FileResult::Failure(FileStatus::Unwritable,
                                "«" + path + "»: слишком много отложенных копий");
+}
+
+namespace {
+
+// An exclusive advisory lock on "<statistics>.lock", held while the object lives. The lock file
+// itself stays: removing it would let a third window lock a new file while the second holds the
+// old one.
+class StatisticsLock {
+  public:
+    StatisticsLock() = default;
+    ~StatisticsLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+    }
+    StatisticsLock(const StatisticsLock&) = delete;
+    StatisticsLock& operator=(const StatisticsLock&) = delete;
+
+    FileResult Take(const std::string& path, int waitMs) {
+        const std::string name = path + ".lock";
+        auto failure = [&](const std::string& why) {
+            return FileResult::Failure(FileStatus::Unwritable,
+                                       "не удалось занять «" + name + "»: " + why);
+        };
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                     0666);
+        if (fd_ < 0) return failure(SystemErrorText(errno));
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) return failure(SystemErrorText(errno));
+        if (!S_ISREG(info.st_mode)) return failure("это не обычный файл");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return {};
+            if (errno != EWOULDBLOCK && errno != EINTR) return failure(SystemErrorText(errno));
+            if (std::chrono::steady_clock::now() >= until)
+                return failure("статистику сейчас записывает другое окно ЛУМО");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
+OpenedStatistics OpenStatistics(const std::string& path) {
+    OpenedStatistics opened;
+    const FileResult read = ReadStatisticsFile(path, opened.statistics);
+    if (read || read.status == FileStatus::Missing) return opened;
+    opened.statistics = {};
+    opened.reason = read.reason;
+    if (read.status != FileStatus::Damaged) {
+        opened.outcome = OpenedStatistics::Outcome::NotRead;
+        return opened;
+    }
+    const FileResult moved = SetStatisticsAside(path, opened.asidePath);
+    if (moved) {
+        opened.outcome = OpenedStatistics::Outcome::StartedAfresh;
+    } else {
+        opened.outcome = OpenedStatistics::Outcome::NotRead;
+        opened.asidePath.clear();
+        opened.reason += "; отложить его не удалось: " + moved.reason;
+    }
+    return opened;
+}
+
+RecordedGame RecordGameInStatisticsFile(const std::string& path,
+                                        const std::vector<SeatResult>& seats, int lockWaitMs) {
+    RecordedGame recorded;
+    StatisticsLock lock;
+    recorded.result = lock.Take(path, lockWaitMs);
+    if (!recorded.result) return recorded;
+    recorded.opened = OpenStatistics(path);
+    if (!recorded.opened.Writable()) {
+        recorded.result = FileResult::Failure(FileStatus::Unreadable, recorded.opened.reason);
+        return recorded;
+    }
+    Statistics statistics = recorded.opened.statistics;
+    statistics.AddGame(seats);
+    recorded.result = WriteStatisticsFile(path, statistics);
+    return recorded;
+}
+
+FileResult ClearStatisticsFile(const std::string& path, int lockWaitMs) {
+    StatisticsLock lock;
+    const FileResult locked = lock.Take(path, lockWaitMs);
+    if (!locked) return locked;
+    return WriteStatisticsFile(path, {});
 }
 
 }  // namespace lumo

@@ -26,23 +26,38 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// Only a file that was really set aside lets the statistics start afresh; one that could not be
+// read stays as it was, and the message says so.
+void TellOpened(const OpenedStatistics& opened, QWidget* parent, const QString& notRead) {
+    using Outcome = OpenedStatistics::Outcome;
+    if (opened.outcome == Outcome::StartedAfresh)
+        Tell(parent, QMessageBox::Warning,
+             QStringLiteral("Файл статистики повреждён; статистика начата заново."),
+             opened.reason + ". Старый файл сохранён как «" + opened.asidePath + "»");
+    else if (opened.outcome == Outcome::NotRead)
+        Tell(parent, QMessageBox::Warning, notRead,
+             opened.reason + ". Файл оставлен как есть");
+}
+
 }  // namespace
 
-Statistics ReadStatisticsOrStartAfresh(const std::string& path, QWidget* parent) {
-    Statistics statistics;
-    const FileResult read = ReadStatisticsFile(path, statistics);
-    if (read || read.status == FileStatus::Missing) return statistics;
-    if (read.status != FileStatus::Damaged) {
-        Tell(parent, QMessageBox::Warning, QStringLiteral("Статистика не прочитана."), read.reason);
-        return {};
+OpenedStatistics OpenStatisticsTelling(const std::string& path, QWidget* parent) {
+    OpenedStatistics opened = OpenStatistics(path);
+    TellOpened(opened, parent, QStringLiteral("Статистика не прочитана."));
+    return opened;
+}
+
+void TellRecordedGame(const RecordedGame& recorded, QWidget* parent) {
+    if (!recorded.opened.Writable()) {
+        TellOpened(recorded.opened, parent,
+                   QStringLiteral("Статистика не прочитана; эта игра в неё не записана."));
+        return;
     }
-    std::string aside;
-    const FileResult moved = SetStatisticsAside(path, aside);
-    Tell(parent, QMessageBox::Warning,
-         QStringLiteral("Файл статистики повреждён; статистика начата заново."),
-         moved ? read.reason + ". Старый файл сохранён как «" + aside + "»"
-               : read.reason + ". " + moved.reason);
-    return {};
+    TellOpened(recorded.opened, parent, {});
+    if (!recorded.result)
+        Tell(parent, QMessageBox::Warning,
+             QStringLiteral("Статистика не сохранена; эта игра в неё не записана."),
+             recorded.result.reason);
 }
 
 StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
@@ -73,7 +88,10 @@ StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
     layout->addWidget(table_);
     layout->addLayout(buttons);
     resize(640, 320);
-    Fill(ReadStatisticsOrStartAfresh(path_, parent));
+    const OpenedStatistics opened = OpenStatisticsTelling(path_, parent);
+    Fill(opened.statistics);
+    // A file that was not read is never written over, not even to empty it.
+    clear_->setEnabled(opened.Writable() && !opened.statistics.players.empty());
 }
 
 void StatisticsWindow::Fill(const Statistics& statistics) {
@@ -110,7 +128,7 @@ void StatisticsWindow::Clear() {
     }
     if (!yes) return;
     MakeFolders(FolderOf(path_));
-    const FileResult written = WriteStatisticsFile(path_, {});
+    const FileResult written = ClearStatisticsFile(path_);
     if (!written) {
         Tell(this, QMessageBox::Warning, QStringLiteral("Статистика не очищена."), written.reason);
         return;

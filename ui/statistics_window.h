@@ -13,9 +13,11 @@ class QTableWidget;
 
 namespace lumo {
 
-// The statistics of the file. A damaged file is set aside (renamed) with a message to the
-// player, and the statistics start afresh; a missing one is simply empty.
-Statistics ReadStatisticsOrStartAfresh(const std::string& path, QWidget* parent);
+// The statistics of the file, as OpenStatistics gives them, with a message to the player when the
+// file was set aside or could not be read.
+OpenedStatistics OpenStatisticsTelling(const std::string& path, QWidget* parent);
+// Tells what became of a finished game in the statistics, when there is anything to tell.
+void TellRecordedGame(const RecordedGame& recorded, QWidget* parent);
 
 class StatisticsWindow : public QDialog {
     Q_OBJECT

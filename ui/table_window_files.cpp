@@ -126,12 +126,8 @@ void TableWindow::RecordGameInStatistics() {
         if (name.empty()) name = "Игрок " + std::to_string(seat);
         seats.push_back({name, state_.Scores[seat], roundsWon_[seat], result.lost[seat]});
     }
-    const std::string path = places_.Statistics();
-    Statistics statistics = ReadStatisticsOrStartAfresh(path, this);
-    statistics.AddGame(seats);
     MakeFolders(places_.dataFolder);
-    const FileResult written = WriteStatisticsFile(path, statistics);
-    if (!written) ReportFailure(QStringLiteral("Статистика не сохранена."), written.reason);
+    TellRecordedGame(RecordGameInStatisticsFile(places_.Statistics(), seats), this);
 }
 
 void TableWindow::ShowStatistics() {

@@ -1,13 +1,17 @@
 // Where the files live (a portable start folder, the XDG folders and their defaults) and the
 // statistics file: what a game adds, the way back from the bytes, and damaged files.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "storage/file_places.h"
 #include "storage/statistics_file.h"
@@ -168,6 +172,142 @@ TEST_F(Places, ADamagedFileIsSetAsideUnderAFreeName) {
         EXPECT_FALSE(fs::exists(path));
         EXPECT_TRUE(fs::exists(aside));
     }
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::vector<SeatResult> kOneGame = {{"Маша", 37, 3, false}, {"Лумик", 105, 1, true}};
+
+// A file that is there but was not read whole is never written over: the game goes uncounted
+// and the bytes stay as they were.
+TEST_F(Places, AFileNotReadWholeIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const fs::path&)> make;  // gives the statistics path
+    };
+    const std::string damaged = "lumo-statistics 1\nМаша\t2\t9\t3\t37\t120\n";
+    const Case cases[] = {
+        {"damaged, every aside name taken",
+         [&](const fs::path& dir) {
+             for (int n = 1; n < 1000; ++n)
+                 std::ofstream(dir / ("statistics.damaged" +
+                                      (n == 1 ? std::string() : "-" + std::to_string(n))));
+             return (dir / "statistics").string();
+         }},
+        // The folder's path leaves room for the file and its lock, not for the aside name.
+        {"damaged, the aside name too long",
+         [&](const fs::path& dir) {
+             fs::path deep = dir;
+             const size_t wanted = 4078;
+             while (deep.string().size() < wanted) {
+                 const size_t left = wanted - deep.string().size() - 1;
+                 deep /= std::string(std::min<size_t>(left, 200), 'd');
+             }
+             fs::create_directories(deep);
+             return (deep / "statistics").string();
+         }},
+        {"unreadable",
+         [&](const fs::path& dir) {
+             const std::string path = (dir / "statistics").string();
+             std::ofstream(path) << "lumo-statistics 1\nМаша\t2\t1\t3\t37\t120\n";
+             ::chmod(path.c_str(), 0);
+             return path;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = dir_ / std::to_string(&c - cases);
+        fs::create_directories(dir);
+        const std::string path = c.make(dir);
+        const bool unreadable = std::string(c.what) == "unreadable";
+        if (unreadable) {
+            if (::geteuid() == 0) continue;  // the superuser reads it anyway
+        } else {
+            std::ofstream(path) << damaged;
+        }
+        const std::string before = Contents(path);
+        const RecordedGame recorded = RecordGameInStatisticsFile(path, kOneGame);
+        EXPECT_FALSE(recorded.result.ok());
+        EXPECT_EQ(recorded.opened.outcome, OpenedStatistics::Outcome::NotRead);
+        EXPECT_NE(recorded.opened.reason.find(unreadable ? "нет прав" : "отложить его не удалось"),
+                  std::string::npos);
+        EXPECT_TRUE(fs::exists(path));
+        ::chmod(path.c_str(), 0600);
+        EXPECT_EQ(Contents(path), before);
+    }
+}
+
+TEST_F(Places, ADamagedFileSetAsideStartsAfreshWithTheGame) {
+    const std::string path = Path("statistics");
+    std::ofstream(path) << "garbage\n";
+    const RecordedGame recorded = RecordGameInStatisticsFile(path, kOneGame);
+    ASSERT_TRUE(recorded.result.ok()) << recorded.result.reason;
+    EXPECT_EQ(recorded.opened.outcome, OpenedStatistics::Outcome::StartedAfresh);
+    EXPECT_EQ(recorded.opened.asidePath, Path("statistics.damaged"));
+    EXPECT_EQ(Contents(recorded.opened.asidePath), "garbage\n");
+    Statistics s;
+    ASSERT_TRUE(ReadStatisticsFile(path, s).ok());
+    EXPECT_EQ(s.players.size(), 2u);
+}
+
+// Windows that end games at the same moment each count theirs; one that cannot have the lock
+// in time counts nothing and says why.
+TEST_F(Places, GamesEndingAtOnceAreAllCounted) {
+    const std::string path = Path("statistics");
+    constexpr int kWriters = 3, kGames = 10;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&] {
+            for (int g = 0; g < kGames; ++g)
+                EXPECT_TRUE(RecordGameInStatisticsFile(path, kOneGame, 30000).result.ok());
+        });
+    for (std::thread& t : writers)
+        t.join();
+    Statistics s;
+    ASSERT_TRUE(ReadStatisticsFile(path, s).ok());
+    ASSERT_NE(s.Find("Маша"), nullptr);
+    EXPECT_EQ(s.Find("Маша")->games, kWriters * kGames);
+
+    const int held = ::open((path + ".lock").c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const RecordedGame waited = RecordGameInStatisticsFile(path, kOneGame, 50);
+    EXPECT_EQ(waited.result.status, FileStatus::Unwritable);
+    EXPECT_NE(waited.result.reason.find("другое окно"), std::string::npos);
+    EXPECT_EQ(ClearStatisticsFile(path, 50).status, FileStatus::Unwritable);
+    ::close(held);
+    ASSERT_TRUE(ReadStatisticsFile(path, s).ok());
+    EXPECT_EQ(s.Find("Маша")->games, kWriters * kGames);
+}
+
+// The writer keeps to the reader's limit: a game that would push the file past it is not
+// counted, and the file stays one the reader takes.
+TEST_F(Places, TheWriterKeepsToTheReadersLimit) {
+    const std::string path = Path("statistics");
+    Statistics full;
+    // Each line: the name, five numbers and their tabs, the line end.
+    for (size_t size = 18; size < kMaxStatisticsFileSize - 300;) {
+        full.players.push_back(
+            {std::string(180, 'a') + std::to_string(full.players.size()), 1, 0, 0, 5, 5});
+        size += full.players.back().name.size() + 11;
+    }
+    ASSERT_LT(EncodeStatistics(full).size(), kMaxStatisticsFileSize - 100);
+    ASSERT_TRUE(WriteStatisticsFile(path, full).ok());
+    const std::string before = Contents(path);
+    const std::vector<SeatResult> newcomers = {{std::string(190, 'x'), 1, 0, false},
+                                               {std::string(190, 'y'), 1, 0, true}};
+    const RecordedGame recorded = RecordGameInStatisticsFile(path, newcomers);
+    EXPECT_EQ(recorded.result.status, FileStatus::Unwritable);
+    EXPECT_NE(recorded.result.reason.find("предельного размера"), std::string::npos);
+    EXPECT_EQ(Contents(path), before);
+    Statistics back;
+    ASSERT_TRUE(ReadStatisticsFile(path, back).ok());
+    EXPECT_EQ(back, full);
+    // A game of names already there still fits.
+    EXPECT_TRUE(RecordGameInStatisticsFile(path, {{full.players[0].name, 9, 1, false}}).result.ok());
 }
 
 }  // namespace

@@ -333,16 +333,38 @@ class ComfortsTest : public QObject {
     }
 
     // A damaged file is set aside under another name with a message, and the game that just
-    // ended starts the statistics afresh.
-    void DamagedStatisticsAreSetAsideAndStartedAfresh() {
+    // ended starts the statistics afresh. When it cannot be set aside, it is left exactly as it
+    // was, the game goes uncounted, and the message says so rather than "started afresh".
+    void DamagedStatisticsAreSetAsideOrLeftAlone_data() {
+        QTest::addColumn<bool>("asideNamesTaken");
+        QTest::newRow("set aside") << false;
+        QTest::newRow("every aside name taken") << true;
+    }
+    void DamagedStatisticsAreSetAsideOrLeftAlone() {
+        QFETCH(bool, asideNamesTaken);
         const QString path = root_->filePath("data/lumo/statistics");
-        Put(path, "lumo-statistics 1\nЛумик\t2\t9\t0\t0\t0\n");  // more lost than played
+        const QByteArray damaged("lumo-statistics 1\nЛумик\t2\t9\t0\t0\t0\n");  // more lost
+        Put(path, damaged);
+        if (asideNamesTaken)
+            for (int n = 1; n < 1000; ++n)
+                Put(path + ".damaged" + (n == 1 ? QString() : "-" + QString::number(n)), "x");
         auto window = OpenTable(2, {{1, 0}, {1, 0}, {1, 0}});
         ModalAnswerer answerer;
+        QStringList messages;
+        answerer.beforeAnswer = [&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) messages << box->text();
+        };
         window->NewGame();
         QVERIFY(!window->State().GameRunning());
         QCOMPARE(answerer.answered, 2);  // the message, then the result
-        QCOMPARE(Bytes(path + ".damaged"), QByteArray("lumo-statistics 1\nЛумик\t2\t9\t0\t0\t0\n"));
+        if (asideNamesTaken) {
+            QCOMPARE(messages,
+                     QStringList{"Статистика не прочитана; эта игра в неё не записана."});
+            QCOMPARE(Bytes(path), damaged);
+            return;
+        }
+        QCOMPARE(messages, QStringList{"Файл статистики повреждён; статистика начата заново."});
+        QCOMPARE(Bytes(path + ".damaged"), damaged);
         Statistics statistics;
         QVERIFY(ReadStatisticsFile(path.toStdString(), statistics).ok());
         int games = 0;
