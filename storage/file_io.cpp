@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,19 @@ FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) 
     if (dir.Get() >= 0) ::fsync(dir.Get());
     RemoveStaleTemporaries(folder);
     return {};
+}
+
+FileResult SetFileAside(const std::string& path, std::string& asidePath) {
+    for (int n = 1; n < 1000; ++n) {
+        asidePath = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat info {};
+        if (::lstat(asidePath.c_str(), &info) == 0) continue;
+        if (std::rename(path.c_str(), asidePath.c_str()) == 0) return {};
+        return FileResult::Failure(FileStatus::Unwritable,
+                                   "«" + path + "»: " + SystemErrorText(errno));
+    }
+    return FileResult::Failure(FileStatus::Unwritable,
+                               "«" + path + "»: слишком много отложенных копий");
 }
 
 }  // namespace lumo

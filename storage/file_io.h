@@ -47,4 +47,8 @@ FileResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
 // left alone.
 FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// Renames a damaged file out of the way (to "NAME.damaged", or "NAME.damaged-2" and on when that
+// is taken) and tells the new name in `asidePath`.
+FileResult SetFileAside(const std::string& path, std::string& asidePath);
+
 }  // namespace lumo

@@ -175,19 +175,6 @@ FileResult WriteStatisticsFile(const std::string& path, const Statistics& statis
     return ReplaceFile(path, bytes);
 }
 
-FileResult SetStatisticsAside(const std::string& path, std::string& asidePath) {
-    for (int n = 1; n < 1000; ++n) {
-        asidePath = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-        struct stat info {};
-        if (::lstat(asidePath.c_str(), &info) == 0) continue;
-        if (std::rename(path.c_str(), asidePath.c_str()) == 0) return {};
-        return FileResult::Failure(FileStatus::Unwritable,
-                                   "«" + path + "»: " + SystemErrorText(errno));
-    }
-    return FileResult::Failure(FileStatus::Unwritable,
-                               "«" + path + "»: слишком много отложенных копий");
-}
-
 namespace {
 
 // An exclusive advisory lock on "<statistics>.lock", held while the object lives. The lock file
@@ -208,8 +195,8 @@ class StatisticsLock {
             return FileResult::Failure(FileStatus::Unwritable,
                                        "не удалось занять «" + name + "»: " + why);
         };
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                     0666);
+        fd_ = ::open(name.c_str(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd_ < 0) return failure(SystemErrorText(errno));
         struct stat info {};
         if (::fstat(fd_, &info) != 0) return failure(SystemErrorText(errno));
@@ -240,7 +227,7 @@ OpenedStatistics OpenStatistics(const std::string& path) {
         opened.outcome = OpenedStatistics::Outcome::NotRead;
         return opened;
     }
-    const FileResult moved = SetStatisticsAside(path, opened.asidePath);
+    const FileResult moved = SetFileAside(path, opened.asidePath);
     if (moved) {
         opened.outcome = OpenedStatistics::Outcome::StartedAfresh;
     } else {

@@ -51,9 +51,6 @@ inline constexpr size_t kMaxStatisticsFileSize = 1 << 20;
 // A missing file is FileStatus::Missing and leaves the statistics empty.
 FileResult ReadStatisticsFile(const std::string& path, Statistics& statistics);
 FileResult WriteStatisticsFile(const std::string& path, const Statistics& statistics);
-// Renames a damaged file out of the way ("statistics.damaged", or with a number when that name
-// is taken) and tells the new name in `asidePath`.
-FileResult SetStatisticsAside(const std::string& path, std::string& asidePath);
 
 // The statistics as the window uses them. A damaged file is set aside and the statistics start
 // afresh; a file that is there but was not read whole (it cannot be opened or read, or it is

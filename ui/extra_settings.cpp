@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <vector>
 
 namespace lumo {
@@ -42,12 +43,26 @@ QRect ReadRect(const QSettings& file, const QString& key) {
 
 }  // namespace
 
-ExtraSettings ReadExtraSettings(const std::string& path) {
+ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     ExtraSettings extra;
-    const QString name = QString::fromStdString(path);
-    if (!QFileInfo(name).isFile()) return extra;  // nor a FIFO nor a folder is read
-    const QSettings file(name, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) return extra;
+    FileResult ignored;
+    FileResult& result = problem != nullptr ? *problem : ignored;
+    // The size is settled, and a FIFO or a folder refused, before the ini reader sees the file.
+    std::vector<uint8_t> bytes;
+    bool longer = false;
+    result = ReadFileBytes(path, kMaxExtraSettingsSize, bytes, longer);
+    if (!result) return extra;
+    if (longer) {
+        result = FileResult::Failure(
+            FileStatus::Damaged,
+            "«" + path + "»: файл больше " + std::to_string(kMaxExtraSettingsSize / 1024) + " КиБ");
+        return extra;
+    }
+    const QSettings file(QString::fromStdString(path), QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        result = FileResult::Failure(FileStatus::Damaged, "«" + path + "»: файл не в формате ini");
+        return extra;
+    }
     extra.strongComputer = ReadBool(file, kStrongComputer, extra.strongComputer);
     extra.hintMoves = ReadBool(file, kHintMoves, extra.hintMoves);
     const QString folder = file.value(kLastFolder).toString();

@@ -20,9 +20,13 @@ struct ExtraSettings {
     bool operator==(const ExtraSettings&) const = default;
 };
 
-// The values the file holds, over the defaults. Never fails: a missing or damaged file gives the
-// defaults.
-ExtraSettings ReadExtraSettings(const std::string& path);
+// The largest "lumo-extra.ini" that is read; the game's own is a few hundred bytes.
+inline constexpr size_t kMaxExtraSettingsSize = 64 * 1024;
+
+// The values the file holds, over the defaults. A missing file gives the defaults quietly; one
+// that cannot be read, is larger than the limit or is not in the ini format gives the defaults,
+// and `problem` (when given) says why: Unreadable or Damaged.
+ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem = nullptr);
 // The whole file, replaced at once as every file of the game is.
 FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extra);
 

@@ -35,8 +35,7 @@ void TellOpened(const OpenedStatistics& opened, QWidget* parent, const QString& 
              QStringLiteral("Файл статистики повреждён; статистика начата заново."),
              opened.reason + ". Старый файл сохранён как «" + opened.asidePath + "»");
     else if (opened.outcome == Outcome::NotRead)
-        Tell(parent, QMessageBox::Warning, notRead,
-             opened.reason + ". Файл оставлен как есть");
+        Tell(parent, QMessageBox::Warning, notRead, opened.reason + ". Файл оставлен как есть");
 }
 
 }  // namespace

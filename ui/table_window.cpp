@@ -162,22 +162,36 @@ TableWindow::~TableWindow() {
     qApp->removeEventFilter(this);
 }
 
+// A stored place is taken only when the whole window lies in the free area of one screen at a
+// size the table can use; a place off every screen, or larger than any, is the default instead.
+static bool PlaceFitsAScreen(const QRect& place, QSize smallest) {
+    if (!place.isValid() || place.width() < smallest.width() || place.height() < smallest.height())
+        return false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(place)) return true;
+    return false;
+}
+
 void TableWindow::ShowAtStart() {
-    // The place the window had when it was last left unmaximised, while it lies on a screen.
+    // The place the window had when it was last left unmaximised.
     const QRect& kept = extra_.normalGeometry;
-    const QScreen* there = kept.isValid() ? QGuiApplication::screenAt(kept.center()) : nullptr;
-    if (there != nullptr) {
+    const bool fits = PlaceFitsAScreen(kept, minimumSizeHint());
+    if (fits) {
         setGeometry(kept);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    if (there != nullptr && !extra_.maximized)
+    if (fits && !extra_.maximized)
         show();
     else
         showMaximized();
     activateWindow();
+    if (!startNotice_.isEmpty()) {
+        ReportFailure(startNotice_, startNoticeDetail_);
+        startNotice_.clear();
+    }
 }
 
 void TableWindow::BuildTable() {
@@ -301,10 +315,22 @@ QRect TableWindow::DesignRect(int picture) {
     return {};
 }
 
-double TableWindow::ScaleFor(QSize client) {
+static double FittingScale(QSize client) {
     const double across = static_cast<double>(client.width()) / kDesignClient.width();
     const double down = static_cast<double>(client.height()) / kDesignClient.height();
-    return std::max(kSmallestScale, std::min(across, down));
+    return std::min(across, down);
+}
+
+// A window larger than every screen (a stored place gone wrong, or a window spread over
+// several) draws the table no larger than the largest screen would: the pictures drawn for it
+// stay the size some screen can show.
+double TableWindow::ScaleFor(QSize client) {
+    double scale = FittingScale(client);
+    double largest = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        largest = std::max(largest, FittingScale(screen->size()));
+    if (largest > 0) scale = std::min(scale, largest);
+    return std::max(kSmallestScale, scale);
 }
 
 int TableWindow::Scaled(int design) const {

@@ -73,8 +73,9 @@ class TableWindow : public QMainWindow, public TableView {
     const ExtraSettings& Extra() const { return extra_; }
 
     // The table is laid out at its design coordinates times one scale, the largest that fits the
-    // window beside the score table (1 at the design size, never below kSmallestScale), with the
-    // design's top-left corner at TableOrigin() on the felt.
+    // window beside the score table (1 at the design size, never below kSmallestScale, never
+    // above what the largest screen would take), with the design's top-left corner at
+    // TableOrigin() on the felt.
     static constexpr double kSmallestScale = 0.75;
     static double ScaleFor(QSize client);
     double TableScale() const { return scale_; }
@@ -133,6 +134,7 @@ class TableWindow : public QMainWindow, public TableView {
     void ShowStatistics();  // "Статистика"
     // The extra options, the last folder and the window's place into "lumo-extra.ini".
     bool WriteExtraSettings();
+    void ReadExtraSettingsOrSetAside();
 
     // TableView: the events of the game drawn on the table (table_window_events.cpp), the
     // suit dialog, the options and the pauses.
@@ -279,6 +281,11 @@ class TableWindow : public QMainWindow, public TableView {
 
     FilePlaces places_;
     ExtraSettings extra_;
+    // "lumo-extra.ini" is there but was not read whole and could not be set aside: it is never
+    // written over in this run.
+    bool extraKeptAsItIs_ = false;
+    QString startNotice_;  // told once the window shows
+    std::string startNoticeDetail_;
     QString startGame_;
     std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
     CardMotion* motion_ = nullptr;

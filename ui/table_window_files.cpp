@@ -66,7 +66,7 @@ void TableWindow::CreateDialogs() {
     gameOverBox_ = new GameOverDialog(this);
     // The folders are settled once, by the folder the game was started in.
     places_ = PlacesFor(QDir::currentPath().toStdString());
-    extra_ = ReadExtraSettings(places_.ExtraSettings());
+    ReadExtraSettingsOrSetAside();
     parametersBox_->SetStrongComputer(extra_.strongComputer);
     parametersBox_->SetHintMoves(extra_.hintMoves);
     PlayStrongWhenAsked();
@@ -231,15 +231,41 @@ bool TableWindow::WriteSettings() {
     if (result) {
         extra_.strongComputer = parametersBox_->StrongComputer();
         extra_.hintMoves = parametersBox_->HintMoves();
-        result = lumo::WriteExtraSettings(places_.ExtraSettings(), extra_);
+        result = extraKeptAsItIs_ ? FileResult::Failure(FileStatus::Unwritable,
+                                                        "«" + places_.ExtraSettings() +
+                                                            "» не прочитан и не будет перезаписан")
+                                  : lumo::WriteExtraSettings(places_.ExtraSettings(), extra_);
     }
     if (!result) ReportFailure(QStringLiteral("Настройки не сохранены."), result.reason);
     return result.ok();
 }
 
+// A damaged "lumo-extra.ini" is set aside like damaged statistics and the defaults taken; one
+// that cannot be read or set aside stays untouched. Either way the player is told at start-up.
+void TableWindow::ReadExtraSettingsOrSetAside() {
+    const std::string path = places_.ExtraSettings();
+    FileResult read;
+    extra_ = ReadExtraSettings(path, &read);
+    if (read || read.status == FileStatus::Missing) return;
+    startNotice_ =
+        QStringLiteral("Дополнительные настройки не прочитаны; взяты значения по умолчанию.");
+    std::string detail = read.reason;
+    std::string aside;
+    const FileResult moved = read.status == FileStatus::Damaged ? SetFileAside(path, aside) : read;
+    if (read.status == FileStatus::Damaged && moved) {
+        detail += ". Старый файл сохранён как «" + aside + "»";
+    } else {
+        if (read.status == FileStatus::Damaged)
+            detail += "; отложить его не удалось: " + moved.reason;
+        detail += ". Файл оставлен как есть";
+        extraKeptAsItIs_ = true;
+    }
+    startNoticeDetail_ = detail;
+}
+
 // The last folder and the window's place, silently: the options as they were last saved.
 bool TableWindow::WriteExtraSettings() {
-    if (!MakeFolders(places_.configFolder)) return false;
+    if (extraKeptAsItIs_ || !MakeFolders(places_.configFolder)) return false;
     return lumo::WriteExtraSettings(places_.ExtraSettings(), extra_).ok();
 }
 

@@ -1,15 +1,15 @@
 // Where the files live (a portable start folder, the XDG folders and their defaults) and the
 // statistics file: what a game adds, the way back from the bytes, and damaged files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -167,7 +167,7 @@ TEST_F(Places, ADamagedFileIsSetAsideUnderAFreeName) {
         std::ofstream(path) << "garbage\n";
         Statistics s;
         EXPECT_EQ(ReadStatisticsFile(path, s).status, FileStatus::Damaged);
-        ASSERT_TRUE(SetStatisticsAside(path, aside).ok());
+        ASSERT_TRUE(SetFileAside(path, aside).ok());
         EXPECT_EQ(aside, Path(want));
         EXPECT_FALSE(fs::exists(path));
         EXPECT_TRUE(fs::exists(aside));
@@ -307,7 +307,8 @@ TEST_F(Places, TheWriterKeepsToTheReadersLimit) {
     ASSERT_TRUE(ReadStatisticsFile(path, back).ok());
     EXPECT_EQ(back, full);
     // A game of names already there still fits.
-    EXPECT_TRUE(RecordGameInStatisticsFile(path, {{full.players[0].name, 9, 1, false}}).result.ok());
+    EXPECT_TRUE(
+        RecordGameInStatisticsFile(path, {{full.players[0].name, 9, 1, false}}).result.ok());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -173,6 +174,63 @@ class ComfortsTest : public QObject {
         QCOMPARE(window.StrongComputer(), strong);
         QCOMPARE(window.Extra().normalGeometry, geometry);
         QVERIFY(window.Extra().lastFolder.isEmpty());
+    }
+
+    // A file far over the size the game writes is not read at all: it is set aside with a
+    // message, or, when it cannot be, left exactly as it is and never written over.
+    void HugeExtraSettingsAreNotRead_data() {
+        QTest::addColumn<bool>("asideNamesTaken");
+        QTest::newRow("set aside") << false;
+        QTest::newRow("every aside name taken") << true;
+    }
+    void HugeExtraSettingsAreNotRead() {
+        QFETCH(bool, asideNamesTaken);
+        const QString path = root_->filePath("config/lumo/lumo-extra.ini");
+        const QByteArray huge = "[Options]\nStrongComputer=true\n[Pad]\nText=" +
+                                QByteArray(int(kMaxExtraSettingsSize), 'x') + "\n";
+        Put(path, huge);
+        if (asideNamesTaken)
+            for (int n = 1; n < 1000; ++n)
+                Put(path + ".damaged" + (n == 1 ? QString() : "-" + QString::number(n)), "x");
+        ModalAnswerer answerer;
+        {
+            TableWindow window;
+            QVERIFY(!window.StrongComputer());
+            QCOMPARE(answerer.answered, 0);  // told once the window shows
+            window.ShowAtStart();
+            QCOMPARE(answerer.lastText,
+                     QString("Дополнительные настройки не прочитаны; взяты значения по умолчанию."));
+            window.close();
+        }
+        QCOMPARE(Bytes(asideNamesTaken ? path : path + ".damaged"), huge);
+        if (!asideNamesTaken) QVERIFY(Bytes(path).size() < 1024);  // the window's own, anew
+    }
+
+    // A stored place is taken only when the whole window lies on a screen at a size the table
+    // can use; whatever the window's size, the table is drawn no larger than a screen needs.
+    void WindowPlaceIsTakenOnlyWhenItFitsAScreen_data() {
+        QTest::addColumn<QByteArray>("geometry");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("on the screen") << QByteArray("20 30 700 560") << true;
+        QTest::newRow("centre on the screen, window far larger")
+            << QByteArray("-49400 -49600 100000 100000") << false;
+        QTest::newRow("partly off the screen") << QByteArray("400 300 700 560") << false;
+        QTest::newRow("too small for the table") << QByteArray("20 30 120 90") << false;
+    }
+    void WindowPlaceIsTakenOnlyWhenItFitsAScreen() {
+        QFETCH(QByteArray, geometry);
+        QFETCH(bool, taken);
+        Put(root_->filePath("config/lumo/lumo-extra.ini"),
+            "[Window]\nGeometry=" + geometry + "\nMaximized=false\n");
+        TableWindow window;
+        window.ShowAtStart();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.contains(window.geometry()));
+        QCOMPARE(window.geometry() == window.Extra().normalGeometry, taken);
+        QCOMPARE(window.isMaximized(), !taken);
+        const QSize largest = QGuiApplication::primaryScreen()->size();
+        QCOMPARE(TableWindow::ScaleFor(QSize(32767, 32767)), TableWindow::ScaleFor(largest));
+        QVERIFY(TableWindow::ScaleFor(largest * 2) <= TableWindow::ScaleFor(largest));
     }
 
     // The first save dialog opens in the data folder; the next ones, in this run and the next,
