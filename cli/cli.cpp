@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "cli/describe.h"
 #include "storage/file_io.h"
 
 namespace lumo::cli {
@@ -71,7 +72,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         return kExitOk;
     } catch (const Failure& failure) {
-        err << "lumo-cli: " << failure.what() << "\n";
+        // The message may quote a file name or an argument as given.
+        err << "lumo-cli: " << TerminalSafe(failure.what()) << "\n";
         return kExitFailure;
     }
 }

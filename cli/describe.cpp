@@ -15,18 +15,58 @@ std::string YesNo(bool value) {
 
 }  // namespace
 
+namespace {
+
+// The length of the valid UTF-8 character at `at` that is no control, or 0.
+size_t PrintableCharacterAt(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return lead >= 0x20 && lead != 0x7f ? 1 : 0;
+    size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2, code = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3, code = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4, code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3f);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return code <= 0x9f ? 0 : length;  // the C1 controls
+}
+
+}  // namespace
+
 std::string TerminalSafe(const std::string& text) {
     static const char kHex[] = "0123456789abcdef";
     std::string safe;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            safe += c;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = PrintableCharacterAt(text, at);
+        if (length > 0) {
+            safe.append(text, at, length);
+            at += length;
             continue;
         }
-        safe += "\\x";
-        safe += kHex[byte >> 4];
-        safe += kHex[byte & 0xf];
+        // A C1 control shows both of its bytes; a stray byte, itself alone.
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t bytes = lead == 0xc2 && at + 1 < text.size() &&
+                                     (static_cast<unsigned char>(text[at + 1]) & 0xe0) == 0x80
+                                 ? 2
+                                 : 1;
+        for (size_t i = 0; i < bytes; ++i, ++at) {
+            const auto b = static_cast<unsigned char>(text[at]);
+            safe += "\\x";
+            safe += kHex[b >> 4];
+            safe += kHex[b & 0xf];
+        }
     }
     return safe;
 }

@@ -9,8 +9,9 @@
 
 namespace lumo::cli {
 
-// Control characters written out as "\x1b": a stored name can neither move the cursor, retitle
-// the terminal nor begin a line of its own.
+// Control characters written out as "\x1b", and so are the two-byte C1 controls (U+0080 to
+// U+009F) and any byte that is not part of a valid UTF-8 character: a stored name, a file name or
+// an argument can neither move the cursor, retitle the terminal nor begin a line of its own.
 std::string TerminalSafe(const std::string& text);
 std::string SeatLabel(const GameState& s, int seat);  // "место 2 (Лумоша)"
 std::string Letters(int losses);                      // the first letters of «ЛУМО»

@@ -166,7 +166,7 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
                 what = "ходят компьютеры";
                 break;
         }
-        out << action.text << ": " << what << "; карт сыграно: " << view.cardsLaid;
+        out << TerminalSafe(action.text) << ": " << what << "; карт сыграно: " << view.cardsLaid;
         if (s.ScoreHistory.size() > roundsBefore)
             out << "; раундов окончено: " << s.ScoreHistory.size() - roundsBefore;
         out << "; " << TableLine(s);

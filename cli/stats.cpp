@@ -36,7 +36,7 @@ void Stats(const std::vector<std::string>& args, std::ostream& out) {
     Statistics statistics;
     const FileResult read = ReadStatisticsFile(path, statistics);
     if (read.status == FileStatus::Missing || (read && statistics.players.empty())) {
-        out << "Статистики пока нет («" << path << "»).\n";
+        out << "Статистики пока нет («" << TerminalSafe(path) << "»).\n";
         return;
     }
     if (!read) throw Failure(read.reason);

@@ -295,6 +295,36 @@ TEST_F(Cli, NamesCannotControlTheTerminal) {
     EXPECT_EQ(Load(Path("out.lsf")).PlayerNames[1], name);
 }
 
+// File names and arguments reach the terminal written out as well, on every command, with the
+// two-byte C1 controls and stray bytes that are no UTF-8 among them.
+TEST_F(Cli, FileNamesAndArgumentsCannotControlTheTerminal) {
+    const std::string hostile =
+        "\x1b[2J\xc2\x9b"
+        "31m\x9b"
+        "x";
+    const std::string shown = "\\x1b[2J\\xc2\\x9b31m\\x9bx";
+    std::ofstream(Path(hostile + "-damaged")) << "garbage\n";
+    const std::string game = Save(Position().state, "game.lsf");
+    const std::vector<std::vector<std::string>> commands = {
+        {"show", Path(hostile + ".lsf")},
+        {"play", Path(hostile + ".lsf"), "card", "1"},
+        {"play", game, "--out", Path("out.lsf"), hostile},
+        {"simulate", "--players", hostile},
+        {"stats", Path(hostile + "-damaged")},
+        {"stats", Path(hostile + "-none")},  // none yet, told on the output
+        {hostile},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+        const Outcome r = Cmd(args);
+        const std::string both = r.out + r.err;
+        EXPECT_NE(both.find(shown), std::string::npos) << both;
+        // (A lone 0x9b byte is part of Cyrillic letters, so it is the shown form that tells.)
+        for (const char* raw : {"\x1b", "\xc2\x9b"})
+            EXPECT_EQ(both.find(raw), std::string::npos) << both;
+    }
+}
+
 // A result that cannot be written is a failure, with its reason on the error stream.
 TEST_F(Cli, UnwrittenOutputIsAFailure) {
     const std::string game = Save(Position().state, "game.lsf");
