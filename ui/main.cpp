@@ -21,11 +21,20 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    QApplication app(argc, argv);
-    // Qt has taken its own options out of the list by now.
-    std::vector<std::string> args;
-    for (const QString& arg : QCoreApplication::arguments().mid(1))
-        args.push_back(arg.toLocal8Bit().toStdString());
+    // Qt takes its own options (-platform, -reverse...) only from before "--"; after it every
+    // argument is a file name. File names stay bytes as they came: a name in another encoding
+    // than the locale's still opens.
+    int qtArgc = argc;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--") {
+            qtArgc = i;
+            break;
+        }
+    const std::vector<std::string> fromTheDashes(argv + qtArgc, argv + argc);
+    QApplication app(qtArgc, argv);
+    // Qt has taken its own options out of argv by now and counted the rest in qtArgc.
+    std::vector<std::string> args(argv + 1, argv + qtArgc);
+    args.insert(args.end(), fromTheDashes.begin(), fromTheDashes.end());
     const lumo::CommandLine line = lumo::ParseCommandLine(args);
     if (line.action != lumo::CommandLine::Action::Play) {
         std::fputs(line.text.c_str(), stderr);
@@ -42,7 +51,7 @@ int main(int argc, char* argv[]) {
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
     lumo::TableWindow window;
-    if (!line.game.empty()) window.OpenAtStart(QString::fromLocal8Bit(line.game.c_str()));
+    if (!line.game.empty()) window.OpenAtStart(line.game);
     window.ShowAtStart();
     return QApplication::exec();
 }

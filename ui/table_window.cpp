@@ -502,8 +502,8 @@ void TableWindow::PrepareFirstGame() {
     playersBox_->CopyInto(state_);
     ReadSettings();
     engine_.ResetTable();
-    if (!startGame_.isEmpty()) {
-        const QString path = std::exchange(startGame_, QString());
+    if (!startGame_.empty()) {
+        const std::string path = std::exchange(startGame_, std::string());
         if (ReadGameFrom(path)) RestoreAndGoOn();
     }
 }

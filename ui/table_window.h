@@ -130,7 +130,8 @@ class TableWindow : public QMainWindow, public TableView {
     void RestoreAndGoOn();
     // A saved game named on the command line, opened once the table is ready as "Загрузить игру"
     // would open it.
-    void OpenAtStart(const QString& path);
+    // The file name as the command line gave it: bytes, in whatever encoding the file system has.
+    void OpenAtStart(const std::string& path);
     void ShowStatistics();  // "Статистика"
     // The extra options, the last folder and the window's place into "lumo-extra.ini".
     bool WriteExtraSettings();
@@ -227,7 +228,7 @@ class TableWindow : public QMainWindow, public TableView {
     void PushIntoDialogs(const Options& options);
     void ReportFailure(const QString& what, const std::string& reason);
     QString AskFileName(bool save, const QString& title, const QString& proposed);
-    bool ReadGameFrom(const QString& path);
+    bool ReadGameFrom(const std::string& path);
     void PlaceOverTable(QWidget* dialog) const;
     void RecordGameInStatistics();
 
@@ -286,7 +287,7 @@ class TableWindow : public QMainWindow, public TableView {
     bool extraKeptAsItIs_ = false;
     QString startNotice_;  // told once the window shows
     std::string startNoticeDetail_;
-    QString startGame_;
+    std::string startGame_;
     std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
     CardMotion* motion_ = nullptr;
     int leftHand_ = 0;        // the hand picture a card just left for the pile

@@ -2,6 +2,7 @@
 // game over dialogs the engine asks for, the about box, the statistics, "lumo.ini",
 // "lumo-extra.ini" and saved games.
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -278,7 +279,8 @@ bool TableWindow::WriteGame(bool automatic) {
                                : AskFileName(true, QStringLiteral("Save the game"), QString());
         if (path.isEmpty()) return false;
     }
-    const FileResult result = SaveGameFile(path.toStdString(), state_, CurrentOptions());
+    const FileResult result =
+        SaveGameFile(QFile::encodeName(path).toStdString(), state_, CurrentOptions());
     // The automatic save on closing stays silent: nobody is left to read a message.
     if (!result && !automatic) ReportFailure(QStringLiteral("Игра не сохранена."), result.reason);
     return result.ok();
@@ -289,17 +291,17 @@ bool TableWindow::ReadChosenGame() {
                                          : AskFileName(false, QStringLiteral("Restore the game"),
                                                        QStringLiteral("auto"));
     if (path.isEmpty()) return false;
-    return ReadGameFrom(path);
+    return ReadGameFrom(QFile::encodeName(path).toStdString());
 }
 
-void TableWindow::OpenAtStart(const QString& path) {
+void TableWindow::OpenAtStart(const std::string& path) {
     startGame_ = path;
 }
 
-bool TableWindow::ReadGameFrom(const QString& path) {
+bool TableWindow::ReadGameFrom(const std::string& path) {
     Options options = CurrentOptions();
     // A refused file leaves the state as it was; only a whole game goes on to the table.
-    const FileResult result = LoadGameFile(path.toStdString(), state_, options);
+    const FileResult result = LoadGameFile(path, state_, options);
     if (!result) {
         ReportFailure(QStringLiteral("Игра не загружена."), result.reason);
         return false;

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fstream>
 
 #include "model/names.h"
 #include "model/scoring.h"
@@ -198,8 +199,9 @@ class ComfortsTest : public QObject {
             QVERIFY(!window.StrongComputer());
             QCOMPARE(answerer.answered, 0);  // told once the window shows
             window.ShowAtStart();
-            QCOMPARE(answerer.lastText,
-                     QString("Дополнительные настройки не прочитаны; взяты значения по умолчанию."));
+            QCOMPARE(
+                answerer.lastText,
+                QString("Дополнительные настройки не прочитаны; взяты значения по умолчанию."));
             window.close();
         }
         QCOMPARE(Bytes(asideNamesTaken ? path : path + ".damaged"), huge);
@@ -323,19 +325,25 @@ class ComfortsTest : public QObject {
 
     // "lumo GAME.lsf": the game is on the table once the window is ready; a damaged file is
     // refused with the message of "Загрузить игру" and the table waits for a new game.
+    // The name is taken as bytes: one in Windows-1251 (no UTF-8) opens too.
     void GameNamedOnTheCommandLineIsOpenedAtStartUp_data() {
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("whole game") << false;
-        QTest::newRow("damaged game") << true;
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("whole game") << false << QByteArray("start.lsf");
+        QTest::newRow("damaged game") << true << QByteArray("start.lsf");
+        QTest::newRow("named in Windows-1251") << false << QByteArray("\xcf\xe0\xf0\xf2.lsf");
     }
     void GameNamedOnTheCommandLineIsOpenedAtStartUp() {
         QFETCH(bool, damaged);
+        QFETCH(QByteArray, name);
         Table t(3, 2);
         LayTwoCardsEach(t);
         std::vector<uint8_t> bytes = EncodeSavedGame(t.state, {});
         if (damaged) bytes[4] = 9;  // nine players
-        const QString path = root_->filePath("start.lsf");
-        Put(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        const std::string path =
+            QFile::encodeName(root_->path()).toStdString() + "/" + name.toStdString();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         ModalAnswerer answerer;
         TableWindow window;
         window.OpenAtStart(path);
@@ -416,8 +424,7 @@ class ComfortsTest : public QObject {
         QVERIFY(!window->State().GameRunning());
         QCOMPARE(answerer.answered, 2);  // the message, then the result
         if (asideNamesTaken) {
-            QCOMPARE(messages,
-                     QStringList{"Статистика не прочитана; эта игра в неё не записана."});
+            QCOMPARE(messages, QStringList{"Статистика не прочитана; эта игра в неё не записана."});
             QCOMPARE(Bytes(path), damaged);
             return;
         }
