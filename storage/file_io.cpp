@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace lumo {
 
@@ -120,6 +122,32 @@ void RemoveStaleTemporaries(const fs::path& folder) {
         if (now - modified < kStaleTemporaryAge) continue;
         ::unlinkat(dir.Get(), name.c_str(), 0);
     }
+}
+
+// A file's POSIX access list as the kernel stores it, empty when it has none beyond its mode.
+using AccessList = std::vector<char>;
+constexpr const char kAccessListName[] = "system.posix_acl_access";
+
+bool ReadAccessList(const std::string& path, AccessList& acl) {
+    acl.clear();
+    for (;;) {
+        const ssize_t size = ::getxattr(path.c_str(), kAccessListName, nullptr, 0);
+        if (size < 0) return errno == ENODATA || errno == ENOTSUP;
+        acl.resize(static_cast<size_t>(size));
+        const ssize_t got = ::getxattr(path.c_str(), kAccessListName, acl.data(), acl.size());
+        if (got >= 0) {
+            acl.resize(static_cast<size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // grown in between: ask again
+    }
+}
+
+// Puts the list on the new file, or takes away one it got from its folder's default list, so
+// that it has the old file's rights exactly.
+bool WriteAccessList(int fd, const AccessList& acl) {
+    if (!acl.empty()) return ::fsetxattr(fd, kAccessListName, acl.data(), acl.size(), 0) == 0;
+    return ::fremovexattr(fd, kAccessListName) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
 
 }  // namespace
@@ -244,6 +272,7 @@ FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) 
     // name; anything else (a FIFO, a device, a folder) is never replaced.
     mode_t mode = NewFileMode();
     struct stat old {};
+    std::optional<AccessList> acl;  // set: a regular file is replaced
     if (::lstat(path.c_str(), &old) == 0) {
         if (S_ISREG(old.st_mode)) {
             // A file nobody may write is read-only even for the superuser.
@@ -251,6 +280,8 @@ FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) 
                 ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
                 return refuse("файл защищён от записи");
             mode = old.st_mode & 0777;
+            acl = AccessList();
+            if (!ReadAccessList(path, *acl)) return fail(errno, {});
         } else if (!S_ISLNK(old.st_mode)) {
             return refuse(KindOf(old.st_mode) + ", его нельзя заменить");
         }
@@ -265,7 +296,27 @@ FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) 
     if (raw < 0) return fail(errno, {});
     Descriptor fd(raw);
 
+    if (acl) {
+        // The replacement is the old file's to the last right: its owner and group where this
+        // user may set them, and its access list. Access is never widened: a group that cannot
+        // be kept while the group has rights, or a list that cannot be copied, refuses the save.
+        struct stat made {};
+        if (::fstat(fd.Get(), &made) != 0) return fail(errno, temporary);
+        if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+            ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0 &&
+            ::fchown(fd.Get(), static_cast<uid_t>(-1), old.st_gid) != 0 &&
+            made.st_gid != old.st_gid && (mode & 070) != 0) {
+            ::unlink(temporary.c_str());
+            return refuse("нельзя сохранить группу файла, а без неё доступ к нему расширился бы");
+        }
+    }
     if (::fchmod(fd.Get(), mode) != 0) return fail(errno, temporary);
+    if (acl && !WriteAccessList(fd.Get(), *acl)) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return refuse("нельзя перенести на новый файл его права доступа (ACL): " +
+                      SystemErrorText(error));
+    }
     if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) return fail(errno, temporary);
     if (fd.Close() != 0) return fail(errno, temporary);
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno, temporary);

@@ -41,7 +41,9 @@ FileResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
 // Writes the bytes to a new file beside `path` (named ".lumo-XXXXXX"), flushes it to the disk
 // and renames it over `path`. Until the rename the old file stays as it was; after a failure no
 // temporary is left, and after a success the stale temporaries of killed writers are removed.
-// A regular file keeps its permission bits, and one that may not be written is refused; a
+// A regular file keeps its permission bits, its access list (ACL), and its owner and group where
+// this user may set them; a save that would widen access, because the group or the list cannot
+// be carried over, is refused. One that may not be written is refused too; a
 // symbolic link is replaced by the file, its target untouched; a new file gets the usual mode
 // under the umask; a name that holds anything else (a FIFO, a device, a folder) is refused and
 // left alone.

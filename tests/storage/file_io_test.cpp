@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -264,6 +266,78 @@ TEST_F(Folder, AReplacedFileKeepsItsMode) {
         EXPECT_EQ(ModeOf(path), 0666 & ~mask) << std::oct << mask;
     }
     ::umask(oldMask);
+}
+
+// The kernel's form of a POSIX access list: a version, then (tag, rights, id) entries.
+std::vector<char> AccessList(std::initializer_list<std::array<uint32_t, 3>> entries) {
+    std::vector<char> bytes(4);
+    const uint32_t version = 2;
+    std::memcpy(bytes.data(), &version, 4);
+    for (const auto& [tag, rights, id] : entries) {
+        const uint16_t head[2] = {static_cast<uint16_t>(tag), static_cast<uint16_t>(rights)};
+        const size_t at = bytes.size();
+        bytes.resize(at + 8);
+        std::memcpy(bytes.data() + at, head, 4);
+        std::memcpy(bytes.data() + at + 4, &id, 4);
+    }
+    return bytes;
+}
+
+std::vector<char> AccessListOf(const std::string& path) {
+    std::vector<char> bytes(1024);
+    const ssize_t n =
+        ::getxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size());
+    bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    return bytes;
+}
+
+// A file shared with one more user through its access list comes back shared the same way,
+// under its owner and group: never open to its whole group, never closed to that user.
+TEST_F(Folder, AReplacedFileKeepsItsAccessListOwnerAndGroup) {
+    const std::string path = Path("shared.lsf");
+    std::ofstream(path) << "old";
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    constexpr uint32_t kOwner = 0x01, kUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+    constexpr uint32_t kAnyone = 0xffffffff;
+    const std::vector<char> shared = AccessList({{kOwner, 6, kAnyone},
+                                                 {kUser, 6, 4321},
+                                                 {kGroup, 0, kAnyone},
+                                                 {kMask, 6, kAnyone},
+                                                 {kOther, 0, kAnyone}});
+    if (::setxattr(path.c_str(), "system.posix_acl_access", shared.data(), shared.size(), 0) != 0) {
+        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    }
+    const bool mayGiveAway = ::geteuid() == 0;
+    if (mayGiveAway) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    ASSERT_TRUE(SaveGameFile(path, FullSetup(), {}));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(AccessListOf(path), shared);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+
+    // A file without a list gets none, even in a folder that hands one to its new files.
+    const std::vector<char> handedDown = AccessList({{kOwner, 6, kAnyone},
+                                                     {kUser, 6, 4321},
+                                                     {kGroup, 4, kAnyone},
+                                                     {kMask, 6, kAnyone},
+                                                     {kOther, 4, kAnyone}});
+    ASSERT_EQ(::setxattr(dir_.c_str(), "system.posix_acl_default", handedDown.data(),
+                         handedDown.size(), 0),
+              0);
+    const std::string plain = Path("plain.lsf");
+    std::ofstream(plain) << "old";
+    ASSERT_EQ(::removexattr(plain.c_str(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod(plain.c_str(), 0600), 0);
+    ASSERT_TRUE(SaveGameFile(plain, FullSetup(), {}));
+    EXPECT_TRUE(AccessListOf(plain).empty());
+    EXPECT_EQ(ModeOf(plain), 0600u);
 }
 
 // A file nobody may write is not written, not even by the superuser, and stays as it was.
