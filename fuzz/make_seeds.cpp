@@ -1,5 +1,5 @@
-// Writes the fuzzers' seed corpus with the program's own writer: settings records, and saved
-// games caught at moments of games the engine played.
+// Writes the fuzzers' seed corpus with the program's own writer: settings records, saved games
+// caught at moments of games the engine played, and statistics files.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/headless_view.h"
 #include "storage/saved_game.h"
+#include "storage/statistics_file.h"
 
 namespace {
 
@@ -58,6 +59,13 @@ int main(int argc, char** argv) {
     setup.AnimDelay = 1000;
     setup.BackDesign = 4;
     Write(root / "settings" / "four-players", lumo::EncodeSettings(setup, {false, true, false}));
+
+    fs::create_directories(root / "statistics");
+    lumo::Statistics statistics;
+    Write(root / "statistics" / "empty", lumo::EncodeStatistics(statistics));
+    statistics.AddGame({{"Маша", 37, 3, false}, {"Лумик", 105, 1, true}, {"Лумик", -10, 2, false}});
+    statistics.AddGame({{"A\tB\n\\C\x1b", 5, 1, false}, {"Игрок 2", 120, 0, true}});
+    Write(root / "statistics" / "three-players", lumo::EncodeStatistics(statistics));
 
     for (int players = 2; players <= 4; ++players) {
         lumo::GameState s;
