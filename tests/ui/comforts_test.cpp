@@ -426,6 +426,10 @@ class ComfortsTest : public QObject {
         if (asideNamesTaken) {
             QCOMPARE(messages, QStringList{"Статистика не прочитана; эта игра в неё не записана."});
             QCOMPARE(Bytes(path), damaged);
+            // Nor can «Статистика» clear what it could not read.
+            StatisticsWindow shown(path.toStdString());
+            QCOMPARE(messages.last(), QString("Статистика не прочитана."));
+            QVERIFY(!shown.ClearButton()->isEnabled());
             return;
         }
         QCOMPARE(messages, QStringList{"Файл статистики повреждён; статистика начата заново."});
