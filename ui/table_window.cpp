@@ -188,10 +188,6 @@ void TableWindow::ShowAtStart() {
     else
         showMaximized();
     activateWindow();
-    if (!startNotice_.isEmpty()) {
-        ReportFailure(startNotice_, startNoticeDetail_);
-        startNotice_.clear();
-    }
 }
 
 void TableWindow::BuildTable() {
@@ -506,6 +502,11 @@ void TableWindow::PrepareFirstGame() {
         const std::string path = std::exchange(startGame_, std::string());
         if (ReadGameFrom(path)) RestoreAndGoOn();
     }
+    // Told once the table stands painted behind the message.
+    if (!startNotice_.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            ReportFailure(std::exchange(startNotice_, QString()), startNoticeDetail_);
+        });
 }
 
 void TableWindow::closeEvent(QCloseEvent* e) {

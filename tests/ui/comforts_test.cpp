@@ -199,7 +199,7 @@ class ComfortsTest : public QObject {
             QVERIFY(!window.StrongComputer());
             QCOMPARE(answerer.answered, 0);  // told once the window shows
             window.ShowAtStart();
-            QCOMPARE(
+            QTRY_COMPARE(
                 answerer.lastText,
                 QString("Дополнительные настройки не прочитаны; взяты значения по умолчанию."));
             window.close();
