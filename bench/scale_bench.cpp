@@ -48,7 +48,7 @@ void BM_ScaleLayOutTable(benchmark::State& state) {
         window.resize(sizes[next]);
         next = 1 - next;
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(window.TableScale());
+        benchmark::DoNotOptimize(window.Layout().Scale());
     }
     window.FinishPictures();  // after the timed loop
 }

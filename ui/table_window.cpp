@@ -32,52 +32,13 @@
 #include "ui/help_window.h"
 #include "ui/picture_supply.h"
 #include "ui/score_grid.h"
+#include "ui/table_layout.h"
 
 namespace lumo {
 
 namespace {
 
-// Every position on the table is given at the design size and multiplied by the table's scale.
-constexpr int kFeltWidth = 597;
-constexpr int kScorePanelWidth = 195;
-constexpr QSize kDesignClient{792, 531};
-constexpr QSize kCardSize{71, 96};
-constexpr QSize kMarkerSize{49, 49};
-constexpr QSize kSuitSize{33, 33};
-constexpr QSize kLetterSize{45, 20};
-constexpr QPoint kStockAt{225, 218};
-constexpr QPoint kPileAt{303, 218};
-constexpr QPoint kSuitAt{381, 251};
-constexpr QPoint kLabelAt[] = {{}, {6, 269}, {6, 245}, {518, 245}, {518, 269}};
-constexpr QPoint kPointsAt[] = {{}, {33, 289}, {33, 218}, {541, 218}, {541, 289}};
-constexpr QPoint kMarkerAt[] = {{}, {95, 269}, {95, 213}, {454, 213}, {454, 269}};
-constexpr int kLabelFont = 13;
-constexpr int kPointsFont = 19;
-constexpr int kButtonFont = 11;
-// Where the dialogs that stand over the table open, from the design's top-left corner.
-constexpr QPoint kSuitDialogAt{182, 216};
-constexpr QPoint kGameOverAt{177, 182};
-const QColor kTableGreen{0, 128, 0};
-const QColor kSilver{192, 192, 192};
-
-QFont TableFont(int pixelSize) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QPoint HandPicturePosition(int seat, int slot) {
-    const int column = slot % 4;
-    const int row = slot / 4;
-    const int left = (seat <= 2 ? 3 : 303) + 74 * column;
-    const int top = (seat == 1 || seat == 4) ? 433 - 37 * row : 4 + 37 * row;
-    return {left, top};
-}
-
-bool IsBottomSeat(int seat) {
-    return seat == 1 || seat == 4;
-}
+using Layout = TableLayout;
 
 // The window's client area: it lays the table out whenever its size changes.
 class TableArea : public QWidget {
@@ -90,28 +51,6 @@ class TableArea : public QWidget {
 
   private:
     std::function<void(QSize)> layOut_;
-};
-
-// A rectangle shape of the table: a fill and a silver border.
-class Shape : public QWidget {
-  public:
-    Shape(int border, QColor fill, QWidget* parent)
-        : QWidget(parent), border_(border), fill_(fill) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void SetBorder(int border) { border_ = border; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), kSilver);
-        if (width() > 2 * border_ && height() > 2 * border_)
-            painter.fillRect(rect().adjusted(border_, border_, -border_, -border_), fill_);
-    }
-
-  private:
-    int border_;
-    QColor fill_;
 };
 
 }  // namespace
@@ -145,7 +84,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     setObjectName(QStringLiteral("TableWindow"));
     setWindowTitle(QStringLiteral("ЛУМО"));
     setWindowIcon(ProgramIcon());
-    setFont(TableFont(kButtonFont));
+    setFont(Layout::TableFont(Layout::kButtonFont));
     supply_ = std::make_unique<PictureSupply>();
     connect(supply_.get(), &PictureSupply::Arrived, this, &TableWindow::PictureArrived);
     MarkHelpContext(this, kHelpTable);
@@ -154,7 +93,8 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     CreateDialogs();
     RedrawPictures();
     SetUpComforts();
-    resize(kDesignClient.width(), kDesignClient.height() + menuBar()->sizeHint().height());
+    resize(Layout::kDesignClient.width(),
+           Layout::kDesignClient.height() + menuBar()->sizeHint().height());
     qApp->installEventFilter(this);
 }
 
@@ -192,14 +132,14 @@ void TableWindow::ShowAtStart() {
 
 void TableWindow::BuildTable() {
     auto* central = new TableArea(this, [this](QSize client) { LayOutTable(client); });
-    central->setMinimumSize(std::lround(kDesignClient.width() * kSmallestScale),
-                            std::lround(kDesignClient.height() * kSmallestScale));
+    central->setMinimumSize(std::lround(Layout::kDesignClient.width() * Layout::kSmallestScale),
+                            std::lround(Layout::kDesignClient.height() * Layout::kSmallestScale));
 
     felt_ = new QWidget(central);
     felt_->setObjectName(QStringLiteral("Felt"));
     felt_->setAutoFillBackground(true);
     QPalette green = felt_->palette();
-    green.setColor(QPalette::Window, kTableGreen);
+    green.setColor(QPalette::Window, Layout::kTableGreen);
     felt_->setPalette(green);
     felt_->setCursor(Qt::PointingHandCursor);
 
@@ -221,50 +161,40 @@ void TableWindow::BuildTable() {
                        : 0;
         },
         [this](const QString& name) {
-            return supply_->Get(name, Scaled(QRect(QPoint(), kLetterSize)).size(),
-                                devicePixelRatioF());
+            return supply_->Get(name, layout_.SizeOf(Layout::kLetterSize), devicePixelRatioF());
         },
     });
 
-    auto place = [this](QWidget* widget, QRect design) {
-        widget->setGeometry(design);
-        designGeometry_.emplace_back(widget, design);
-    };
+    auto place = [this](QWidget* widget, QRect design) { layout_.Place(widget, design); };
     // Back to front: the frame and the dividers, the labels, the centre pictures, the hands.
-    auto shape = [&](QRect design, int border, QColor fill) {
-        auto* frame = new Shape(border, fill, felt_);
-        place(frame, design);
-        designBorders_.emplace_back(frame, border);
-    };
-    shape({149, 213, 300, 106}, 2, kTableGreen);
-    shape({298, 2, 2, 211}, 1, kSilver);
-    shape({298, 319, 2, 214}, 1, kSilver);
-    shape({1, 264, 150, 2}, 1, kSilver);
-    shape({448, 264, 149, 2}, 1, kSilver);
+    layout_.AddShape(felt_, {149, 213, 300, 106}, 2, Layout::kTableGreen);
+    for (const QRect divider : {QRect(298, 2, 2, 211), QRect(298, 319, 2, 214),
+                                QRect(1, 264, 150, 2), QRect(448, 264, 149, 2)})
+        layout_.AddShape(felt_, divider, 1, Layout::kSilver);
 
     for (int seat = 1; seat <= kSeats; ++seat) {
         auto* label = new QLabel(felt_);
         label->setObjectName(QStringLiteral("NameLabel%1").arg(seat));
-        label->setFont(TableFont(kLabelFont));
+        label->setFont(Layout::TableFont(layout_.NameFontSize()));
         label->setStyleSheet(QStringLiteral("color: rgb(0, 255, 255);"));
-        label->move(kLabelAt[seat]);
+        label->move(layout_.NameAt(seat));
         labels_[seat] = label;
         auto* point = new QLabel(felt_);
         point->setObjectName(QStringLiteral("PointsLabel%1").arg(seat));
-        point->setFont(TableFont(kPointsFont));
+        point->setFont(Layout::TableFont(layout_.PointsFontSize()));
         point->setStyleSheet(QStringLiteral("color: yellow;"));
         point->setAlignment(Qt::AlignCenter);
-        point->move(kPointsAt[seat]);
+        point->move(layout_.PointsAt(seat));
         points_[seat] = point;
-        auto* marker = new CardPicture(MoveImage(seat), kMarkerSize, felt_);
+        auto* marker = new CardPicture(MoveImage(seat), Layout::kMarkerSize, felt_);
         marker->setObjectName(QStringLiteral("TurnMarker%1").arg(seat));
-        place(marker, DesignRect(MoveImage(seat)));
+        place(marker, Layout::DesignRect(MoveImage(seat)));
         images_[MoveImage(seat)] = marker;
     }
 
     for (int image : {kStockImage, kPileImage, kSuitImage}) {
-        images_[image] = new CardPicture(image, DesignRect(image).size(), felt_);
-        place(images_[image], DesignRect(image));
+        images_[image] = new CardPicture(image, Layout::DesignRect(image).size(), felt_);
+        place(images_[image], Layout::DesignRect(image));
     }
     connect(images_[kStockImage], &CardPicture::Clicked, this, [this] { StockClicked(); });
     connect(images_[kStockImage], &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
@@ -275,8 +205,8 @@ void TableWindow::BuildTable() {
             for (int column = 0; column < 4; ++column) {
                 const int slot = 4 * row + column;
                 const int number = HandImage(seat, slot);
-                auto* picture = new CardPicture(number, kCardSize, felt_);
-                place(picture, DesignRect(number));
+                auto* picture = new CardPicture(number, Layout::kCardSize, felt_);
+                place(picture, Layout::DesignRect(number));
                 picture->setCursor(Qt::PointingHandCursor);
                 connect(picture, &CardPicture::Clicked, this, &TableWindow::HandCardClicked);
                 connect(picture, &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
@@ -300,84 +230,27 @@ void TableWindow::BuildTable() {
     }
 }
 
-QRect TableWindow::DesignRect(int picture) {
-    if (picture >= 1 && picture <= kSeats * kHandSlots)
-        return {HandPicturePosition(SeatOfImage(picture), SlotOfImage(picture)), kCardSize};
-    if (picture == kStockImage) return {kStockAt, kCardSize};
-    if (picture == kPileImage) return {kPileAt, kCardSize};
-    if (picture == kSuitImage) return {kSuitAt, kSuitSize};
-    if (picture > kSuitImage && picture <= kLastImage)
-        return {kMarkerAt[picture - kSuitImage], kMarkerSize};
-    return {};
-}
-
-static double FittingScale(QSize client) {
-    const double across = static_cast<double>(client.width()) / kDesignClient.width();
-    const double down = static_cast<double>(client.height()) / kDesignClient.height();
-    return std::min(across, down);
-}
-
-// A window larger than every screen (a stored place gone wrong, or a window spread over
-// several) draws the table no larger than the largest screen would: the pictures drawn for it
-// stay the size some screen can show.
-double TableWindow::ScaleFor(QSize client) {
-    double scale = FittingScale(client);
-    double largest = 0;
-    for (const QScreen* screen : QGuiApplication::screens())
-        largest = std::max(largest, FittingScale(screen->size()));
-    if (largest > 0) scale = std::min(scale, largest);
-    return std::max(kSmallestScale, scale);
-}
-
-int TableWindow::Scaled(int design) const {
-    return static_cast<int>(std::lround(design * scale_));
-}
-
-// Sizes are scaled on their own rather than taken between scaled edges, so that every card of
-// the table has one size and is drawn once for it.
-QRect TableWindow::Scaled(QRect design) const {
-    return {origin_ + QPoint(Scaled(design.x()), Scaled(design.y())),
-            QSize(Scaled(design.width()), Scaled(design.height()))};
-}
-
 // The felt takes what the score table leaves; the table stands in its middle.
 void TableWindow::LayOutTable(QSize client) {
-    const double scale = ScaleFor(client);
-    const int scoreWidth = static_cast<int>(std::lround(kScorePanelWidth * scale));
-    const int feltWidth = std::max(client.width() - scoreWidth, 1);
-    felt_->setGeometry(0, 0, feltWidth, client.height());
-    scorePanel_->setGeometry(feltWidth, 0, scoreWidth, client.height());
-    const QPoint origin(
-        std::max(0, (feltWidth - static_cast<int>(std::lround(kFeltWidth * scale))) / 2),
-        std::max(
-            0,
-            (client.height() - static_cast<int>(std::lround(kDesignClient.height() * scale))) / 2));
-    if (scale == scale_ && origin == origin_) return;
-    const bool rescaled = scale != scale_;
-    scale_ = scale;
-    origin_ = origin;
-
-    for (const auto& [widget, design] : designGeometry_)
-        widget->setGeometry(Scaled(design));
-    for (const auto& [shape, border] : designBorders_)
-        static_cast<Shape*>(shape)->SetBorder(std::max(1, Scaled(border)));
+    const double scaleBefore = layout_.Scale();
+    const bool moved = layout_.Fit(client);
+    felt_->setGeometry(layout_.Felt());
+    scorePanel_->setGeometry(layout_.ScorePanel());
+    if (!moved) return;
     for (QPushButton* button : {passButton_, dealButton_})
-        button->setFont(TableFont(std::max(1, Scaled(kButtonFont))));
+        button->setFont(Layout::TableFont(layout_.ButtonFontSize()));
     for (int seat = 1; seat <= kSeats; ++seat) {
-        labels_[seat]->move(origin_ +
-                            QPoint(Scaled(kLabelAt[seat].x()), Scaled(kLabelAt[seat].y())));
+        labels_[seat]->move(layout_.NameAt(seat));
         FitNameLabel(seat);
         QLabel* point = points_[seat];
-        point->setFont(TableFont(std::max(1, Scaled(kPointsFont))));
-        point->move(origin_ + QPoint(Scaled(kPointsAt[seat].x()), Scaled(kPointsAt[seat].y())));
+        point->setFont(Layout::TableFont(layout_.PointsFontSize()));
+        point->move(layout_.PointsAt(seat));
         point->adjustSize();
     }
-    scoreTable_->SetScale(scale_);
-    if (rescaled) RedrawPictures();
-    if (suitDialog_ != nullptr)
-        suitDialog_->SetPlacement(Scaled(QRect(kSuitDialogAt, QSize())).topLeft(), scale_);
-    if (gameOverBox_ != nullptr)
-        gameOverBox_->SetPlacement(Scaled(QRect(kGameOverAt, QSize())).topLeft(), scale_);
+    scoreTable_->SetScale(layout_.Scale());
+    if (layout_.Scale() != scaleBefore) RedrawPictures();
+    if (suitDialog_ != nullptr) suitDialog_->SetPlacement(layout_.SuitDialogAt(), layout_.Scale());
+    if (gameOverBox_ != nullptr) gameOverBox_->SetPlacement(layout_.GameOverAt(), layout_.Scale());
 }
 
 // Every picture on the table is asked for at its new size; what is not ready yet is shown from
@@ -386,8 +259,9 @@ void TableWindow::RedrawPictures() {
     const qreal ratio = devicePixelRatioF();
     pictureRatio_ = ratio;
     std::vector<QSize> sizes;
-    for (QSize design : {kCardSize, kMarkerSize, kSuitSize, kLetterSize})
-        sizes.push_back(PictureSupply::PixelSize(Scaled(QRect(QPoint(), design)).size(), ratio));
+    for (QSize design :
+         {Layout::kCardSize, Layout::kMarkerSize, Layout::kSuitSize, Layout::kLetterSize})
+        sizes.push_back(PictureSupply::PixelSize(layout_.SizeOf(design), ratio));
     supply_->Want(sizes);
     for (int image = 1; image <= kLastImage; ++image) {
         CardPicture* picture = images_[image];
@@ -397,7 +271,7 @@ void TableWindow::RedrawPictures() {
     QStringList ahead;
     for (int id = 1; id <= kPictureBackDimmed; ++id)
         ahead << QString::fromStdString(PictureResourceName(id, state_.BackDesign));
-    supply_->Prepare(ahead, Scaled(QRect(QPoint(), kCardSize)).size(), ratio);
+    supply_->Prepare(ahead, layout_.SizeOf(Layout::kCardSize), ratio);
 }
 
 void TableWindow::PictureArrived(const QString& name, QSize pixels) {
@@ -746,7 +620,7 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
 void TableWindow::BringFront(int image, int seat) {
     CardPicture* picture = images_.at(image);
     picture->raise();
-    const int step = IsBottomSeat(seat) ? -4 : 4;
+    const int step = Layout::IsBottomSeat(seat) ? -4 : 4;
     const int first = HandImage(seat, 0);
     for (int below = image + step; below >= first && below < first + kHandSlots; below += step) {
         if (!ShowsCard(below)) continue;
@@ -757,7 +631,7 @@ void TableWindow::BringFront(int image, int seat) {
 }
 
 void TableWindow::SendBack(int image, int seat) {
-    const int step = IsBottomSeat(seat) ? -4 : 4;
+    const int step = Layout::IsBottomSeat(seat) ? -4 : 4;
     const int first = HandImage(seat, 0);
     const int above = image - step;
     if (above < first || above >= first + kHandSlots) return;
@@ -769,7 +643,7 @@ void TableWindow::SendBack(int image, int seat) {
 void TableWindow::StackColumn(int seat, int column) {
     for (int i = 0; i < 4; ++i) {
         // From the highest on the screen to the lowest.
-        const int row = IsBottomSeat(seat) ? 3 - i : i;
+        const int row = Layout::IsBottomSeat(seat) ? 3 - i : i;
         const int image = HandImage(seat, 4 * row + column);
         if (ShowsCard(image)) images_[image]->raise();
     }
@@ -790,20 +664,17 @@ void TableWindow::SetNameLabel(int seat, const std::string& text) {
 }
 
 void TableWindow::FitNameLabel(int seat) {
-    constexpr int kSmallestSize = 7;
     const bool right = seat == 3 || seat == 4;
-    const int place = origin_.x() + Scaled(kLabelAt[seat].x());
-    const int leftmost = origin_.x() + Scaled(right ? 505 : 6);
-    const int rightmost = origin_.x() + Scaled(right ? kFeltWidth - 2 : 94);
+    const auto [place, leftmost, rightmost] = layout_.NameRoomOf(seat);
     QLabel* label = labels_.at(seat);
-    const int smallest = std::max(1, Scaled(kSmallestSize));
-    for (int size = std::max(smallest, Scaled(kLabelFont)); size >= smallest; --size) {
-        label->setFont(TableFont(size));
+    const int smallest = layout_.SmallestNameFontSize();
+    for (int size = std::max(smallest, layout_.NameFontSize()); size >= smallest; --size) {
+        label->setFont(Layout::TableFont(size));
         label->adjustSize();
         if (label->width() <= rightmost - leftmost + 1) break;
     }
     const int left = right ? std::min(place, rightmost + 1 - label->width()) : place;
-    label->move(std::max(left, origin_.x() + 1), label->y());
+    label->move(std::max(left, layout_.Origin().x() + 1), label->y());
     if (label->width() > rightmost - leftmost + 1) label->raise();
     label->repaint();
 }

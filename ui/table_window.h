@@ -18,6 +18,7 @@
 #include "storage/file_places.h"
 #include "ui/extra_settings.h"
 #include "ui/help_window.h"
+#include "ui/table_layout.h"
 #include "ui/table_pictures.h"
 
 class QAction;
@@ -72,16 +73,8 @@ class TableWindow : public QMainWindow, public TableView {
     const FilePlaces& Places() const { return places_; }
     const ExtraSettings& Extra() const { return extra_; }
 
-    // The table is laid out at its design coordinates times one scale, the largest that fits the
-    // window beside the score table (1 at the design size, never below kSmallestScale, never
-    // above what the largest screen would take), with the design's top-left corner at
-    // TableOrigin() on the felt.
-    static constexpr double kSmallestScale = 0.75;
-    static double ScaleFor(QSize client);
-    double TableScale() const { return scale_; }
-    QPoint TableOrigin() const { return origin_; }
-    // Where a picture lies on the felt at the design size.
-    static QRect DesignRect(int picture);
+    // Where everything lies on the table, at the scale that fits the window.
+    const TableLayout& Layout() const { return layout_; }
     // Takes in every picture still being drawn for the current size (tests, benchmarks).
     void FinishPictures();
 
@@ -212,8 +205,6 @@ class TableWindow : public QMainWindow, public TableView {
 
     void BuildTable();
     void LayOutTable(QSize client);
-    QRect Scaled(QRect design) const;
-    int Scaled(int design) const;
     void FitNameLabel(int seat);
     void RedrawPictures();
     void PictureArrived(const QString& name, QSize pixels);
@@ -252,12 +243,7 @@ class TableWindow : public QMainWindow, public TableView {
     Pictures pictures_;
     std::unique_ptr<PictureSupply> supply_;
     qreal pictureRatio_ = 0;  // the pixel ratio the table's pictures were last drawn for
-    double scale_ = 1.0;
-    QPoint origin_;
-    // The table's controls with their design geometry, and the frame's shapes with their
-    // design border widths.
-    std::vector<std::pair<QWidget*, QRect>> designGeometry_;
-    std::vector<std::pair<QWidget*, int>> designBorders_;
+    TableLayout layout_;
     QWidget* scorePanel_ = nullptr;
 
     QWidget* felt_ = nullptr;

@@ -231,8 +231,8 @@ class ComfortsTest : public QObject {
         QCOMPARE(window.geometry() == window.Extra().normalGeometry, taken);
         QCOMPARE(window.isMaximized(), !taken);
         const QSize largest = QGuiApplication::primaryScreen()->size();
-        QCOMPARE(TableWindow::ScaleFor(QSize(32767, 32767)), TableWindow::ScaleFor(largest));
-        QVERIFY(TableWindow::ScaleFor(largest * 2) <= TableWindow::ScaleFor(largest));
+        QCOMPARE(TableLayout::ScaleFor(QSize(32767, 32767)), TableLayout::ScaleFor(largest));
+        QVERIFY(TableLayout::ScaleFor(largest * 2) <= TableLayout::ScaleFor(largest));
     }
 
     // The first save dialog opens in the data folder; the next ones, in this run and the next,

@@ -88,9 +88,9 @@ void TableScaleTest::TableScalesWithTheWindow() {
         QSKIP("runs where the screen has this pixel ratio (ctest runs both)");
     auto window = DealtTwoPlayerTable(screen / ratio);
     QWidget* client = window->centralWidget();
-    const double scale = window->TableScale();
-    QCOMPARE(scale, TableWindow::ScaleFor(client->size()));
-    QVERIFY(scale >= TableWindow::kSmallestScale);
+    const double scale = window->Layout().Scale();
+    QCOMPARE(scale, TableLayout::ScaleFor(client->size()));
+    QVERIFY(scale >= TableLayout::kSmallestScale);
     if (screen.width() / ratio > 1000) QVERIFY(scale > 1.0);
 
     const QRect felt = window->Felt()->geometry();
@@ -103,7 +103,7 @@ void TableScaleTest::TableScalesWithTheWindow() {
     QCOMPARE(window->ScoreTable()->RowHeight(), qRound(ScoreGrid::kRowHeight * scale));
 
     for (const auto& [image, place] : kDesignPlaces) {
-        const QRect expected = Times(place, scale, window->TableOrigin());
+        const QRect expected = Times(place, scale, window->Layout().Origin());
         const QRect actual = window->Picture(image)->geometry();
         QVERIFY2(Near(actual, expected), qPrintable(QStringLiteral("picture %1").arg(image)));
     }
@@ -133,7 +133,7 @@ void TableScaleTest::TableScalesWithTheWindow() {
 void TableScaleTest::DesignSizeKeepsTheDesign() {
     auto window = OpenTable(4, {});
     QCOMPARE(window->centralWidget()->size(), QSize(792, 531));
-    QCOMPARE(window->TableScale(), 1.0);
+    QCOMPARE(window->Layout().Scale(), 1.0);
     QCOMPARE(window->Felt()->width(), 597);
     for (const auto& [image, place] : kDesignPlaces)
         QCOMPARE(window->Picture(image)->geometry(), place);
