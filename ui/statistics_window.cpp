@@ -8,18 +8,11 @@
 #include <QVBoxLayout>
 
 #include "storage/file_places.h"
+#include "ui/table_files.h"
 
 namespace lumo {
 
 namespace {
-
-void Tell(QWidget* parent, QMessageBox::Icon icon, const QString& what, const std::string& detail) {
-    QMessageBox box(icon, QStringLiteral("ЛУМО"), what, QMessageBox::Ok, parent);
-    QString text = QString::fromStdString(detail);
-    if (!text.isEmpty()) text[0] = text[0].toUpper();
-    box.setInformativeText(text);
-    box.exec();
-}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -31,11 +24,11 @@ std::string FolderOf(const std::string& path) {
 void TellOpened(const OpenedStatistics& opened, QWidget* parent, const QString& notRead) {
     using Outcome = OpenedStatistics::Outcome;
     if (opened.outcome == Outcome::StartedAfresh)
-        Tell(parent, QMessageBox::Warning,
-             QStringLiteral("Файл статистики повреждён; статистика начата заново."),
-             opened.reason + ". Старый файл сохранён как «" + opened.asidePath + "»");
+        ReportFailure(parent,
+                      QStringLiteral("Файл статистики повреждён; статистика начата заново."),
+                      opened.reason + ". Старый файл сохранён как «" + opened.asidePath + "»");
     else if (opened.outcome == Outcome::NotRead)
-        Tell(parent, QMessageBox::Warning, notRead, opened.reason + ". Файл оставлен как есть");
+        ReportFailure(parent, notRead, opened.reason + ". Файл оставлен как есть");
 }
 
 }  // namespace
@@ -54,9 +47,9 @@ void TellRecordedGame(const RecordedGame& recorded, QWidget* parent) {
     }
     TellOpened(recorded.opened, parent, {});
     if (!recorded.result)
-        Tell(parent, QMessageBox::Warning,
-             QStringLiteral("Статистика не сохранена; эта игра в неё не записана."),
-             recorded.result.reason);
+        ReportFailure(parent,
+                      QStringLiteral("Статистика не сохранена; эта игра в неё не записана."),
+                      recorded.result.reason);
 }
 
 StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
@@ -129,7 +122,7 @@ void StatisticsWindow::Clear() {
     MakeFolders(FolderOf(path_));
     const FileResult written = ClearStatisticsFile(path_);
     if (!written) {
-        Tell(this, QMessageBox::Warning, QStringLiteral("Статистика не очищена."), written.reason);
+        ReportFailure(this, QStringLiteral("Статистика не очищена."), written.reason);
         return;
     }
     Fill({});

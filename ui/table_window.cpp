@@ -114,7 +114,7 @@ static bool PlaceFitsAScreen(const QRect& place, QSize smallest) {
 
 void TableWindow::ShowAtStart() {
     // The place the window had when it was last left unmaximised.
-    const QRect& kept = extra_.normalGeometry;
+    const QRect& kept = files_.Extra().normalGeometry;
     const bool fits = PlaceFitsAScreen(kept, minimumSizeHint());
     if (fits) {
         setGeometry(kept);
@@ -123,7 +123,7 @@ void TableWindow::ShowAtStart() {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    if (fits && !extra_.maximized)
+    if (fits && !files_.Extra().maximized)
         show();
     else
         showMaximized();
@@ -377,10 +377,7 @@ void TableWindow::PrepareFirstGame() {
         if (ReadGameFrom(path)) RestoreAndGoOn();
     }
     // Told once the table stands painted behind the message.
-    if (!startNotice_.isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            ReportFailure(std::exchange(startNotice_, QString()), startNoticeDetail_);
-        });
+    QTimer::singleShot(0, this, [this] { files_.TellStartNotice(); });
 }
 
 void TableWindow::closeEvent(QCloseEvent* e) {
@@ -394,9 +391,9 @@ void TableWindow::closeEvent(QCloseEvent* e) {
     // Closing is never held up by the automatic save, nor told about its failure.
     if (state_.GameRunning() && CurrentOptions().autoSave) WriteGame(true);
     if (help_) help_->close();
-    extra_.maximized = isMaximized();
-    extra_.normalGeometry = normalGeometry();
-    WriteExtraSettings();
+    files_.Extra().maximized = isMaximized();
+    files_.Extra().normalGeometry = normalGeometry();
+    files_.WriteExtra();
     stopRequested_ = closeRequested_ = false;
     e->accept();
 }

@@ -16,8 +16,8 @@
 #include "model/random_source.h"
 #include "resources/pictures.h"
 #include "storage/file_places.h"
-#include "ui/extra_settings.h"
 #include "ui/help_window.h"
+#include "ui/table_files.h"
 #include "ui/table_layout.h"
 #include "ui/table_pictures.h"
 
@@ -70,8 +70,8 @@ class TableWindow : public QMainWindow, public TableView {
     bool StrongComputer() const;
     void PlayStrongWhenAsked();
     // Where this window keeps its files, decided once from the folder it was started in.
-    const FilePlaces& Places() const { return places_; }
-    const ExtraSettings& Extra() const { return extra_; }
+    const FilePlaces& Places() const { return files_.Places(); }
+    const ExtraSettings& Extra() const { return files_.Extra(); }
 
     // Where everything lies on the table, at the scale that fits the window.
     const TableLayout& Layout() const { return layout_; }
@@ -126,9 +126,6 @@ class TableWindow : public QMainWindow, public TableView {
     // The file name as the command line gave it: bytes, in whatever encoding the file system has.
     void OpenAtStart(const std::string& path);
     void ShowStatistics();  // "Статистика"
-    // The extra options, the last folder and the window's place into "lumo-extra.ini".
-    bool WriteExtraSettings();
-    void ReadExtraSettingsOrSetAside();
 
     // TableView: the events of the game drawn on the table (table_window_events.cpp), the
     // suit dialog, the options and the pauses.
@@ -217,8 +214,6 @@ class TableWindow : public QMainWindow, public TableView {
     void StackColumn(int seat, int column);
     void CreateDialogs();
     void PushIntoDialogs(const Options& options);
-    void ReportFailure(const QString& what, const std::string& reason);
-    QString AskFileName(bool save, const QString& title, const QString& proposed);
     bool ReadGameFrom(const std::string& path);
     void PlaceOverTable(QWidget* dialog) const;
     void RecordGameInStatistics();
@@ -266,13 +261,7 @@ class TableWindow : public QMainWindow, public TableView {
     int pauseDepth_ = 0;           // user input is dropped while a pause runs
     QEventLoop* pauseLoop_ = nullptr;
 
-    FilePlaces places_;
-    ExtraSettings extra_;
-    // "lumo-extra.ini" is there but was not read whole and could not be set aside: it is never
-    // written over in this run.
-    bool extraKeptAsItIs_ = false;
-    QString startNotice_;  // told once the window shows
-    std::string startNoticeDetail_;
+    TableFiles files_{this};
     std::string startGame_;
     std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
     CardMotion* motion_ = nullptr;

@@ -1,6 +1,6 @@
-// The table window's dialogs and files: the players and parameters dialogs, the suit order and
-// game over dialogs the engine asks for, the about box, the statistics, "lumo.ini",
-// "lumo-extra.ini" and saved games.
+// The table window's dialogs and the commands that reach its files: the players and parameters
+// dialogs, the suit order and game over dialogs the engine asks for, the about box, the
+// statistics, the settings and saved games (the files themselves are TableFiles').
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -24,37 +24,6 @@
 
 namespace lumo {
 
-namespace {
-
-const QString kSaveFilter = QStringLiteral("LUMO Save Files (*.lsf)");
-const QString kSaveSuffix = QStringLiteral("lsf");
-
-QString Q(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
-}  // namespace
-
-// The file dialogs open in the data folder the first time, then in the folder the user last
-// chose a file in; the current directory is left as it is.
-QString TableWindow::AskFileName(bool save, const QString& title, const QString& proposed) {
-    QString folder = extra_.lastFolder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = Q(places_.dataFolder);
-        MakeFolders(places_.dataFolder);
-    }
-    QFileDialog dialog(this, title, folder, kSaveFilter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(kSaveSuffix);
-    if (!proposed.isEmpty()) dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    extra_.lastFolder = QFileInfo(chosen).absolutePath();
-    WriteExtraSettings();
-    return chosen;
-}
-
 void TableWindow::CreateDialogs() {
     const PictureSource pictures = [this](const QString& name) { return PictureOf(name); };
     suitDialog_ = new SuitOrderDialog(
@@ -66,10 +35,9 @@ void TableWindow::CreateDialogs() {
     parametersBox_ = new ParametersDialog(state_, pictures, this);
     gameOverBox_ = new GameOverDialog(this);
     // The folders are settled once, by the folder the game was started in.
-    places_ = PlacesFor(QDir::currentPath().toStdString());
-    ReadExtraSettingsOrSetAside();
-    parametersBox_->SetStrongComputer(extra_.strongComputer);
-    parametersBox_->SetHintMoves(extra_.hintMoves);
+    files_.Open(QFile::encodeName(QDir::currentPath()).toStdString());
+    parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
+    parametersBox_->SetHintMoves(files_.Extra().hintMoves);
     PlayStrongWhenAsked();
 }
 
@@ -127,12 +95,11 @@ void TableWindow::RecordGameInStatistics() {
         if (name.empty()) name = "Игрок " + std::to_string(seat);
         seats.push_back({name, state_.Scores[seat], roundsWon_[seat], result.lost[seat]});
     }
-    MakeFolders(places_.dataFolder);
-    TellRecordedGame(RecordGameInStatisticsFile(places_.Statistics(), seats), this);
+    files_.RecordGame(seats);
 }
 
 void TableWindow::ShowStatistics() {
-    StatisticsWindow window(places_.Statistics(), this);
+    StatisticsWindow window(files_.StatisticsPath(), this);
     window.exec();
     RepaintTable();
 }
@@ -146,14 +113,6 @@ void TableWindow::PushIntoDialogs(const Options& options) {
     playersBox_->SetFrom(state_);
     parametersBox_->SetSliderPosition(SliderPositionOf(state_.AnimDelay));
     parametersBox_->SetOptions(options);
-}
-
-void TableWindow::ReportFailure(const QString& what, const std::string& reason) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("ЛУМО"), what, QMessageBox::Ok, this);
-    QString detail = QString::fromStdString(reason);
-    if (!detail.isEmpty()) detail[0] = detail[0].toUpper();  // it reads as a sentence of its own
-    box.setInformativeText(detail);
-    box.exec();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,75 +180,34 @@ void TableWindow::LoadGame() {
 // of range are replaced by the defaults as the file is decoded.
 void TableWindow::ReadSettings() {
     Options options = CurrentOptions();
-    if (!ReadSettingsFile(places_.Settings(), state_, options)) return;
+    if (!files_.ReadSettings(state_, options)) return;
     PushIntoDialogs(options);
 }
 
 // "lumo.ini" and, beside it, the options it has no room for.
 bool TableWindow::WriteSettings() {
-    MakeFolders(places_.configFolder);
-    FileResult result = WriteSettingsFile(places_.Settings(), state_, CurrentOptions());
-    if (result) {
-        extra_.strongComputer = parametersBox_->StrongComputer();
-        extra_.hintMoves = parametersBox_->HintMoves();
-        result = extraKeptAsItIs_ ? FileResult::Failure(FileStatus::Unwritable,
-                                                        "«" + places_.ExtraSettings() +
-                                                            "» не прочитан и не будет перезаписан")
-                                  : lumo::WriteExtraSettings(places_.ExtraSettings(), extra_);
-    }
-    if (!result) ReportFailure(QStringLiteral("Настройки не сохранены."), result.reason);
-    return result.ok();
-}
-
-// A damaged "lumo-extra.ini" is set aside like damaged statistics and the defaults taken; one
-// that cannot be read or set aside stays untouched. Either way the player is told at start-up.
-void TableWindow::ReadExtraSettingsOrSetAside() {
-    const std::string path = places_.ExtraSettings();
-    FileResult read;
-    extra_ = ReadExtraSettings(path, &read);
-    if (read || read.status == FileStatus::Missing) return;
-    startNotice_ =
-        QStringLiteral("Дополнительные настройки не прочитаны; взяты значения по умолчанию.");
-    std::string detail = read.reason;
-    std::string aside;
-    const FileResult moved = read.status == FileStatus::Damaged ? SetFileAside(path, aside) : read;
-    if (read.status == FileStatus::Damaged && moved) {
-        detail += ". Старый файл сохранён как «" + aside + "»";
-    } else {
-        if (read.status == FileStatus::Damaged)
-            detail += "; отложить его не удалось: " + moved.reason;
-        detail += ". Файл оставлен как есть";
-        extraKeptAsItIs_ = true;
-    }
-    startNoticeDetail_ = detail;
-}
-
-// The last folder and the window's place, silently: the options as they were last saved.
-bool TableWindow::WriteExtraSettings() {
-    if (extraKeptAsItIs_ || !MakeFolders(places_.configFolder)) return false;
-    return lumo::WriteExtraSettings(places_.ExtraSettings(), extra_).ok();
+    files_.Extra().strongComputer = parametersBox_->StrongComputer();
+    files_.Extra().hintMoves = parametersBox_->HintMoves();
+    return files_.WriteSettings(state_, CurrentOptions());
 }
 
 bool TableWindow::WriteGame(bool automatic) {
-    QString path = Q(places_.AutoSave());
-    if (automatic) {
-        MakeFolders(places_.dataFolder);
-    } else {
-        path = askSaveFileName ? askSaveFileName()
-                               : AskFileName(true, QStringLiteral("Save the game"), QString());
-        if (path.isEmpty()) return false;
+    std::string path = files_.AutoSavePath();
+    if (!automatic) {
+        const QString chosen =
+            askSaveFileName ? askSaveFileName()
+                            : files_.AskFileName(true, QStringLiteral("Save the game"), QString());
+        if (chosen.isEmpty()) return false;
+        path = QFile::encodeName(chosen).toStdString();
     }
-    const FileResult result =
-        SaveGameFile(QFile::encodeName(path).toStdString(), state_, CurrentOptions());
-    // The automatic save on closing stays silent: nobody is left to read a message.
-    if (!result && !automatic) ReportFailure(QStringLiteral("Игра не сохранена."), result.reason);
-    return result.ok();
+    return files_.SaveGame(path, state_, CurrentOptions(), automatic);
 }
 
 bool TableWindow::ReadChosenGame() {
-    const QString path = askLoadFileName ? askLoadFileName()
-                                         : AskFileName(false, QStringLiteral("Restore the game"),
-                                                       QStringLiteral("auto"));
+    const QString path =
+        askLoadFileName
+            ? askLoadFileName()
+            : files_.AskFileName(false, QStringLiteral("Restore the game"), QStringLiteral("auto"));
     if (path.isEmpty()) return false;
     return ReadGameFrom(QFile::encodeName(path).toStdString());
 }
@@ -300,12 +218,7 @@ void TableWindow::OpenAtStart(const std::string& path) {
 
 bool TableWindow::ReadGameFrom(const std::string& path) {
     Options options = CurrentOptions();
-    // A refused file leaves the state as it was; only a whole game goes on to the table.
-    const FileResult result = LoadGameFile(path, state_, options);
-    if (!result) {
-        ReportFailure(QStringLiteral("Игра не загружена."), result.reason);
-        return false;
-    }
+    if (!files_.LoadGame(path, state_, options)) return false;
     PushIntoDialogs(options);
     return true;
 }

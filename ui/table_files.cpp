@@ -1,0 +1,122 @@
+#include "ui/table_files.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <utility>
+
+#include "storage/saved_game.h"
+#include "storage/settings_file.h"
+#include "ui/statistics_window.h"
+
+namespace lumo {
+
+namespace {
+
+const QString kSaveFilter = QStringLiteral("LUMO Save Files (*.lsf)");
+const QString kSaveSuffix = QStringLiteral("lsf");
+
+}  // namespace
+
+void ReportFailure(QWidget* parent, const QString& what, const std::string& reason) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("ЛУМО"), what, QMessageBox::Ok, parent);
+    QString detail = QString::fromStdString(reason);
+    if (!detail.isEmpty()) detail[0] = detail[0].toUpper();  // it reads as a sentence of its own
+    box.setInformativeText(detail);
+    box.exec();
+}
+
+void TableFiles::Open(const std::string& startFolder) {
+    places_ = PlacesFor(startFolder);
+    const std::string path = places_.ExtraSettings();
+    FileResult read;
+    extra_ = ReadExtraSettings(path, &read);
+    if (read || read.status == FileStatus::Missing) return;
+    startNotice_ =
+        QStringLiteral("Дополнительные настройки не прочитаны; взяты значения по умолчанию.");
+    std::string detail = read.reason;
+    std::string aside;
+    const FileResult moved = read.status == FileStatus::Damaged ? SetFileAside(path, aside) : read;
+    if (read.status == FileStatus::Damaged && moved) {
+        detail += ". Старый файл сохранён как «" + aside + "»";
+    } else {
+        if (read.status == FileStatus::Damaged)
+            detail += "; отложить его не удалось: " + moved.reason;
+        detail += ". Файл оставлен как есть";
+        extraKeptAsItIs_ = true;
+    }
+    startNoticeDetail_ = detail;
+}
+
+void TableFiles::TellStartNotice() {
+    if (startNotice_.isEmpty()) return;
+    ReportFailure(window_, std::exchange(startNotice_, QString()), startNoticeDetail_);
+}
+
+bool TableFiles::ReadSettings(GameState& state, Options& options) const {
+    return ReadSettingsFile(places_.Settings(), state, options).ok();
+}
+
+bool TableFiles::WriteSettings(const GameState& state, const Options& options) {
+    MakeFolders(places_.configFolder);
+    FileResult result = WriteSettingsFile(places_.Settings(), state, options);
+    if (result)
+        result = extraKeptAsItIs_ ? FileResult::Failure(FileStatus::Unwritable,
+                                                        "«" + places_.ExtraSettings() +
+                                                            "» не прочитан и не будет перезаписан")
+                                  : WriteExtraSettings(places_.ExtraSettings(), extra_);
+    if (!result) ReportFailure(window_, QStringLiteral("Настройки не сохранены."), result.reason);
+    return result.ok();
+}
+
+bool TableFiles::WriteExtra() {
+    if (extraKeptAsItIs_ || !MakeFolders(places_.configFolder)) return false;
+    return WriteExtraSettings(places_.ExtraSettings(), extra_).ok();
+}
+
+QString TableFiles::AskFileName(bool save, const QString& title, const QString& proposed) {
+    QString folder = extra_.lastFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QFile::decodeName(QByteArray::fromStdString(places_.dataFolder));
+        MakeFolders(places_.dataFolder);
+    }
+    QFileDialog dialog(window_, title, folder, kSaveFilter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(kSaveSuffix);
+    if (!proposed.isEmpty()) dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString chosen = dialog.selectedFiles().constFirst();
+    extra_.lastFolder = QFileInfo(chosen).absolutePath();
+    WriteExtra();
+    return chosen;
+}
+
+std::string TableFiles::AutoSavePath() const {
+    return places_.AutoSave();
+}
+
+bool TableFiles::SaveGame(const std::string& path, const GameState& state, const Options& options,
+                          bool automatic) const {
+    if (automatic) MakeFolders(places_.dataFolder);
+    const FileResult result = SaveGameFile(path, state, options);
+    // The automatic save on closing stays silent: nobody is left to read a message.
+    if (!result && !automatic)
+        ReportFailure(window_, QStringLiteral("Игра не сохранена."), result.reason);
+    return result.ok();
+}
+
+bool TableFiles::LoadGame(const std::string& path, GameState& state, Options& options) const {
+    // A refused file leaves the state as it was; only a whole game goes on to the table.
+    const FileResult result = LoadGameFile(path, state, options);
+    if (!result) ReportFailure(window_, QStringLiteral("Игра не загружена."), result.reason);
+    return result.ok();
+}
+
+void TableFiles::RecordGame(const std::vector<SeatResult>& seats) const {
+    MakeFolders(places_.dataFolder);
+    TellRecordedGame(RecordGameInStatisticsFile(places_.Statistics(), seats), window_);
+}
+
+}  // namespace lumo

@@ -1,0 +1,69 @@
+// The table window's own files: where they live, "lumo.ini" and "lumo-extra.ini", saved games,
+// the statistics, and the file dialogs that choose a saved game. Every failure the user asked
+// about is told in a message over the window; the window's silent writes stay silent.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "model/game_state.h"
+#include "model/options.h"
+#include "storage/file_places.h"
+#include "storage/statistics_file.h"
+#include "ui/extra_settings.h"
+
+class QWidget;
+
+namespace lumo {
+
+// A warning over `parent`: what failed, and the reason as a sentence of its own.
+void ReportFailure(QWidget* parent, const QString& what, const std::string& reason);
+
+class TableFiles {
+  public:
+    explicit TableFiles(QWidget* window) : window_(window) {}
+
+    // Settles the folders by the folder the game was started in, once, and reads
+    // "lumo-extra.ini". A damaged one is set aside and the defaults taken; one that cannot be
+    // read or set aside stays untouched and is not written over in this run. Either way the
+    // player is told by TellStartNotice.
+    void Open(const std::string& startFolder);
+    void TellStartNotice();
+
+    const FilePlaces& Places() const { return places_; }
+    ExtraSettings& Extra() { return extra_; }
+    const ExtraSettings& Extra() const { return extra_; }
+
+    // "lumo.ini" over the dialogs' defaults: false when there is none or it cannot be read.
+    bool ReadSettings(GameState& state, Options& options) const;
+    // "lumo.ini" and "lumo-extra.ini" with the options of the extra file as given, told when
+    // either fails.
+    bool WriteSettings(const GameState& state, const Options& options);
+    // The last folder and the window's place, silently.
+    bool WriteExtra();
+
+    // The file dialogs open in the data folder the first time, then in the folder the user last
+    // chose a file in; the current directory is left as it is. "" when cancelled.
+    QString AskFileName(bool save, const QString& title, const QString& proposed);
+    // A game saved where the user chose, told when it fails; or the automatic save, silently.
+    bool SaveGame(const std::string& path, const GameState& state, const Options& options,
+                  bool automatic) const;
+    std::string AutoSavePath() const;
+    // A saved game named by bytes; a refused file changes nothing and is told.
+    bool LoadGame(const std::string& path, GameState& state, Options& options) const;
+
+    // A finished game into the statistics, with what there is to tell.
+    void RecordGame(const std::vector<SeatResult>& seats) const;
+    std::string StatisticsPath() const { return places_.Statistics(); }
+
+  private:
+    QWidget* window_;
+    FilePlaces places_;
+    ExtraSettings extra_;
+    bool extraKeptAsItIs_ = false;  // "lumo-extra.ini" was not read whole and is not written
+    QString startNotice_;
+    std::string startNoticeDetail_;
+};
+
+}  // namespace lumo
