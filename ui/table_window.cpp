@@ -29,8 +29,8 @@
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
+#include "ui/felt_pictures.h"
 #include "ui/help_window.h"
-#include "ui/picture_supply.h"
 #include "ui/score_grid.h"
 #include "ui/table_layout.h"
 
@@ -85,8 +85,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     setWindowTitle(QStringLiteral("ЛУМО"));
     setWindowIcon(ProgramIcon());
     setFont(Layout::TableFont(Layout::kButtonFont));
-    supply_ = std::make_unique<PictureSupply>();
-    connect(supply_.get(), &PictureSupply::Arrived, this, &TableWindow::PictureArrived);
+    pictures_ = new FeltPictures(this);
     MarkHelpContext(this, kHelpTable);
     BuildTable();
     BuildMenu();
@@ -161,7 +160,7 @@ void TableWindow::BuildTable() {
                        : 0;
         },
         [this](const QString& name) {
-            return supply_->Get(name, layout_.SizeOf(Layout::kLetterSize), devicePixelRatioF());
+            return pictures_->Get(name, layout_.SizeOf(Layout::kLetterSize));
         },
     });
 
@@ -189,15 +188,17 @@ void TableWindow::BuildTable() {
         auto* marker = new CardPicture(MoveImage(seat), Layout::kMarkerSize, felt_);
         marker->setObjectName(QStringLiteral("TurnMarker%1").arg(seat));
         place(marker, Layout::DesignRect(MoveImage(seat)));
-        images_[MoveImage(seat)] = marker;
+        pictures_->Add(marker);
     }
 
     for (int image : {kStockImage, kPileImage, kSuitImage}) {
-        images_[image] = new CardPicture(image, Layout::DesignRect(image).size(), felt_);
-        place(images_[image], Layout::DesignRect(image));
+        auto* picture = new CardPicture(image, Layout::DesignRect(image).size(), felt_);
+        place(picture, Layout::DesignRect(image));
+        pictures_->Add(picture);
     }
-    connect(images_[kStockImage], &CardPicture::Clicked, this, [this] { StockClicked(); });
-    connect(images_[kStockImage], &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
+    CardPicture* stock = pictures_->At(kStockImage);
+    connect(stock, &CardPicture::Clicked, this, [this] { StockClicked(); });
+    connect(stock, &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
 
     // Created fourth row first, so that in every column the first row lies in front.
     for (int row = 3; row >= 0; --row) {
@@ -210,7 +211,7 @@ void TableWindow::BuildTable() {
                 picture->setCursor(Qt::PointingHandCursor);
                 connect(picture, &CardPicture::Clicked, this, &TableWindow::HandCardClicked);
                 connect(picture, &CardPicture::MouseDown, this, &TableWindow::PictureMouseDown);
-                images_[number] = picture;
+                pictures_->Add(picture);
             }
         }
     }
@@ -253,39 +254,12 @@ void TableWindow::LayOutTable(QSize client) {
     if (gameOverBox_ != nullptr) gameOverBox_->SetPlacement(layout_.GameOverAt(), layout_.Scale());
 }
 
-// Every picture on the table is asked for at its new size; what is not ready yet is shown from
-// the nearest size until it arrives. The faces and the backs in use are drawn ahead.
 void TableWindow::RedrawPictures() {
-    const qreal ratio = devicePixelRatioF();
-    pictureRatio_ = ratio;
-    std::vector<QSize> sizes;
-    for (QSize design :
-         {Layout::kCardSize, Layout::kMarkerSize, Layout::kSuitSize, Layout::kLetterSize})
-        sizes.push_back(PictureSupply::PixelSize(layout_.SizeOf(design), ratio));
-    supply_->Want(sizes);
-    for (int image = 1; image <= kLastImage; ++image) {
-        CardPicture* picture = images_[image];
-        if (!picture->Empty())
-            picture->Redraw(supply_->Get(picture->PictureName(), picture->size(), ratio));
-    }
-    QStringList ahead;
-    for (int id = 1; id <= kPictureBackDimmed; ++id)
-        ahead << QString::fromStdString(PictureResourceName(id, state_.BackDesign));
-    supply_->Prepare(ahead, layout_.SizeOf(Layout::kCardSize), ratio);
-}
-
-void TableWindow::PictureArrived(const QString& name, QSize pixels) {
-    const qreal ratio = devicePixelRatioF();
-    for (int image = 1; image <= kLastImage; ++image) {
-        CardPicture* picture = images_[image];
-        if (picture->PictureName() == name &&
-            PictureSupply::PixelSize(picture->size(), ratio) == pixels)
-            picture->Redraw(supply_->Get(name, picture->size(), ratio));
-    }
+    pictures_->Redraw(layout_, state_.BackDesign);
 }
 
 void TableWindow::FinishPictures() {
-    supply_->Finish();
+    pictures_->Finish();
 }
 
 void TableWindow::BuildMenu() {
@@ -354,7 +328,7 @@ bool TableWindow::event(QEvent* e) {
         // Moved to a screen of another pixel ratio: every picture is drawn again for it, once
         // the window has taken the new ratio.
         QTimer::singleShot(0, this, [this] {
-            if (devicePixelRatioF() != pictureRatio_) RedrawPictures();
+            if (pictures_->RatioChanged()) RedrawPictures();
         });
     }
     return QMainWindow::event(e);
@@ -612,43 +586,16 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-// In a column the card lower on the screen lies in front: for the bottom seats that is the
-// lower slot, for the top seats the higher one.
 void TableWindow::BringFront(int image, int seat) {
-    CardPicture* picture = images_.at(image);
-    picture->raise();
-    const int step = Layout::IsBottomSeat(seat) ? -4 : 4;
-    const int first = HandImage(seat, 0);
-    for (int below = image + step; below >= first && below < first + kHandSlots; below += step) {
-        if (!ShowsCard(below)) continue;
-        images_[below]->raise();
-        images_[below]->repaint();
-    }
-    picture->repaint();
+    pictures_->BringFront(image, seat);
 }
 
 void TableWindow::SendBack(int image, int seat) {
-    const int step = Layout::IsBottomSeat(seat) ? -4 : 4;
-    const int first = HandImage(seat, 0);
-    const int above = image - step;
-    if (above < first || above >= first + kHandSlots) return;
-    if (ShowsCard(above)) images_[above]->raise();
-    for (int below = image + step; below >= first && below < first + kHandSlots; below += step)
-        if (ShowsCard(below)) images_[below]->raise();
-}
-
-void TableWindow::StackColumn(int seat, int column) {
-    for (int i = 0; i < 4; ++i) {
-        // From the highest on the screen to the lowest.
-        const int row = Layout::IsBottomSeat(seat) ? 3 - i : i;
-        const int image = HandImage(seat, 4 * row + column);
-        if (ShowsCard(image)) images_[image]->raise();
-    }
+    pictures_->SendBack(image, seat);
 }
 
 void TableWindow::StackHand(int seat) {
-    for (int column = 0; column < 4; ++column)
-        StackColumn(seat, column);
+    pictures_->StackHand(seat);
     felt_->repaint();
 }
 

@@ -16,6 +16,7 @@
 #include "model/random_source.h"
 #include "resources/pictures.h"
 #include "storage/file_places.h"
+#include "ui/felt_pictures.h"
 #include "ui/help_window.h"
 #include "ui/table_files.h"
 #include "ui/table_layout.h"
@@ -31,7 +32,6 @@ namespace lumo {
 class CardMotion;
 class CardPicture;
 class ScoreGrid;
-class PictureSupply;
 class SuitOrderDialog;
 class PlayersDialog;
 class ParametersDialog;
@@ -51,7 +51,7 @@ class TableWindow : public QMainWindow, public TableView {
     Engine& Game() { return engine_; }
 
     // The controls, by the names the rest of the game knows them by.
-    CardPicture* Picture(int number) const { return images_.at(number); }
+    CardPicture* Picture(int number) const { return pictures_->At(number); }
     QLabel* NameLabel(int seat) const { return labels_.at(seat); }
     QLabel* PointsLabel(int seat) const { return points_.at(seat); }
     QPushButton* PassButton() const { return passButton_; }
@@ -204,14 +204,12 @@ class TableWindow : public QMainWindow, public TableView {
     void LayOutTable(QSize client);
     void FitNameLabel(int seat);
     void RedrawPictures();
-    void PictureArrived(const QString& name, QSize pixels);
     void BuildMenu();
     void SetCommandEnabled(const char* name, bool enabled);
     bool HandleTableKey(QKeyEvent* event);
     bool ShowsCard(int image) const;
     void FlashRefused(int image);
     QPixmap PictureOf(const QString& name);
-    void StackColumn(int seat, int column);
     void CreateDialogs();
     void PushIntoDialogs(const Options& options);
     bool ReadGameFrom(const std::string& path);
@@ -235,9 +233,7 @@ class TableWindow : public QMainWindow, public TableView {
     GameState state_;
     std::unique_ptr<RandomSource> random_;
     Engine engine_;
-    Pictures pictures_;
-    std::unique_ptr<PictureSupply> supply_;
-    qreal pictureRatio_ = 0;  // the pixel ratio the table's pictures were last drawn for
+    FeltPictures* pictures_ = nullptr;
     TableLayout layout_;
     QWidget* scorePanel_ = nullptr;
 
@@ -245,7 +241,6 @@ class TableWindow : public QMainWindow, public TableView {
     ScoreGrid* scoreTable_ = nullptr;
     QPushButton* passButton_ = nullptr;
     QPushButton* dealButton_ = nullptr;
-    std::array<CardPicture*, kLastImage + 1> images_{};
     std::array<QLabel*, kSeats + 1> labels_{};
     std::array<QLabel*, kSeats + 1> points_{};
     QPointer<HelpWindow> help_;

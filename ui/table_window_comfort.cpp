@@ -46,8 +46,8 @@ void TableWindow::ChainEnds() {
 
 void TableWindow::ClearHints() {
     for (int image = 1; image <= kLastImage; ++image) {
-        images_[image]->SetMarked(false);
-        images_[image]->SetFocused(false);
+        pictures_->At(image)->SetMarked(false);
+        pictures_->At(image)->SetFocused(false);
     }
 }
 
@@ -55,8 +55,9 @@ void TableWindow::RefreshHints() {
     const HintMarks marks = parametersBox_->HintMoves() ? HintsFor(state_) : HintMarks{};
     for (int seat = 1; seat <= kSeats; ++seat)
         for (int slot = 0; slot < kHandSlots; ++slot)
-            images_[HandImage(seat, slot)]->SetMarked(seat == marks.seat && marks.MarksSlot(slot));
-    images_[kStockImage]->SetMarked(marks.stock);
+            pictures_->At(HandImage(seat, slot))
+                ->SetMarked(seat == marks.seat && marks.MarksSlot(slot));
+    pictures_->At(kStockImage)->SetMarked(marks.stock);
 
     // A new turn, or the focused card gone: the focus starts again on the first card to lay.
     const int seat = SeatAwaitingPerson(state_);
@@ -71,7 +72,7 @@ void TableWindow::ShowFocus() {
     const int focused =
         focusShown_ && focusSeat_ != 0 && focusSlot_ >= 0 ? HandImage(focusSeat_, focusSlot_) : 0;
     for (int image = 1; image <= kLastHandImage; ++image)
-        images_[image]->SetFocused(image == focused);
+        pictures_->At(image)->SetFocused(image == focused);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,7 +151,7 @@ void TableWindow::NoteLeaving(int image) {
         pileTaken_ = false;
         return;
     }
-    if (!ChainRunning() || images_.at(image)->Empty()) return;
+    if (!ChainRunning() || pictures_->At(image)->Empty()) return;
     if (IsHandImage(image)) leftHand_ = image;
     if (image == kPileImage) pileTaken_ = true;
 }
@@ -162,13 +163,14 @@ void TableWindow::NoteArrival(int image, bool wasEmpty, const QPixmap& before) {
     if (!ChainRunning()) return;
     if (image == kPileImage) {
         if (leftHand_ != 0) {
-            motion_->Plan(images_[leftHand_], images_[kPileImage], before);
+            motion_->Plan(pictures_->At(leftHand_), pictures_->At(kPileImage), before);
             leftHand_ = 0;
         } else if (wasEmpty) {
-            motion_->Plan(images_[kStockImage], images_[kPileImage], before);
+            motion_->Plan(pictures_->At(kStockImage), pictures_->At(kPileImage), before);
         }
     } else if (IsHandImage(image) && wasEmpty) {
-        motion_->Plan(images_[pileTaken_ ? kPileImage : kStockImage], images_[image], before);
+        motion_->Plan(pictures_->At(pileTaken_ ? kPileImage : kStockImage), pictures_->At(image),
+                      before);
         pileTaken_ = false;
     }
 }

@@ -8,7 +8,6 @@
 #include "model/scoring.h"
 #include "resources/picture_names.h"
 #include "ui/card_picture.h"
-#include "ui/picture_supply.h"
 #include "ui/score_grid.h"
 #include "ui/table_window.h"
 
@@ -93,7 +92,7 @@ void TableWindow::Show(const Event& e) {
 // Pictures
 
 QPixmap TableWindow::PictureOf(const QString& name) {
-    return pictures_.Get(name, devicePixelRatioF());
+    return pictures_->Prepared(name);
 }
 
 void TableWindow::ShowPicture(int image, int pictureId) {
@@ -102,26 +101,24 @@ void TableWindow::ShowPicture(int image, int pictureId) {
 
 void TableWindow::ShowPicture(int image, const std::string& resourceName) {
     const QString name = QString::fromStdString(resourceName);
-    CardPicture* picture = images_.at(image);
-    const bool wasEmpty = picture->Empty();
-    const QPixmap before = picture->Pixmap();
-    picture->Show(name, supply_->Get(name, picture->size(), devicePixelRatioF()));
+    const bool wasEmpty = !pictures_->ShowsCard(image);
+    const QPixmap before = pictures_->At(image)->Pixmap();
+    pictures_->Show(image, name);
     NoteArrival(image, wasEmpty, before);
 }
 
 void TableWindow::ClearPicture(int image) {
     NoteLeaving(image);
-    images_.at(image)->Clear();
+    pictures_->Clear(image);
 }
 
 void TableWindow::ClearAllPictures() {
     NoteLeaving(0);
-    for (int image = 1; image <= kLastImage; ++image)
-        images_[image]->Clear();
+    pictures_->ClearAll();
 }
 
 bool TableWindow::ShowsCard(int image) const {
-    return !images_.at(image)->Empty();
+    return pictures_->ShowsCard(image);
 }
 
 // A closed hand shows backs while the round runs; once it is scored every hand lies face up.
@@ -133,7 +130,7 @@ void TableWindow::ShowHandCard(int seat, int slot, int card) {
 // The stock keeps its look when the back design changes, so that a new back never promises a
 // draw that is not there; face-down cards take the new back, face-up ones stay.
 void TableWindow::ShowBackDesign() {
-    if (!images_[kStockImage]->Empty()) SetStockLook(stockLook_);
+    if (ShowsCard(kStockImage)) SetStockLook(stockLook_);
     if (handsOpen_ || !state_.GameRunning()) return;
     for (int i = 0; i < state_.PlayerCount; ++i) {
         const int seat = SeatInPlay(state_.PlayerCount, i);

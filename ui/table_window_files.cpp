@@ -18,7 +18,6 @@
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
-#include "ui/picture_supply.h"
 #include "ui/statistics_window.h"
 #include "ui/table_window.h"
 
@@ -27,10 +26,7 @@ namespace lumo {
 void TableWindow::CreateDialogs() {
     const PictureSource pictures = [this](const QString& name) { return PictureOf(name); };
     suitDialog_ = new SuitOrderDialog(
-        [this](const QString& name, QSize logical) {
-            return supply_->Get(name, logical, devicePixelRatioF());
-        },
-        this);
+        [this](const QString& name, QSize logical) { return pictures_->Get(name, logical); }, this);
     playersBox_ = new PlayersDialog(this);
     parametersBox_ = new ParametersDialog(state_, pictures, this);
     gameOverBox_ = new GameOverDialog(this);

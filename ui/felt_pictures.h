@@ -1,0 +1,70 @@
+// The numbered pictures on the felt (ui/table_pictures.h): what each shows, how the cards of a
+// hand's column lie over each other, and the supply that draws every picture at the size the
+// table's scale and the screen's pixel ratio give it.
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "resources/pictures.h"
+#include "ui/table_pictures.h"
+
+class QWidget;
+
+namespace lumo {
+
+class CardPicture;
+class PictureSupply;
+class TableLayout;
+
+class FeltPictures : public QObject {
+    Q_OBJECT
+  public:
+    // `window` is the one whose screen the pictures are drawn for.
+    explicit FeltPictures(QWidget* window);
+    ~FeltPictures() override;
+
+    // Takes the picture at its number; the felt owns it.
+    void Add(CardPicture* picture);
+    CardPicture* At(int image) const { return images_.at(image); }
+
+    void Show(int image, const QString& name);
+    void Clear(int image);
+    void ClearAll();
+    bool ShowsCard(int image) const;
+
+    // A hand's column stays stacked: in it the card lower on the screen lies in front (for the
+    // bottom seats the lower slot, for the top seats the higher one).
+    void BringFront(int image, int seat);  // a card arrived on the picture
+    void SendBack(int image, int seat);    // a card left it
+    void StackHand(int seat);              // a hand laid out at once
+
+    // Every picture is asked for at the table's new size (or the screen's new pixel ratio);
+    // what is not ready is shown from the nearest size until it arrives. The faces and the
+    // backs of `backDesign` are drawn ahead.
+    void Redraw(const TableLayout& layout, int backDesign);
+    bool RatioChanged() const;
+    // Takes in every picture still being drawn (tests, benchmarks).
+    void Finish();
+
+    // A picture at the size it takes on the table, as ready as it is.
+    QPixmap Get(const QString& name, QSize logical) const;
+    // A picture at its design size, for the dialogs.
+    QPixmap Prepared(const QString& name);
+
+  private:
+    void Arrived(const QString& name, QSize pixels);
+    void StackColumn(int seat, int column);
+    qreal Ratio() const;
+
+    QWidget* window_;
+    Pictures prepared_;
+    std::unique_ptr<PictureSupply> supply_;
+    qreal ratio_ = 0;  // the pixel ratio the pictures were last drawn for
+    std::array<CardPicture*, kLastImage + 1> images_{};
+};
+
+}  // namespace lumo
