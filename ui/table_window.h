@@ -18,6 +18,7 @@
 #include "storage/file_places.h"
 #include "ui/felt_pictures.h"
 #include "ui/help_window.h"
+#include "ui/move_glides.h"
 #include "ui/table_files.h"
 #include "ui/table_layout.h"
 #include "ui/table_pictures.h"
@@ -260,8 +261,7 @@ class TableWindow : public QMainWindow, public TableView {
     std::string startGame_;
     std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
     CardMotion* motion_ = nullptr;
-    int leftHand_ = 0;        // the hand picture a card just left for the pile
-    bool pileTaken_ = false;  // the pile's card just went to a hand
+    std::unique_ptr<MoveGlides> glides_;
     int focusSeat_ = 0;
     int focusSlot_ = -1;
     bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again

@@ -11,6 +11,7 @@
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
 #include "ui/dialogs/parameters_dialog.h"
+#include "ui/move_glides.h"
 #include "ui/table_hints.h"
 #include "ui/table_window.h"
 
@@ -18,6 +19,7 @@ namespace lumo {
 
 void TableWindow::SetUpComforts() {
     motion_ = new CardMotion(felt_);
+    glides_ = std::make_unique<MoveGlides>(*pictures_, *motion_);
     connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
         if (!ChainRunning()) RefreshHints();
     });
@@ -28,9 +30,7 @@ void TableWindow::SetUpComforts() {
 
 void TableWindow::ChainStarts() {
     ClearHints();
-    motion_->Drop();
-    leftHand_ = 0;
-    pileTaken_ = false;
+    glides_->Reset();
 }
 
 // The last move of a person's chain has no pause after it (the person moves next, or the round
@@ -143,36 +143,15 @@ bool TableWindow::HandlePlayKey(QKeyEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // The glides
 
-// A card leaves a hand for the pile, or the pile's card goes to a hand (a jack turned up).
 void TableWindow::NoteLeaving(int image) {
-    if (image == 0) {  // the whole table is cleared
-        motion_->Drop();
-        leftHand_ = 0;
-        pileTaken_ = false;
-        return;
-    }
-    if (!ChainRunning() || pictures_->At(image)->Empty()) return;
-    if (IsHandImage(image)) leftHand_ = image;
-    if (image == kPileImage) pileTaken_ = true;
+    if (image == 0)  // the whole table is cleared
+        glides_->Reset();
+    else if (ChainRunning())
+        glides_->Leaving(image);
 }
 
-// What arrives where: a laid card on the pile, the turned-up card from the stock, a dealt or
-// drawn card in a hand (from the pile when a turned-up jack was taken). Anything the table
-// shows outside a chain of moves (a restored game) just appears.
 void TableWindow::NoteArrival(int image, bool wasEmpty, const QPixmap& before) {
-    if (!ChainRunning()) return;
-    if (image == kPileImage) {
-        if (leftHand_ != 0) {
-            motion_->Plan(pictures_->At(leftHand_), pictures_->At(kPileImage), before);
-            leftHand_ = 0;
-        } else if (wasEmpty) {
-            motion_->Plan(pictures_->At(kStockImage), pictures_->At(kPileImage), before);
-        }
-    } else if (IsHandImage(image) && wasEmpty) {
-        motion_->Plan(pictures_->At(pileTaken_ ? kPileImage : kStockImage), pictures_->At(image),
-                      before);
-        pileTaken_ = false;
-    }
+    if (ChainRunning()) glides_->Arrived(image, wasEmpty, before);
 }
 
 }  // namespace lumo
