@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "storage/file_places.h"
-#include "ui/table_files.h"
+#include "ui/failure_message.h"
 
 namespace lumo {
 

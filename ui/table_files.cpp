@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <utility>
 
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
+#include "ui/failure_message.h"
 #include "ui/statistics_window.h"
 
 namespace lumo {
@@ -18,14 +18,6 @@ const QString kSaveFilter = QStringLiteral("LUMO Save Files (*.lsf)");
 const QString kSaveSuffix = QStringLiteral("lsf");
 
 }  // namespace
-
-void ReportFailure(QWidget* parent, const QString& what, const std::string& reason) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("ЛУМО"), what, QMessageBox::Ok, parent);
-    QString detail = QString::fromStdString(reason);
-    if (!detail.isEmpty()) detail[0] = detail[0].toUpper();  // it reads as a sentence of its own
-    box.setInformativeText(detail);
-    box.exec();
-}
 
 void TableFiles::Open(const std::string& startFolder) {
     places_ = PlacesFor(startFolder);

@@ -17,9 +17,6 @@ class QWidget;
 
 namespace lumo {
 
-// A warning over `parent`: what failed, and the reason as a sentence of its own.
-void ReportFailure(QWidget* parent, const QString& what, const std::string& reason);
-
 class TableFiles {
   public:
     explicit TableFiles(QWidget* window) : window_(window) {}
