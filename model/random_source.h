@@ -33,18 +33,19 @@ constexpr WideProduct MultiplyWide(uint64_t a, uint64_t b) {
 // A number 0..range-1 from a generator of full 32- or 64-bit words, without bias, by Lemire's
 // multiply-and-reject. Ours rather than std::uniform_int_distribution, whose mapping each
 // standard library chooses for itself: a seed must deal the same games whatever library the
-// game was built with.
+// game was built with. From a 32-bit generator the range stays below 2^32.
 template <class Generator>
 uint64_t UniformBelow(Generator& gen, uint64_t range) {
     constexpr uint64_t kMax = Generator::max();
     static_assert(Generator::min() == 0 && (kMax == 0xffffffffu || kMax == ~uint64_t{0}),
                   "the generator gives full 32- or 64-bit words");
     if constexpr (kMax == 0xffffffffu) {
-        uint64_t product = static_cast<uint64_t>(gen()) * range;
-        if (static_cast<uint32_t>(product) < range) {
-            const uint32_t threshold = static_cast<uint32_t>(-static_cast<uint32_t>(range) % range);
+        const uint32_t range32 = static_cast<uint32_t>(range);
+        uint64_t product = static_cast<uint64_t>(gen()) * range32;
+        if (static_cast<uint32_t>(product) < range32) {
+            const uint32_t threshold = (0u - range32) % range32;
             while (static_cast<uint32_t>(product) < threshold)
-                product = static_cast<uint64_t>(gen()) * range;
+                product = static_cast<uint64_t>(gen()) * range32;
         }
         return product >> 32;
     } else {
