@@ -4,23 +4,11 @@
 #include <charconv>
 #include <chrono>
 
+#include "cli/arguments.h"
 #include "cli/describe.h"
 #include "storage/file_io.h"
 
 namespace lumo::cli {
-
-namespace {
-
-const char* const kUsage =
-    "использование:\n"
-    "  lumo-cli show GAME.lsf\n"
-    "  lumo-cli play GAME.lsf [--out OUT.lsf] [--coin random|0|1] [--seed N] [--all-computer]\n"
-    "                ACTION...   (card ID [SUIT] | stock | pass | deal | run)\n"
-    "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--strong SEATS] [--json]\n"
-    "                (SEATS: места сильного игрока через запятую, например 1 или 1,3)\n"
-    "  lumo-cli stats [FILE]   (статистика игр; без FILE — из папки данных игры)\n";
-
-}  // namespace
 
 int ParseInt(const std::string& text, const std::string& what, int low, int high) {
     int value = 0;
@@ -46,21 +34,35 @@ unsigned long long ParseSeed(const std::string& text) {
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        if (args.empty()) throw Failure("не задана команда (show, play, simulate, stats, help)");
+        if (args.empty())
+            throw Failure(
+                "не задана команда (show, play, simulate, stats); справка: lumo-cli --help");
         const std::string& command = args[0];
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (command == "show") {
-            Show(rest, out);
+        const CommandSpelling* spelling = FindCommand(command);
+        if (command == "help" || command == "--help" || command == "-h") {
+            if (rest.empty()) {
+                out << OverallUsage();
+            } else {
+                spelling = FindCommand(rest[0]);
+                if (spelling == nullptr || rest.size() > 1)
+                    throw Failure("help: нет такой команды «" + rest[0] + "»");
+                out << spelling->usage;
+            }
+        } else if (command == "--version") {
+            out << VersionLine();
+        } else if (spelling == nullptr) {
+            throw Failure("неизвестная команда «" + command + "»; справка: lumo-cli --help");
+        } else if (const auto spelled = SpelledOut(*spelling, rest); !spelled) {
+            out << spelling->usage;
+        } else if (command == "show") {
+            Show(*spelled, out);
         } else if (command == "play") {
-            Play(rest, out);
+            Play(*spelled, out);
         } else if (command == "simulate") {
-            Simulate(rest, out, err);
-        } else if (command == "stats") {
-            Stats(rest, out);
-        } else if (command == "help" || command == "--help" || command == "-h") {
-            out << kUsage;
+            Simulate(*spelled, out, err);
         } else {
-            throw Failure("неизвестная команда «" + command + "»");
+            Stats(*spelled, out);
         }
         // A result that did not reach its reader (a full disk, a closed pipe) is a failure.
         errno = 0;

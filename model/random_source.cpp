@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "model/cards.h"
+
 namespace lumo {
 
 bool RandomSource::AnyCoinShowsOne(uint64_t n) {
@@ -17,7 +19,7 @@ GeneratorSource::GeneratorSource()
 GeneratorSource::GeneratorSource(uint64_t seed) : gen_(seed) {}
 
 int GeneratorSource::StartPosition() {
-    return static_cast<int>(std::uniform_int_distribution<int>(1, 36)(gen_));
+    return 1 + static_cast<int>(UniformBelow(gen_, kCardCount));
 }
 
 int GeneratorSource::Coin() {

@@ -10,6 +10,10 @@ inline constexpr int kPictureEmpty = 37;
 inline constexpr int kPictureBack = 38;
 inline constexpr int kPictureBackDimmed = 39;
 
+// The sizes the program's icon is rendered at, for the window and for the desktop's icon theme
+// (22 for panels and menus that ask for it).
+inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 // "CARD" followed by the suit and the value code: "CARD12" is the jack of spades.
 std::string CardPictureName(int id);
 

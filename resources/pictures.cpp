@@ -77,8 +77,6 @@ QString PathOf(const QString& name, bool doubled) {
            (doubled ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
 }
 
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
-
 }  // namespace
 
 const QPixmap& Pictures::Get(const QString& name, qreal devicePixelRatio) {

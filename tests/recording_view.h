@@ -131,7 +131,7 @@ class ScriptedSource : public RandomSource {
     std::vector<int> positions;
     std::vector<int> coins;
     int StartPosition() override {
-        if (positions.empty()) return std::uniform_int_distribution<int>(1, 36)(gen_);
+        if (positions.empty()) return 1 + static_cast<int>(UniformBelow(gen_, kCardCount));
         return Next(positions, nextPosition_, 1);
     }
     int Coin() override { return Next(coins, nextCoin_, 0); }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "resources/generator/generator.h"
+#include "resources/picture_names.h"
 
 namespace lumo::gen {
 namespace {
@@ -172,7 +173,7 @@ std::vector<IconImage> RenderIcons(const Sources& sources) {
     QSvgRenderer icon;
     LoadSvg(icon, sources.art + QStringLiteral("/icon.svg"), nullptr);
     std::vector<IconImage> icons;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : kIconSizes)
         icons.push_back({size, IconAt(icon, size)});
     return icons;
 }

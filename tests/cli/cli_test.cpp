@@ -360,6 +360,74 @@ TEST_F(Cli, UnwrittenOutputIsAFailure) {
     }
 }
 
+// Each command answers --help (anywhere an option may stand, or as "help COMMAND") with its own
+// usage and does nothing else; --version names the program and its version.
+TEST_F(Cli, HelpAndVersionAnswerWithoutRunning) {
+    const std::string game = Save(Position().state, "game.lsf");
+    struct Case {
+        std::vector<std::string> args;
+        std::string startsWith;
+    };
+    const Case cases[] = {
+        {{"--help"}, "использование:\n  lumo-cli show"},
+        {{"help"}, "использование:\n  lumo-cli show"},
+        {{"show", "--help"}, "использование: lumo-cli show "},
+        {{"help", "show"}, "использование: lumo-cli show "},
+        {{"play", game, "--out", Path("out.lsf"), "--help", "card", "1"},
+         "использование: lumo-cli play "},
+        {{"play", "-h"}, "использование: lumo-cli play "},
+        {{"simulate", "--games", "5", "--help"}, "использование: lumo-cli simulate "},
+        {{"help", "simulate"}, "использование: lumo-cli simulate "},
+        {{"stats", "--help"}, "использование: lumo-cli stats "},
+        {{"--version"}, "lumo-cli 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        const Outcome r = Cmd(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(c.startsWith)) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_FALSE(fs::exists(Path("out.lsf")));
+}
+
+// "--key=value" is read as "--key value"; a key that takes no value refuses one, and unknown
+// commands, keys and help topics are refused by name.
+TEST_F(Cli, KeysTakeTheirValueAfterAnEqualsSign) {
+    const std::string game = Save(Position().state, "game.lsf");
+    const Outcome spaced =
+        Cmd({"play", game, "--seed", "7", "--coin", "1", "--out", Path("a.lsf"), "run"});
+    const Outcome joined =
+        Cmd({"play", game, "--seed=7", "--coin=1", "--out=" + Path("b.lsf"), "run"});
+    ASSERT_EQ(spaced.status, 0) << spaced.err;
+    ASSERT_EQ(joined.status, 0) << joined.err;
+    EXPECT_EQ(joined.out, spaced.out);
+    EXPECT_TRUE(fs::exists(Path("b.lsf")));
+
+    const Outcome simulated = Cmd({"simulate", "--games=3", "--players=2", "--seed=1"});
+    ASSERT_EQ(simulated.status, 0) << simulated.err;
+    EXPECT_TRUE(simulated.out.starts_with("игр: 3, игроков: 2, зерно: 1\n")) << simulated.out;
+
+    struct Refused {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Refused refused[] = {
+        {{"simulate", "--json=yes"}, "--json: ключ без значения"},
+        {{"play", game, "--all-computer=1"}, "--all-computer: ключ без значения"},
+        {{"simulate", "--rounds=3"}, "неизвестный ключ «--rounds=3»"},
+        {{"simulate", "--games="}, "--games: «» — нужно целое"},
+        {{"deal"}, "неизвестная команда «deal»"},
+        {{"help", "deal"}, "нет такой команды «deal»"},
+    };
+    for (const Refused& r : refused) {
+        const Outcome o = Cmd(r.args);
+        EXPECT_EQ(o.status, 2) << r.args.back();
+        EXPECT_NE(o.err.find(r.reason), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+}
+
 // A FIFO given to "show" is refused at once instead of waiting for a writer.
 TEST_F(Cli, AFifoIsRefused) {
     ASSERT_EQ(::mkfifo(Path("game.lsf").c_str(), 0644), 0);

@@ -59,6 +59,16 @@ class AboutBoxTest : public QObject {
         QVERIFY(box.isHidden());
     }
 
+    // The credits name the card deck's author and licences as the package's copyright does.
+    void CreditsNameTheDeckAndItsLicences() {
+        StandInPictures pictures;
+        AboutBox box(pictures.Source(), nullptr, {});
+        const QString credits = box.Credits->Lines().join(' ');
+        for (const char* credit : {"Атласные", "Vincent Bermel", "LGPL 3", "Фомина", "CC0 1.0",
+                                   "Шарлеманя", "gnome-cards-data", "GPL 3"})
+            QVERIFY2(credits.contains(QString::fromUtf8(credit)), credit);
+    }
+
     void IconDoubleClickRunsTheCreditsPanelDoubleClickStopsIt() {
         StandInPictures pictures;
         AboutBox box(pictures.Source(), nullptr, {});

@@ -22,6 +22,7 @@ class CreditsPanel : public QWidget {
     explicit CreditsPanel(QWidget* parent = nullptr);
 
     void SetLines(const QStringList& lines) { lines_ = lines; }
+    const QStringList& Lines() const { return lines_; }
     void SetGlyph(const QPixmap& glyph) { glyph_ = glyph; }
     bool Active() const { return active_; }
     void SetActive(bool active);

@@ -1,0 +1,124 @@
+#include "cli/arguments.h"
+
+#include <algorithm>
+
+#include "cli/cli.h"
+
+namespace lumo::cli {
+
+namespace {
+
+constexpr std::string_view kShowUsage =
+    "использование: lumo-cli show GAME.lsf\n"
+    "Показывает сохранённую игру: игроков, карты на руках и в колоде, отбой, счёт и его\n"
+    "историю, параметры игры.\n";
+
+constexpr std::string_view kPlayUsage =
+    "использование: lumo-cli play GAME.lsf [КЛЮЧИ] ДЕЙСТВИЕ...\n"
+    "Играет сохранённую игру дальше: действия выполняются по порядку, за каждым ходят\n"
+    "компьютеры, если их черёд; после каждого печатается, что произошло.\n"
+    "Действия:\n"
+    "  card ID [SUIT]      положить карту ID (1–36, номер виден в show); SUIT — масть,\n"
+    "                      заказанная валетом: 1 ♠, 2 ♣, 3 ♦, 4 ♥\n"
+    "  stock               взять карту из колоды\n"
+    "  pass                пас после взятой карты\n"
+    "  deal                раздать следующий раунд\n"
+    "  run                 дать походить компьютерам\n"
+    "Ключи:\n"
+    "  --out OUT.lsf       записать игру после действий в OUT.lsf\n"
+    "  --coin random|0|1   монета, решающая равные выборы: случайная или всегда 0 или 1\n"
+    "  --seed N            зерно случайных чисел: с тем же зерном игра повторяется\n"
+    "  --all-computer      все места играет компьютер\n"
+    "  --help              эта справка\n";
+
+constexpr std::string_view kSimulateUsage =
+    "использование: lumo-cli simulate [КЛЮЧИ]\n"
+    "Играет целые игры одних компьютеров без пауз и печатает итоги.\n"
+    "Ключи:\n"
+    "  --players 2|3|4     число игроков (3)\n"
+    "  --games K           число игр (100)\n"
+    "  --seed N            зерно первой игры; игра i играется с зерном N+i\n"
+    "  --strong SEATS      места сильного игрока через запятую, например 1 или 1,3;\n"
+    "                      остальные играют обычно\n"
+    "  --json              итоги одной строкой JSON\n"
+    "  --help              эта справка\n";
+
+constexpr std::string_view kStatsUsage =
+    "использование: lumo-cli stats [FILE]\n"
+    "Печатает статистику игр: по каждому игроку игры, проигрыши, выигранные раунды,\n"
+    "наименьший и наибольший счёт. Без FILE — файл «statistics» из папки данных игры.\n";
+
+}  // namespace
+
+const std::vector<CommandSpelling>& Commands() {
+    static const std::vector<CommandSpelling> commands = {
+        {"show", {}, kShowUsage},
+        {"play",
+         {{"--out", true}, {"--coin", true}, {"--seed", true}, {"--all-computer", false}},
+         kPlayUsage},
+        {"simulate",
+         {{"--players", true},
+          {"--games", true},
+          {"--seed", true},
+          {"--strong", true},
+          {"--json", false}},
+         kSimulateUsage},
+        {"stats", {}, kStatsUsage},
+    };
+    return commands;
+}
+
+const CommandSpelling* FindCommand(std::string_view name) {
+    const auto& commands = Commands();
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [name](const CommandSpelling& c) { return c.name == name; });
+    return found == commands.end() ? nullptr : &*found;
+}
+
+std::string OverallUsage() {
+    std::string text =
+        "использование:\n"
+        "  lumo-cli show GAME.lsf\n"
+        "  lumo-cli play GAME.lsf [--out OUT.lsf] [--coin random|0|1] [--seed N] [--all-computer]\n"
+        "                ACTION...   (card ID [SUIT] | stock | pass | deal | run)\n"
+        "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--strong SEATS] [--json]\n"
+        "  lumo-cli stats [FILE]\n"
+        "  lumo-cli КОМАНДА --help   справка о команде\n"
+        "  lumo-cli --version        версия\n"
+        "Ключ со значением пишется и как «--games 3», и как «--games=3».\n";
+    return text;
+}
+
+std::string VersionLine() {
+    return std::string("lumo-cli ") + LUMO_VERSION_TEXT + "\n";
+}
+
+std::optional<std::vector<std::string>> SpelledOut(const CommandSpelling& command,
+                                                   const std::vector<std::string>& args) {
+    auto find = [&](std::string_view name) -> const OptionSpelling* {
+        for (const OptionSpelling& option : command.options)
+            if (option.name == name) return &option;
+        return nullptr;
+    };
+    std::vector<std::string> spelled;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") return std::nullopt;
+        spelled.push_back(arg);
+        if (!arg.starts_with("--")) continue;
+        const size_t equals = arg.find('=');
+        const OptionSpelling* option = find(std::string_view(arg).substr(0, equals));
+        if (option == nullptr) continue;
+        if (equals != std::string::npos) {
+            if (!option->takesValue)
+                throw Failure(std::string(option->name) + ": ключ без значения");
+            spelled.back() = arg.substr(0, equals);
+            spelled.push_back(arg.substr(equals + 1));
+        } else if (option->takesValue && i + 1 < args.size()) {
+            spelled.push_back(args[++i]);
+        }
+    }
+    return spelled;
+}
+
+}  // namespace lumo::cli
