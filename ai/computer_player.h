@@ -37,14 +37,17 @@ class RepeatGuard {
 
   private:
     // The table as it stands: hands, pile, the cards still to draw and the ordered suit, with a
-    // few counts in front that tell most tables apart at a glance.
+    // few counts in front that tell most tables apart at a glance. The stock is kept whole, as
+    // cheap to copy as it is, and only its cards from stockPos on count.
     struct Table {
         uint64_t counts;
         std::array<Hand, kSeats + 1> hands;
         std::array<int32_t, kCardCount> pile;
-        std::array<int32_t, kCardCount + 1> stockToDraw;  // from the next card to draw on
+        std::array<int32_t, kCardCount + 1> stock;
+        int32_t stockPos;
+        int32_t stockLeft;
         int32_t orderedSuit;
-        bool operator==(const Table&) const = default;
+        bool SameAs(const Table& other) const;
     };
     static void Take(const GameState& state, Table& table);
 

@@ -110,6 +110,8 @@ struct MoveList {
     bool AnyCard() const { return cardSlots != 0; }
     int FirstSlot() const { return cardSlots == 0 ? -1 : std::countr_zero(cardSlots); }
     int CardCount() const { return std::popcount(cardSlots); }
+    // Exactly one card may be laid.
+    bool OneCard() const { return cardSlots != 0 && (cardSlots & (cardSlots - 1)) == 0; }
 };
 
 MoveList LegalMoves(const GameState& state, int seat);
