@@ -2,10 +2,6 @@
 
 namespace lumo {
 
-int TopForPlay(const GameState& s) {
-    return s.phase == Phase::MustLay ? kAnyTop : s.TopCard();
-}
-
 MoveList LegalMoves(const GameState& s, int seat) {
     MoveList moves;
     const bool toMove =

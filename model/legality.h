@@ -117,6 +117,8 @@ struct MoveList {
 MoveList LegalMoves(const GameState& state, int seat);
 
 // The top card a laid card must fit: kAnyTop on the pile the dealer emptied.
-int TopForPlay(const GameState& state);
+inline int TopForPlay(const GameState& state) {
+    return state.phase == Phase::MustLay ? kAnyTop : state.TopCard();
+}
 
 }  // namespace lumo

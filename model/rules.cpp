@@ -44,6 +44,9 @@ void ClearTable(GameState& s, Events* events) {
     if (events != nullptr) events->push_back(Event::Of(Event::Kind::NewGame));
 }
 
+// One move's changes to the state. Step<true> notes what happened in a list of events; Step<false>
+// is the look-ahead's, which wants only the outcome and so is built without a word of it.
+template <bool kNotes>
 class Step {
   public:
     Step(GameState& s, Events* events) : s_(s), events_(events) {}
@@ -61,16 +64,16 @@ class Step {
     int MoveToPile(int seat, int slot);
     void EndRound(int jackRunLength);
 
-    // What happened is noted only for those who want it; the look-ahead does not.
     void Note(const Event& e) {
-        if (events_ != nullptr) events_->push_back(e);
+        if constexpr (kNotes) events_->push_back(e);
     }
 
     GameState& s_;
     Events* events_;
 };
 
-void Step::Deal(RandomSource& random) {
+template <bool kNotes>
+void Step<kNotes>::Deal(RandomSource& random) {
     if (!s_.GameRunning()) ClearTable(s_, events_);
     Note(Event::Of(Event::Kind::NewRound, s_.CurrentPlayer));
     s_.OrderedSuit = 0;
@@ -123,13 +126,15 @@ void Step::Deal(RandomSource& random) {
 }
 
 // The seat after the one that laid (or turned up) a seven or the king of hearts draws.
-void Step::ForcedDraws(int count) {
+template <bool kNotes>
+void Step<kNotes>::ForcedDraws(int count) {
     const int victim = After(1);
     for (int i = 0; i < count; ++i)
         Draw(victim, true);
 }
 
-void Step::Draw(int seat, bool forced) {
+template <bool kNotes>
+void Step<kNotes>::Draw(int seat, bool forced) {
     Event drawn = Event::Of(Event::Kind::CardDrawn, seat);
     drawn.forced = forced;
     if (s_.StockPos == 0 || s_.HandCount[seat] >= kHandSlots) {
@@ -154,7 +159,8 @@ void Step::Draw(int seat, bool forced) {
     RefillStock();
 }
 
-void Step::RefillStock() {
+template <bool kNotes>
+void Step<kNotes>::RefillStock() {
     const int top = s_.TopCard();
     for (int i = 0; i + 1 < s_.PileCount; ++i)
         s_.Stock[i + 1] = s_.Pile[i];
@@ -168,7 +174,8 @@ void Step::RefillStock() {
     Note(refilled);
 }
 
-int Step::MoveToPile(int seat, int slot) {
+template <bool kNotes>
+int Step<kNotes>::MoveToPile(int seat, int slot) {
     const int card = s_.Hands[seat][slot];
     s_.Pile[s_.PileCount++] = card;
     s_.Hands[seat][slot] = 0;
@@ -176,7 +183,8 @@ int Step::MoveToPile(int seat, int slot) {
     return card;
 }
 
-void Step::Lay(int seat, int slot) {
+template <bool kNotes>
+void Step<kNotes>::Lay(int seat, int slot) {
     Event laid = Event::Of(Event::Kind::CardLaid, seat, slot, s_.Hands[seat][slot]);
     laid.onEmptyPile = s_.phase == Phase::MustLay;
     laid.answersOrder = s_.OrderedSuit > 0;
@@ -214,7 +222,8 @@ void Step::Lay(int seat, int slot) {
     }
 }
 
-void Step::OrderSuit(int suit) {
+template <bool kNotes>
+void Step<kNotes>::OrderSuit(int suit) {
     s_.OrderedSuit = suit;
     Event ordered = Event::Of(Event::Kind::SuitOrdered, s_.CurrentPlayer);
     ordered.suit = Small(suit);
@@ -222,7 +231,8 @@ void Step::OrderSuit(int suit) {
     PassTurn(1);
 }
 
-void Step::PassTurn(int advance) {
+template <bool kNotes>
+void Step<kNotes>::PassTurn(int advance) {
     s_.CurrentPlayer = After(advance);
     s_.phase = Phase::ToMove;
     Event passed = Event::Of(Event::Kind::TurnPassed, s_.CurrentPlayer);
@@ -230,7 +240,8 @@ void Step::PassTurn(int advance) {
     Note(passed);
 }
 
-void Step::EndRound(int jackRunLength) {
+template <bool kNotes>
+void Step<kNotes>::EndRound(int jackRunLength) {
     const RoundScore result = ScoreOfRound(s_, jackRunLength);
     s_.ScoreHistory.push_back(result.row);
     s_.Scores = result.scores;
@@ -253,9 +264,10 @@ void Step::EndRound(int jackRunLength) {
 
 namespace {
 
+template <bool kNotes>
 bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* events) {
     const int seat = s.CurrentPlayer;
-    Step step(s, events);
+    Step<kNotes> step(s, events);
     switch (move.kind) {
         case Move::Kind::Deal:
             if (s.RoundRunning()) return false;
@@ -274,7 +286,7 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
             if (s.phase != Phase::ToMove) return false;
             step.Draw(seat, false);
             s.phase = Phase::Drawn;
-            if (events != nullptr) events->push_back(Event::Of(Event::Kind::StockClosed, seat));
+            if constexpr (kNotes) events->push_back(Event::Of(Event::Kind::StockClosed, seat));
             return true;
         case Move::Kind::Pass:
             if (s.phase != Phase::Drawn) return false;
@@ -291,11 +303,11 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
 }  // namespace
 
 bool Apply(GameState& state, const Move& move, RandomSource& random, Events& events) {
-    return ApplyNoting(state, move, random, &events);
+    return ApplyNoting<true>(state, move, random, &events);
 }
 
 bool ApplySilently(GameState& state, const Move& move, RandomSource& random) {
-    return ApplyNoting(state, move, random, nullptr);
+    return ApplyNoting<false>(state, move, random, nullptr);
 }
 
 Events Apply(GameState& state, const Move& move, RandomSource& random) {
@@ -305,11 +317,11 @@ Events Apply(GameState& state, const Move& move, RandomSource& random) {
 }
 
 void GiveUpTurn(GameState& state, Events& events) {
-    Step(state, &events).PassTurn(1);
+    Step<true>(state, &events).PassTurn(1);
 }
 
 void GiveUpTurn(GameState& state) {
-    Step(state, nullptr).PassTurn(1);
+    Step<false>(state, nullptr).PassTurn(1);
 }
 
 void ClearForNewGame(GameState& s, Events& events) {
