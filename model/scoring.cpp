@@ -11,7 +11,8 @@ int32_t HandValue(const GameState& s, int seat) {
     int32_t value = 0;
     int held = 0;
     int jacks = 0;
-    for (int slot = 0; slot < kHandSlots; ++slot) {
+    // Cards fill the first free slots, so a hand mostly ends long before its last slot.
+    for (int slot = 0; slot < kHandSlots && held < s.HandCount[seat]; ++slot) {
         const int card = s.Hands[seat][slot];
         if (card == 0) continue;
         value += CardPoints(card);
