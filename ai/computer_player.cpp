@@ -18,27 +18,26 @@ Move ChooseClassicMove(ChainSearch& search, const GameState& s, int seat, const 
                                               s.PlayerCount, coins));
 }
 
-void RepeatGuard::Take(const GameState& s, Table& table) {
-    const int left = s.StockLeft();
-    uint64_t counts = static_cast<uint64_t>(s.PileCount) << 8 | static_cast<uint64_t>(left);
-    for (int seat = 1; seat <= kSeats; ++seat)
-        counts = counts << 5 | static_cast<uint64_t>(s.HandCount[seat]);
+void RepeatGuard::Take(const GameState& s, int seat, Table& table) {
+    table.pileCount = std::clamp(s.PileCount, 0, kCardCount);
+    table.stockLeft = std::max(s.StockLeft(), 0);
+    uint64_t counts =
+        static_cast<uint64_t>(table.pileCount) << 8 | static_cast<uint64_t>(table.stockLeft);
+    for (int other = 1; other <= kSeats; ++other)
+        counts = counts << 5 | static_cast<uint64_t>(s.HandCount[other]);
     table.counts = counts;
-    table.hands = s.Hands;
-    table.pile = s.Pile;
-    table.stock = s.Stock;
-    table.stockPos = s.StockPos;
-    table.stockLeft = left;
     table.orderedSuit = s.OrderedSuit;
+    table.hand = s.Hands[seat];
+    std::copy_n(s.Pile.begin(), table.pileCount, table.pile.begin());
+    std::copy_n(s.Stock.begin() + s.StockPos, table.stockLeft, table.stockToDraw.begin());
 }
 
 bool RepeatGuard::Table::SameAs(const Table& other) const {
-    if (counts != other.counts || stockLeft != other.stockLeft ||
-        orderedSuit != other.orderedSuit || hands != other.hands || pile != other.pile)
-        return false;
-    if (stockLeft <= 0) return true;
-    return std::equal(stock.begin() + stockPos, stock.begin() + stockPos + stockLeft,
-                      other.stock.begin() + other.stockPos);
+    return counts == other.counts && pileCount == other.pileCount && stockLeft == other.stockLeft &&
+           orderedSuit == other.orderedSuit && hand == other.hand &&
+           std::equal(pile.begin(), pile.begin() + pileCount, other.pile.begin()) &&
+           std::equal(stockToDraw.begin(), stockToDraw.begin() + stockLeft,
+                      other.stockToDraw.begin());
 }
 
 bool RepeatGuard::Repeats(const GameState& s, int seat) {
@@ -48,7 +47,7 @@ bool RepeatGuard::Repeats(const GameState& s, int seat) {
     }
     if (used_ == seen_.size()) seen_.emplace_back();
     Table& now = seen_[used_];
-    Take(s, now);
+    Take(s, seat, now);
     for (size_t i = 0; i < used_; ++i)
         if (seen_[i].SameAs(now)) return true;
     ++used_;

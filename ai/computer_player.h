@@ -36,20 +36,22 @@ class RepeatGuard {
     void Reset() { seat_ = 0; }
 
   private:
-    // The table as it stands: hands, pile, the cards still to draw and the ordered suit, with a
-    // few counts in front that tell most tables apart at a glance. The stock is kept whole, as
-    // cheap to copy as it is, and only its cards from stockPos on count.
+    // The table as the seat of the run meets it: its hand, the pile, the cards still to draw and
+    // the ordered suit, with the counts of every hand, the pile and the stock in front, which
+    // tell most tables apart at a glance. In a run only that seat moves, so the other hands
+    // change only by taking cards (a seven, the king of hearts), which their counts show: they
+    // need not be kept. Of the pile and the stock only the first counted cards are kept.
     struct Table {
         uint64_t counts;
-        std::array<Hand, kSeats + 1> hands;
-        std::array<int32_t, kCardCount> pile;
-        std::array<int32_t, kCardCount + 1> stock;
-        int32_t stockPos;
+        int32_t pileCount;
         int32_t stockLeft;
         int32_t orderedSuit;
+        Hand hand;
+        std::array<int32_t, kCardCount> pile;
+        std::array<int32_t, kCardCount + 1> stockToDraw;
         bool SameAs(const Table& other) const;
     };
-    static void Take(const GameState& state, Table& table);
+    static void Take(const GameState& state, int seat, Table& table);
 
     int seat_ = 0;
     std::vector<Table> seen_;  // the first used_ are this run's; the rest are kept for reuse
