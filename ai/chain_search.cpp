@@ -67,6 +67,7 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     loneNonJacks_ = 0;
     heldSlots_ = 0;
     firstSlots_ = 0;
+    obligingSlots_ = 0;
     obligingIndex_.fill(-1);
     const Cover first(top_, orderedSuit_);
     for (int slot = 0; slot < 16; ++slot) {
@@ -78,10 +79,14 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
             obligingIndex_[slot] = obligingCount_;
             obligingWeight_[obligingCount_] = CardWeight(card);
             obliging_[obligingCount_++] = slot;
+            obligingSlots_ |= 1u << slot;
         } else if (!IsJack(card)) {
             ++loneNonJacks_;
         }
     }
+}
+
+void ChainSearch::PrepareFollowers() {
     for (int i = 0; i < obligingCount_; ++i) {
         const int on = hand_[obliging_[i]];
         const Cover cover(on, chainSuit_);
@@ -185,7 +190,11 @@ int ChainSearch::FindBestFirstCard(const Hand& hand, int top, int orderedSuit, i
 int ChainSearch::ChooseFirst(const Hand& hand, int top, int orderedSuit, int playerCount,
                              RandomSource& coins, int& best) {
     Prepare(hand, top, orderedSuit, playerCount);
-    SolveAll();
+    // Chains longer than one card start only on a card that obliges another move.
+    if ((firstSlots_ & obligingSlots_) != 0) {
+        PrepareFollowers();
+        SolveAll();
+    }
 
     // Only the cards that may start a chain are weighed. Root() is a lookup, cheaper than
     // keeping its answers.
