@@ -27,8 +27,12 @@ Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat, co
 class RepeatGuard {
   public:
     // Whether `seat`, starting a turn, meets a table it met before in its present run; the table
-    // is remembered either way.
-    bool Repeats(const GameState& state, int seat);
+    // is remembered either way, unless this turn is sure to end the run. `moves` are the seat's
+    // legal moves now, which tell that.
+    bool Repeats(const GameState& state, int seat, const MoveList& moves);
+    bool Repeats(const GameState& state, int seat) {
+        return Repeats(state, seat, LegalMoves(state, seat));
+    }
     // The turn went to `seat`: the run of any other seat is over.
     void TurnTo(int seat) {
         if (seat != seat_) seat_ = 0;

@@ -128,16 +128,18 @@ class Playout {
     }
 
     void Turn(int seat) {
-        if (guard_.Repeats(s_, seat)) {
+        MoveList moves = LegalMoves(s_, seat);
+        if (guard_.Repeats(s_, seat, moves)) {
             GiveUpTurn(s_);
             guard_.TurnTo(s_.CurrentPlayer);
             return;
         }
         for (;;) {
-            const Move move = ChooseClassicMove(search_, s_, seat, LegalMoves(s_, seat), coins_);
+            const Move move = ChooseClassicMove(search_, s_, seat, moves, coins_);
             Apply(move);
             if (move.kind != Move::Kind::Draw) return;
             s_.ComputerMayDraw = false;
+            moves = LegalMoves(s_, seat);
         }
     }
 

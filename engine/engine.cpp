@@ -199,7 +199,8 @@ uint64_t Engine::SearchSeed() {
 }
 
 void Engine::ComputerTurn(int seat) {
-    if (guard_.Repeats(s_, seat)) {
+    MoveList moves = LegalMoves(s_, seat);
+    if (guard_.Repeats(s_, seat, moves)) {
         view_.Pause(s_.AnimDelay);
         Events events;
         GiveUpTurn(s_, events);
@@ -208,12 +209,13 @@ void Engine::ComputerTurn(int seat) {
         return;
     }
     for (;;) {
-        const Move move = ChooseComputerMove(seat, LegalMoves(s_, seat));
+        const Move move = ChooseComputerMove(seat, moves);
         if (move.kind != Move::Kind::Lay) {
             view_.Pause(s_.AnimDelay);
             if (move.kind == Move::Kind::Draw) {
                 Apply(move);
                 s_.ComputerMayDraw = false;
+                moves = LegalMoves(s_, seat);
                 continue;
             }
             Apply(move);
