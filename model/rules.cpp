@@ -57,16 +57,28 @@ class Step {
     void OrderSuit(int suit);
     void PassTurn(int advance);
 
+    // Appends an event to the list and hands it back to be filled in at once, before the next
+    // one; nullptr for the look-ahead, which notes nothing. Events are written in their place in
+    // the list: a copy of one just written on the stack would wait for its own bytes to land.
+    Event* Note(Event::Kind kind, int seat = 0, int slot = 0, int card = 0) {
+        if constexpr (kNotes) {
+            Event& e = events_->emplace_back();
+            e.kind = kind;
+            e.seat = Small(seat);
+            e.slot = Small(slot);
+            e.card = Small(card);
+            return &e;
+        } else {
+            return nullptr;
+        }
+    }
+
   private:
     int After(int k) const { return SeatAfter(s_.PlayerCount, s_.CurrentPlayer, k); }
     void RefillStock();
     void ForcedDraws(int count);
     int MoveToPile(int seat, int slot);
     void EndRound(int jackRunLength);
-
-    void Note(const Event& e) {
-        if constexpr (kNotes) events_->push_back(e);
-    }
 
     GameState& s_;
     Events* events_;
@@ -75,7 +87,7 @@ class Step {
 template <bool kNotes>
 void Step<kNotes>::Deal(RandomSource& random) {
     if (!s_.GameRunning()) ClearTable(s_, events_);
-    Note(Event::Of(Event::Kind::NewRound, s_.CurrentPlayer));
+    Note(Event::Kind::NewRound, s_.CurrentPlayer);
     s_.OrderedSuit = 0;
     s_.Pile.fill(0);
     s_.Stock.fill(0);
@@ -89,7 +101,7 @@ void Step<kNotes>::Deal(RandomSource& random) {
         const int seat = After(i % s_.PlayerCount);
         const int slot = s_.HandCount[seat]++;
         s_.Hands[seat][slot] = s_.Stock[i];
-        Note(Event::Of(Event::Kind::CardDealt, seat, slot, s_.Stock[i]));
+        Note(Event::Kind::CardDealt, seat, slot, s_.Stock[i]);
     }
 
     s_.PileCount = 1;
@@ -97,7 +109,7 @@ void Step<kNotes>::Deal(RandomSource& random) {
     s_.StockPos = dealt + 2;
     s_.StockSize = kCardCount;
     s_.phase = Phase::ToMove;
-    Note(Event::Of(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]));
+    Note(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]);
 
     // The up-card acts as if the dealer had laid it, but a jack goes to the dealer's hand and
     // leaves the pile empty for any card.
@@ -111,18 +123,18 @@ void Step<kNotes>::Deal(RandomSource& random) {
         s_.Pile[0] = 0;
         s_.PileCount = 0;
         s_.phase = Phase::MustLay;
-        Note(Event::Of(Event::Kind::UpJackTaken, seat, slot, card));
+        Note(Event::Kind::UpJackTaken, seat, slot, card);
     }
-    Event first = Event::Of(Event::Kind::TurnPassed);
+    int passedOver = 0;
     if (!effect.ordersSuit) {
         ForcedDraws(effect.draws);
         if (!effect.movesAgain) {
             s_.CurrentPlayer = After(effect.advance);
-            first.count = Small(effect.advance - 1);
+            passedOver = effect.advance - 1;
         }
     }
-    first.seat = Small(s_.CurrentPlayer);
-    Note(first);
+    if (Event* first = Note(Event::Kind::TurnPassed, s_.CurrentPlayer))
+        first->count = Small(passedOver);
 }
 
 // The seat after the one that laid (or turned up) a seven or the king of hearts draws.
@@ -135,25 +147,21 @@ void Step<kNotes>::ForcedDraws(int count) {
 
 template <bool kNotes>
 void Step<kNotes>::Draw(int seat, bool forced) {
-    Event drawn = Event::Of(Event::Kind::CardDrawn, seat);
-    drawn.forced = forced;
     if (s_.StockPos == 0 || s_.HandCount[seat] >= kHandSlots) {
-        Note(drawn);
+        if (Event* drawn = Note(Event::Kind::CardDrawn, seat)) drawn->forced = forced;
         return;
     }
     const int slot = s_.SlotOf(seat, 0);
     const int card = s_.Stock[s_.StockPos];
     s_.Hands[seat][slot] = card;
     ++s_.HandCount[seat];
-    drawn.slot = Small(slot);
-    drawn.card = Small(card);
-    Note(drawn);
+    if (Event* drawn = Note(Event::Kind::CardDrawn, seat, slot, card)) drawn->forced = forced;
 
     if (++s_.StockPos <= s_.StockSize) return;
     s_.Stock.fill(0);
     if (s_.PileCount == 1) {
         s_.StockPos = 0;
-        Note(Event::Of(Event::Kind::StockRanOut));
+        Note(Event::Kind::StockRanOut);
         return;
     }
     RefillStock();
@@ -169,9 +177,7 @@ void Step<kNotes>::RefillStock() {
     s_.Pile.fill(0);
     s_.PileCount = 1;
     s_.Pile[0] = top;
-    Event refilled = Event::Of(Event::Kind::StockRefilled);
-    refilled.count = Small(s_.StockSize);
-    Note(refilled);
+    if (Event* refilled = Note(Event::Kind::StockRefilled)) refilled->count = Small(s_.StockSize);
 }
 
 template <bool kNotes>
@@ -185,21 +191,23 @@ int Step<kNotes>::MoveToPile(int seat, int slot) {
 
 template <bool kNotes>
 void Step<kNotes>::Lay(int seat, int slot) {
-    Event laid = Event::Of(Event::Kind::CardLaid, seat, slot, s_.Hands[seat][slot]);
-    laid.onEmptyPile = s_.phase == Phase::MustLay;
-    laid.answersOrder = s_.OrderedSuit > 0;
+    const bool onEmptyPile = s_.phase == Phase::MustLay;
+    const bool answersOrder = s_.OrderedSuit > 0;
     const int card = MoveToPile(seat, slot);
     s_.OrderedSuit = 0;
-    Note(laid);
+    if (Event* laid = Note(Event::Kind::CardLaid, seat, slot, card)) {
+        laid->onEmptyPile = onEmptyPile;
+        laid->answersOrder = answersOrder;
+    }
     // A stock that ran out comes back from the pile as soon as the pile holds more than its top.
-    if (!laid.onEmptyPile && s_.StockPos == 0) RefillStock();
+    if (!onEmptyPile && s_.StockPos == 0) RefillStock();
 
     const CardEffect effect = EffectOf(card, s_.PlayerCount);
     const Hand& hand = s_.Hands[seat];
     if (effect.movesAgain) {
         ForcedDraws(effect.draws);
         s_.phase = Phase::ToMove;
-        Note(Event::Of(Event::Kind::MovesAgain, seat));
+        Note(Event::Kind::MovesAgain, seat);
     } else if (s_.HandCount[seat] == 0 && effect.EndsRoundWhenLast()) {
         EndRound(0);
     } else if (effect.ordersSuit && s_.HandCount[seat] > 0 &&
@@ -209,10 +217,9 @@ void Step<kNotes>::Lay(int seat, int slot) {
         const int jacks = s_.HandCount[seat];
         for (int j = 0; j < kHandSlots; ++j) {
             if (!IsJack(hand[j])) continue;
-            Event follows = Event::Of(Event::Kind::CardLaid, seat, j, hand[j]);
-            follows.automatic = true;
-            MoveToPile(seat, j);
-            Note(follows);
+            const int jack = MoveToPile(seat, j);
+            if (Event* follows = Note(Event::Kind::CardLaid, seat, j, jack))
+                follows->automatic = true;
         }
         EndRound(jacks + 1);
     } else if (effect.ordersSuit) {
@@ -225,9 +232,8 @@ void Step<kNotes>::Lay(int seat, int slot) {
 template <bool kNotes>
 void Step<kNotes>::OrderSuit(int suit) {
     s_.OrderedSuit = suit;
-    Event ordered = Event::Of(Event::Kind::SuitOrdered, s_.CurrentPlayer);
-    ordered.suit = Small(suit);
-    Note(ordered);
+    if (Event* ordered = Note(Event::Kind::SuitOrdered, s_.CurrentPlayer))
+        ordered->suit = Small(suit);
     PassTurn(1);
 }
 
@@ -235,9 +241,8 @@ template <bool kNotes>
 void Step<kNotes>::PassTurn(int advance) {
     s_.CurrentPlayer = After(advance);
     s_.phase = Phase::ToMove;
-    Event passed = Event::Of(Event::Kind::TurnPassed, s_.CurrentPlayer);
-    passed.count = Small(advance - 1);
-    Note(passed);
+    if (Event* passed = Note(Event::Kind::TurnPassed, s_.CurrentPlayer))
+        passed->count = Small(advance - 1);
 }
 
 template <bool kNotes>
@@ -248,16 +253,14 @@ void Step<kNotes>::EndRound(int jackRunLength) {
     s_.Losses = result.losses;
     s_.phase = result.gameOver ? Phase::GameOver : Phase::RoundOver;
 
-    Event scored = Event::Of(Event::Kind::RoundScored, s_.CurrentPlayer);
-    scored.points = result.points;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        scored.letters[seat] = Small(result.losses[seat]);
-    Note(scored);
-    if (!result.gameOver) return;
+    if (Event* scored = Note(Event::Kind::RoundScored, s_.CurrentPlayer)) {
+        scored->points = result.points;
+        for (int seat = 1; seat <= kSeats; ++seat)
+            scored->letters[seat] = Small(result.losses[seat]);
+    }
+    if (!kNotes || !result.gameOver) return;
     const GameResult game = ResultOfGame(s_);
-    Event over = Event::Of(Event::Kind::GameOver, game.winner);
-    over.lost = game.lost;
-    Note(over);
+    if (Event* over = Note(Event::Kind::GameOver, game.winner)) over->lost = game.lost;
 }
 
 }  // namespace
@@ -286,7 +289,7 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
             if (s.phase != Phase::ToMove) return false;
             step.Draw(seat, false);
             s.phase = Phase::Drawn;
-            if constexpr (kNotes) events->push_back(Event::Of(Event::Kind::StockClosed, seat));
+            step.Note(Event::Kind::StockClosed, seat);
             return true;
         case Move::Kind::Pass:
             if (s.phase != Phase::Drawn) return false;
