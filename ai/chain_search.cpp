@@ -69,20 +69,25 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     firstSlots_ = 0;
     obligingSlots_ = 0;
     obligingIndex_.fill(-1);
+    // Without a branch on the cards, which no predictor guesses: bit sets of the slots first.
     const Cover first(top_, orderedSuit_);
+    const uint64_t obligingCards = ObligingCards(playerCount_);
+    const uint64_t obligingOrJack = obligingCards | detail::kValueCards[kJack];
     for (int slot = 0; slot < 16; ++slot) {
         const int card = hand_[slot];
-        if (card == 0) continue;
-        heldSlots_ |= 1u << slot;
+        const uint64_t cardBit =
+            static_cast<unsigned>(card) <= kCardCount ? uint64_t{1} << card : uint64_t{0};
+        const bool held = card != 0;
+        heldSlots_ |= static_cast<uint32_t>(held) << slot;
         firstSlots_ |= static_cast<uint32_t>(first.Fits(card)) << slot;
-        if (CardObligesAnotherMove(card, playerCount_)) {
-            obligingIndex_[slot] = obligingCount_;
-            obligingWeight_[obligingCount_] = CardWeight(card);
-            obliging_[obligingCount_++] = slot;
-            obligingSlots_ |= 1u << slot;
-        } else if (!IsJack(card)) {
-            ++loneNonJacks_;
-        }
+        obligingSlots_ |= static_cast<uint32_t>((obligingCards & cardBit) != 0) << slot;
+        loneNonJacks_ += held && (obligingOrJack & cardBit) == 0;
+    }
+    for (uint32_t slots = obligingSlots_; slots != 0; slots &= slots - 1) {
+        const int slot = __builtin_ctz(slots);
+        obligingIndex_[slot] = obligingCount_;
+        obligingWeight_[obligingCount_] = CardWeight(hand_[slot]);
+        obliging_[obligingCount_++] = slot;
     }
 }
 
@@ -90,20 +95,20 @@ void ChainSearch::PrepareFollowers() {
     for (int i = 0; i < obligingCount_; ++i) {
         const int on = hand_[obliging_[i]];
         const Cover cover(on, chainSuit_);
-        uint32_t follows = 0;
-        uint32_t leaves = 0;
-        int leafBest = 0;
-        int leafBestCount = 0;
+        uint32_t fitting = 0;
         for (uint32_t slots = heldSlots_; slots != 0; slots &= slots - 1) {
             const int slot = __builtin_ctz(slots);
             const int card = hand_[slot];
-            if (card == on || !cover.Fits(card)) continue;
-            if (obligingIndex_[slot] >= 0) {
-                follows |= 1u << obligingIndex_[slot];
-                continue;
-            }
-            leaves |= 1u << slot;
-            const int w = CardWeight(card);
+            fitting |= static_cast<uint32_t>(card != on && cover.Fits(card)) << slot;
+        }
+        uint32_t follows = 0;
+        for (uint32_t slots = fitting & obligingSlots_; slots != 0; slots &= slots - 1)
+            follows |= 1u << obligingIndex_[__builtin_ctz(slots)];
+        const uint32_t leaves = fitting & ~obligingSlots_;
+        int leafBest = 0;
+        int leafBestCount = 0;
+        for (uint32_t slots = leaves; slots != 0; slots &= slots - 1) {
+            const int w = CardWeight(hand_[__builtin_ctz(slots)]);
             if (w > leafBest) {
                 leafBest = w;
                 leafBestCount = 1;

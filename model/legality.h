@@ -64,23 +64,27 @@ constexpr bool ObligesAnotherMove(int suit, int value, int playerCount) {
            (value == 6 && playerCount == 2) || (value == 8 && playerCount == 3);
 }
 namespace detail {
-// By player count 0..4: the cards that oblige another move (bit c for card c).
-constexpr std::array<uint64_t, kSeats + 1> MakeObligingCards() {
-    std::array<uint64_t, kSeats + 1> cards{};
-    for (int players = 0; players <= kSeats; ++players)
-        for (int card = 1; card <= kCardCount; ++card)
-            if (ObligesAnotherMove(CardSuit(card), CardValue(card), players))
-                cards[players] |= uint64_t{1} << card;
+constexpr uint64_t MakeObligingCards(int playerCount) {
+    uint64_t cards = 0;
+    for (int card = 1; card <= kCardCount; ++card)
+        if (ObligesAnotherMove(CardSuit(card), CardValue(card), playerCount))
+            cards |= uint64_t{1} << card;
     return cards;
 }
-inline constexpr std::array<uint64_t, kSeats + 1> kObligingCards = MakeObligingCards();
+// By player count 0..4.
+inline constexpr std::array<uint64_t, kSeats + 1> kObligingCards = {
+    MakeObligingCards(0), MakeObligingCards(1), MakeObligingCards(2), MakeObligingCards(3),
+    MakeObligingCards(4)};
 }  // namespace detail
 
+// The cards that oblige another move with `playerCount` players (bit c for card c).
+constexpr uint64_t ObligingCards(int playerCount) {
+    return static_cast<unsigned>(playerCount) <= kSeats ? detail::kObligingCards[playerCount]
+                                                        : detail::MakeObligingCards(playerCount);
+}
+
 constexpr bool CardObligesAnotherMove(int card, int playerCount) {
-    if (static_cast<unsigned>(playerCount) > kSeats)
-        return ObligesAnotherMove(CardSuit(card), CardValue(card), playerCount);
-    return static_cast<unsigned>(card) <= kCardCount &&
-           (detail::kObligingCards[playerCount] >> card & 1u);
+    return static_cast<unsigned>(card) <= kCardCount && (ObligingCards(playerCount) >> card & 1u);
 }
 
 // What a card does once it lies on the pile, whether laid or turned up by the deal.
