@@ -63,32 +63,37 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     chainSuit_ = top == kAnyTop ? -1 : orderedSuit;
     playerCount_ = playerCount;
 
-    obligingCount_ = 0;
-    loneNonJacks_ = 0;
-    heldSlots_ = 0;
-    firstSlots_ = 0;
-    obligingSlots_ = 0;
     obligingIndex_.fill(-1);
-    // Without a branch on the cards, which no predictor guesses: bit sets of the slots first.
+    // Without a branch on the cards, which no predictor guesses: bit sets of the slots first,
+    // gathered in locals (members would be written back and read again for every card).
     const Cover first(top_, orderedSuit_);
     const uint64_t obligingCards = ObligingCards(playerCount_);
     const uint64_t obligingOrJack = obligingCards | detail::kValueCards[kJack];
+    uint32_t held = 0;
+    uint32_t firsts = 0;
+    uint32_t obliging = 0;
+    int loneNonJacks = 0;
     for (int slot = 0; slot < 16; ++slot) {
         const int card = hand_[slot];
         const uint64_t cardBit =
             static_cast<unsigned>(card) <= kCardCount ? uint64_t{1} << card : uint64_t{0};
-        const bool held = card != 0;
-        heldSlots_ |= static_cast<uint32_t>(held) << slot;
-        firstSlots_ |= static_cast<uint32_t>(first.Fits(card)) << slot;
-        obligingSlots_ |= static_cast<uint32_t>((obligingCards & cardBit) != 0) << slot;
-        loneNonJacks_ += held && (obligingOrJack & cardBit) == 0;
+        held |= static_cast<uint32_t>(card != 0) << slot;
+        firsts |= static_cast<uint32_t>(first.Fits(card)) << slot;
+        obliging |= static_cast<uint32_t>((obligingCards & cardBit) != 0) << slot;
+        loneNonJacks += card != 0 && (obligingOrJack & cardBit) == 0;
     }
-    for (uint32_t slots = obligingSlots_; slots != 0; slots &= slots - 1) {
+    heldSlots_ = held;
+    firstSlots_ = firsts;
+    obligingSlots_ = obliging;
+    loneNonJacks_ = loneNonJacks;
+    int count = 0;
+    for (uint32_t slots = obliging; slots != 0; slots &= slots - 1) {
         const int slot = __builtin_ctz(slots);
-        obligingIndex_[slot] = obligingCount_;
-        obligingWeight_[obligingCount_] = CardWeight(hand_[slot]);
-        obliging_[obligingCount_++] = slot;
+        obligingIndex_[slot] = count;
+        obligingWeight_[count] = CardWeight(hand_[slot]);
+        obliging_[count++] = slot;
     }
+    obligingCount_ = count;
 }
 
 void ChainSearch::PrepareFollowers() {
