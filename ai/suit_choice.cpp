@@ -5,9 +5,9 @@
 namespace lumo {
 
 int ChooseSuit(const Hand& hand, RandomSource& coins) {
-    int counts[5] = {};
+    int counts[5] = {};  // by suit; [0] gathers the empty slots, without a branch on them
     for (int card : hand)
-        if (CardSuit(card) != 0 && !IsJack(card)) ++counts[CardSuit(card)];
+        counts[CardSuit(card)] += !IsJack(card);
     int best = 0;
     int suit = 0;
     for (int s = 1; s <= 4; ++s) {
