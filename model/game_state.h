@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,9 +80,11 @@ struct GameState {
     int NextStockCard() const { return StockPos == 0 ? 0 : Stock[StockPos]; }
     // The slot of `seat`'s hand that holds `card` (0: the first empty slot), or -1.
     int SlotOf(int seat, int card) const {
+        // Every slot, without a branch on the cards, which no predictor guesses.
+        uint32_t found = 0;
         for (int slot = 0; slot < kHandSlots; ++slot)
-            if (Hands[seat][slot] == card) return slot;
-        return -1;
+            found |= static_cast<uint32_t>(Hands[seat][slot] == card) << slot;
+        return found == 0 ? -1 : std::countr_zero(found);
     }
     bool RoundRunning() const { return IsRoundRunning(phase); }
     bool GameRunning() const { return IsGameRunning(phase); }
