@@ -1,7 +1,6 @@
 #include "ai/computer_player.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace lumo {
 
@@ -41,37 +40,35 @@ bool RepeatGuard::Table::SameAs(const Table& other) const {
                       other.stockToDraw.begin());
 }
 
-namespace {
-
-// Whether the seat to move can still hold the turn once this one is over. Only a card that
-// obliges another move keeps it, laid now: one of the cards that fit, or the card it would draw
-// first (a draw leaves the top and the ordered suit as they are).
-bool MayMoveAgain(const GameState& s, const Hand& hand, const MoveList& moves) {
-    for (uint32_t slots = moves.cardSlots; slots != 0; slots &= slots - 1)
-        if (CardObligesAnotherMove(hand[std::countr_zero(slots)], s.PlayerCount)) return true;
-    const int drawn = s.NextStockCard();
-    return moves.draw && CardObligesAnotherMove(drawn, s.PlayerCount) &&
-           CanCover(drawn, TopForPlay(s), s.OrderedSuit);
-}
-
-}  // namespace
-
-// A table is kept only for a turn that may go on with the same seat: after any other turn the
-// run is over, and nobody compares with it.
-bool RepeatGuard::Repeats(const GameState& s, int seat, const MoveList& moves) {
+bool RepeatGuard::Repeats(const GameState& s, int seat) {
     if (seat_ != seat) {
         seat_ = seat;
         used_ = 0;
     }
-    const bool keep = MayMoveAgain(s, s.Hands[seat], moves);
-    if (used_ == 0 && !keep) return false;
+    turnStart_ = TurnStart::NotTaken;
+    if (used_ == 0) return false;
     if (used_ == seen_.size()) seen_.emplace_back();
     Table& now = seen_[used_];
     Take(s, seat, now);
+    turnStart_ = TurnStart::Taken;
     for (size_t i = 0; i < used_; ++i)
         if (seen_[i].SameAs(now)) return true;
-    if (keep) ++used_;
     return false;
+}
+
+void RepeatGuard::BeforeMove(const GameState& s, int seat, const Move& move) {
+    if (turnStart_ == TurnStart::Passed) return;
+    const bool mayKeepTurn =
+        move.kind == Move::Kind::Draw ||
+        (move.kind == Move::Kind::Lay && CardObligesAnotherMove(move.card, s.PlayerCount));
+    if (mayKeepTurn) {
+        if (turnStart_ == TurnStart::NotTaken) {
+            if (used_ == seen_.size()) seen_.emplace_back();
+            Take(s, seat, seen_[used_]);
+        }
+        ++used_;
+    }
+    turnStart_ = TurnStart::Passed;
 }
 
 }  // namespace lumo

@@ -26,18 +26,21 @@ Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat, co
 // gives up its turn.
 class RepeatGuard {
   public:
-    // Whether `seat`, starting a turn, meets a table it met before in its present run; the table
-    // is remembered either way, unless this turn is sure to end the run. `moves` are the seat's
-    // legal moves now, which tell that.
-    bool Repeats(const GameState& state, int seat, const MoveList& moves);
-    bool Repeats(const GameState& state, int seat) {
-        return Repeats(state, seat, LegalMoves(state, seat));
-    }
+    // Whether `seat`, starting a turn, meets a table it met before in its present run.
+    bool Repeats(const GameState& state, int seat);
+    // Before each move of that turn (`state` as the move finds it): the table the turn started
+    // with is remembered at its first move that may keep the turn at the seat — a draw, or a
+    // card that obliges another move. After a turn without one the run is over, and nobody
+    // compares with its table.
+    void BeforeMove(const GameState& state, int seat, const Move& move);
     // The turn went to `seat`: the run of any other seat is over.
     void TurnTo(int seat) {
-        if (seat != seat_) seat_ = 0;
+        if (seat != seat_) Reset();
     }
-    void Reset() { seat_ = 0; }
+    void Reset() {
+        seat_ = 0;
+        turnStart_ = TurnStart::Passed;
+    }
 
   private:
     // The table as the seat of the run meets it: its hand, the pile, the cards still to draw and
@@ -57,9 +60,14 @@ class RepeatGuard {
     };
     static void Take(const GameState& state, int seat, Table& table);
 
+    // Where the turn that Repeats() looked at stands: its table not taken yet, taken into
+    // seen_[used_] (for the comparison), or remembered or let go at its first move.
+    enum class TurnStart : uint8_t { NotTaken, Taken, Passed };
+
     int seat_ = 0;
     std::vector<Table> seen_;  // the first used_ are this run's; the rest are kept for reuse
     size_t used_ = 0;
+    TurnStart turnStart_ = TurnStart::Passed;
 };
 
 }  // namespace lumo

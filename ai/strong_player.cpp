@@ -128,18 +128,17 @@ class Playout {
     }
 
     void Turn(int seat) {
-        MoveList moves = LegalMoves(s_, seat);
-        if (guard_.Repeats(s_, seat, moves)) {
+        if (guard_.Repeats(s_, seat)) {
             GiveUpTurn(s_);
             guard_.TurnTo(s_.CurrentPlayer);
             return;
         }
         for (;;) {
-            const Move move = ChooseClassicMove(search_, s_, seat, moves, coins_);
+            const Move move = ChooseClassicMove(search_, s_, seat, LegalMoves(s_, seat), coins_);
+            guard_.BeforeMove(s_, seat, move);
             Apply(move);
             if (move.kind != Move::Kind::Draw) return;
             s_.ComputerMayDraw = false;
-            moves = LegalMoves(s_, seat);
         }
     }
 

@@ -199,8 +199,7 @@ uint64_t Engine::SearchSeed() {
 }
 
 void Engine::ComputerTurn(int seat) {
-    MoveList moves = LegalMoves(s_, seat);
-    if (guard_.Repeats(s_, seat, moves)) {
+    if (guard_.Repeats(s_, seat)) {
         view_.Pause(s_.AnimDelay);
         Events events;
         GiveUpTurn(s_, events);
@@ -209,13 +208,13 @@ void Engine::ComputerTurn(int seat) {
         return;
     }
     for (;;) {
-        const Move move = ChooseComputerMove(seat, moves);
+        const Move move = ChooseComputerMove(seat, LegalMoves(s_, seat));
+        guard_.BeforeMove(s_, seat, move);
         if (move.kind != Move::Kind::Lay) {
             view_.Pause(s_.AnimDelay);
             if (move.kind == Move::Kind::Draw) {
                 Apply(move);
                 s_.ComputerMayDraw = false;
-                moves = LegalMoves(s_, seat);
                 continue;
             }
             Apply(move);
