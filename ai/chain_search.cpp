@@ -68,8 +68,8 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     // gathered in locals (members would be written back and read again for every card).
     const Cover first(top_, orderedSuit_);
     const uint64_t obligingCards = ObligingCards(playerCount_);
-    const uint64_t obligingOrJack = obligingCards | detail::kValueCards[kJack];
-    uint32_t held = 0;
+    // Bit 0 stands for an empty slot, which holds no lone card either.
+    const uint64_t notLone = obligingCards | detail::kValueCards[kJack] | uint64_t{1};
     uint32_t firsts = 0;
     uint32_t obliging = 0;
     int loneNonJacks = 0;
@@ -77,12 +77,10 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
         const int card = hand_[slot];
         const uint64_t cardBit =
             static_cast<unsigned>(card) <= kCardCount ? uint64_t{1} << card : uint64_t{0};
-        held |= static_cast<uint32_t>(card != 0) << slot;
         firsts |= static_cast<uint32_t>(first.Fits(card)) << slot;
         obliging |= static_cast<uint32_t>((obligingCards & cardBit) != 0) << slot;
-        loneNonJacks += card != 0 && (obligingOrJack & cardBit) == 0;
+        loneNonJacks += (notLone & cardBit) == 0;
     }
-    heldSlots_ = held;
     firstSlots_ = firsts;
     obligingSlots_ = obliging;
     loneNonJacks_ = loneNonJacks;
@@ -100,11 +98,10 @@ void ChainSearch::PrepareFollowers() {
     for (int i = 0; i < obligingCount_; ++i) {
         const int on = hand_[obliging_[i]];
         const Cover cover(on, chainSuit_);
-        uint32_t fitting = 0;
-        for (uint32_t slots = heldSlots_; slots != 0; slots &= slots - 1) {
-            const int slot = __builtin_ctz(slots);
+        uint32_t fitting = 0;  // every slot, without a branch: an empty one fits nothing
+        for (int slot = 0; slot < 16; ++slot) {
             const int card = hand_[slot];
-            fitting |= static_cast<uint32_t>(card != on && cover.Fits(card)) << slot;
+            fitting |= static_cast<uint32_t>(cover.Fits(card) & (card != on)) << slot;
         }
         uint32_t follows = 0;
         for (uint32_t slots = fitting & obligingSlots_; slots != 0; slots &= slots - 1)

@@ -74,7 +74,6 @@ class ChainSearch {
     std::array<int, 16> obligingWeight_{};  // weight of each
     std::array<int, 16> obligingIndex_{};   // by slot: index, or -1
     int obligingCount_ = 0;
-    uint32_t heldSlots_ = 0;                // bit k: slot k holds a card
     uint32_t firstSlots_ = 0;               // bit k: the card in slot k may start a chain
     uint32_t obligingSlots_ = 0;            // bit k: the card in slot k obliges another move
     std::array<uint32_t, 16> follows_{};    // by obliging index: obliging cards that may follow
