@@ -100,7 +100,8 @@ struct CardEffect {
     bool EndsRoundWhenLast() const { return !movesAgain && advance == 1; }
 };
 
-constexpr CardEffect EffectOf(int card, int playerCount) {
+namespace detail {
+constexpr CardEffect WorkOutEffect(int card, int playerCount) {
     CardEffect effect;
     const int v = CardValue(card);
     if (CardObligesAnotherMove(card, playerCount)) {
@@ -116,6 +117,23 @@ constexpr CardEffect EffectOf(int card, int playerCount) {
         effect.ordersSuit = true;
     }
     return effect;
+}
+// By player count 0..4 and card 0..36, looked up on every card laid without a branch on it.
+using EffectTable = std::array<std::array<CardEffect, kCardCount + 1>, kSeats + 1>;
+constexpr EffectTable MakeEffects() {
+    EffectTable effects{};
+    for (int players = 0; players <= kSeats; ++players)
+        for (int card = 0; card <= kCardCount; ++card)
+            effects[players][card] = WorkOutEffect(card, players);
+    return effects;
+}
+inline constexpr EffectTable kEffects = MakeEffects();
+}  // namespace detail
+
+constexpr CardEffect EffectOf(int card, int playerCount) {
+    if (static_cast<unsigned>(card) <= kCardCount && static_cast<unsigned>(playerCount) <= kSeats)
+        return detail::kEffects[playerCount][card];
+    return detail::WorkOutEffect(card, playerCount);
 }
 
 // The moves open to a seat: the hand cards it may lay, a draw from the stock, a pass. Only the
