@@ -102,7 +102,10 @@ constexpr bool IsSeatInPlay(int playerCount, int seat) {
 // seats 1 and 3 and take turns.
 constexpr int SeatAfter(int playerCount, int current, int k) {
     if (playerCount == 2) return k % 2 == 0 ? current : (current == 1 ? 3 : 1);
-    return (current - 1 + k) % playerCount + 1;
+    // Within two rounds of the table (every move of the game) without a division.
+    const int i = current - 1 + k;
+    if (i >= 0 && i < 2 * playerCount) return (i < playerCount ? i : i - playerCount) + 1;
+    return i % playerCount + 1;
 }
 
 // What is wrong with where the cards lie, or an empty string: the seat to move in play, pile and

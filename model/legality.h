@@ -29,6 +29,17 @@ constexpr std::array<uint64_t, kAce + 1> MakeValueCards() {
 }
 inline constexpr std::array<uint64_t, 5> kSuitCards = MakeSuitCards();
 inline constexpr std::array<uint64_t, kAce + 1> kValueCards = MakeValueCards();
+// By top card 0..36 (0: none) with no suit ordered: the cards that may go on it.
+constexpr uint64_t CoveringCards(int top) {
+    return kValueCards[kJack] | kSuitCards[CardSuit(top)] | kValueCards[CardValue(top)];
+}
+constexpr std::array<uint64_t, kCardCount + 1> MakeCoveringCards() {
+    std::array<uint64_t, kCardCount + 1> cards{};
+    for (int top = 0; top <= kCardCount; ++top)
+        cards[top] = CoveringCards(top);
+    return cards;
+}
+inline constexpr std::array<uint64_t, kCardCount + 1> kCoveringCards = MakeCoveringCards();
 }  // namespace detail
 
 // What a card must be to go on a top card (kAnyTop for an empty pile) while orderedSuit (<= 0:
@@ -47,7 +58,7 @@ class Cover {
         if (top == kAnyTop) return kAllCards;
         const uint64_t jacks = kValueCards[kJack];
         if (orderedSuit > 0) return jacks | (orderedSuit <= 4 ? kSuitCards[orderedSuit] : 0);
-        return jacks | kSuitCards[CardSuit(top)] | kValueCards[CardValue(top)];
+        return static_cast<unsigned>(top) <= kCardCount ? kCoveringCards[top] : CoveringCards(top);
     }
 
     uint64_t fits_;
