@@ -9,15 +9,6 @@ void BeginComputerTurn(GameState& s) {
     if (s.phase == Phase::Drawn) s.phase = Phase::ToMove;
 }
 
-Move ChooseClassicMove(ChainSearch& search, const GameState& s, int seat, const MoveList& moves,
-                       RandomSource& coins) {
-    if (!moves.AnyCard()) return moves.draw ? Move::Draw() : Move::Pass();
-    // One card that fits is the whole choice: the search would weigh it alone and toss no coin.
-    if (moves.OneCard()) return Move::Lay(s.Hands[seat][moves.FirstSlot()]);
-    return Move::Lay(search.FindBestFirstCard(s.Hands[seat], TopForPlay(s), s.OrderedSuit,
-                                              s.PlayerCount, coins));
-}
-
 void RepeatGuard::Take(const GameState& s, int seat, Table& table) {
     table.pileCount = std::clamp(s.PileCount, 0, kCardCount);
     table.stockLeft = std::max(s.StockLeft(), 0);

@@ -17,8 +17,16 @@ namespace lumo {
 void BeginComputerTurn(GameState& state);
 
 // Draws or passes only when no card fits, and then lays the first card of the heaviest chain.
-Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat, const MoveList& moves,
-                       RandomSource& coins);
+// Inline: asked on every turn of every play-out, and a move handed back from a call is put
+// together in memory and read back at once, which stalls.
+inline Move ChooseClassicMove(ChainSearch& search, const GameState& s, int seat,
+                              const MoveList& moves, RandomSource& coins) {
+    if (!moves.AnyCard()) return moves.draw ? Move::Draw() : Move::Pass();
+    // One card that fits is the whole choice: the search would weigh it alone and toss no coin.
+    if (moves.OneCard()) return Move::Lay(s.Hands[seat][moves.FirstSlot()]);
+    return Move::Lay(search.FindBestFirstCard(s.Hands[seat], TopForPlay(s), s.OrderedSuit,
+                                              s.PlayerCount, coins));
+}
 
 // Cards that cover each other and oblige another move without making anybody draw (aces; sixes
 // with two players, eights with three) can let a seat lay, draw back from the refilled stock and
