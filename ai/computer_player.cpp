@@ -19,16 +19,17 @@ void RepeatGuard::Take(const GameState& s, int seat, Table& table) {
     table.counts = counts;
     table.orderedSuit = s.OrderedSuit;
     table.hand = s.Hands[seat];
-    std::copy_n(s.Pile.begin(), table.pileCount, table.pile.begin());
-    std::copy_n(s.Stock.begin() + s.StockPos, table.stockLeft, table.stockToDraw.begin());
+    table.pile = s.Pile;
+    table.stock = s.Stock;
+    table.stockPos = table.stockLeft > 0 ? s.StockPos : 0;
 }
 
 bool RepeatGuard::Table::SameAs(const Table& other) const {
     return counts == other.counts && pileCount == other.pileCount && stockLeft == other.stockLeft &&
            orderedSuit == other.orderedSuit && hand == other.hand &&
            std::equal(pile.begin(), pile.begin() + pileCount, other.pile.begin()) &&
-           std::equal(stockToDraw.begin(), stockToDraw.begin() + stockLeft,
-                      other.stockToDraw.begin());
+           std::equal(stock.begin() + stockPos, stock.begin() + stockPos + stockLeft,
+                      other.stock.begin() + other.stockPos);
 }
 
 bool RepeatGuard::Repeats(const GameState& s, int seat) {

@@ -55,15 +55,18 @@ class RepeatGuard {
     // the ordered suit, with the counts of every hand, the pile and the stock in front, which
     // tell most tables apart at a glance. In a run only that seat moves, so the other hands
     // change only by taking cards (a seven, the king of hearts), which their counts show: they
-    // need not be kept. Of the pile and the stock only the first counted cards are kept.
+    // need not be kept. The pile and the stock are copied whole, a copy of a fixed size being the
+    // cheapest, and only their counted cards are compared: the pile's first pileCount, the stock's
+    // stockLeft from stockPos on.
     struct Table {
         uint64_t counts;
         int32_t pileCount;
+        int32_t stockPos;
         int32_t stockLeft;
         int32_t orderedSuit;
         Hand hand;
         std::array<int32_t, kCardCount> pile;
-        std::array<int32_t, kCardCount + 1> stockToDraw;
+        std::array<int32_t, kCardCount + 1> stock;
         bool SameAs(const Table& other) const;
     };
     static void Take(const GameState& state, int seat, Table& table);
