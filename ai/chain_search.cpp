@@ -27,6 +27,11 @@ constexpr std::array<int8_t, kCardCount + 1> kWeights = MakeWeights();
 
 constexpr uint32_t kCountMask = 0xFFFF;
 
+// The highest bit set in a mask that is not 0.
+int Highest(uint32_t mask) {
+    return 31 - __builtin_clz(mask);
+}
+
 constexpr uint32_t Pack(int best, uint32_t count) {
     return (uint32_t(best) << 16) | (count > kCountMask ? kCountMask : count);
 }
@@ -58,47 +63,65 @@ void ChainSearch::Prepare(const Hand& hand, int top, int orderedSuit, int player
     chainSuit_ = top == kAnyTop ? -1 : orderedSuit;
     playerCount_ = playerCount;
 
-    obligingCount_ = 0;
-    loneNonJacks_ = 0;
     obligingIndex_.fill(-1);
-    std::array<int, 16> held{};  // the slots that hold a card
-    int heldCount = 0;
+    // Without a branch on the cards, which no predictor guesses: bit sets of the slots first,
+    // gathered in locals (members would be written back and read again for every card).
+    const Cover first(top_, orderedSuit_);
+    const uint64_t obligingCards = ObligingCards(playerCount_);
+    // Bit 0 stands for an empty slot, which holds no lone card either.
+    const uint64_t notLone = obligingCards | detail::kValueCards[kJack] | uint64_t{1};
+    uint32_t firsts = 0;
+    uint32_t obliging = 0;
+    int loneNonJacks = 0;
     for (int slot = 0; slot < 16; ++slot) {
         const int card = hand_[slot];
-        if (card == 0) continue;
-        held[heldCount++] = slot;
-        if (CardObligesAnotherMove(card, playerCount_)) {
-            obligingIndex_[slot] = obligingCount_;
-            obligingWeight_[obligingCount_] = CardWeight(card);
-            obliging_[obligingCount_++] = slot;
-        } else if (!IsJack(card)) {
-            ++loneNonJacks_;
-        }
+        const uint64_t cardBit =
+            static_cast<unsigned>(card) <= kCardCount ? uint64_t{1} << card : uint64_t{0};
+        firsts |= static_cast<uint32_t>(first.Fits(card)) << slot;
+        obliging |= static_cast<uint32_t>((obligingCards & cardBit) != 0) << slot;
+        loneNonJacks += (notLone & cardBit) == 0;
     }
+    firstSlots_ = firsts;
+    obligingSlots_ = obliging;
+    loneNonJacks_ = loneNonJacks;
+    int count = 0;
+    for (uint32_t slots = obliging; slots != 0; slots &= slots - 1) {
+        const int slot = __builtin_ctz(slots);
+        obligingIndex_[slot] = count;
+        obligingWeight_[count] = CardWeight(hand_[slot]);
+        obliging_[count++] = slot;
+    }
+    obligingCount_ = count;
+}
+
+void ChainSearch::PrepareFollowers() {
     for (int i = 0; i < obligingCount_; ++i) {
         const int on = hand_[obliging_[i]];
         const Cover cover(on, chainSuit_);
-        follows_[i] = 0;
-        leafSlots_[i] = 0;
-        leafBest_[i] = 0;
-        leafBestCount_[i] = 0;
-        for (int h = 0; h < heldCount; ++h) {
-            const int slot = held[h];
+        uint32_t fitting = 0;  // every slot, without a branch: an empty one fits nothing
+        for (int slot = 0; slot < 16; ++slot) {
             const int card = hand_[slot];
-            if (card == on || !cover.Fits(card)) continue;
-            if (obligingIndex_[slot] >= 0) {
-                follows_[i] |= 1u << obligingIndex_[slot];
-                continue;
-            }
-            leafSlots_[i] |= 1u << slot;
-            const int w = CardWeight(card);
-            if (w > leafBest_[i]) {
-                leafBest_[i] = w;
-                leafBestCount_[i] = 1;
-            } else if (w == leafBest_[i]) {
-                ++leafBestCount_[i];
+            fitting |= static_cast<uint32_t>(cover.Fits(card) & (card != on)) << slot;
+        }
+        uint32_t follows = 0;
+        for (uint32_t slots = fitting & obligingSlots_; slots != 0; slots &= slots - 1)
+            follows |= 1u << obligingIndex_[__builtin_ctz(slots)];
+        const uint32_t leaves = fitting & ~obligingSlots_;
+        int leafBest = 0;
+        int leafBestCount = 0;
+        for (uint32_t slots = leaves; slots != 0; slots &= slots - 1) {
+            const int w = CardWeight(hand_[__builtin_ctz(slots)]);
+            if (w > leafBest) {
+                leafBest = w;
+                leafBestCount = 1;
+            } else if (w == leafBest) {
+                ++leafBestCount;
             }
         }
+        follows_[i] = follows;
+        leafSlots_[i] = leaves;
+        leafBest_[i] = leafBest;
+        leafBestCount_[i] = leafBestCount;
     }
 }
 
@@ -120,7 +143,7 @@ void ChainSearch::SolveAll() {
     if (reach_.size() < size_t{all} + 1) reach_.resize(size_t{all} + 1);
     std::fill(reach_.begin(), reach_.begin() + all + 1, uint16_t{0});
     for (int i = 0; i < n; ++i)
-        if (CanCover(hand_[obliging_[i]], top_, orderedSuit_)) reach_[1u << i] = uint16_t(1u << i);
+        if (firstSlots_ >> obliging_[i] & 1u) reach_[1u << i] = uint16_t(1u << i);
     for (uint32_t used = 1; used < all; ++used) {
         uint32_t nexts = 0;
         for (uint32_t lasts = reach_[used]; lasts != 0; lasts &= lasts - 1)
@@ -174,37 +197,36 @@ int ChainSearch::FindBestFirstCard(const Hand& hand, int top, int orderedSuit, i
 int ChainSearch::ChooseFirst(const Hand& hand, int top, int orderedSuit, int playerCount,
                              RandomSource& coins, int& best) {
     Prepare(hand, top, orderedSuit, playerCount);
-    SolveAll();
+    // Chains longer than one card start only on a card that obliges another move.
+    if ((firstSlots_ & obligingSlots_) != 0) {
+        PrepareFollowers();
+        SolveAll();
+    }
 
-    std::array<Outcome, 16> roots{};
+    // Only the cards that may start a chain are weighed. Root() is a lookup, cheaper than
+    // keeping its answers.
     best = 0;
-    const Cover cover(top_, orderedSuit_);
-    for (int slot = 0; slot < 16; ++slot) {
-        const int card = hand_[slot];
-        if (card == 0 || !cover.Fits(card)) continue;
-        roots[slot] = Root(slot);
-        if (roots[slot].best > best) best = roots[slot].best;
+    for (uint32_t slots = firstSlots_; slots != 0; slots &= slots - 1)
+        best = std::max(best, Root(__builtin_ctz(slots)).best);
+    uint32_t heaviest = 0;  // the first cards of the heaviest chains
+    for (uint32_t slots = firstSlots_; slots != 0; slots &= slots - 1) {
+        const int slot = __builtin_ctz(slots);
+        if (Root(slot).best == best) heaviest |= 1u << slot;
     }
+    if (heaviest == 0) return -1;
 
-    int chosen = -1;
-    if (best >= kChainWorth) {
-        // The search stops at the first chain worth 1000 in search order; nothing displaces it.
-        for (int slot = 0; slot < 16 && chosen < 0; ++slot)
-            if (roots[slot].count > 0 && roots[slot].best == best) chosen = slot;
-    } else {
-        // The heaviest chains, in search order, are grouped by their first card. Going back from
-        // the last one, each takes the choice when its own coin shows 1; the first takes it when
-        // no later coin did.
-        int firstGroup = -1;
-        for (int slot = 0; slot < 16 && firstGroup < 0; ++slot)
-            if (roots[slot].count > 0 && roots[slot].best == best) firstGroup = slot;
-        for (int slot = 15; slot > firstGroup && chosen < 0; --slot)
-            if (roots[slot].count > 0 && roots[slot].best == best &&
-                coins.AnyCoinShowsOne(roots[slot].count))
-                chosen = slot;
-        if (chosen < 0) chosen = firstGroup;
+    // The search stops at the first chain worth 1000 in search order; nothing displaces it.
+    const int firstGroup = __builtin_ctz(heaviest);
+    if (best >= kChainWorth) return firstGroup;
+    // The heaviest chains, in search order, are grouped by their first card. Going back from the
+    // last one, each takes the choice when its own coin shows 1; the first takes it when no later
+    // coin did.
+    for (uint32_t later = heaviest & (heaviest - 1); later != 0;) {
+        const int slot = Highest(later);
+        later &= ~(1u << slot);
+        if (coins.AnyCoinShowsOne(Root(slot).count)) return slot;
     }
-    return chosen;
+    return firstGroup;
 }
 
 ChainSearch::Outcome ChainSearch::Root(int slot) const {

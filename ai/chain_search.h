@@ -51,7 +51,10 @@ class ChainSearch {
     // The slot of the chosen first card (-1: none) and the weight of its chain in `best`.
     int ChooseFirst(const Hand& hand, int top, int orderedSuit, int playerCount,
                     RandomSource& coins, int& best);
+    // What the hand holds, and which cards may start a chain.
     void Prepare(const Hand& hand, int top, int orderedSuit, int playerCount);
+    // Which cards may follow each card that obliges another move.
+    void PrepareFollowers();
     void SolveAll();
     Outcome Root(int slot) const;
     int LeafWeight(uint32_t used, int slot, int weight) const;
@@ -71,6 +74,8 @@ class ChainSearch {
     std::array<int, 16> obligingWeight_{};  // weight of each
     std::array<int, 16> obligingIndex_{};   // by slot: index, or -1
     int obligingCount_ = 0;
+    uint32_t firstSlots_ = 0;               // bit k: the card in slot k may start a chain
+    uint32_t obligingSlots_ = 0;            // bit k: the card in slot k obliges another move
     std::array<uint32_t, 16> follows_{};    // by obliging index: obliging cards that may follow
     std::array<uint32_t, 16> leafSlots_{};  // by obliging index: other cards that may follow
     std::array<int, 16> leafBest_{};        // by obliging index: heaviest such card

@@ -9,27 +9,27 @@ void BeginComputerTurn(GameState& s) {
     if (s.phase == Phase::Drawn) s.phase = Phase::ToMove;
 }
 
-Move ChooseClassicMove(ChainSearch& search, const GameState& s, int seat, const MoveList& moves,
-                       RandomSource& coins) {
-    if (!moves.AnyCard()) return moves.draw ? Move::Draw() : Move::Pass();
-    // One card that fits is the whole choice: the search would weigh it alone and toss no coin.
-    if (moves.CardCount() == 1) return Move::Lay(s.Hands[seat][moves.FirstSlot()]);
-    return Move::Lay(search.FindBestFirstCard(s.Hands[seat], TopForPlay(s), s.OrderedSuit,
-                                              s.PlayerCount, coins));
+void RepeatGuard::Take(const GameState& s, int seat, Table& table) {
+    table.pileCount = std::clamp(s.PileCount, 0, kCardCount);
+    table.stockLeft = std::max(s.StockLeft(), 0);
+    uint64_t counts =
+        static_cast<uint64_t>(table.pileCount) << 8 | static_cast<uint64_t>(table.stockLeft);
+    for (int other = 1; other <= kSeats; ++other)
+        counts = counts << 5 | static_cast<uint64_t>(s.HandCount[other]);
+    table.counts = counts;
+    table.orderedSuit = s.OrderedSuit;
+    table.hand = s.Hands[seat];
+    table.pile = s.Pile;
+    table.stock = s.Stock;
+    table.stockPos = table.stockLeft > 0 ? s.StockPos : 0;
 }
 
-void RepeatGuard::Take(const GameState& s, Table& table) {
-    uint64_t counts =
-        static_cast<uint64_t>(s.PileCount) << 8 | static_cast<uint64_t>(s.StockLeft());
-    for (int seat = 1; seat <= kSeats; ++seat)
-        counts = counts << 5 | static_cast<uint64_t>(s.HandCount[seat]);
-    table.counts = counts;
-    table.hands = s.Hands;
-    table.pile = s.Pile;
-    const int left = s.StockLeft();
-    if (left > 0) std::copy_n(s.Stock.begin() + s.StockPos, left, table.stockToDraw.begin());
-    std::fill(table.stockToDraw.begin() + left, table.stockToDraw.end(), 0);
-    table.orderedSuit = s.OrderedSuit;
+bool RepeatGuard::Table::SameAs(const Table& other) const {
+    return counts == other.counts && pileCount == other.pileCount && stockLeft == other.stockLeft &&
+           orderedSuit == other.orderedSuit && hand == other.hand &&
+           std::equal(pile.begin(), pile.begin() + pileCount, other.pile.begin()) &&
+           std::equal(stock.begin() + stockPos, stock.begin() + stockPos + stockLeft,
+                      other.stock.begin() + other.stockPos);
 }
 
 bool RepeatGuard::Repeats(const GameState& s, int seat) {
@@ -37,13 +37,30 @@ bool RepeatGuard::Repeats(const GameState& s, int seat) {
         seat_ = seat;
         used_ = 0;
     }
+    turnStart_ = TurnStart::NotTaken;
+    if (used_ == 0) return false;
     if (used_ == seen_.size()) seen_.emplace_back();
     Table& now = seen_[used_];
-    Take(s, now);
+    Take(s, seat, now);
+    turnStart_ = TurnStart::Taken;
     for (size_t i = 0; i < used_; ++i)
-        if (seen_[i].counts == now.counts && seen_[i] == now) return true;
-    ++used_;
+        if (seen_[i].SameAs(now)) return true;
     return false;
+}
+
+void RepeatGuard::BeforeMove(const GameState& s, int seat, const Move& move) {
+    if (turnStart_ == TurnStart::Passed) return;
+    const bool mayKeepTurn =
+        move.kind == Move::Kind::Draw ||
+        (move.kind == Move::Kind::Lay && CardObligesAnotherMove(move.card, s.PlayerCount));
+    if (mayKeepTurn) {
+        if (turnStart_ == TurnStart::NotTaken) {
+            if (used_ == seen_.size()) seen_.emplace_back();
+            Take(s, seat, seen_[used_]);
+        }
+        ++used_;
+    }
+    turnStart_ = TurnStart::Passed;
 }
 
 }  // namespace lumo

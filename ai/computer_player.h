@@ -17,8 +17,16 @@ namespace lumo {
 void BeginComputerTurn(GameState& state);
 
 // Draws or passes only when no card fits, and then lays the first card of the heaviest chain.
-Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat, const MoveList& moves,
-                       RandomSource& coins);
+// Inline: asked on every turn of every play-out, and a move handed back from a call is put
+// together in memory and read back at once, which stalls.
+inline Move ChooseClassicMove(ChainSearch& search, const GameState& s, int seat,
+                              const MoveList& moves, RandomSource& coins) {
+    if (!moves.AnyCard()) return moves.draw ? Move::Draw() : Move::Pass();
+    // One card that fits is the whole choice: the search would weigh it alone and toss no coin.
+    if (moves.OneCard()) return Move::Lay(s.Hands[seat][moves.FirstSlot()]);
+    return Move::Lay(search.FindBestFirstCard(s.Hands[seat], TopForPlay(s), s.OrderedSuit,
+                                              s.PlayerCount, coins));
+}
 
 // Cards that cover each other and oblige another move without making anybody draw (aces; sixes
 // with two players, eights with three) can let a seat lay, draw back from the refilled stock and
@@ -26,31 +34,51 @@ Move ChooseClassicMove(ChainSearch& search, const GameState& state, int seat, co
 // gives up its turn.
 class RepeatGuard {
   public:
-    // Whether `seat`, starting a turn, meets a table it met before in its present run; the table
-    // is remembered either way.
+    // Whether `seat`, starting a turn, meets a table it met before in its present run.
     bool Repeats(const GameState& state, int seat);
+    // Before each move of that turn (`state` as the move finds it): the table the turn started
+    // with is remembered at its first move that may keep the turn at the seat — a draw, or a
+    // card that obliges another move. After a turn without one the run is over, and nobody
+    // compares with its table.
+    void BeforeMove(const GameState& state, int seat, const Move& move);
     // The turn went to `seat`: the run of any other seat is over.
     void TurnTo(int seat) {
-        if (seat != seat_) seat_ = 0;
+        if (seat != seat_) Reset();
     }
-    void Reset() { seat_ = 0; }
+    void Reset() {
+        seat_ = 0;
+        turnStart_ = TurnStart::Passed;
+    }
 
   private:
-    // The table as it stands: hands, pile, the cards still to draw and the ordered suit, with a
-    // few counts in front that tell most tables apart at a glance.
+    // The table as the seat of the run meets it: its hand, the pile, the cards still to draw and
+    // the ordered suit, with the counts of every hand, the pile and the stock in front, which
+    // tell most tables apart at a glance. In a run only that seat moves, so the other hands
+    // change only by taking cards (a seven, the king of hearts), which their counts show: they
+    // need not be kept. The pile and the stock are copied whole, a copy of a fixed size being the
+    // cheapest, and only their counted cards are compared: the pile's first pileCount, the stock's
+    // stockLeft from stockPos on.
     struct Table {
         uint64_t counts;
-        std::array<Hand, kSeats + 1> hands;
-        std::array<int32_t, kCardCount> pile;
-        std::array<int32_t, kCardCount + 1> stockToDraw;  // from the next card to draw on
+        int32_t pileCount;
+        int32_t stockPos;
+        int32_t stockLeft;
         int32_t orderedSuit;
-        bool operator==(const Table&) const = default;
+        Hand hand;
+        std::array<int32_t, kCardCount> pile;
+        std::array<int32_t, kCardCount + 1> stock;
+        bool SameAs(const Table& other) const;
     };
-    static void Take(const GameState& state, Table& table);
+    static void Take(const GameState& state, int seat, Table& table);
+
+    // Where the turn that Repeats() looked at stands: its table not taken yet, taken into
+    // seen_[used_] (for the comparison), or remembered or let go at its first move.
+    enum class TurnStart : uint8_t { NotTaken, Taken, Passed };
 
     int seat_ = 0;
     std::vector<Table> seen_;  // the first used_ are this run's; the rest are kept for reuse
     size_t used_ = 0;
+    TurnStart turnStart_ = TurnStart::Passed;
 };
 
 }  // namespace lumo

@@ -135,6 +135,7 @@ class Playout {
         }
         for (;;) {
             const Move move = ChooseClassicMove(search_, s_, seat, LegalMoves(s_, seat), coins_);
+            guard_.BeforeMove(s_, seat, move);
             Apply(move);
             if (move.kind != Move::Kind::Draw) return;
             s_.ComputerMayDraw = false;
@@ -175,11 +176,12 @@ int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
     PlayoutTools tools;
     std::vector<double> total(choices, 0.0);
     const int deals = DealsFor(size, table, seat, choices);
+    GameState s;  // each play-out's table, assigned afresh: its score history keeps its room
     for (int d = 0; d < deals; ++d) {
         const uint64_t dealSeed = Mix(seed + static_cast<uint64_t>(d) * 0x632BE59BD9B4E019ull);
         const GameState dealt = DealUnseenCards(base, seat, dealSeed);
         for (int c = 0; c < choices; ++c) {
-            GameState s = dealt;
+            s = dealt;
             Playout(s, Mix(dealSeed ^ 0x5851F42D4C957F2Dull), tools).After(play(c));
             total[c] += Worth(dealt, s, seat);
         }
@@ -196,23 +198,25 @@ GameState DealUnseenCards(const GameState& table, int seat, uint64_t seed) {
         seen[card] = true;
     for (int i = 0; i < s.PileCount; ++i)
         seen[s.Pile[i]] = true;
-    std::vector<int> closedSeats;
+    std::array<int, kSeats> closedSeats{};
+    int closedCount = 0;
     for (int i = 0; i < s.PlayerCount; ++i) {
         const int other = SeatInPlay(s.PlayerCount, i);
         if (other == seat) continue;
         if (s.CardsClosed[other] == 1) {
-            closedSeats.push_back(other);
+            closedSeats[closedCount++] = other;
             continue;
         }
         for (int card : s.Hands[other])
             seen[card] = true;
     }
 
-    std::vector<int> unseen;
+    std::array<int, kCardCount> unseen{};
+    int unseenCount = 0;
     for (int card = 1; card <= kCardCount; ++card)
-        if (!seen[card]) unseen.push_back(card);
+        if (!seen[card]) unseen[unseenCount++] = card;
     SplitMixSource random(seed);
-    for (int i = static_cast<int>(unseen.size()) - 1; i > 0; --i)
+    for (int i = unseenCount - 1; i > 0; --i)
         std::swap(unseen[i], unseen[random.Below(i + 1)]);
 
     // The stock below the next card to draw is only what was drawn already: nothing to keep.
@@ -221,10 +225,10 @@ GameState DealUnseenCards(const GameState& table, int seat, uint64_t seed) {
     for (int p = 1; p <= kCardCount; ++p)
         if (p < stockFirst || p > stockLast) s.Stock[p] = 0;
 
-    size_t next = 0;
-    auto take = [&]() { return next < unseen.size() ? unseen[next++] : 0; };
-    for (int other : closedSeats)
-        for (int32_t& card : s.Hands[other])
+    int next = 0;
+    auto take = [&]() { return next < unseenCount ? unseen[next++] : 0; };
+    for (int k = 0; k < closedCount; ++k)
+        for (int32_t& card : s.Hands[closedSeats[k]])
             if (card != 0) card = take();
     for (int p = stockFirst; p >= 1 && p <= stockLast; ++p)
         s.Stock[p] = take();

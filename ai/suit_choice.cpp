@@ -1,20 +1,25 @@
 #include "ai/suit_choice.h"
 
+#include <cstdint>
+
 #include "model/cards.h"
 
 namespace lumo {
 
 int ChooseSuit(const Hand& hand, RandomSource& coins) {
-    int counts[5] = {};
+    // The count of suit s in byte s of one register (byte 0 gathers the empty slots): no branch
+    // on the cards, and no count in memory that each card waits on.
+    uint64_t counts = 0;
     for (int card : hand)
-        if (CardSuit(card) != 0 && !IsJack(card)) ++counts[CardSuit(card)];
+        counts += static_cast<uint64_t>(!IsJack(card)) << (8 * CardSuit(card));
     int best = 0;
     int suit = 0;
     for (int s = 1; s <= 4; ++s) {
-        if (counts[s] > best) {
-            best = counts[s];
+        const int count = static_cast<int>(counts >> (8 * s) & 0xFF);
+        if (count > best) {
+            best = count;
             suit = s;
-        } else if (counts[s] == best && coins.Coin() == 1) {
+        } else if (count == best && coins.Coin() == 1) {
             suit = s;
         }
     }

@@ -180,15 +180,19 @@ void Engine::RunComputerSeats() {
 
 // The classic player draws or passes only when no card fits, and then lays the first card of its
 // heaviest chain; a strong seat weighs every choice it has by looking ahead.
-Move Engine::ChooseComputerMove(int seat, const MoveList& moves) {
-    if (moves.AnyCard() && PlaysStrong(seat)) {
-        const GameState table = s_;
-        const uint64_t seed = SearchSeed();
-        Move move;
-        view_.RunLongWork([&] { move = ChooseStrongMove(table, seat, seed, strongSize_); });
-        return move;
-    }
+// Inline, for a move handed back from a call is put together in memory and read back at once,
+// which stalls on every computer turn.
+inline Move Engine::ChooseComputerMove(int seat, const MoveList& moves) {
+    if (moves.AnyCard() && PlaysStrong(seat)) return LookAhead(seat);
     return ChooseClassicMove(search_, s_, seat, moves, random_);
+}
+
+Move Engine::LookAhead(int seat) {
+    const GameState table = s_;
+    const uint64_t seed = SearchSeed();
+    Move move;
+    view_.RunLongWork([&] { move = ChooseStrongMove(table, seat, seed, strongSize_); });
+    return move;
 }
 
 uint64_t Engine::SearchSeed() {
@@ -209,6 +213,7 @@ void Engine::ComputerTurn(int seat) {
     }
     for (;;) {
         const Move move = ChooseComputerMove(seat, LegalMoves(s_, seat));
+        guard_.BeforeMove(s_, seat, move);
         if (move.kind != Move::Kind::Lay) {
             view_.Pause(s_.AnimDelay);
             if (move.kind == Move::Kind::Draw) {

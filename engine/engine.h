@@ -59,6 +59,8 @@ class Engine {
     void OrderSuit();
     void ComputerTurn(int seat);
     Move ChooseComputerMove(int seat, const MoveList& moves);
+    // The strong seat's move, from its look-ahead on a copy of the table.
+    Move LookAhead(int seat);
     bool PlaysStrong(int seat) const { return s_.PlayerKind[seat] == 1 && strongSeats_[seat]; }
     // A seed for one look-ahead, drawn from the table's random source.
     uint64_t SearchSeed();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,9 +80,11 @@ struct GameState {
     int NextStockCard() const { return StockPos == 0 ? 0 : Stock[StockPos]; }
     // The slot of `seat`'s hand that holds `card` (0: the first empty slot), or -1.
     int SlotOf(int seat, int card) const {
+        // Every slot, without a branch on the cards, which no predictor guesses.
+        uint32_t found = 0;
         for (int slot = 0; slot < kHandSlots; ++slot)
-            if (Hands[seat][slot] == card) return slot;
-        return -1;
+            found |= static_cast<uint32_t>(Hands[seat][slot] == card) << slot;
+        return found == 0 ? -1 : std::countr_zero(found);
     }
     bool RoundRunning() const { return IsRoundRunning(phase); }
     bool GameRunning() const { return IsGameRunning(phase); }
@@ -99,7 +102,10 @@ constexpr bool IsSeatInPlay(int playerCount, int seat) {
 // seats 1 and 3 and take turns.
 constexpr int SeatAfter(int playerCount, int current, int k) {
     if (playerCount == 2) return k % 2 == 0 ? current : (current == 1 ? 3 : 1);
-    return (current - 1 + k) % playerCount + 1;
+    // Within two rounds of the table (every move of the game) without a division.
+    const int i = current - 1 + k;
+    if (i >= 0 && i < 2 * playerCount) return (i < playerCount ? i : i - playerCount) + 1;
+    return i % playerCount + 1;
 }
 
 // What is wrong with where the cards lie, or an empty string: the seat to move in play, pile and

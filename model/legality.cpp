@@ -2,10 +2,6 @@
 
 namespace lumo {
 
-int TopForPlay(const GameState& s) {
-    return s.phase == Phase::MustLay ? kAnyTop : s.TopCard();
-}
-
 MoveList LegalMoves(const GameState& s, int seat) {
     MoveList moves;
     const bool toMove =
@@ -13,12 +9,12 @@ MoveList LegalMoves(const GameState& s, int seat) {
     if (!toMove || seat != s.CurrentPlayer || seat < 1 || seat > kSeats) return moves;
     const Cover cover(TopForPlay(s), s.OrderedSuit);
     const Hand& hand = s.Hands[seat];
-    // Cards fill the first free slots, so a hand mostly ends long before its last slot.
-    for (int slot = 0, left = s.HandCount[seat]; slot < kHandSlots && left > 0; ++slot) {
-        const int card = hand[slot];
-        left -= card != 0;
-        moves.cardSlots |= static_cast<uint32_t>(cover.Fits(card)) << slot;
-    }
+    // Every slot, without a branch on the cards: an empty one fits nothing, and a loop that
+    // stopped at the last card would end where no predictor guesses.
+    uint32_t cardSlots = 0;
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        cardSlots |= static_cast<uint32_t>(cover.Fits(hand[slot])) << slot;
+    moves.cardSlots = cardSlots;
     moves.draw = s.phase == Phase::ToMove;
     moves.pass = s.phase == Phase::Drawn;
     return moves;

@@ -29,6 +29,17 @@ constexpr std::array<uint64_t, kAce + 1> MakeValueCards() {
 }
 inline constexpr std::array<uint64_t, 5> kSuitCards = MakeSuitCards();
 inline constexpr std::array<uint64_t, kAce + 1> kValueCards = MakeValueCards();
+// By top card 0..36 (0: none) with no suit ordered: the cards that may go on it.
+constexpr uint64_t CoveringCards(int top) {
+    return kValueCards[kJack] | kSuitCards[CardSuit(top)] | kValueCards[CardValue(top)];
+}
+constexpr std::array<uint64_t, kCardCount + 1> MakeCoveringCards() {
+    std::array<uint64_t, kCardCount + 1> cards{};
+    for (int top = 0; top <= kCardCount; ++top)
+        cards[top] = CoveringCards(top);
+    return cards;
+}
+inline constexpr std::array<uint64_t, kCardCount + 1> kCoveringCards = MakeCoveringCards();
 }  // namespace detail
 
 // What a card must be to go on a top card (kAnyTop for an empty pile) while orderedSuit (<= 0:
@@ -47,7 +58,7 @@ class Cover {
         if (top == kAnyTop) return kAllCards;
         const uint64_t jacks = kValueCards[kJack];
         if (orderedSuit > 0) return jacks | (orderedSuit <= 4 ? kSuitCards[orderedSuit] : 0);
-        return jacks | kSuitCards[CardSuit(top)] | kValueCards[CardValue(top)];
+        return static_cast<unsigned>(top) <= kCardCount ? kCoveringCards[top] : CoveringCards(top);
     }
 
     uint64_t fits_;
@@ -63,8 +74,28 @@ constexpr bool ObligesAnotherMove(int suit, int value, int playerCount) {
     return value == kAce || value == 7 || (value == kKing && suit == kHearts) ||
            (value == 6 && playerCount == 2) || (value == 8 && playerCount == 3);
 }
+namespace detail {
+constexpr uint64_t MakeObligingCards(int playerCount) {
+    uint64_t cards = 0;
+    for (int card = 1; card <= kCardCount; ++card)
+        if (ObligesAnotherMove(CardSuit(card), CardValue(card), playerCount))
+            cards |= uint64_t{1} << card;
+    return cards;
+}
+// By player count 0..4.
+inline constexpr std::array<uint64_t, kSeats + 1> kObligingCards = {
+    MakeObligingCards(0), MakeObligingCards(1), MakeObligingCards(2), MakeObligingCards(3),
+    MakeObligingCards(4)};
+}  // namespace detail
+
+// The cards that oblige another move with `playerCount` players (bit c for card c).
+constexpr uint64_t ObligingCards(int playerCount) {
+    return static_cast<unsigned>(playerCount) <= kSeats ? detail::kObligingCards[playerCount]
+                                                        : detail::MakeObligingCards(playerCount);
+}
+
 constexpr bool CardObligesAnotherMove(int card, int playerCount) {
-    return ObligesAnotherMove(CardSuit(card), CardValue(card), playerCount);
+    return static_cast<unsigned>(card) <= kCardCount && (ObligingCards(playerCount) >> card & 1u);
 }
 
 // What a card does once it lies on the pile, whether laid or turned up by the deal.
@@ -80,7 +111,8 @@ struct CardEffect {
     bool EndsRoundWhenLast() const { return !movesAgain && advance == 1; }
 };
 
-constexpr CardEffect EffectOf(int card, int playerCount) {
+namespace detail {
+constexpr CardEffect WorkOutEffect(int card, int playerCount) {
     CardEffect effect;
     const int v = CardValue(card);
     if (CardObligesAnotherMove(card, playerCount)) {
@@ -97,6 +129,23 @@ constexpr CardEffect EffectOf(int card, int playerCount) {
     }
     return effect;
 }
+// By player count 0..4 and card 0..36, looked up on every card laid without a branch on it.
+using EffectTable = std::array<std::array<CardEffect, kCardCount + 1>, kSeats + 1>;
+constexpr EffectTable MakeEffects() {
+    EffectTable effects{};
+    for (int players = 0; players <= kSeats; ++players)
+        for (int card = 0; card <= kCardCount; ++card)
+            effects[players][card] = WorkOutEffect(card, players);
+    return effects;
+}
+inline constexpr EffectTable kEffects = MakeEffects();
+}  // namespace detail
+
+constexpr CardEffect EffectOf(int card, int playerCount) {
+    if (static_cast<unsigned>(card) <= kCardCount && static_cast<unsigned>(playerCount) <= kSeats)
+        return detail::kEffects[playerCount][card];
+    return detail::WorkOutEffect(card, playerCount);
+}
 
 // The moves open to a seat: the hand cards it may lay, a draw from the stock, a pass. Only the
 // seat to move in a round that runs has any: it draws while the stock is offered to it and passes
@@ -110,11 +159,15 @@ struct MoveList {
     bool AnyCard() const { return cardSlots != 0; }
     int FirstSlot() const { return cardSlots == 0 ? -1 : std::countr_zero(cardSlots); }
     int CardCount() const { return std::popcount(cardSlots); }
+    // Exactly one card may be laid.
+    bool OneCard() const { return cardSlots != 0 && (cardSlots & (cardSlots - 1)) == 0; }
 };
 
 MoveList LegalMoves(const GameState& state, int seat);
 
 // The top card a laid card must fit: kAnyTop on the pile the dealer emptied.
-int TopForPlay(const GameState& state);
+inline int TopForPlay(const GameState& state) {
+    return state.phase == Phase::MustLay ? kAnyTop : state.TopCard();
+}
 
 }  // namespace lumo

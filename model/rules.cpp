@@ -44,6 +44,9 @@ void ClearTable(GameState& s, Events* events) {
     if (events != nullptr) events->push_back(Event::Of(Event::Kind::NewGame));
 }
 
+// One move's changes to the state. Step<true> notes what happened in a list of events; Step<false>
+// is the look-ahead's, which wants only the outcome and so is built without a word of it.
+template <bool kNotes>
 class Step {
   public:
     Step(GameState& s, Events* events) : s_(s), events_(events) {}
@@ -54,6 +57,22 @@ class Step {
     void OrderSuit(int suit);
     void PassTurn(int advance);
 
+    // Appends an event to the list and hands it back to be filled in at once, before the next
+    // one; nullptr for the look-ahead, which notes nothing. Events are written in their place in
+    // the list: a copy of one just written on the stack would wait for its own bytes to land.
+    Event* Note(Event::Kind kind, int seat = 0, int slot = 0, int card = 0) {
+        if constexpr (kNotes) {
+            Event& e = events_->emplace_back();
+            e.kind = kind;
+            e.seat = Small(seat);
+            e.slot = Small(slot);
+            e.card = Small(card);
+            return &e;
+        } else {
+            return nullptr;
+        }
+    }
+
   private:
     int After(int k) const { return SeatAfter(s_.PlayerCount, s_.CurrentPlayer, k); }
     void RefillStock();
@@ -61,18 +80,14 @@ class Step {
     int MoveToPile(int seat, int slot);
     void EndRound(int jackRunLength);
 
-    // What happened is noted only for those who want it; the look-ahead does not.
-    void Note(const Event& e) {
-        if (events_ != nullptr) events_->push_back(e);
-    }
-
     GameState& s_;
     Events* events_;
 };
 
-void Step::Deal(RandomSource& random) {
+template <bool kNotes>
+void Step<kNotes>::Deal(RandomSource& random) {
     if (!s_.GameRunning()) ClearTable(s_, events_);
-    Note(Event::Of(Event::Kind::NewRound, s_.CurrentPlayer));
+    Note(Event::Kind::NewRound, s_.CurrentPlayer);
     s_.OrderedSuit = 0;
     s_.Pile.fill(0);
     s_.Stock.fill(0);
@@ -86,7 +101,7 @@ void Step::Deal(RandomSource& random) {
         const int seat = After(i % s_.PlayerCount);
         const int slot = s_.HandCount[seat]++;
         s_.Hands[seat][slot] = s_.Stock[i];
-        Note(Event::Of(Event::Kind::CardDealt, seat, slot, s_.Stock[i]));
+        Note(Event::Kind::CardDealt, seat, slot, s_.Stock[i]);
     }
 
     s_.PileCount = 1;
@@ -94,7 +109,7 @@ void Step::Deal(RandomSource& random) {
     s_.StockPos = dealt + 2;
     s_.StockSize = kCardCount;
     s_.phase = Phase::ToMove;
-    Note(Event::Of(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]));
+    Note(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]);
 
     // The up-card acts as if the dealer had laid it, but a jack goes to the dealer's hand and
     // leaves the pile empty for any card.
@@ -108,53 +123,52 @@ void Step::Deal(RandomSource& random) {
         s_.Pile[0] = 0;
         s_.PileCount = 0;
         s_.phase = Phase::MustLay;
-        Note(Event::Of(Event::Kind::UpJackTaken, seat, slot, card));
+        Note(Event::Kind::UpJackTaken, seat, slot, card);
     }
-    Event first = Event::Of(Event::Kind::TurnPassed);
+    int passedOver = 0;
     if (!effect.ordersSuit) {
         ForcedDraws(effect.draws);
         if (!effect.movesAgain) {
             s_.CurrentPlayer = After(effect.advance);
-            first.count = Small(effect.advance - 1);
+            passedOver = effect.advance - 1;
         }
     }
-    first.seat = Small(s_.CurrentPlayer);
-    Note(first);
+    if (Event* first = Note(Event::Kind::TurnPassed, s_.CurrentPlayer))
+        first->count = Small(passedOver);
 }
 
 // The seat after the one that laid (or turned up) a seven or the king of hearts draws.
-void Step::ForcedDraws(int count) {
+template <bool kNotes>
+void Step<kNotes>::ForcedDraws(int count) {
     const int victim = After(1);
     for (int i = 0; i < count; ++i)
         Draw(victim, true);
 }
 
-void Step::Draw(int seat, bool forced) {
-    Event drawn = Event::Of(Event::Kind::CardDrawn, seat);
-    drawn.forced = forced;
+template <bool kNotes>
+void Step<kNotes>::Draw(int seat, bool forced) {
     if (s_.StockPos == 0 || s_.HandCount[seat] >= kHandSlots) {
-        Note(drawn);
+        if (Event* drawn = Note(Event::Kind::CardDrawn, seat)) drawn->forced = forced;
         return;
     }
     const int slot = s_.SlotOf(seat, 0);
     const int card = s_.Stock[s_.StockPos];
     s_.Hands[seat][slot] = card;
     ++s_.HandCount[seat];
-    drawn.slot = Small(slot);
-    drawn.card = Small(card);
-    Note(drawn);
+    if (Event* drawn = Note(Event::Kind::CardDrawn, seat, slot, card)) drawn->forced = forced;
 
     if (++s_.StockPos <= s_.StockSize) return;
     s_.Stock.fill(0);
     if (s_.PileCount == 1) {
         s_.StockPos = 0;
-        Note(Event::Of(Event::Kind::StockRanOut));
+        Note(Event::Kind::StockRanOut);
         return;
     }
     RefillStock();
 }
 
-void Step::RefillStock() {
+template <bool kNotes>
+void Step<kNotes>::RefillStock() {
     const int top = s_.TopCard();
     for (int i = 0; i + 1 < s_.PileCount; ++i)
         s_.Stock[i + 1] = s_.Pile[i];
@@ -163,12 +177,11 @@ void Step::RefillStock() {
     s_.Pile.fill(0);
     s_.PileCount = 1;
     s_.Pile[0] = top;
-    Event refilled = Event::Of(Event::Kind::StockRefilled);
-    refilled.count = Small(s_.StockSize);
-    Note(refilled);
+    if (Event* refilled = Note(Event::Kind::StockRefilled)) refilled->count = Small(s_.StockSize);
 }
 
-int Step::MoveToPile(int seat, int slot) {
+template <bool kNotes>
+int Step<kNotes>::MoveToPile(int seat, int slot) {
     const int card = s_.Hands[seat][slot];
     s_.Pile[s_.PileCount++] = card;
     s_.Hands[seat][slot] = 0;
@@ -176,22 +189,25 @@ int Step::MoveToPile(int seat, int slot) {
     return card;
 }
 
-void Step::Lay(int seat, int slot) {
-    Event laid = Event::Of(Event::Kind::CardLaid, seat, slot, s_.Hands[seat][slot]);
-    laid.onEmptyPile = s_.phase == Phase::MustLay;
-    laid.answersOrder = s_.OrderedSuit > 0;
+template <bool kNotes>
+void Step<kNotes>::Lay(int seat, int slot) {
+    const bool onEmptyPile = s_.phase == Phase::MustLay;
+    const bool answersOrder = s_.OrderedSuit > 0;
     const int card = MoveToPile(seat, slot);
     s_.OrderedSuit = 0;
-    Note(laid);
+    if (Event* laid = Note(Event::Kind::CardLaid, seat, slot, card)) {
+        laid->onEmptyPile = onEmptyPile;
+        laid->answersOrder = answersOrder;
+    }
     // A stock that ran out comes back from the pile as soon as the pile holds more than its top.
-    if (!laid.onEmptyPile && s_.StockPos == 0) RefillStock();
+    if (!onEmptyPile && s_.StockPos == 0) RefillStock();
 
     const CardEffect effect = EffectOf(card, s_.PlayerCount);
     const Hand& hand = s_.Hands[seat];
     if (effect.movesAgain) {
         ForcedDraws(effect.draws);
         s_.phase = Phase::ToMove;
-        Note(Event::Of(Event::Kind::MovesAgain, seat));
+        Note(Event::Kind::MovesAgain, seat);
     } else if (s_.HandCount[seat] == 0 && effect.EndsRoundWhenLast()) {
         EndRound(0);
     } else if (effect.ordersSuit && s_.HandCount[seat] > 0 &&
@@ -201,10 +217,9 @@ void Step::Lay(int seat, int slot) {
         const int jacks = s_.HandCount[seat];
         for (int j = 0; j < kHandSlots; ++j) {
             if (!IsJack(hand[j])) continue;
-            Event follows = Event::Of(Event::Kind::CardLaid, seat, j, hand[j]);
-            follows.automatic = true;
-            MoveToPile(seat, j);
-            Note(follows);
+            const int jack = MoveToPile(seat, j);
+            if (Event* follows = Note(Event::Kind::CardLaid, seat, j, jack))
+                follows->automatic = true;
         }
         EndRound(jacks + 1);
     } else if (effect.ordersSuit) {
@@ -214,48 +229,48 @@ void Step::Lay(int seat, int slot) {
     }
 }
 
-void Step::OrderSuit(int suit) {
+template <bool kNotes>
+void Step<kNotes>::OrderSuit(int suit) {
     s_.OrderedSuit = suit;
-    Event ordered = Event::Of(Event::Kind::SuitOrdered, s_.CurrentPlayer);
-    ordered.suit = Small(suit);
-    Note(ordered);
+    if (Event* ordered = Note(Event::Kind::SuitOrdered, s_.CurrentPlayer))
+        ordered->suit = Small(suit);
     PassTurn(1);
 }
 
-void Step::PassTurn(int advance) {
+template <bool kNotes>
+void Step<kNotes>::PassTurn(int advance) {
     s_.CurrentPlayer = After(advance);
     s_.phase = Phase::ToMove;
-    Event passed = Event::Of(Event::Kind::TurnPassed, s_.CurrentPlayer);
-    passed.count = Small(advance - 1);
-    Note(passed);
+    if (Event* passed = Note(Event::Kind::TurnPassed, s_.CurrentPlayer))
+        passed->count = Small(advance - 1);
 }
 
-void Step::EndRound(int jackRunLength) {
+template <bool kNotes>
+void Step<kNotes>::EndRound(int jackRunLength) {
     const RoundScore result = ScoreOfRound(s_, jackRunLength);
     s_.ScoreHistory.push_back(result.row);
     s_.Scores = result.scores;
     s_.Losses = result.losses;
     s_.phase = result.gameOver ? Phase::GameOver : Phase::RoundOver;
 
-    Event scored = Event::Of(Event::Kind::RoundScored, s_.CurrentPlayer);
-    scored.points = result.points;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        scored.letters[seat] = Small(result.losses[seat]);
-    Note(scored);
-    if (!result.gameOver) return;
+    if (Event* scored = Note(Event::Kind::RoundScored, s_.CurrentPlayer)) {
+        scored->points = result.points;
+        for (int seat = 1; seat <= kSeats; ++seat)
+            scored->letters[seat] = Small(result.losses[seat]);
+    }
+    if (!kNotes || !result.gameOver) return;
     const GameResult game = ResultOfGame(s_);
-    Event over = Event::Of(Event::Kind::GameOver, game.winner);
-    over.lost = game.lost;
-    Note(over);
+    if (Event* over = Note(Event::Kind::GameOver, game.winner)) over->lost = game.lost;
 }
 
 }  // namespace
 
 namespace {
 
+template <bool kNotes>
 bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* events) {
     const int seat = s.CurrentPlayer;
-    Step step(s, events);
+    Step<kNotes> step(s, events);
     switch (move.kind) {
         case Move::Kind::Deal:
             if (s.RoundRunning()) return false;
@@ -274,7 +289,7 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
             if (s.phase != Phase::ToMove) return false;
             step.Draw(seat, false);
             s.phase = Phase::Drawn;
-            if (events != nullptr) events->push_back(Event::Of(Event::Kind::StockClosed, seat));
+            step.Note(Event::Kind::StockClosed, seat);
             return true;
         case Move::Kind::Pass:
             if (s.phase != Phase::Drawn) return false;
@@ -291,11 +306,11 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
 }  // namespace
 
 bool Apply(GameState& state, const Move& move, RandomSource& random, Events& events) {
-    return ApplyNoting(state, move, random, &events);
+    return ApplyNoting<true>(state, move, random, &events);
 }
 
 bool ApplySilently(GameState& state, const Move& move, RandomSource& random) {
-    return ApplyNoting(state, move, random, nullptr);
+    return ApplyNoting<false>(state, move, random, nullptr);
 }
 
 Events Apply(GameState& state, const Move& move, RandomSource& random) {
@@ -305,11 +320,11 @@ Events Apply(GameState& state, const Move& move, RandomSource& random) {
 }
 
 void GiveUpTurn(GameState& state, Events& events) {
-    Step(state, &events).PassTurn(1);
+    Step<true>(state, &events).PassTurn(1);
 }
 
 void GiveUpTurn(GameState& state) {
-    Step(state, nullptr).PassTurn(1);
+    Step<false>(state, nullptr).PassTurn(1);
 }
 
 void ClearForNewGame(GameState& s, Events& events) {

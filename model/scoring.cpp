@@ -11,12 +11,12 @@ int32_t HandValue(const GameState& s, int seat) {
     int32_t value = 0;
     int held = 0;
     int jacks = 0;
+    // Every slot, without a branch on the cards: an empty one counts nothing.
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const int card = s.Hands[seat][slot];
-        if (card == 0) continue;
         value += CardPoints(card);
-        ++held;
-        if (IsJack(card)) ++jacks;
+        held += card != 0;
+        jacks += IsJack(card);
     }
     if (held >= 1 && jacks == held) value += 18 * held;
     return value;

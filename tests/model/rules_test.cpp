@@ -249,6 +249,7 @@ TEST(Rules, ComputerGamesKeepEveryInvariantAndEveryEventAgrees) {
                     continue;
                 } else {
                     move = ChooseClassicMove(search, s, seat, LegalMoves(s, seat), random);
+                    guard.BeforeMove(s, seat, move);
                 }
                 ASSERT_TRUE(Apply(s, move, random, events)) << "move " << moves;
                 guard.TurnTo(s.CurrentPlayer);
