@@ -330,7 +330,11 @@ FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) 
 
 FileResult SetFileAside(const std::string& path, std::string& asidePath) {
     for (int n = 1; n < 1000; ++n) {
-        asidePath = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        asidePath = path + ".damaged";
+        if (n > 1) {
+            asidePath += '-';
+            asidePath += std::to_string(n);
+        }
         struct stat info {};
         if (::lstat(asidePath.c_str(), &info) == 0) continue;
         if (std::rename(path.c_str(), asidePath.c_str()) == 0) return {};

@@ -121,8 +121,10 @@ std::vector<uint8_t> EncodeStatistics(const Statistics& statistics) {
     std::string text = std::string(kHeader) + "\n";
     for (const PlayerStatistics& p : statistics.players) {
         text += Escape(p.name);
-        for (const int32_t n : {p.games, p.lost, p.roundsWon, p.lowestScore, p.highestScore})
-            text += "\t" + std::to_string(n);
+        for (const int32_t n : {p.games, p.lost, p.roundsWon, p.lowestScore, p.highestScore}) {
+            text += '\t';
+            text += std::to_string(n);
+        }
         text += "\n";
     }
     return {text.begin(), text.end()};
