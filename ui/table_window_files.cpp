@@ -88,7 +88,7 @@ void TableWindow::RecordGameInStatistics() {
     for (int column = 0; column < state_.PlayerCount; ++column) {
         const int seat = SeatInPlay(state_.PlayerCount, column);
         std::string name = StoredSeatName(state_, seat);
-        if (name.empty()) name = "Игрок " + std::to_string(seat);
+        if (name.empty()) name = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
         seats.push_back({name, state_.Scores[seat], roundsWon_[seat], result.lost[seat]});
     }
     files_.RecordGame(seats);
