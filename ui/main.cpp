@@ -1,12 +1,10 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ui/command_line.h"
+#include "ui/russian.h"
 #include "ui/table_window.h"
 
 int main(int argc, char* argv[]) {
@@ -44,12 +42,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("lumo"));
     QApplication::setWindowIcon(lumo::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
-    // Qt's own dialogs (the file dialogs, the buttons of message boxes) speak Russian like the
-    // rest of the game; without the translation package they stay in English.
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
+    lumo::SpeakRussian();
     lumo::TableWindow window;
     if (!line.game.empty()) window.OpenAtStart(line.game);
     window.ShowAtStart();

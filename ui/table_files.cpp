@@ -14,7 +14,7 @@ namespace lumo {
 
 namespace {
 
-const QString kSaveFilter = QStringLiteral("LUMO Save Files (*.lsf)");
+const QString kSaveFilter = QStringLiteral("Сохранённые игры ЛУМО (*.lsf)");
 const QString kSaveSuffix = QStringLiteral("lsf");
 
 }  // namespace

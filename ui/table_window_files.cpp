@@ -192,7 +192,7 @@ bool TableWindow::WriteGame(bool automatic) {
     if (!automatic) {
         const QString chosen =
             askSaveFileName ? askSaveFileName()
-                            : files_.AskFileName(true, QStringLiteral("Save the game"), QString());
+                            : files_.AskFileName(true, QStringLiteral("Сохранить игру"), QString());
         if (chosen.isEmpty()) return false;
         path = QFile::encodeName(chosen).toStdString();
     }
@@ -203,7 +203,7 @@ bool TableWindow::ReadChosenGame() {
     const QString path =
         askLoadFileName
             ? askLoadFileName()
-            : files_.AskFileName(false, QStringLiteral("Restore the game"), QStringLiteral("auto"));
+            : files_.AskFileName(false, QStringLiteral("Загрузить игру"), QStringLiteral("auto"));
     if (path.isEmpty()) return false;
     return ReadGameFrom(QFile::encodeName(path).toStdString());
 }

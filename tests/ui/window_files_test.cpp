@@ -24,6 +24,7 @@
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/radio_group.h"
 #include "ui/help_window.h"
+#include "ui/russian.h"
 #include "ui_dialogs/dialog_test_support.h"
 #include "ui_fixture.h"
 
@@ -473,12 +474,15 @@ class WindowFilesTest : public QObject {
     void FileDialogsAskAsTheGameDid() {
         auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
         window->NewGame();
+        SpeakRussian();
         QString title, filter, suffix, proposed;
+        QLocale::Language language = QLocale::AnyLanguage;
         auto look = [&] {
             QTimer::singleShot(0, [&] {
                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 QVERIFY(dialog != nullptr);
                 title = dialog->windowTitle();
+                language = dialog->locale().language();
                 filter = dialog->nameFilters().join(';');
                 suffix = dialog->defaultSuffix();
                 proposed = QFileInfo(dialog->selectedFiles().value(0)).completeBaseName();
@@ -487,14 +491,15 @@ class WindowFilesTest : public QObject {
         };
         look();
         window->Command("SaveGame")->trigger();
-        QCOMPARE(title, QString("Save the game"));
-        QCOMPARE(filter, QString("LUMO Save Files (*.lsf)"));
+        QCOMPARE(title, QString("Сохранить игру"));
+        QCOMPARE(filter, QString("Сохранённые игры ЛУМО (*.lsf)"));
+        QCOMPARE(language, QLocale::Russian);  // the sizes and dates of its list
         QCOMPARE(suffix, QString("lsf"));
         window->confirmAbandon = [] { return true; };
         window->Command("EndGame")->trigger();
         look();
         window->Command("LoadGame")->trigger();
-        QCOMPARE(title, QString("Restore the game"));
+        QCOMPARE(title, QString("Загрузить игру"));
         QCOMPARE(proposed, QString("auto"));
         QCOMPARE(QDir::currentPath(), QDir(dir_.filePath("lumo")).canonicalPath());
     }
