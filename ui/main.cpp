@@ -8,15 +8,17 @@
 #include "ui/table_window.h"
 
 int main(int argc, char* argv[]) {
-    // "--help" and "--version" answer on the terminal before anything needs a display.
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") break;
-        if (arg == "--help" || arg == "-h" || arg == "--version") {
-            const lumo::CommandLine line = lumo::ParseCommandLine({arg});
-            std::fputs(line.text.c_str(), stdout);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
-        }
+    // "--help", "--version" and an unknown option answer on the terminal before anything needs
+    // a display.
+    const lumo::CommandLine early =
+        lumo::ParseCommandLine(lumo::WithoutQtOptions({argv + 1, argv + argc}));
+    if (early.action == lumo::CommandLine::Action::Fail) {
+        std::fputs(early.text.c_str(), stderr);
+        return 2;
+    }
+    if (early.action != lumo::CommandLine::Action::Play) {
+        std::fputs(early.text.c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
     }
 
     // Qt takes its own options (-platform, -reverse...) only from before "--"; after it every
