@@ -34,6 +34,7 @@ void TableWindow::CreateDialogs() {
     files_.Open(QFile::encodeName(QDir::currentPath()).toStdString());
     parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
     parametersBox_->SetHintMoves(files_.Extra().hintMoves);
+    parametersBox_->SetResumeGame(files_.Extra().resumeGame);
     PlayStrongWhenAsked();
 }
 
@@ -130,6 +131,7 @@ void TableWindow::ChoosePlayers() {
     playersBox_->CopyInto(state_);
     engine_.ResetTable();
     RepaintTable();
+    KeepSettings();
 }
 
 void TableWindow::ChooseParameters() {
@@ -137,6 +139,7 @@ void TableWindow::ChooseParameters() {
     parametersBox_->exec();
     ApplyParameters();
     RepaintTable();
+    KeepSettings();
 }
 
 void TableWindow::ShowAbout() {
@@ -182,9 +185,22 @@ void TableWindow::ReadSettings() {
 
 // "lumo.ini" and, beside it, the options it has no room for.
 bool TableWindow::WriteSettings() {
-    files_.Extra().strongComputer = parametersBox_->StrongComputer();
-    files_.Extra().hintMoves = parametersBox_->HintMoves();
+    TakeOwnOptions();
     return files_.WriteSettings(state_, CurrentOptions());
+}
+
+// What the players and parameters dialogs were closed with is kept at once, silently; F9 writes
+// the same and tells a failure.
+void TableWindow::KeepSettings() {
+    TakeOwnOptions();
+    files_.WriteSettings(state_, CurrentOptions(), false);
+}
+
+void TableWindow::TakeOwnOptions() {
+    ExtraSettings& extra = files_.Extra();
+    extra.strongComputer = parametersBox_->StrongComputer();
+    extra.hintMoves = parametersBox_->HintMoves();
+    extra.resumeGame = parametersBox_->ResumeGame();
 }
 
 bool TableWindow::WriteGame(bool automatic) {

@@ -74,6 +74,7 @@ class ComfortsTest : public QObject {
         const QString config = portable ? Start() : root_->filePath("config/lumo");
         const QString data = portable ? Start() : root_->filePath("data/lumo");
         auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        window->ParametersBox()->SetResumeGame(false);  // the next run starts from the settings
         window->Command("SaveSettings")->trigger();
         window->NewGame();
         window->close();

@@ -401,6 +401,49 @@ class WindowFilesTest : public QObject {
         QVERIFY(!options.autoSave == !autoSave);
     }
 
+    // The game left open at closing comes back at the next start, unless the player turned that
+    // off in the parameters dialog (kept at once, without F9); a damaged "auto.lsf" is set
+    // aside with a message.
+    void TheGameLeftOpenComesBackAtStart_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("resumed") << "resumed";
+        QTest::newRow("turned off") << "turned off";
+        QTest::newRow("closed without a game") << "no game";
+        QTest::newRow("damaged") << "damaged";
+    }
+    void TheGameLeftOpenComesBackAtStart() {
+        QFETCH(QString, how);
+        GameState played;
+        {
+            auto window = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+            if (how == "turned off") {
+                window->ParametersBox()->SetResumeGame(false);
+                ModalAnswerer closes;
+                window->ChooseParameters();
+            }
+            if (how != "no game") window->NewGame();
+            played = window->State();
+            window->close();
+        }
+        QCOMPARE(QFileInfo::exists(kAutoSaveFileName), how != "no game");
+        if (how == "damaged") {
+            QFile file(kAutoSaveFileName);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("garbage");
+        }
+        ModalAnswerer answerer;
+        StoppingWindow next(std::vector<int>{});
+        next.PrepareFirstGame();
+        QCOMPARE(next.State().GameRunning(), how == "resumed");
+        if (how == "resumed") QCOMPARE(next.State().Hands, played.Hands);
+        if (how == "damaged") {
+            QCOMPARE(answerer.lastText, QString("Прерванная игра не продолжена."));
+            QVERIFY(QFileInfo::exists(QString(kAutoSaveFileName) + ".damaged"));
+        } else {
+            QCOMPARE(answerer.answered, 0);
+        }
+    }
+
     // Closing in the middle of the computers' moves saves the game with a computer seat to move;
     // loaded again, the computers go on at once and the human is to move or the round is over.
     void GameSavedWhileTheComputersMovedGoesOnWithThem() {
