@@ -71,6 +71,16 @@ std::string TerminalSafe(const std::string& text) {
     return safe;
 }
 
+std::string CountOf(long long count, const char* one, const char* few, const char* many) {
+    const long long n = count < 0 ? -count : count;
+    const long long tens = n % 100, units = n % 10;
+    const char* noun = (tens >= 11 && tens <= 14)   ? many
+                       : units == 1                 ? one
+                       : (units >= 2 && units <= 4) ? few
+                                                    : many;
+    return std::to_string(count) + " " + noun;
+}
+
 std::string SeatLabel(const GameState& s, int seat) {
     const std::string name = TerminalSafe(StoredSeatName(s, seat));
     return "место " + std::to_string(seat) + (name.empty() ? "" : " (" + name + ")");
@@ -127,7 +137,7 @@ void DescribeGame(const GameState& s, const Options& options, std::ostream& out)
         out << "  рука (" << s.HandCount[seat] << "): " << HandText(s, seat) << "\n";
     }
     out << "Ход: " << SeatLabel(s, s.CurrentPlayer) << "\n";
-    out << "Сброс: " << s.PileCount << " карт, сверху "
+    out << "Сброс: " << CountOf(s.PileCount, "карта", "карты", "карт") << ", сверху "
         << (s.PileCount == 0 ? "ничего (валет из-под колоды взят)" : CardLabel(s.TopCard()));
     if (s.OrderedSuit > 0) out << ", заказана масть " << SuitSign(s.OrderedSuit);
     out << "\n";
@@ -137,7 +147,9 @@ void DescribeGame(const GameState& s, const Options& options, std::ostream& out)
     out << "Параметры: задержка " << s.AnimDelay << " мс, рубашка " << s.BackDesign
         << ", автопереход хода " << YesNo(options.autoMove) << ", автораздача "
         << YesNo(options.autoDeal) << ", автосохранение " << YesNo(options.autoSave) << "\n";
-    out << "История: " << s.ScoreHistory.size() << " строк\n";
+    out << "История: "
+        << CountOf(static_cast<long long>(s.ScoreHistory.size()), "строка", "строки", "строк")
+        << "\n";
     for (size_t r = 0; r < s.ScoreHistory.size(); ++r) {
         out << std::setw(4) << r + 1 << ":";
         for (int i = 0; i < s.PlayerCount; ++i)

@@ -17,4 +17,9 @@ struct CommandLine {
 // `args` without the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// The arguments without the options Qt takes for itself ("-platform xcb", "--style=Fusion",
+// "-reverse"...) before "--", so that the rest can be judged before Qt starts, which may need a
+// display.
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args);
+
 }  // namespace lumo

@@ -13,6 +13,8 @@ namespace {
 
 const QString kStrongComputer = QStringLiteral("Options/StrongComputer");
 const QString kHintMoves = QStringLiteral("Options/HintMoves");
+const QString kResumeGame = QStringLiteral("Options/ResumeGame");
+const QString kOpenGameSaved = QStringLiteral("Files/OpenGameSaved");
 const QString kLastFolder = QStringLiteral("Files/LastFolder");
 const QString kGeometry = QStringLiteral("Window/Geometry");
 const QString kMaximized = QStringLiteral("Window/Maximized");
@@ -65,6 +67,8 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     }
     extra.strongComputer = ReadBool(file, kStrongComputer, extra.strongComputer);
     extra.hintMoves = ReadBool(file, kHintMoves, extra.hintMoves);
+    extra.resumeGame = ReadBool(file, kResumeGame, extra.resumeGame);
+    extra.openGameSaved = ReadBool(file, kOpenGameSaved, extra.openGameSaved);
     const QString folder = file.value(kLastFolder).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isAbsolute()) extra.lastFolder = folder;
     extra.normalGeometry = ReadRect(file, kGeometry);
@@ -82,6 +86,8 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
         QSettings file(draft, QSettings::IniFormat);
         file.setValue(kStrongComputer, extra.strongComputer ? "true" : "false");
         file.setValue(kHintMoves, extra.hintMoves ? "true" : "false");
+        file.setValue(kResumeGame, extra.resumeGame ? "true" : "false");
+        file.setValue(kOpenGameSaved, extra.openGameSaved ? "true" : "false");
         file.setValue(kLastFolder, extra.lastFolder);
         const QRect& g = extra.normalGeometry;
         file.setValue(

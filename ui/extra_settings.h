@@ -14,8 +14,11 @@ namespace lumo {
 struct ExtraSettings {
     bool strongComputer = false;  // "Сильная игра компьютера"
     bool hintMoves = true;        // "Подсказывать ходы"
-    QString lastFolder;           // where the file dialogs were last; "" for the data folder
-    QRect normalGeometry;         // the window when not maximised; null for the centre
+    bool resumeGame = true;       // "Продолжать игру при запуске"
+    // "auto.lsf" holds the game that was on the table when the window last closed.
+    bool openGameSaved = false;
+    QString lastFolder;    // where the file dialogs were last; "" for the data folder
+    QRect normalGeometry;  // the window when not maximised; null for the centre
     bool maximized = true;
     bool operator==(const ExtraSettings&) const = default;
 };

@@ -1,24 +1,24 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ui/command_line.h"
+#include "ui/russian.h"
 #include "ui/table_window.h"
 
 int main(int argc, char* argv[]) {
-    // "--help" and "--version" answer on the terminal before anything needs a display.
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") break;
-        if (arg == "--help" || arg == "-h" || arg == "--version") {
-            const lumo::CommandLine line = lumo::ParseCommandLine({arg});
-            std::fputs(line.text.c_str(), stdout);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
-        }
+    // "--help", "--version" and an unknown option answer on the terminal before anything needs
+    // a display.
+    const lumo::CommandLine early =
+        lumo::ParseCommandLine(lumo::WithoutQtOptions({argv + 1, argv + argc}));
+    if (early.action == lumo::CommandLine::Action::Fail) {
+        std::fputs(early.text.c_str(), stderr);
+        return 2;
+    }
+    if (early.action != lumo::CommandLine::Action::Play) {
+        std::fputs(early.text.c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
     }
 
     // Qt takes its own options (-platform, -reverse...) only from before "--"; after it every
@@ -44,12 +44,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("lumo"));
     QApplication::setWindowIcon(lumo::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
-    // Qt's own dialogs (the file dialogs, the buttons of message boxes) speak Russian like the
-    // rest of the game; without the translation package they stay in English.
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
+    lumo::SpeakRussian();
     lumo::TableWindow window;
     if (!line.game.empty()) window.OpenAtStart(line.game);
     window.ShowAtStart();

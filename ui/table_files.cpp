@@ -14,7 +14,7 @@ namespace lumo {
 
 namespace {
 
-const QString kSaveFilter = QStringLiteral("LUMO Save Files (*.lsf)");
+const QString kSaveFilter = QStringLiteral("Сохранённые игры ЛУМО (*.lsf)");
 const QString kSaveSuffix = QStringLiteral("lsf");
 
 }  // namespace
@@ -50,7 +50,7 @@ bool TableFiles::ReadSettings(GameState& state, Options& options) const {
     return ReadSettingsFile(places_.Settings(), state, options).ok();
 }
 
-bool TableFiles::WriteSettings(const GameState& state, const Options& options) {
+bool TableFiles::WriteSettings(const GameState& state, const Options& options, bool tell) {
     MakeFolders(places_.configFolder);
     FileResult result = WriteSettingsFile(places_.Settings(), state, options);
     if (result)
@@ -58,7 +58,8 @@ bool TableFiles::WriteSettings(const GameState& state, const Options& options) {
                                                         "«" + places_.ExtraSettings() +
                                                             "» не прочитан и не будет перезаписан")
                                   : WriteExtraSettings(places_.ExtraSettings(), extra_);
-    if (!result) ReportFailure(window_, QStringLiteral("Настройки не сохранены."), result.reason);
+    if (!result && tell)
+        ReportFailure(window_, QStringLiteral("Настройки не сохранены."), result.reason);
     return result.ok();
 }
 
@@ -104,6 +105,23 @@ bool TableFiles::LoadGame(const std::string& path, GameState& state, Options& op
     const FileResult result = LoadGameFile(path, state, options);
     if (!result) ReportFailure(window_, QStringLiteral("Игра не загружена."), result.reason);
     return result.ok();
+}
+
+bool TableFiles::ResumeGame(GameState& state, Options& options) {
+    if (!extra_.openGameSaved) return false;
+    extra_.openGameSaved = false;
+    const std::string path = places_.AutoSave();
+    const FileResult read = LoadGameFile(path, state, options);
+    if (read || read.status == FileStatus::Missing) return read.ok();
+    std::string detail = read.reason;
+    std::string aside;
+    const FileResult moved = read.status == FileStatus::Damaged ? SetFileAside(path, aside) : read;
+    if (read.status == FileStatus::Damaged && moved)
+        detail += ". Файл сохранён как «" + aside + "»";
+    else if (read.status == FileStatus::Damaged)
+        detail += "; отложить его не удалось: " + moved.reason;
+    ReportFailure(window_, QStringLiteral("Прерванная игра не продолжена."), detail);
+    return false;
 }
 
 void TableFiles::RecordGame(const std::vector<SeatResult>& seats) const {

@@ -34,9 +34,9 @@ class TableFiles {
 
     // "lumo.ini" over the dialogs' defaults: false when there is none or it cannot be read.
     bool ReadSettings(GameState& state, Options& options) const;
-    // "lumo.ini" and "lumo-extra.ini" with the options of the extra file as given, told when
-    // either fails.
-    bool WriteSettings(const GameState& state, const Options& options);
+    // "lumo.ini" and "lumo-extra.ini" with the options of the extra file as given; a failure
+    // is told when `tell` is set.
+    bool WriteSettings(const GameState& state, const Options& options, bool tell = true);
     // The last folder and the window's place, silently.
     bool WriteExtra();
 
@@ -49,6 +49,10 @@ class TableFiles {
     std::string AutoSavePath() const;
     // A saved game named by bytes; a refused file changes nothing and is told.
     bool LoadGame(const std::string& path, GameState& state, Options& options) const;
+    // The game left open at the last closing, from "auto.lsf", when the window saved one: false
+    // when there is none. A damaged file is set aside and one that cannot be read is left, each
+    // told; neither is tried again.
+    bool ResumeGame(GameState& state, Options& options);
 
     // A finished game into the statistics, with what there is to tell.
     void RecordGame(const std::vector<SeatResult>& seats) const;

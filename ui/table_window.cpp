@@ -346,9 +346,16 @@ void TableWindow::PrepareFirstGame() {
     playersBox_->CopyInto(state_);
     ReadSettings();
     engine_.ResetTable();
+    // A game named on the command line; else the game left open at the last closing.
     if (!startGame_.empty()) {
         const std::string path = std::exchange(startGame_, std::string());
         if (ReadGameFrom(path)) RestoreAndGoOn();
+    } else if (parametersBox_->ResumeGame()) {
+        Options options = CurrentOptions();
+        if (files_.ResumeGame(state_, options)) {
+            PushIntoDialogs(options);
+            RestoreAndGoOn();
+        }
     }
     // Told once the table stands painted behind the message.
     QTimer::singleShot(0, this, [this] { files_.TellStartNotice(); });
@@ -362,8 +369,10 @@ void TableWindow::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    // Closing is never held up by the automatic save, nor told about its failure.
-    if (state_.GameRunning() && CurrentOptions().autoSave) WriteGame(true);
+    // Closing is never held up by the automatic save, nor told about its failure. The game
+    // saved is the one to resume at the next start.
+    files_.Extra().openGameSaved =
+        state_.GameRunning() && CurrentOptions().autoSave && WriteGame(true);
     if (help_) help_->close();
     files_.Extra().maximized = isMaximized();
     files_.Extra().normalGeometry = normalGeometry();

@@ -119,6 +119,8 @@ class TableWindow : public QMainWindow, public TableView {
     void ApplyParameters();
     void ReadSettings();
     bool WriteSettings();
+    void KeepSettings();
+    void TakeOwnOptions();
     bool WriteGame(bool automatic);
     bool ReadChosenGame();
     void RestoreAndGoOn();

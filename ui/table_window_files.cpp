@@ -34,6 +34,7 @@ void TableWindow::CreateDialogs() {
     files_.Open(QFile::encodeName(QDir::currentPath()).toStdString());
     parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
     parametersBox_->SetHintMoves(files_.Extra().hintMoves);
+    parametersBox_->SetResumeGame(files_.Extra().resumeGame);
     PlayStrongWhenAsked();
 }
 
@@ -88,7 +89,7 @@ void TableWindow::RecordGameInStatistics() {
     for (int column = 0; column < state_.PlayerCount; ++column) {
         const int seat = SeatInPlay(state_.PlayerCount, column);
         std::string name = StoredSeatName(state_, seat);
-        if (name.empty()) name = "Игрок " + std::to_string(seat);
+        if (name.empty()) name = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
         seats.push_back({name, state_.Scores[seat], roundsWon_[seat], result.lost[seat]});
     }
     files_.RecordGame(seats);
@@ -130,6 +131,7 @@ void TableWindow::ChoosePlayers() {
     playersBox_->CopyInto(state_);
     engine_.ResetTable();
     RepaintTable();
+    KeepSettings();
 }
 
 void TableWindow::ChooseParameters() {
@@ -137,6 +139,7 @@ void TableWindow::ChooseParameters() {
     parametersBox_->exec();
     ApplyParameters();
     RepaintTable();
+    KeepSettings();
 }
 
 void TableWindow::ShowAbout() {
@@ -182,9 +185,22 @@ void TableWindow::ReadSettings() {
 
 // "lumo.ini" and, beside it, the options it has no room for.
 bool TableWindow::WriteSettings() {
-    files_.Extra().strongComputer = parametersBox_->StrongComputer();
-    files_.Extra().hintMoves = parametersBox_->HintMoves();
+    TakeOwnOptions();
     return files_.WriteSettings(state_, CurrentOptions());
+}
+
+// What the players and parameters dialogs were closed with is kept at once, silently; F9 writes
+// the same and tells a failure.
+void TableWindow::KeepSettings() {
+    TakeOwnOptions();
+    files_.WriteSettings(state_, CurrentOptions(), false);
+}
+
+void TableWindow::TakeOwnOptions() {
+    ExtraSettings& extra = files_.Extra();
+    extra.strongComputer = parametersBox_->StrongComputer();
+    extra.hintMoves = parametersBox_->HintMoves();
+    extra.resumeGame = parametersBox_->ResumeGame();
 }
 
 bool TableWindow::WriteGame(bool automatic) {
@@ -192,7 +208,7 @@ bool TableWindow::WriteGame(bool automatic) {
     if (!automatic) {
         const QString chosen =
             askSaveFileName ? askSaveFileName()
-                            : files_.AskFileName(true, QStringLiteral("Save the game"), QString());
+                            : files_.AskFileName(true, QStringLiteral("Сохранить игру"), QString());
         if (chosen.isEmpty()) return false;
         path = QFile::encodeName(chosen).toStdString();
     }
@@ -203,7 +219,7 @@ bool TableWindow::ReadChosenGame() {
     const QString path =
         askLoadFileName
             ? askLoadFileName()
-            : files_.AskFileName(false, QStringLiteral("Restore the game"), QStringLiteral("auto"));
+            : files_.AskFileName(false, QStringLiteral("Загрузить игру"), QStringLiteral("auto"));
     if (path.isEmpty()) return false;
     return ReadGameFrom(QFile::encodeName(path).toStdString());
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/describe.h"
 #include "engine/engine.h"
 #include "engine/headless_view.h"
 #include "model/names.h"
@@ -80,13 +81,23 @@ class Cli : public ::testing::Test {
     fs::path dir_;
 };
 
+TEST(Plural, CountsTakeTheRussianFormOfTheirNoun) {
+    const std::pair<long long, const char*> cases[] = {
+        {0, "0 карт"},    {1, "1 карта"},   {2, "2 карты"},    {4, "4 карты"},
+        {5, "5 карт"},    {11, "11 карт"},  {12, "12 карт"},   {14, "14 карт"},
+        {21, "21 карта"}, {22, "22 карты"}, {111, "111 карт"}, {104, "104 карты"},
+    };
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(cli::CountOf(count, "карта", "карты", "карт"), text);
+}
+
 TEST_F(Cli, ShowPrintsTheWholeGame) {
     const std::string game = Save(Position().state, "game.lsf");
     const Outcome r = Cmd({"show", game});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* piece :
          {"Игроков: 3", "место 1 (Аня): человек", "6♠(1) 6♣(10) В♦(24)", "сверху 9♠",
-          "Колода: осталось 29", "очки 45, буквы Л", "буквы ЛУ", "История: 2 строк", "-2000"})
+          "Колода: осталось 29", "очки 45, буквы Л", "буквы ЛУ", "История: 2 строки", "-2000"})
         EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
 }
 

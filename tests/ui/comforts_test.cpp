@@ -74,6 +74,7 @@ class ComfortsTest : public QObject {
         const QString config = portable ? Start() : root_->filePath("config/lumo");
         const QString data = portable ? Start() : root_->filePath("data/lumo");
         auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
+        window->ParametersBox()->SetResumeGame(false);  // the next run starts from the settings
         window->Command("SaveSettings")->trigger();
         window->NewGame();
         window->close();
@@ -308,6 +309,20 @@ class ComfortsTest : public QObject {
         QTest::newRow("a game named like an option")
             << QStringList{"--", "--help"} << int(A::Play) << "--help"
             << "";
+        // Qt's own options are Qt's, and judged before Qt starts only by what is left.
+        QTest::newRow("Qt's options with their values")
+            << QStringList{"-platform", "xcb", "--style=Fusion", "-reverse", "x.lsf"}
+            << int(A::Play) << "x.lsf"
+            << "";
+        QTest::newRow("unknown among Qt's")
+            << QStringList{"-platform", "xcb", "--bogus"} << int(A::Fail) << ""
+            << "lumo: неизвестный параметр «--bogus»";
+        QTest::newRow("a value given to an option that takes none")
+            << QStringList{"-reverse=yes"} << int(A::Fail) << ""
+            << "lumo: неизвестный параметр";
+        QTest::newRow("after --, Qt's options are file names")
+            << QStringList{"--", "-platform", "x.lsf"} << int(A::Fail) << ""
+            << "lumo: можно открыть только одну игру";
     }
     void CommandLineAsksForUsageVersionOrAGame() {
         QFETCH(QStringList, args);
@@ -317,7 +332,7 @@ class ComfortsTest : public QObject {
         std::vector<std::string> list;
         for (const QString& a : args)
             list.push_back(a.toStdString());
-        const CommandLine line = ParseCommandLine(list);
+        const CommandLine line = ParseCommandLine(WithoutQtOptions(list));
         QCOMPARE(int(line.action), action);
         QCOMPARE(QString::fromStdString(line.game), game);
         QVERIFY2(QString::fromStdString(line.text).startsWith(textStart), line.text.c_str());

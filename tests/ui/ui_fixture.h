@@ -21,6 +21,7 @@
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/score_grid.h"
+#include "ui/dialogs/parameters_dialog.h"
 #include "ui/table_window.h"
 
 namespace lumo::testing {
@@ -68,6 +69,8 @@ inline std::unique_ptr<WatchedWindow> OpenTable(int players, std::vector<Seat> s
     auto window = std::make_unique<WatchedWindow>(
         firstStockCards.empty() ? std::vector<int>{} : StockOrder(firstStockCards));
     window->show();  // at the design size, where the table's scale is 1
+    // A fresh table, whatever game an earlier window of the test left open.
+    window->ParametersBox()->SetResumeGame(false);
     window->PrepareFirstGame();
     GameState& s = window->State();
     s.AnimDelay = 0;

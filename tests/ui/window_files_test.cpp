@@ -24,6 +24,7 @@
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/radio_group.h"
 #include "ui/help_window.h"
+#include "ui/russian.h"
 #include "ui_dialogs/dialog_test_support.h"
 #include "ui_fixture.h"
 
@@ -400,6 +401,49 @@ class WindowFilesTest : public QObject {
         QVERIFY(!options.autoSave == !autoSave);
     }
 
+    // The game left open at closing comes back at the next start, unless the player turned that
+    // off in the parameters dialog (kept at once, without F9); a damaged "auto.lsf" is set
+    // aside with a message.
+    void TheGameLeftOpenComesBackAtStart_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("resumed") << "resumed";
+        QTest::newRow("turned off") << "turned off";
+        QTest::newRow("closed without a game") << "no game";
+        QTest::newRow("damaged") << "damaged";
+    }
+    void TheGameLeftOpenComesBackAtStart() {
+        QFETCH(QString, how);
+        GameState played;
+        {
+            auto window = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+            if (how == "turned off") {
+                window->ParametersBox()->SetResumeGame(false);
+                ModalAnswerer closes;
+                window->ChooseParameters();
+            }
+            if (how != "no game") window->NewGame();
+            played = window->State();
+            window->close();
+        }
+        QCOMPARE(QFileInfo::exists(kAutoSaveFileName), how != "no game");
+        if (how == "damaged") {
+            QFile file(kAutoSaveFileName);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("garbage");
+        }
+        ModalAnswerer answerer;
+        StoppingWindow next(std::vector<int>{});
+        next.PrepareFirstGame();
+        QCOMPARE(next.State().GameRunning(), how == "resumed");
+        if (how == "resumed") QCOMPARE(next.State().Hands, played.Hands);
+        if (how == "damaged") {
+            QCOMPARE(answerer.lastText, QString("Прерванная игра не продолжена."));
+            QVERIFY(QFileInfo::exists(QString(kAutoSaveFileName) + ".damaged"));
+        } else {
+            QCOMPARE(answerer.answered, 0);
+        }
+    }
+
     // Closing in the middle of the computers' moves saves the game with a computer seat to move;
     // loaded again, the computers go on at once and the human is to move or the round is over.
     void GameSavedWhileTheComputersMovedGoesOnWithThem() {
@@ -473,12 +517,15 @@ class WindowFilesTest : public QObject {
     void FileDialogsAskAsTheGameDid() {
         auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
         window->NewGame();
+        SpeakRussian();
         QString title, filter, suffix, proposed;
+        QLocale::Language language = QLocale::AnyLanguage;
         auto look = [&] {
             QTimer::singleShot(0, [&] {
                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 QVERIFY(dialog != nullptr);
                 title = dialog->windowTitle();
+                language = dialog->locale().language();
                 filter = dialog->nameFilters().join(';');
                 suffix = dialog->defaultSuffix();
                 proposed = QFileInfo(dialog->selectedFiles().value(0)).completeBaseName();
@@ -487,14 +534,15 @@ class WindowFilesTest : public QObject {
         };
         look();
         window->Command("SaveGame")->trigger();
-        QCOMPARE(title, QString("Save the game"));
-        QCOMPARE(filter, QString("LUMO Save Files (*.lsf)"));
+        QCOMPARE(title, QString("Сохранить игру"));
+        QCOMPARE(filter, QString("Сохранённые игры ЛУМО (*.lsf)"));
+        QCOMPARE(language, QLocale::Russian);  // the sizes and dates of its list
         QCOMPARE(suffix, QString("lsf"));
         window->confirmAbandon = [] { return true; };
         window->Command("EndGame")->trigger();
         look();
         window->Command("LoadGame")->trigger();
-        QCOMPARE(title, QString("Restore the game"));
+        QCOMPARE(title, QString("Загрузить игру"));
         QCOMPARE(proposed, QString("auto"));
         QCOMPARE(QDir::currentPath(), QDir(dir_.filePath("lumo")).canonicalPath());
     }

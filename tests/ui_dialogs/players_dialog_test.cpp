@@ -185,6 +185,13 @@ class PlayersDialogTest : public QObject {
             << 4 << QList<int>{0, 1, 0, 0} << QList<int>{0, 0, 0, 0}
             << QStringList{"Лумик", "", "", " "}
             << QStringList{"Лумик (1)", "Лумик (2)", "Игрок 3", "Игрок 4"};
+        // With two players the dialog numbers seat 3 as the second.
+        QTest::newRow("two nameless humans")
+            << 2 << QList<int>{0, 1, 0, 1} << QList<int>{0, 0, 0, 0} << QStringList{"", "", "", ""}
+            << QStringList{"Игрок 1", "Игрок 2"};
+        QTest::newRow("two computers of one name")
+            << 2 << QList<int>{1, 1, 1, 1} << QList<int>{0, 0, 0, 0} << QStringList{"", "", "", ""}
+            << QStringList{"Лумик (1)", "Лумик (2)"};
         QTest::newRow("different names stay as typed")
             << 2 << QList<int>{0, 1, 0, 1} << QList<int>{0, 0, 0, 0}
             << QStringList{"Константин", "", "Маша", ""} << QStringList{"Константин", "Маша"};

@@ -89,12 +89,12 @@ ParametersDialog::ParametersDialog(GameState& state, PictureSource pictures, QWi
     OkButton->setGeometry(169, 238, 75, 25);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    AddHintOption();
+    AddOwnOptions();
 }
 
-// A strip of its own under the panels; the dialog grows by its height.
-void ParametersDialog::AddHintOption() {
-    constexpr int kStrip = 28;
+// A strip of their own under the panels; the dialog grows by its height.
+void ParametersDialog::AddOwnOptions() {
+    constexpr int kStrip = 54;
     const int top = OkButton->y() - 12;  // where the panels end
     auto* strip = new QFrame(this);
     strip->setFrameShape(QFrame::StyledPanel);
@@ -103,6 +103,10 @@ void ParametersDialog::AddHintOption() {
     HintCheckBox->setObjectName("HintCheckBox");
     HintCheckBox->setGeometry(12, 3, 250, 22);
     HintCheckBox->setChecked(true);
+    ResumeCheckBox = new QCheckBox("Продолжать игру при запуске", strip);
+    ResumeCheckBox->setObjectName("ResumeCheckBox");
+    ResumeCheckBox->setGeometry(12, 28, 250, 22);
+    ResumeCheckBox->setChecked(true);
     OkButton->move(OkButton->x(), OkButton->y() + kStrip);
     setFixedSize(width(), height() + kStrip);
 }
@@ -112,6 +116,13 @@ bool ParametersDialog::HintMoves() const {
 }
 void ParametersDialog::SetHintMoves(bool on) {
     HintCheckBox->setChecked(on);
+}
+
+bool ParametersDialog::ResumeGame() const {
+    return ResumeCheckBox->isChecked();
+}
+void ParametersDialog::SetResumeGame(bool on) {
+    ResumeCheckBox->setChecked(on);
 }
 
 bool ParametersDialog::AutoMove() const {

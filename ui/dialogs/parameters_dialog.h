@@ -39,6 +39,10 @@ class ParametersDialog : public QDialog {
     bool HintMoves() const;
     void SetHintMoves(bool on);
     QCheckBox* HintCheckBox;
+    // "Продолжать игру при запуске": the game left open at closing comes back at the next start.
+    bool ResumeGame() const;
+    void SetResumeGame(bool on);
+    QCheckBox* ResumeCheckBox;
 
     int SliderPosition() const;            // 0..10, tenths of a second
     void SetSliderPosition(int position);  // kept within 0..10
@@ -62,7 +66,7 @@ class ParametersDialog : public QDialog {
 
   private:
     void ShowBack();
-    void AddHintOption();
+    void AddOwnOptions();
 
     GameState& state_;
     PictureSource pictures_;

@@ -162,18 +162,22 @@ QString PlayersDialog::SeatName(int seat) const {
     return PlayerKind(seat) != 0 ? ComputerNameBox(seat)->currentText() : NameEdit(seat)->text();
 }
 
+int PlayersDialog::ShownNumber(int seat) const {
+    return PlayerCount() == 2 && seat == 3 ? 2 : seat;
+}
+
 QString PlayersDialog::ShownName(int seat) const {
     const auto plain = [this](int k) {
         const QString name = SeatName(k);
         if (PlayerKind(k) == 0 && name.trimmed().isEmpty())
-            return QStringLiteral("Игрок %1").arg(k);
+            return QStringLiteral("Игрок %1").arg(ShownNumber(k));
         return name;
     };
     const QString name = plain(seat);
     for (int other = 1; other <= kSeats; ++other) {
         if (other == seat || !IsSeatInPlay(PlayerCount(), other)) continue;
         if (plain(other).trimmed() == name.trimmed())
-            return QStringLiteral("%1 (%2)").arg(name.trimmed()).arg(seat);
+            return QStringLiteral("%1 (%2)").arg(name.trimmed()).arg(ShownNumber(seat));
     }
     return name;
 }

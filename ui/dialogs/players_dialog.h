@@ -32,8 +32,10 @@ class PlayersDialog : public QDialog {
     int ComputerNameIndex(int seat) const;  // -1: no computer name chosen
     // What the table shows beside the seat: the computer name, or the whole typed name.
     QString SeatName(int seat) const;
+    // The number the dialog gives a seat: with two players seat 3 is the second.
+    int ShownNumber(int seat) const;
     // The name shown for a seat in play on the table, in the score table and in the result:
-    // "Игрок N" for a human without a name, and the seat number added to a name that another
+    // "Игрок N" for a human without a name, and the seat's number added to a name that another
     // seat in play shows too.
     QString ShownName(int seat) const;
     // The typed name as the files keep it: its first 10 characters in Windows-1251.
