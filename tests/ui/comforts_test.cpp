@@ -46,6 +46,12 @@ void Put(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// A damaged file beside which every name it could be set aside under is taken.
+void TakeEveryAsideName(const QString& path) {
+    for (int n = 1; n < 1000; ++n)
+        Put(path + ".damaged" + (n == 1 ? QString() : "-" + QString::number(n)), "x");
+}
+
 }  // namespace
 
 class ComfortsTest : public QObject {
@@ -191,9 +197,7 @@ class ComfortsTest : public QObject {
         const QByteArray huge = "[Options]\nStrongComputer=true\n[Pad]\nText=" +
                                 QByteArray(int(kMaxExtraSettingsSize), 'x') + "\n";
         Put(path, huge);
-        if (asideNamesTaken)
-            for (int n = 1; n < 1000; ++n)
-                Put(path + ".damaged" + (n == 1 ? QString() : "-" + QString::number(n)), "x");
+        if (asideNamesTaken) TakeEveryAsideName(path);
         ModalAnswerer answerer;
         {
             TableWindow window;
@@ -426,9 +430,7 @@ class ComfortsTest : public QObject {
         const QString path = root_->filePath("data/lumo/statistics");
         const QByteArray damaged("lumo-statistics 1\nЛумик\t2\t9\t0\t0\t0\n");  // more lost
         Put(path, damaged);
-        if (asideNamesTaken)
-            for (int n = 1; n < 1000; ++n)
-                Put(path + ".damaged" + (n == 1 ? QString() : "-" + QString::number(n)), "x");
+        if (asideNamesTaken) TakeEveryAsideName(path);
         auto window = OpenTable(2, {{1, 0}, {1, 0}, {1, 0}});
         ModalAnswerer answerer;
         QStringList messages;
