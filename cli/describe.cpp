@@ -72,13 +72,7 @@ std::string TerminalSafe(const std::string& text) {
 }
 
 std::string CountOf(long long count, const char* one, const char* few, const char* many) {
-    const long long n = count < 0 ? -count : count;
-    const long long tens = n % 100, units = n % 10;
-    const char* noun = (tens >= 11 && tens <= 14)   ? many
-                       : units == 1                 ? one
-                       : (units >= 2 && units <= 4) ? few
-                                                    : many;
-    return std::to_string(count) + " " + noun;
+    return std::to_string(count) + " " + RussianPlural(count, one, few, many);
 }
 
 std::string SeatLabel(const GameState& s, int seat) {

@@ -49,4 +49,12 @@ std::string ComputerName(int index) {
     return kComputerNames[index >= 0 && index < 3 ? static_cast<size_t>(index) : 0];
 }
 
+const char* RussianPlural(long long count, const char* one, const char* few, const char* many) {
+    const long long n = count < 0 ? -count : count;
+    const long long tens = n % 100, units = n % 10;
+    if (tens >= 11 && tens <= 14) return many;
+    if (units == 1) return one;
+    return units >= 2 && units <= 4 ? few : many;
+}
+
 }  // namespace lumo

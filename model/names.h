@@ -24,4 +24,8 @@ struct GameState;
 // typed name in UTF-8.
 std::string StoredSeatName(const GameState& state, int seat);
 
+// The form of a Russian noun that goes with a count: `one` for 1, 21, 101 (карта), `few` for 2-4,
+// 22-24 (карты), `many` for the rest and for 11-14 (карт).
+const char* RussianPlural(long long count, const char* one, const char* few, const char* many);
+
 }  // namespace lumo

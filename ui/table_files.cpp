@@ -8,6 +8,7 @@
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
 #include "ui/failure_message.h"
+#include "ui/russian.h"
 #include "ui/statistics_window.h"
 
 namespace lumo {
@@ -78,6 +79,7 @@ QString TableFiles::AskFileName(bool save, const QString& title, const QString& 
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(kSaveSuffix);
+    ListFilesInRussian(dialog);
     if (!proposed.isEmpty()) dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString chosen = dialog.selectedFiles().constFirst();

@@ -514,18 +514,35 @@ class WindowFilesTest : public QObject {
         QCOMPARE(answerer.answered, 3);
     }
 
+    void FileSizesReadInRussian_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one") << qint64(1) << "1 байт";
+        QTest::newRow("three") << qint64(3) << "3 байта";
+        QTest::newRow("twelve") << qint64(12) << "12 байт";
+        QTest::newRow("kibibytes") << qint64(2048) << "2,0 КБ";
+        QTest::newRow("mebibytes") << qint64(5'000'000) << "4,8 МБ";
+    }
+    void FileSizesReadInRussian() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(RussianFileSize(bytes), shown);
+    }
+
     void FileDialogsAskAsTheGameDid() {
         auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
         window->NewGame();
         SpeakRussian();
         QString title, filter, suffix, proposed;
         QLocale::Language language = QLocale::AnyLanguage;
+        bool listedInRussian = false;
         auto look = [&] {
             QTimer::singleShot(0, [&] {
                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 QVERIFY(dialog != nullptr);
                 title = dialog->windowTitle();
                 language = dialog->locale().language();
+                listedInRussian = dialog->proxyModel() != nullptr;
                 filter = dialog->nameFilters().join(';');
                 suffix = dialog->defaultSuffix();
                 proposed = QFileInfo(dialog->selectedFiles().value(0)).completeBaseName();
@@ -536,7 +553,8 @@ class WindowFilesTest : public QObject {
         window->Command("SaveGame")->trigger();
         QCOMPARE(title, QString("Сохранить игру"));
         QCOMPARE(filter, QString("Сохранённые игры ЛУМО (*.lsf)"));
-        QCOMPARE(language, QLocale::Russian);  // the sizes and dates of its list
+        QCOMPARE(language, QLocale::Russian);
+        QVERIFY(listedInRussian);  // the sizes and dates of its list
         QCOMPARE(suffix, QString("lsf"));
         window->confirmAbandon = [] { return true; };
         window->Command("EndGame")->trigger();
