@@ -637,6 +637,15 @@ void TableWindow::Pause(int milliseconds) {
 }
 
 void TableWindow::PauseGliding(int milliseconds, int glideMs) {
+    PauseWithGlide(milliseconds, glideMs);
+    ShowTurnAfterGlide();
+}
+
+void TableWindow::ShowTurnAfterGlide() {
+    if (turnAfterGlide_ != 0) ShowTurn(turnAfterGlide_);
+}
+
+void TableWindow::PauseWithGlide(int milliseconds, int glideMs) {
     GlideDuringPause glide(*motion_);
     // A stop was asked for: the rest of this move runs without waiting.
     if (stopRequested_) return;

@@ -230,8 +230,11 @@ class TableWindow : public QMainWindow, public TableView {
     bool PlaysByKeyboard(QObject* watched) const;
     void NoteLeaving(int image);
     void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
-    // A pause of the table in which a planned glide takes glideMs.
+    // A pause of the table in which a planned glide takes glideMs; the turn marker follows once
+    // the card has landed.
     void PauseGliding(int milliseconds, int glideMs);
+    void PauseWithGlide(int milliseconds, int glideMs);
+    void ShowTurnAfterGlide();
 
     GameState state_;
     std::unique_ptr<RandomSource> random_;
@@ -273,6 +276,7 @@ class TableWindow : public QMainWindow, public TableView {
     bool handsOpen_ = false;      // the round is scored: every hand lies face up
     bool dealerMustLay_ = false;  // the dealer took the up-card jack and lays on the empty pile
     bool peekMode_ = false;       // Ctrl+F5: a right button shows a face-down card for a moment
+    int turnAfterGlide_ = 0;      // the seat the marker moves to when the gliding card lands
 };
 
 }  // namespace lumo

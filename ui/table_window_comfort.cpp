@@ -41,6 +41,7 @@ void TableWindow::ChainEnds() {
         if (glide > 0) PauseGliding(glide, glide);
     }
     motion_->Drop();
+    ShowTurnAfterGlide();  // a glide that no pause followed
     RefreshHints();
 }
 
@@ -144,9 +145,10 @@ bool TableWindow::HandlePlayKey(QKeyEvent* e) {
 // The glides
 
 void TableWindow::NoteLeaving(int image) {
-    if (image == 0)  // the whole table is cleared
+    if (image == 0) {  // the whole table is cleared
         glides_->Reset();
-    else if (ChainRunning())
+        turnAfterGlide_ = 0;
+    } else if (ChainRunning())
         glides_->Leaving(image);
 }
 

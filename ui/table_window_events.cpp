@@ -7,6 +7,7 @@
 
 #include "model/scoring.h"
 #include "resources/picture_names.h"
+#include "ui/card_motion.h"
 #include "ui/card_picture.h"
 #include "ui/score_grid.h"
 #include "ui/table_window.h"
@@ -69,7 +70,11 @@ void TableWindow::Show(const Event& e) {
             OfferStock();
             break;
         case Kind::TurnPassed:
-            ShowTurn(e.seat);
+            // The marker moves once the card that passed the turn has landed.
+            if (motion_->Planned())
+                turnAfterGlide_ = e.seat;
+            else
+                ShowTurn(e.seat);
             // The dealer who took the up-card jack has no stock to draw from before laying.
             if (!dealerMustLay_) OfferStock();
             break;
@@ -164,6 +169,7 @@ void TableWindow::CloseStock() {
 }
 
 void TableWindow::ShowTurn(int seat) {
+    turnAfterGlide_ = 0;
     for (int marker = 1; marker <= kSeats; ++marker) {
         if (marker == seat)
             ShowPicture(MoveImage(marker), std::string("YOURMOVE"));

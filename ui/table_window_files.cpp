@@ -71,6 +71,7 @@ int TableWindow::AskSuit(int suggestion) {
 void TableWindow::ShowGameOver() {
     RecordGameInStatistics();
     // Nobody moves any more; a marker would also peek out beside the dialog.
+    turnAfterGlide_ = 0;
     for (int seat = 1; seat <= kSeats; ++seat)
         ClearPicture(MoveImage(seat));
     gameOverBox_->ShowResult(state_, *playersBox_);

@@ -99,6 +99,7 @@ class ComfortTest : public QObject {
     void KeysDoNothingWhileMovesRun();
     void GlidesFitTheirPause();
     void DealtCardsGlideFromTheStockWithinThePause();
+    void TurnMarkerMovesWhenTheCardLands();
     void NothingGlidesAtSpeedZero();
     void SuitDialogAnswersToKeys_data();
     void SuitDialogAnswersToKeys();
@@ -359,6 +360,33 @@ void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
     QCOMPARE(motion->LastGlide().from, from);
     QCOMPARE(motion->LastGlide().to, window->Picture(kPileImage)->geometry());
     QVERIFY(motion->LastGlide().ms <= window->State().AnimDelay);
+}
+
+// The turn marker stays with the seat that laid until its card has landed on the pile.
+void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
+    auto window =
+        OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
+    window->State().AnimDelay = 0;
+    QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    window->State().AnimDelay = MovePauseMs(3);
+    QVERIFY(!window->Picture(MoveImage(3))->Empty());
+    // Looked at once while the card glides.
+    bool sampled = false, markerStayed = false;
+    QTimer look;
+    look.setInterval(1);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (sampled || !window->Motion()->Running()) return;
+        sampled = true;
+        markerStayed =
+            !window->Picture(MoveImage(3))->Empty() && window->Picture(MoveImage(1))->Empty();
+    });
+    look.start();
+    QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
+    look.stop();
+    QVERIFY(sampled);  // during the card's glide
+    QVERIFY(markerStayed);
+    QVERIFY(window->Picture(MoveImage(3))->Empty());
+    QVERIFY(!window->Picture(MoveImage(1))->Empty());
 }
 
 void ComfortTest::NothingGlidesAtSpeedZero() {
