@@ -345,4 +345,14 @@ FileResult SetFileAside(const std::string& path, std::string& asidePath) {
                                "«" + path + "»: слишком много отложенных копий");
 }
 
+bool SetAsideIfDamaged(const std::string& path, const FileResult& read, std::string& asidePath,
+                       std::string& reason) {
+    if (read.status != FileStatus::Damaged) return false;
+    const FileResult moved = SetFileAside(path, asidePath);
+    if (moved) return true;
+    asidePath.clear();
+    reason += "; отложить его не удалось: " + moved.reason;
+    return false;
+}
+
 }  // namespace lumo

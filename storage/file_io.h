@@ -53,4 +53,10 @@ FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 // is taken) and tells the new name in `asidePath`.
 FileResult SetFileAside(const std::string& path, std::string& asidePath);
 
+// After a read that failed with `read`: a damaged file is set aside (true, its new name in
+// `asidePath`). A file that could not be set aside, or was not damaged but unreadable, stays
+// where it was (false); `reason` then grows by why the renaming failed, when it was tried.
+bool SetAsideIfDamaged(const std::string& path, const FileResult& read, std::string& asidePath,
+                       std::string& reason);
+
 }  // namespace lumo

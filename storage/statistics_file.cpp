@@ -225,18 +225,9 @@ OpenedStatistics OpenStatistics(const std::string& path) {
     if (read || read.status == FileStatus::Missing) return opened;
     opened.statistics = {};
     opened.reason = read.reason;
-    if (read.status != FileStatus::Damaged) {
-        opened.outcome = OpenedStatistics::Outcome::NotRead;
-        return opened;
-    }
-    const FileResult moved = SetFileAside(path, opened.asidePath);
-    if (moved) {
-        opened.outcome = OpenedStatistics::Outcome::StartedAfresh;
-    } else {
-        opened.outcome = OpenedStatistics::Outcome::NotRead;
-        opened.asidePath.clear();
-        opened.reason += "; отложить его не удалось: " + moved.reason;
-    }
+    opened.outcome = SetAsideIfDamaged(path, read, opened.asidePath, opened.reason)
+                         ? OpenedStatistics::Outcome::StartedAfresh
+                         : OpenedStatistics::Outcome::NotRead;
     return opened;
 }
 
@@ -251,9 +242,8 @@ RecordedGame RecordGameInStatisticsFile(const std::string& path,
         recorded.result = FileResult::Failure(FileStatus::Unreadable, recorded.opened.reason);
         return recorded;
     }
-    Statistics statistics = recorded.opened.statistics;
-    statistics.AddGame(seats);
-    recorded.result = WriteStatisticsFile(path, statistics);
+    recorded.opened.statistics.AddGame(seats);
+    recorded.result = WriteStatisticsFile(path, recorded.opened.statistics);
     return recorded;
 }
 

@@ -74,7 +74,7 @@ OpenedStatistics OpenStatistics(const std::string& path);
 inline constexpr int kStatisticsLockWaitMs = 3000;
 
 struct RecordedGame {
-    OpenedStatistics opened;
+    OpenedStatistics opened;  // its statistics with the game added (written when result is ok)
     // Not ok: the game was not counted, and the file is as it was. Damaged: the file was not read
     // whole; Unwritable: the lock could not be had, the record would pass the size limit, or the
     // new file could not be written.

@@ -30,12 +30,9 @@ void TableFiles::Open(const std::string& startFolder) {
         QStringLiteral("Дополнительные настройки не прочитаны; взяты значения по умолчанию.");
     std::string detail = read.reason;
     std::string aside;
-    const FileResult moved = read.status == FileStatus::Damaged ? SetFileAside(path, aside) : read;
-    if (read.status == FileStatus::Damaged && moved) {
+    if (SetAsideIfDamaged(path, read, aside, detail)) {
         detail += ". Старый файл сохранён как «" + aside + "»";
     } else {
-        if (read.status == FileStatus::Damaged)
-            detail += "; отложить его не удалось: " + moved.reason;
         detail += ". Файл оставлен как есть";
         extraKeptAsItIs_ = true;
     }
@@ -88,10 +85,6 @@ QString TableFiles::AskFileName(bool save, const QString& title, const QString& 
     return chosen;
 }
 
-std::string TableFiles::AutoSavePath() const {
-    return places_.AutoSave();
-}
-
 bool TableFiles::SaveGame(const std::string& path, const GameState& state, const Options& options,
                           bool automatic) const {
     if (automatic) MakeFolders(places_.dataFolder);
@@ -117,11 +110,8 @@ bool TableFiles::ResumeGame(GameState& state, Options& options) {
     if (read || read.status == FileStatus::Missing) return read.ok();
     std::string detail = read.reason;
     std::string aside;
-    const FileResult moved = read.status == FileStatus::Damaged ? SetFileAside(path, aside) : read;
-    if (read.status == FileStatus::Damaged && moved)
+    if (SetAsideIfDamaged(path, read, aside, detail))
         detail += ". Файл сохранён как «" + aside + "»";
-    else if (read.status == FileStatus::Damaged)
-        detail += "; отложить его не удалось: " + moved.reason;
     ReportFailure(window_, QStringLiteral("Прерванная игра не продолжена."), detail);
     return false;
 }

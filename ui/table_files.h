@@ -46,7 +46,6 @@ class TableFiles {
     // A game saved where the user chose, told when it fails; or the automatic save, silently.
     bool SaveGame(const std::string& path, const GameState& state, const Options& options,
                   bool automatic) const;
-    std::string AutoSavePath() const;
     // A saved game named by bytes; a refused file changes nothing and is told.
     bool LoadGame(const std::string& path, GameState& state, Options& options) const;
     // The game left open at the last closing, from "auto.lsf", when the window saved one: false
@@ -56,7 +55,6 @@ class TableFiles {
 
     // A finished game into the statistics, with what there is to tell.
     void RecordGame(const std::vector<SeatResult>& seats) const;
-    std::string StatisticsPath() const { return places_.Statistics(); }
 
   private:
     QWidget* window_;

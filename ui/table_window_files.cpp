@@ -97,7 +97,7 @@ void TableWindow::RecordGameInStatistics() {
 }
 
 void TableWindow::ShowStatistics() {
-    StatisticsWindow window(files_.StatisticsPath(), this);
+    StatisticsWindow window(files_.Places().Statistics(), this);
     window.exec();
     RepaintTable();
 }
@@ -205,7 +205,7 @@ void TableWindow::TakeOwnOptions() {
 }
 
 bool TableWindow::WriteGame(bool automatic) {
-    std::string path = files_.AutoSavePath();
+    std::string path = files_.Places().AutoSave();
     if (!automatic) {
         const QString chosen =
             askSaveFileName ? askSaveFileName()
