@@ -88,11 +88,6 @@ std::string Letters(int losses) {
     return letters.empty() ? "—" : letters;
 }
 
-std::string SuitSign(int suit) {
-    static const char* const kSigns[] = {"♠", "♣", "♦", "♥"};
-    return suit >= 1 && suit <= 4 ? kSigns[suit - 1] : "?";
-}
-
 // The last round is scored (the game's too, if it ended).
 bool RoundOver(const GameState& s) {
     return s.phase == Phase::RoundOver || s.phase == Phase::GameOver;

@@ -19,7 +19,6 @@ std::string CountOf(long long count, const char* one, const char* few, const cha
 std::string SeatLabel(const GameState& s, int seat);  // "место 2 (Лумоша)"
 std::string Letters(int losses);                      // the first letters of «ЛУМО»
 std::string HandText(const GameState& s, int seat);   // "6♠ В♣ Т♥", or "пусто"
-std::string SuitSign(int suit);                       // "♠" .. "♥"
 // Whose turn, the pile top, the stock, the cards held: what changes from move to move.
 std::string TableLine(const GameState& s);
 

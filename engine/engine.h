@@ -32,6 +32,10 @@ class Engine {
     // The computer seats move while it is their turn, one after another; a table of computers
     // deals its next round by itself when the option says so.
     void RunComputerSeats();
+    // Whether RunComputerSeats has anything to do: a computer seat to move, or a deal queued.
+    bool ComputersToMove() const {
+        return (s_.RoundRunning() && s_.PlayerKind[s_.CurrentPlayer] == 1) || pendingDeal_;
+    }
 
     // A new game on the table, nothing dealt yet.
     void ResetTable();

@@ -69,5 +69,8 @@ constexpr int CardPoints(int id) {
 
 // Readable name of a card for logs and the command line, e.g. "10♠", "Д♥" (UTF-8).
 std::string CardLabel(int id);
+// Its parts: the rank ("10", "Д") and the sign of a suit 1..4 ("♠"; "?" for anything else).
+std::string RankLabel(int id);
+std::string SuitSign(int suit);
 
 }  // namespace lumo

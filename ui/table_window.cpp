@@ -9,11 +9,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include "ui/help_window.h"
 #include "ui/score_grid.h"
 #include "ui/table_layout.h"
+#include "ui/table_status.h"
 
 namespace lumo {
 
@@ -62,13 +65,13 @@ class TableWindow::Chain {
     }
     ~Chain() {
         if (window_.chainDepth_ == 1) window_.ChainEnds();
-        if (--window_.chainDepth_ > 0 || !window_.stopRequested_) return;
+        if (--window_.chainDepth_ > 0) return;
         TableWindow* target = &window_;
         if (window_.closeRequested_)
             QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
-        else
+        else if (!window_.heldCommands_.empty())
             QMetaObject::invokeMethod(
-                target, [target] { target->EndGameAfterStop(); }, Qt::QueuedConnection);
+                target, [target] { target->RunHeldCommands(); }, Qt::QueuedConnection);
     }
     Chain(const Chain&) = delete;
     Chain& operator=(const Chain&) = delete;
@@ -92,8 +95,10 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     CreateDialogs();
     RedrawPictures();
     SetUpComforts();
-    resize(Layout::kDesignClient.width(),
-           Layout::kDesignClient.height() + menuBar()->sizeHint().height());
+    statusBar()->setSizeGripEnabled(false);
+    resize(Layout::kDesignClient.width(), Layout::kDesignClient.height() +
+                                              menuBar()->sizeHint().height() +
+                                              statusBar()->sizeHint().height());
     qApp->installEventFilter(this);
 }
 
@@ -271,6 +276,12 @@ void TableWindow::BuildMenu() {
     };
     auto addMenu = [this](const QString& title, std::initializer_list<Item> items) {
         QMenu* menu = menuBar()->addMenu(title);
+        // An open menu holds the computers at their next move boundary.
+        connect(menu, &QMenu::aboutToShow, this, [this] { ++menusOpen_; });
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            menusOpen_ = std::max(0, menusOpen_ - 1);
+            GoOnWhenFree();
+        });
         for (const Item& item : items) {
             if (item.name == nullptr) {
                 menu->addSeparator();
@@ -283,23 +294,29 @@ void TableWindow::BuildMenu() {
             if (item.run) connect(action, &QAction::triggered, this, item.run);
         }
     };
+    // The commands that open a dialog or change the game wait for a move boundary; a close
+    // waits by itself, and the help opens beside the table at once.
+    auto held = [this](void (TableWindow::*command)()) {
+        return [this, command] { RunCommand([this, command] { (this->*command)(); }); };
+    };
     addMenu(QStringLiteral("Игра"),
-            {{"NewGame", "Начать новую игру", Qt::Key_F2, [this] { NewGame(); }},
-             {"EndGame", "Закончить игру", Qt::Key_F3, [this] { EndGame(); }},
+            {{"NewGame", "Начать новую игру", Qt::Key_F2, held(&TableWindow::NewGame)},
+             {"EndGame", "Закончить игру", Qt::Key_F3, held(&TableWindow::EndGame)},
              {nullptr, nullptr, {}, {}},
-             {"SaveGame", "Сохранить игру", {}, [this] { SaveGame(); }},
-             {"LoadGame", "Загрузить игру", {}, [this] { LoadGame(); }},
+             {"SaveGame", "Сохранить игру", {}, held(&TableWindow::SaveGame)},
+             {"LoadGame", "Загрузить игру", {}, held(&TableWindow::LoadGame)},
              {nullptr, nullptr, {}, {}},
-             {"ShowStatistics", "Статистика", {}, [this] { ShowStatistics(); }},
+             {"ShowStatistics", "Статистика", {}, held(&TableWindow::ShowStatistics)},
              {nullptr, nullptr, {}, {}},
              {"Quit", "Выход", Qt::Key_F10, [this] { Quit(); }}});
     addMenu(QStringLiteral("Настройки"),
-            {{"ChoosePlayers", "Игроки", Qt::Key_F6, [this] { ChoosePlayers(); }},
-             {"ChooseParameters", "Параметры", Qt::Key_F7, [this] { ChooseParameters(); }},
+            {{"ChoosePlayers", "Игроки", Qt::Key_F6, held(&TableWindow::ChoosePlayers)},
+             {"ChooseParameters", "Параметры", Qt::Key_F7, held(&TableWindow::ChooseParameters)},
              {nullptr, nullptr, {}, {}},
-             {"SaveSettings", "Сохранить", Qt::Key_F9, [this] { SaveSettings(); }}});
-    addMenu(QStringLiteral("Помощь"), {{"ShowRules", "Правила игры", {}, [this] { ShowRules(); }},
-                                       {"ShowAbout", "Информация", {}, [this] { ShowAbout(); }}});
+             {"SaveSettings", "Сохранить", Qt::Key_F9, held(&TableWindow::SaveSettings)}});
+    addMenu(QStringLiteral("Помощь"),
+            {{"ShowRules", "Правила игры", {}, [this] { ShowRules(); }},
+             {"ShowAbout", "Информация", {}, held(&TableWindow::ShowAbout)}});
     // The desktop's keys besides the game's own.
     Command("NewGame")->setShortcuts(
         {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
@@ -365,7 +382,7 @@ void TableWindow::closeEvent(QCloseEvent* e) {
     if (chainDepth_ > 0) {
         // Half a move is never left behind: the chain stops at the next move boundary and the
         // window closes then.
-        RequestStop(Request::Close);
+        RequestClose();
         e->ignore();
         return;
     }
@@ -377,24 +394,54 @@ void TableWindow::closeEvent(QCloseEvent* e) {
     files_.Extra().maximized = isMaximized();
     files_.Extra().normalGeometry = normalGeometry();
     files_.WriteExtra();
-    stopRequested_ = closeRequested_ = false;
+    closeRequested_ = false;
     e->accept();
 }
 
-void TableWindow::RequestStop(Request request) {
-    stopRequested_ = true;
-    if (request == Request::Close) closeRequested_ = true;
+void TableWindow::RequestClose() {
+    closeRequested_ = true;
     if (pauseLoop_ != nullptr) pauseLoop_->quit();
 }
 
-void TableWindow::EndGameAfterStop() {
-    if (!stopRequested_ || closeRequested_ || chainDepth_ > 0) return;
-    stopRequested_ = false;
-    EndGame();
-    if (!state_.GameRunning()) return;
-    // Not ended: the computers go on where the stop left them, a queued deal included.
-    Chain chain(*this);
-    engine_.RunComputerSeats();
+void TableWindow::RunCommand(const std::function<void()>& command) {
+    if (chainDepth_ > 0) {
+        heldCommands_.push_back(command);
+        if (pauseLoop_ != nullptr) pauseLoop_->quit();
+        return;
+    }
+    command();
+    GoOnWhenFree();
+}
+
+void TableWindow::RunHeldCommands() {
+    if (chainDepth_ > 0 || closeRequested_) return;
+    // One at a time: a command may open a dialog, and a key pressed meanwhile queues another.
+    while (!heldCommands_.empty()) {
+        const std::function<void()> command = heldCommands_.front();
+        heldCommands_.erase(heldCommands_.begin());
+        command();
+    }
+    GoOnWhenFree();
+}
+
+// Posted, so that it runs once the menu or dialog that held the computers is gone from the
+// event loop's stack.
+void TableWindow::GoOnWhenFree() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (chainDepth_ > 0 || closeRequested_ || ChainHeld() ||
+                QApplication::activeModalWidget() != nullptr ||
+                QApplication::activePopupWidget() != nullptr || !engine_.ComputersToMove())
+                return;
+            Chain chain(*this);
+            engine_.RunComputerSeats();
+        },
+        Qt::QueuedConnection);
+}
+
+bool TableWindow::PersonToMove() const {
+    return state_.RoundRunning() && state_.PlayerKind[state_.CurrentPlayer] == 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,7 +462,11 @@ void TableWindow::HandCardClicked(int image) {
     Chain chain(*this);
     const int seat = SeatOfImage(image);
     const int card = state_.Hands[seat][SlotOfImage(image)];
-    if (seat == state_.CurrentPlayer && engine_.Play(Move::Lay(card))) return;
+    if (seat == state_.CurrentPlayer && PersonToMove() && engine_.Play(Move::Lay(card))) return;
+    if (seat == state_.CurrentPlayer && PersonToMove())
+        Tell(WhyRefused(state_, card));
+    else if (state_.RoundRunning())
+        Tell("Сейчас ходит " + SeatName(state_.CurrentPlayer));
     FlashRefused(image);
 }
 
@@ -454,12 +505,15 @@ void TableWindow::Peek(int image) {
         ShowPicture(image, kPictureBack);
 }
 
+// A computer seat's moves are its own, also while a menu holds them.
 void TableWindow::StockClicked() {
+    if (!PersonToMove()) return;
     Chain chain(*this);
     engine_.Play(Move::Draw());
 }
 
 void TableWindow::PassClicked() {
+    if (!PersonToMove()) return;
     Chain chain(*this);
     engine_.Play(Move::Pass());
 }
@@ -475,11 +529,6 @@ void TableWindow::NewGame() {
 }
 
 void TableWindow::EndGame() {
-    if (chainDepth_ > 0) {
-        // Asked between two moves, once the computers' moves stopped.
-        RequestStop(Request::EndGame);
-        return;
-    }
     bool yes = false;
     if (confirmAbandon) {
         yes = confirmAbandon();
@@ -567,14 +616,9 @@ bool IsUserInput(QEvent::Type type) {
 }  // namespace
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (pauseDepth_ > 0 && IsUserInput(e->type())) {
-        // During a pause only a close ("Выход" here, the close button through closeEvent) and
-        // "Закончить игру" act, and they only stop the chain at the next move boundary.
-        // Anything else is dropped, not kept for later: it was aimed at a table that has
-        // changed since.
-        const bool stops = e->type() == QEvent::Shortcut &&
-                           (watched == Command("Quit") || watched == Command("EndGame"));
-        return !stops;
+    if (pauseDepth_ > 0 && IsUserInput(e->type()) && !LiveDuringPause(watched, e)) {
+        // Dropped, not kept for later: it was aimed at a table that has changed since.
+        return true;
     }
     if (e->type() == QEvent::MouseButtonPress && PlaysByKeyboard(watched)) {
         focusShown_ = false;  // the mouse took over; the focus shows again at the next key
@@ -593,6 +637,23 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+bool TableWindow::LiveDuringPause(QObject* watched, QEvent* e) const {
+    // A menu's key reaches its command, which waits for the move boundary if need be.
+    if (e->type() == QEvent::Shortcut)
+        return qobject_cast<QAction*>(watched) != nullptr && watched->parent() != nullptr &&
+               watched->parent()->parent() == menuBar();
+    // The peek's key only changes what a right click will show.
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_F5 && key->modifiers() == Qt::ControlModifier) return true;
+    }
+    // The window system's own windows pass the input on to a widget, which is judged then.
+    if (!watched->isWidgetType()) return true;
+    const auto* widget = static_cast<const QWidget*>(watched);
+    if (widget->window() != this) return true;  // a menu's popup, the help, a dialog
+    return widget == menuBar() || menuBar()->isAncestorOf(widget);
 }
 
 void TableWindow::BringFront(int image, int seat) {
@@ -648,7 +709,7 @@ void TableWindow::ShowTurnAfterGlide() {
 void TableWindow::PauseWithGlide(int milliseconds, int glideMs) {
     GlideDuringPause glide(*motion_);
     // A stop was asked for: the rest of this move runs without waiting.
-    if (stopRequested_) return;
+    if (Hurrying()) return;
     // The window system's events are taken in, a close request among them; the event filter
     // drops the user's input meanwhile.
     struct Pausing {
@@ -661,7 +722,7 @@ void TableWindow::PauseWithGlide(int milliseconds, int glideMs) {
         }
     } pausing(*this);
     QCoreApplication::processEvents();
-    if (milliseconds <= 0 || stopRequested_) return;
+    if (milliseconds <= 0 || Hurrying()) return;
     QEventLoop loop;
     pauseLoop_ = &loop;
     QTimer timer;
@@ -688,6 +749,13 @@ void TableWindow::RunLongWork(const std::function<void()>& work) {
 
 void TableWindow::RepaintTable() {
     felt_->repaint();
+}
+
+void TableWindow::Tell(const std::string& text) {
+    if (text.empty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(QString::fromStdString(text));
 }
 
 }  // namespace lumo

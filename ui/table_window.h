@@ -137,7 +137,9 @@ class TableWindow : public QMainWindow, public TableView {
     Options CurrentOptions() override;
     void Pause(int milliseconds) override;
     void RunLongWork(const std::function<void()>& work) override;
-    bool StopRequested() override { return stopRequested_; }
+    // The computers' moves stop at the next move boundary while a close waits, a menu is open or
+    // a command waits for its turn.
+    bool StopRequested() override { return closeRequested_ || ChainHeld(); }
     bool PeekMode() const { return peekMode_; }
 
     enum class MenuSet {
@@ -184,6 +186,8 @@ class TableWindow : public QMainWindow, public TableView {
     void Peek(int image);
 
     void RepaintTable();
+    // A line in the status area under the table, until the next one ("" clears it).
+    void Tell(const std::string& text);
     // The back design was changed: the stock and the face-down cards show the new one.
     void ShowBackDesign();
 
@@ -194,14 +198,28 @@ class TableWindow : public QMainWindow, public TableView {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Marks a chain of moves started by the user; a close or an end of the game asked for
-    // meanwhile is carried out when the outermost chain ends.
+    // Marks a chain of moves started by the user; a close or a menu command asked for meanwhile
+    // is carried out when the outermost chain ends.
     class Chain;
-    enum class Request { Close, EndGame };
-    // Stops the chain at the next move boundary; a pause under way ends at once.
-    void RequestStop(Request request);
-    // "Закончить игру" asked for during a chain, once the chain stopped.
-    void EndGameAfterStop();
+    // Stops the chain at the next move boundary to close the window; a pause under way ends at
+    // once.
+    void RequestClose();
+    // A command of the menu or its key. Between two moves it runs at once; during a chain of
+    // moves it waits for the next move boundary, and the rest of the move runs without pauses.
+    // The computers go on afterwards.
+    void RunCommand(const std::function<void()>& command);
+    void RunHeldCommands();
+    // An open menu or a waiting command holds the computers at the next move boundary.
+    bool ChainHeld() const { return menusOpen_ > 0 || !heldCommands_.empty(); }
+    // The moves under way run without their pauses: something waits for them to end.
+    bool Hurrying() const { return closeRequested_ || !heldCommands_.empty(); }
+    // The computers take up their moves again once nothing holds them: no chain under way, no
+    // menu, command or modal dialog open.
+    void GoOnWhenFree();
+    // Whether user input during a pause may go through: the menus, their keys and the other
+    // windows (the help) stay live; what is aimed at the table is dropped.
+    bool LiveDuringPause(QObject* watched, QEvent* event) const;
+    bool PersonToMove() const;
 
     void BuildTable();
     void LayOutTable(QSize client);
@@ -257,8 +275,9 @@ class TableWindow : public QMainWindow, public TableView {
 
     bool activated_ = false;
     int chainDepth_ = 0;
-    bool stopRequested_ = false;
-    bool closeRequested_ = false;  // else the stop asks to end the game
+    bool closeRequested_ = false;  // the window closes when the chain ends
+    int menusOpen_ = 0;
+    std::vector<std::function<void()>> heldCommands_;
     int pauseDepth_ = 0;           // user input is dropped while a pause runs
     QEventLoop* pauseLoop_ = nullptr;
 
@@ -269,6 +288,7 @@ class TableWindow : public QMainWindow, public TableView {
     std::unique_ptr<MoveGlides> glides_;
     int focusSeat_ = 0;
     int focusSlot_ = -1;
+    Hand focusHand_{};  // the hand the focus was placed in
     bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
 
     // What the table shows beside the state (which may be a move ahead while events play out).

@@ -36,7 +36,7 @@ void TableWindow::ChainStarts() {
 // The last move of a person's chain has no pause after it (the person moves next, or the round
 // is over); its card still glides, in a pause as long as the glide alone.
 void TableWindow::ChainEnds() {
-    if (motion_->Planned() && !stopRequested_) {
+    if (motion_->Planned() && !Hurrying()) {
         const int glide = GlideMs(state_.AnimDelay);
         if (glide > 0) PauseGliding(glide, glide);
     }
@@ -60,12 +60,18 @@ void TableWindow::RefreshHints() {
                 ->SetMarked(seat == marks.seat && marks.MarksSlot(slot));
     pictures_->At(kStockImage)->SetMarked(marks.stock);
 
-    // A new turn, or the focused card gone: the focus starts again on the first card to lay.
+    // A new turn, the focused card gone, or a hand that changed (a card drawn) while the focused
+    // card cannot be laid: the focus starts again on the first card to lay. Otherwise it stays
+    // where the player put it.
     const int seat = SeatAwaitingPerson(state_);
-    if (seat != focusSeat_ || focusSlot_ < 0 || state_.Hands[seat][focusSlot_] == 0) {
+    const bool handChanged = seat != 0 && state_.Hands[seat] != focusHand_;
+    const bool focusFits = focusSlot_ >= 0 && LegalMoves(state_, seat).MayLay(focusSlot_);
+    if (seat != focusSeat_ || focusSlot_ < 0 || state_.Hands[seat][focusSlot_] == 0 ||
+        (handChanged && !focusFits)) {
         focusSeat_ = seat;
         focusSlot_ = seat == 0 ? -1 : FirstFocus(state_, seat);
     }
+    focusHand_ = seat == 0 ? Hand{} : state_.Hands[seat];
     ShowFocus();
 }
 

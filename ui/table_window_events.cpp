@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "model/scoring.h"
 #include "resources/picture_names.h"
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
 #include "ui/score_grid.h"
+#include "ui/table_status.h"
 #include "ui/table_window.h"
 
 namespace lumo {
@@ -19,9 +21,11 @@ void TableWindow::Show(const Event& e) {
     switch (e.kind) {
         case Kind::NewGame:
             ShowNewGame();
+            statusBar()->clearMessage();
             break;
         case Kind::NewRound:
             ShowNewRound(e.seat);
+            statusBar()->clearMessage();
             break;
         case Kind::CardDealt:
         case Kind::CardDrawn:
@@ -58,6 +62,7 @@ void TableWindow::Show(const Event& e) {
             ShowPicture(kPileImage, e.card);
             if (e.answersOrder) ClearPicture(kSuitImage);
             dealerMustLay_ = false;
+            Tell(WhatCardDoes(e.card, state_.PlayerCount));
             break;
         }
         case Kind::CardShown:
@@ -65,6 +70,7 @@ void TableWindow::Show(const Event& e) {
             break;
         case Kind::SuitOrdered:
             ShowPicture(kSuitImage, "ASK" + std::to_string(e.suit));
+            Tell(SuitOrderedText(e.suit));
             break;
         case Kind::MovesAgain:
             OfferStock();

@@ -5,11 +5,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QtTest>
 
 #include "ui/card_motion.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
+#include "ui/table_status.h"
 #include "ui_fixture.h"
 
 using namespace lumo;
@@ -94,6 +96,9 @@ class ComfortTest : public QObject {
     void EnterOrSpaceLaysTheFocusedCard();
     void DrawAndPassKeysActOnlyWhenLegal_data();
     void DrawAndPassKeysActOnlyWhenLegal();
+    void AfterADrawTheFocusGoesToACardThatFits();
+    void StatusLineTellsWhatACardDoes_data();
+    void StatusLineTellsWhatACardDoes();
     void EnterDealsWhenTheDealButtonShows_data();
     void EnterDealsWhenTheDealButtonShows();
     void KeysDoNothingWhileMovesRun();
@@ -178,12 +183,15 @@ void ComfortTest::ArrowsWalkTheHandInTheOrderItLies() {
         for (int image = 1; image <= kLastHandImage; ++image)
             QCOMPARE(window->Picture(image)->Focused(), image == HandImage(3, slot));
     }
-    // A draw fills slot 4, which the walk then reaches after slot 3.
+    // A draw fills slot 4. The focused seven of clubs still does not fit, so the focus goes back
+    // to the first card that does; the walk reaches the new card after slot 3.
     Press(table, Qt::Key_Insert);
     QCOMPARE(window->State().Hands[3][4], kNextDraw);
-    Press(table, Qt::Key_Right);
-    Press(table, Qt::Key_Right);
-    QCOMPARE(window->FocusSlot(), 4);
+    QCOMPARE(window->FocusSlot(), 1);
+    for (int slot : {2, 3, 4}) {
+        Press(table, Qt::Key_Right);
+        QCOMPARE(window->FocusSlot(), slot);
+    }
     // A press of the mouse hides the focus until the next key.
     QTest::mousePress(window->Felt(), Qt::LeftButton, {}, QPoint(2, 2));
     QVERIFY(!window->FocusShown());
@@ -252,6 +260,56 @@ void ComfortTest::DrawAndPassKeysActOnlyWhenLegal() {
     Press(jack.get(), passKey);
     QVERIFY(TableOf(jack->State()) == before);
     QCOMPARE(jack->State().CurrentPlayer, seat);
+}
+
+// Nothing fits the ten of spades until the ten of diamonds is drawn: the focus goes to it, so
+// Enter lays it. A card refused before says why in the status line.
+void ComfortTest::AfterADrawTheFocusGoesToACardThatFits() {
+    auto window = DealtTable(kSeat3NothingFits);
+    const GameState& s = window->State();
+    QCOMPARE(s.CurrentPlayer, 3);
+    Press(window.get(), Qt::Key_Right);  // shows the focus
+    const int refused = s.Hands[3][window->FocusSlot()];
+    Press(window.get(), Qt::Key_Return);
+    QCOMPARE(s.HandCount[3], 4);
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Нужна масть ♠ или значение 10"));
+    QVERIFY(refused != 0);
+
+    Press(window.get(), Qt::Key_Insert);
+    QCOMPARE(s.HandCount[3], 5);
+    QCOMPARE(s.Hands[3][window->FocusSlot()], kNextDraw);
+    QVERIFY(window->Picture(HandImage(3, window->FocusSlot()))->Focused());
+    Press(window.get(), Qt::Key_Return);
+    QCOMPARE(s.TopCard(), kNextDraw);
+}
+
+void ComfortTest::StatusLineTellsWhatACardDoes_data() {
+    QTest::addColumn<int>("card");
+    QTest::addColumn<int>("players");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("seven") << Id(kClubs, 7) << 3
+                           << "Семёрка: следующий игрок берёт две карты, положивший ходит ещё раз";
+    QTest::newRow("king of hearts")
+        << Id(kHearts, kKing) << 2
+        << "Король червей: следующий игрок берёт четыре карты, положивший ходит ещё раз";
+    QTest::newRow("king of spades") << Id(kSpades, kKing) << 2 << "";
+    QTest::newRow("six, two players") << Id(kSpades, 6) << 2 << "Шестёрка: положивший ходит ещё раз";
+    QTest::newRow("six, four players")
+        << Id(kSpades, 6) << 4 << "Шестёрка: следующий игрок пропускает ход";
+    QTest::newRow("eight, two players") << Id(kHearts, 8) << 2 << "";
+    QTest::newRow("eight, three players")
+        << Id(kHearts, 8) << 3 << "Восьмёрка: положивший ходит ещё раз";
+    QTest::newRow("eight, four players")
+        << Id(kHearts, 8) << 4 << "Восьмёрка: пропускают ход двое следующих";
+}
+
+// The line says what the rules page says of the card, for the number of players at the table.
+void ComfortTest::StatusLineTellsWhatACardDoes() {
+    QFETCH(int, card);
+    QFETCH(int, players);
+    QFETCH(QString, said);
+    QCOMPARE(QString::fromStdString(WhatCardDoes(card, players)), said);
 }
 
 void ComfortTest::EnterDealsWhenTheDealButtonShows_data() {

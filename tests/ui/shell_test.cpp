@@ -1,6 +1,8 @@
 // The shell around the table: start-up, the menus and their enable sets, whole games of the
 // computer played in one chain, closing during a chain, and the help.
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,6 +68,8 @@ class ShellTest : public QObject {
     void RequestFromTheWindowSystemStopsTheComputersAtTheNextMove_data();
     void RequestFromTheWindowSystemStopsTheComputersAtTheNextMove();
     void OtherInputDuringAPauseIsDropped();
+    void CommandDuringComputerPlayRunsBetweenTwoMoves();
+    void OpenMenuHoldsTheComputersUntilItCloses();
     void EveryNameShownIsFilledAndTellsTheSeatsApart();
     void F1OpensThePageOfTheFocusedWindow();
     void RulesOpenTheContents();
@@ -286,6 +290,80 @@ void ShellTest::OtherInputDuringAPauseIsDropped() {
     QueueKey(window->windowHandle(), Qt::Key_A);
     QTRY_VERIFY(counter.presses > 0);
     QCOMPARE(counter.presses, 1);
+}
+
+// F7 pressed while the computers play: the parameters dialog opens once the move under way has
+// ended, without its pauses, and the game goes on at the pace chosen there.
+void ShellTest::CommandDuringComputerPlayRunsBetweenTwoMoves() {
+    InTemporaryFolder folder;
+    auto window = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    size_t pausesAtKey = 0;
+    window->atPause = [&] {
+        if (pausesAtKey != 0 || window->pauses.size() != 30) return;
+        pausesAtKey = window->pauses.size();
+        QueueKey(window->windowHandle(), Qt::Key_F7);
+    };
+    size_t pausesAtDialog = 0;
+    bool dialogDuringChain = true;
+    ModalAnswerer answerer(QStringLiteral("OK"));
+    answerer.beforeAnswer = [&](QWidget* box) {
+        if (box != window->ParametersBox()) return;
+        pausesAtDialog = window->pauses.size();
+        dialogDuringChain = window->ChainRunning();
+        window->ParametersBox()->SetSliderPosition(1);
+    };
+
+    window->NewGame();
+
+    QVERIFY(pausesAtKey > 0);
+    const size_t pausesAtStop = window->pauses.size();
+    QVERIFY2(pausesAtStop - pausesAtKey <= 8, QByteArray::number(qint64(pausesAtStop)));
+    QTRY_VERIFY(pausesAtDialog > 0);
+    QVERIFY(!dialogDuringChain);
+    QCOMPARE(pausesAtDialog, pausesAtStop);
+    QTRY_VERIFY(window->pauses.size() > pausesAtDialog + 3);
+    for (size_t i = pausesAtDialog; i < window->pauses.size(); ++i) {
+        const int pause = window->pauses[i];
+        QVERIFY2(pause == MovePauseMs(1) || pause == DealStepMs(MovePauseMs(1)),
+                 QByteArray::number(pause));
+    }
+    window->close();
+    QTRY_VERIFY(!window->isVisible());
+}
+
+// A click on the menu bar while the computers play opens the menu at once; the computers stop at
+// the next move boundary while it is open, and play on when it closes.
+void ShellTest::OpenMenuHoldsTheComputersUntilItCloses() {
+    auto window = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const GameState& s = window->State();
+    QMenuBar* bar = window->menuBar();
+    const QPoint gameMenu = bar->actionGeometry(bar->actions().constFirst()).center();
+    bool clicked = false;
+    window->atPause = [&] {
+        if (clicked || window->pauses.size() != 30) return;
+        clicked = true;
+        // Delivered while the pause runs.
+        QTimer::singleShot(0, bar, [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, gameMenu); });
+    };
+
+    window->NewGame();
+
+    QVERIFY(clicked);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QVERIFY(!window->ChainRunning());
+    QVERIFY(s.GameRunning());
+    const size_t pausesHeld = window->pauses.size();
+    QTest::qWait(50);
+    QCOMPARE(window->pauses.size(), pausesHeld);
+
+    ModalAnswerer answerer;  // the game over box
+    menu->close();
+    QTRY_VERIFY(!s.GameRunning());
+    QVERIFY(window->pauses.size() > pausesHeld);
+    QCOMPARE(answerer.answered, 1);
 }
 
 // With the default names: a human without a name and computers all called "Лумик".
