@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 
 namespace lumo {
@@ -75,6 +76,7 @@ void CardPicture::SetVeiled(bool on) {
 // picture and stays on the card's margin, clear of its corner index.
 void CardPicture::PaintMarks(QPainter& painter) const {
     if (!marked_ && !focused_) return;
+    painter.setClipRegion(ShownRegion());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     const qreal band = 1.5 * std::max<qreal>(1.0, width() / 24.0);
@@ -87,6 +89,22 @@ void CardPicture::PaintMarks(QPainter& painter) const {
         painter.setPen(QPen(marked_ ? dark : QColor(Qt::white), band * 0.6, Qt::DashLine));
         painter.drawRoundedRect(ring, radius, radius);
     }
+}
+
+// What shows of the picture: the cards that lie over it hide the rest, their rounded corners and
+// margins included, so that no mark runs down their sides.
+QRegion CardPicture::ShownRegion() const {
+    QRegion shown(rect());
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr) return shown;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<CardPicture*>(this)) + 1; i < siblings.size();
+         ++i) {
+        const auto* above = qobject_cast<const CardPicture*>(siblings[i]);
+        if (above == nullptr || above->isHidden() || above->Empty() || above->Veiled()) continue;
+        shown -= QRegion(above->geometry().translated(-pos()));
+    }
+    return shown;
 }
 
 void CardPicture::mousePressEvent(QMouseEvent* event) {

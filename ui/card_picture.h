@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPainter;
+class QRegion;
 
 namespace lumo {
 
@@ -49,6 +50,7 @@ class CardPicture : public QWidget {
 
   private:
     void PaintMarks(QPainter& painter) const;
+    QRegion ShownRegion() const;
 
     int number_;
     QString name_;

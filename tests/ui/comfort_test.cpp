@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QtTest>
 
 #include "ui/card_motion.h"
+#include "ui/card_picture.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
 #include "ui/table_status.h"
@@ -91,6 +93,7 @@ class ComfortTest : public QObject {
     void MarksAreTheLegalMoves();
     void MarksVanishWhenTheTurnPasses();
     void NoMarksWhenTheHintIsOff();
+    void MarkShowsOnlyWhereTheCardShows();
     void ArrowsWalkTheHandInTheOrderItLies();
     void EnterOrSpaceLaysTheFocusedCard_data();
     void EnterOrSpaceLaysTheFocusedCard();
@@ -164,6 +167,38 @@ void ComfortTest::NoMarksWhenTheHintIsOff() {
     QCOMPARE(MarkedCount(*window), 0);
     window->ParametersBox()->HintCheckBox->setChecked(true);
     CheckMarksAreTheLegalMoves(*window);
+}
+
+// A playable card half covered by one that is not: its rim shows above the card in front, and
+// not down that card's sides, where the rounded face leaves a margin.
+void ComfortTest::MarkShowsOnlyWhereTheCardShows() {
+    QWidget hand;
+    hand.resize(60, 120);
+    const QSize size(60, 90);
+    CardPicture behind(1, size, &hand);
+    CardPicture front(2, size, &hand);
+    front.move(0, 30);
+    QPixmap plain(size);
+    plain.fill(Qt::white);
+    QPixmap rounded(size);
+    rounded.fill(Qt::transparent);
+    {
+        QPainter painter(&rounded);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRect(QPoint(), size).adjusted(4, 4, -4, -4), 6, 6);
+    }
+    behind.Show(QStringLiteral("B"), plain);
+    front.Show(QStringLiteral("F"), rounded);
+    behind.SetMarked(true);
+
+    const QImage shot = hand.grab().toImage();
+    const auto gold = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return c.red() > 200 && c.green() > 150 && c.blue() < 100;
+    };
+    QVERIFY(gold(1, 15));   // the rim where the card shows
+    QVERIFY(!gold(1, 80));  // beside the card in front
+    QVERIFY(!gold(58, 80));
 }
 
 void ComfortTest::ArrowsWalkTheHandInTheOrderItLies() {
