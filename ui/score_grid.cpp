@@ -1,7 +1,10 @@
 #include "ui/score_grid.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -142,7 +145,7 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
                                    (cell.top() + cell.bottom() + 1 - size.height()) / 2, pixmap);
                 continue;
             }
-            const QString text = CellText(c, row);
+            const QString text = ShownText(c, row);
             if (text.isEmpty()) continue;
             painter.setPen(Qt::black);
             const int left =
@@ -164,6 +167,33 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
         if (visual * Pitch() > viewport()->height()) break;
         drawRow(row, visual);
     }
+}
+
+QString ScoreGrid::ShownText(int column, int row) const {
+    const QString text = CellText(column, row);
+    const QFontMetrics metrics(font());
+    const int room = columnWidth_ - 3;
+    if (row != 0 || metrics.horizontalAdvance(text) <= room) return text;
+    // The seat number that tells computers of one name apart is kept whole.
+    static const QRegularExpression seatNumber(QStringLiteral(" (\\(\\d\\))$"));
+    const QRegularExpressionMatch match = seatNumber.match(text);
+    if (!match.hasMatch()) return metrics.elidedText(text, Qt::ElideRight, room);
+    const QString number = match.captured(1);
+    return metrics.elidedText(text.left(match.capturedStart()), Qt::ElideRight,
+                              room - metrics.horizontalAdvance(number)) +
+           number;
+}
+
+bool ScoreGrid::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int column = help->pos().x() / (columnWidth_ + kLineWidth);
+    const QString name = help->pos().y() < rowHeight_ ? CellText(column, 0) : QString();
+    if (name.isEmpty() || name == ShownText(column, 0))
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), name, viewport());
+    return true;
 }
 
 void ScoreGrid::resizeEvent(QResizeEvent* event) {

@@ -59,14 +59,20 @@ class ScoreGrid : public QAbstractScrollArea {
     QString CellText(int column, int row) const;
     QString CellPicture(int column, int row) const;
 
+    // What a cell shows of its text: a name too wide for its column is shortened at its end, but
+    // keeps the seat number of «Лумик (2)» whole; the whole name is the cell's tooltip.
+    QString ShownText(int column, int row) const;
+    // Where a cell lies in the viewport, by its row on the screen (0: the header).
+    QRect CellRect(int column, int visualRow) const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     void SizeColumns();
     void UpdateScrollBar();
-    QRect CellRect(int column, int visualRow) const;
     int Pitch() const { return rowHeight_ + kLineWidth; }
 
     Sources sources_;

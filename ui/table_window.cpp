@@ -669,27 +669,74 @@ void TableWindow::StackHand(int seat) {
     felt_->repaint();
 }
 
-// A name stays whole: beside seats 3 and 4 it grows leftwards from its place up to the turn
-// marker; what is still too wide for its felt takes a smaller face. A name too long even for
-// the smallest face reaches over the marker's row towards the middle of the table.
+namespace {
+
+// A name in lines no wider than `room`: broken at its spaces, and a word wider than a line
+// broken where the line is full.
+QStringList NameLines(const QString& name, const QFontMetrics& metrics, int room) {
+    QStringList lines;
+    QString line;
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; };
+    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line.clear();
+        for (const QChar c : word) {
+            if (!line.isEmpty() && !fits(line + c)) {
+                lines << line;
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+}  // namespace
+
+// A name stays whole and readable beside its seat, within its room: beside seats 3 and 4 it
+// grows leftwards from its place up to the turn marker's column. What is too wide takes a
+// smaller face, down to the menu's, and is then broken onto a second line, which grows away
+// from the other name on its side (upwards for seats 2 and 3, downwards for 1 and 4). Only a
+// name that two lines at the menu's face cannot hold goes smaller still.
 void TableWindow::SetNameLabel(int seat, const std::string& text) {
-    labels_.at(seat)->setText(QString::fromStdString(text));
+    QLabel* label = labels_.at(seat);
+    label->setAccessibleName(QString::fromStdString(text));
+    label->setText(label->accessibleName());
     FitNameLabel(seat);
 }
 
 void TableWindow::FitNameLabel(int seat) {
     const bool right = seat == 3 || seat == 4;
+    const bool upper = seat == 2 || seat == 3;
     const auto [place, leftmost, rightmost] = layout_.NameRoomOf(seat);
+    const int room = rightmost - leftmost + 1;
     QLabel* label = labels_.at(seat);
+    const QString name = label->accessibleName();
     const int smallest = layout_.SmallestNameFontSize();
-    for (int size = std::max(smallest, layout_.NameFontSize()); size >= smallest; --size) {
-        label->setFont(Layout::TableFont(size));
-        label->adjustSize();
-        if (label->width() <= rightmost - leftmost + 1) break;
-    }
+    const int floor = std::clamp(QFontInfo(menuBar()->font()).pixelSize(), smallest,
+                                 std::max(smallest, layout_.NameFontSize()));
+    int size = layout_.NameFontSize();
+    while (size > floor && QFontMetrics(Layout::TableFont(size)).horizontalAdvance(name) > room)
+        --size;
+    const bool whole = QFontMetrics(Layout::TableFont(size)).horizontalAdvance(name) <= room;
+    QStringList lines =
+        whole ? QStringList{name} : NameLines(name, QFontMetrics(Layout::TableFont(size)), room);
+    while (lines.size() > 2 && size > smallest)
+        lines = NameLines(name, QFontMetrics(Layout::TableFont(--size)), room);
+
+    label->setFont(Layout::TableFont(size));
+    label->setText(lines.join(QLatin1Char('\n')));
+    label->adjustSize();
     const int left = right ? std::min(place, rightmost + 1 - label->width()) : place;
-    label->move(std::max(left, layout_.Origin().x() + 1), label->y());
-    if (label->width() > rightmost - leftmost + 1) label->raise();
+    const int oneLine = QFontMetrics(label->font()).height();
+    const int top = layout_.NameAt(seat).y() - (upper ? label->height() - oneLine : 0);
+    label->move(std::max(left, layout_.Origin().x() + 1), top);
     label->repaint();
 }
 

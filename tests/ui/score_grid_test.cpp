@@ -1,6 +1,7 @@
 // The score table as rounds are scored into it: names, numbers, letters, widths, scrolling.
 #include <QLabel>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include "ui_fixture.h"
@@ -48,6 +49,7 @@ class ScoreGridTest : public QObject {
     void RoundsFillRowsWithNumbersAndLetters();
     void TwentyFifthRowNarrowsAndNewRowsStayInView();
     void RestoredHistoryRebuildsRowsAndWidths();
+    void LongNamesKeepTheirEndsAndShowWholeInATooltip();
 };
 
 void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow_data() {
@@ -128,4 +130,27 @@ void ScoreGridTest::RestoredHistoryRebuildsRowsAndWidths() {
 }
 
 QTEST_MAIN(ScoreGridTest)
+// Four computer seats share the narrow header: each name keeps its start and its seat number,
+// and the whole name is the cell's tooltip.
+void ScoreGridTest::LongNamesKeepTheirEndsAndShowWholeInATooltip() {
+    auto window = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    ScoreGrid* grid = window->ScoreTable();
+    for (int column = 0; column < 4; ++column) {
+        const QString name = grid->CellText(column, 0);
+        const QString shown = grid->ShownText(column, 0);
+        QVERIFY2(QFontMetrics(grid->font()).horizontalAdvance(shown) <=
+                     grid->CellRect(column, 0).width(),
+                 qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("(%1)").arg(column + 1)), qPrintable(shown));
+        QCOMPARE(shown.left(1), name.left(1));
+
+        const QPoint at = grid->CellRect(column, 0).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        if (shown != name) QTRY_COMPARE(QToolTip::text(), name);
+        QToolTip::hideText();
+    }
+}
+
 #include "score_grid_test.moc"

@@ -1,6 +1,7 @@
 // The table window driven as a player drives it: clicks on cards, the stock and the buttons,
 // keys, and what the pictures show afterwards.
 #include <QLabel>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "ui_fixture.h"
@@ -118,20 +119,29 @@ void TableWindowTest::NamesBesideTheSeatsAreNeverCut_data() {
     }
 }
 
-// The whole name shows on the felt, clear of the turn marker and of the table's edge.
+// The whole name shows on the felt, clear of the turn marker, of the other name on its side and
+// of the table's edge, at least as large as the menu's text when the files could keep it.
 void TableWindowTest::NamesBesideTheSeatsAreNeverCut() {
     QFETCH(int, seat);
     QFETCH(QString, name);
     auto window = OpenTable(4, {});
     QLabel* label = window->NameLabel(seat);
     window->SetNameLabel(seat, name.toStdString());
-    QCOMPARE(label->text(), name);
+    QCOMPARE(label->accessibleName(), name);
+    QCOMPARE(label->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+             QString(name).remove(QLatin1Char(' ')));
     QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->height() >= label->sizeHint().height());
     const QRect felt = window->Felt()->rect().adjusted(1, 1, -1, -1);
     QVERIFY2(felt.contains(label->geometry()),
              qPrintable(QString::number(label->geometry().right())));
-    if (name.size() <= 10)  // the longest name the files keep
-        QVERIFY(!label->geometry().intersects(window->Picture(MoveImage(seat))->geometry()));
+    const int neighbour = seat == 1 ? 2 : seat == 2 ? 1 : seat == 3 ? 4 : 3;
+    QVERIFY(!label->geometry().intersects(window->NameLabel(neighbour)->geometry()));
+    if (name.size() <= 10) {  // the longest name the files keep
+        for (int marker = 1; marker <= kSeats; ++marker)
+            QVERIFY(!label->geometry().intersects(window->Picture(MoveImage(marker))->geometry()));
+        QVERIFY(label->font().pixelSize() >= QFontInfo(window->menuBar()->font()).pixelSize());
+    }
     QVERIFY(label->font().pixelSize() >= 7);
     window->SetNameLabel(seat, "Маша");  // a short name takes its place and face again
     QCOMPARE(label->font().pixelSize(), 13);
