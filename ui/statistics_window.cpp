@@ -94,9 +94,13 @@ void StatisticsWindow::Fill(const Statistics& statistics) {
         for (QChar& c : name)
             if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
         table_->setItem(row, 0, new QTableWidgetItem(name));
+        const QString texts[] = {QString::number(p.games), QString::number(p.lost),
+                                 QString::number(p.roundsWon),
+                                 QString::fromStdString(ResultText(p.lowestResult)),
+                                 QString::fromStdString(ResultText(p.highestResult))};
         int column = 1;
-        for (const int32_t n : {p.games, p.lost, p.roundsWon, p.lowestScore, p.highestScore}) {
-            auto* item = new QTableWidgetItem(QString::number(n));
+        for (const QString& text : texts) {
+            auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(row, column++, item);
         }
