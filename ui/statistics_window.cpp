@@ -9,6 +9,7 @@
 
 #include "storage/file_places.h"
 #include "ui/failure_message.h"
+#include "ui/help_window.h"
 
 namespace lumo {
 
@@ -56,6 +57,7 @@ StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
     : QDialog(parent), path_(std::move(path)) {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(QStringLiteral("Статистика"));
+    MarkHelpContext(this, kHelpStatistics);
     table_ = new QTableWidget(0, 6, this);
     table_->setObjectName(QStringLiteral("StatisticsTable"));
     table_->setHorizontalHeaderLabels(
