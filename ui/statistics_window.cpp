@@ -4,8 +4,11 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "storage/file_places.h"
 #include "ui/failure_message.h"
@@ -84,6 +87,7 @@ StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
     resize(640, 320);
     const OpenedStatistics opened = OpenStatisticsTelling(path_, parent);
     Fill(opened.statistics);
+    WidenToTheTable();
     // A file that was not read is never written over, not even to empty it.
     clear_->setEnabled(opened.Writable() && !opened.statistics.players.empty());
 }
@@ -109,6 +113,18 @@ void StatisticsWindow::Fill(const Statistics& statistics) {
         ++row;
     }
     clear_->setEnabled(row > 0);
+}
+
+// Every column whole without a scroll bar, as far as the screen has room: the computer's names
+// and the results with letters are wider than the window's first size.
+void StatisticsWindow::WidenToTheTable() {
+    table_->resizeColumnsToContents();
+    const int tableWidth = table_->horizontalHeader()->length() + 2 * table_->frameWidth() +
+                           table_->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = tableWidth + margins.left() + margins.right();
+    if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableSize().width());
+    if (wanted > width()) resize(wanted, height());
 }
 
 void StatisticsWindow::Clear() {

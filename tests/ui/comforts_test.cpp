@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -416,6 +417,9 @@ class ComfortsTest : public QObject {
         QCOMPARE(shown.Table()->item(0, 0)->text(), QString::fromStdString(kind));
         QCOMPARE(shown.Table()->item(0, 1)->text(), QString("1"));
         QVERIFY(shown.Table()->item(0, 5)->text().startsWith(QString("ЛУМО ")));
+        // Every column whole, the computer's long name too.
+        shown.show();
+        QVERIFY(shown.Table()->horizontalHeader()->length() <= shown.Table()->viewport()->width());
         shown.confirmClear = [] { return false; };
         shown.ClearButton()->click();
         QCOMPARE(shown.Table()->rowCount(), 1);
