@@ -3,6 +3,7 @@
 #include <iomanip>
 
 #include "model/names.h"
+#include "model/scoring.h"
 #include "storage/saved_game.h"
 
 namespace lumo::cli {
@@ -81,10 +82,7 @@ std::string SeatLabel(const GameState& s, int seat) {
 }
 
 std::string Letters(int losses) {
-    static const char* const kWord[] = {"Л", "У", "М", "О"};
-    std::string letters;
-    for (int i = 0; i < losses && i < 4; ++i)
-        letters += kWord[i];
+    const std::string letters = LettersTaken(losses);
     return letters.empty() ? "—" : letters;
 }
 

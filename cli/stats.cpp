@@ -52,8 +52,8 @@ void Stats(const std::vector<std::string>& args, std::ostream& out) {
     for (size_t i = 0; i < names.size(); ++i) {
         const PlayerStatistics& p = statistics.players[i];
         table << Padded(names[i], nameWidth + 2) << std::left << std::setw(5) << p.games
-              << std::setw(11) << p.lost << std::setw(18) << p.roundsWon << std::setw(17)
-              << p.lowestScore << p.highestScore << "\n";
+              << std::setw(11) << p.lost << std::setw(18) << p.roundsWon
+              << Padded(ResultText(p.lowestResult), 17) << ResultText(p.highestResult) << "\n";
     }
     out << table.str();
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const lumo::PlayerStatistics& p : s.players) {
         Check(!p.name.empty() && names.insert(p.name).second, "empty or repeated name");
         Check(p.games >= 1 && p.lost >= 0 && p.lost <= p.games, "games and losses");
-        Check(p.roundsWon >= 0 && p.lowestScore <= p.highestScore, "rounds and scores");
+        Check(p.roundsWon >= 0 && p.lowestResult <= p.highestResult, "rounds and results");
     }
     const std::vector<uint8_t> written = lumo::EncodeStatistics(s);
     Check(written.size() <= lumo::kMaxStatisticsFileSize || size > lumo::kMaxStatisticsFileSize,

@@ -67,6 +67,14 @@ RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
     return result;
 }
 
+std::string LettersTaken(int count) {
+    static const char* const kWord[kLettersToLose] = {"Л", "У", "М", "О"};
+    std::string letters;
+    for (int i = 0; i < count && i < kLettersToLose; ++i)
+        letters += kWord[i];
+    return letters;
+}
+
 int GameResult::LoserCount() const {
     int count = 0;
     for (bool l : lost)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "model/game_state.h"
 
@@ -19,6 +20,10 @@ constexpr int32_t LetterEntry(int letter) {
 constexpr int LetterOfEntry(int32_t entry) {
     return entry <= -1000 ? -entry / 1000 : 0;
 }
+
+// The first `count` letters of the word, as a player reads what a seat has taken: "ЛУ" for two,
+// "" for none; never more than the word's four.
+std::string LettersTaken(int count);
 
 struct RoundScore {
     std::array<int32_t, kSeats + 1> points{};     // by seat: what the round cost it

@@ -14,6 +14,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "model/scoring.h"
+
 namespace lumo {
 
 namespace {
@@ -21,7 +23,9 @@ namespace {
 constexpr const char* kHeader = "lumo-statistics 1";
 constexpr size_t kMaxNameBytes = 200;
 constexpr int32_t kMaxCount = 1'000'000'000;
-constexpr int32_t kScoreBound = 1'000'000;
+// Wide enough for any result StoredResult gives and for the plain scores of older files.
+constexpr int32_t kResultBound = 1'000'000;
+static_assert(kResultBound > kLettersToLose * kResultLetterStep + kResultLetterStep / 2);
 
 // Tabs, line ends, backslashes and other control bytes of a name are written as escapes, so a
 // name is always one field of one line.
@@ -95,19 +99,76 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 }  // namespace
 
+int32_t StoredResult(FinalResult result) {
+    constexpr int32_t kScoreReach = kResultLetterStep / 2 - 1;
+    return std::clamp(result.letters, 0, kLettersToLose) * kResultLetterStep +
+           std::clamp(result.score, -kScoreReach, kScoreReach);
+}
+
+FinalResult ResultOfStored(int32_t stored) {
+    // Below half a step: no letters, and any plain score of an older file as it was.
+    if (stored < kResultLetterStep / 2) return {0, stored};
+    const int letters = (stored + kResultLetterStep / 2) / kResultLetterStep;
+    return {letters, stored - letters * kResultLetterStep};
+}
+
+std::string ResultText(int32_t stored) {
+    const FinalResult result = ResultOfStored(stored);
+    if (result.letters == 0) return std::to_string(result.score);
+    if (result.letters > kLettersToLose) return std::to_string(stored);
+    return LettersTaken(result.letters) + " " + std::to_string(result.score);
+}
+
+std::vector<SeatResult> SeatResultsOfGame(const GameState& state,
+                                          const std::array<int32_t, kSeats + 1>& roundsWon,
+                                          const std::array<bool, kSeats + 1>& strongSeats,
+                                          const std::array<std::string, kSeats + 1>& personNames) {
+    const GameResult result = ResultOfGame(state);
+    std::vector<SeatResult> seats;
+    for (int column = 0; column < state.PlayerCount; ++column) {
+        const int seat = SeatInPlay(state.PlayerCount, column);
+        std::string name = state.PlayerKind[seat] == 0 ? personNames[seat]
+                           : strongSeats[seat]         ? kStrongComputerRecordName
+                                                       : kComputerRecordName;
+        seats.push_back({std::move(name), StoredResult({state.Losses[seat], state.Scores[seat]}),
+                         roundsWon[seat], result.lost[seat]});
+    }
+    return seats;
+}
+
 void Statistics::AddGame(const std::vector<SeatResult>& seats) {
+    // The seats gathered by name first: a name plays a game once, however many seats it took.
+    struct NameInGame {
+        std::string name;
+        bool lost;
+        int32_t roundsWon, lowest, highest;
+    };
+    std::vector<NameInGame> names;
     for (const SeatResult& seat : seats) {
+        auto in = std::find_if(names.begin(), names.end(),
+                               [&](const NameInGame& n) { return n.name == seat.name; });
+        if (in == names.end()) {
+            names.push_back({seat.name, seat.lost, std::min(seat.roundsWon, kMaxCount),
+                             seat.finalResult, seat.finalResult});
+            continue;
+        }
+        in->lost = in->lost || seat.lost;
+        in->roundsWon = std::min(in->roundsWon + std::min(seat.roundsWon, kMaxCount), kMaxCount);
+        in->lowest = std::min(in->lowest, seat.finalResult);
+        in->highest = std::max(in->highest, seat.finalResult);
+    }
+    for (const NameInGame& played : names) {
         auto found = std::find_if(players.begin(), players.end(),
-                                  [&](const PlayerStatistics& p) { return p.name == seat.name; });
+                                  [&](const PlayerStatistics& p) { return p.name == played.name; });
         if (found == players.end()) {
-            players.push_back({seat.name, 0, 0, 0, seat.finalScore, seat.finalScore});
+            players.push_back({played.name, 0, 0, 0, played.lowest, played.highest});
             found = players.end() - 1;
         }
         found->games = std::min(found->games + 1, kMaxCount);
-        if (seat.lost) found->lost = std::min(found->lost + 1, kMaxCount);
-        found->roundsWon = std::min(found->roundsWon + seat.roundsWon, kMaxCount);
-        found->lowestScore = std::min(found->lowestScore, seat.finalScore);
-        found->highestScore = std::max(found->highestScore, seat.finalScore);
+        if (played.lost) found->lost = std::min(found->lost + 1, kMaxCount);
+        found->roundsWon = std::min(found->roundsWon + played.roundsWon, kMaxCount);
+        found->lowestResult = std::min(found->lowestResult, played.lowest);
+        found->highestResult = std::max(found->highestResult, played.highest);
     }
 }
 
@@ -121,7 +182,7 @@ std::vector<uint8_t> EncodeStatistics(const Statistics& statistics) {
     std::string text = std::string(kHeader) + "\n";
     for (const PlayerStatistics& p : statistics.players) {
         text += Escape(p.name);
-        for (const int32_t n : {p.games, p.lost, p.roundsWon, p.lowestScore, p.highestScore}) {
+        for (const int32_t n : {p.games, p.lost, p.roundsWon, p.lowestResult, p.highestResult}) {
             text += '\t';
             text += std::to_string(n);
         }
@@ -146,8 +207,8 @@ std::string DecodeStatistics(std::span<const uint8_t> bytes, Statistics& statist
         if (!ParseNumber(fields[1], 1, kMaxCount, p.games) ||
             !ParseNumber(fields[2], 0, p.games, p.lost) ||
             !ParseNumber(fields[3], 0, kMaxCount, p.roundsWon) ||
-            !ParseNumber(fields[4], -kScoreBound, kScoreBound, p.lowestScore) ||
-            !ParseNumber(fields[5], p.lowestScore, kScoreBound, p.highestScore))
+            !ParseNumber(fields[4], -kResultBound, kResultBound, p.lowestResult) ||
+            !ParseNumber(fields[5], p.lowestResult, kResultBound, p.highestResult))
             return where + ": число вне допустимых пределов";
         if (!names.insert(p.name).second) return where + " повторяет имя игрока";
         read.players.push_back(std::move(p));

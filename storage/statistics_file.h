@@ -1,40 +1,76 @@
-// The statistics of played games, per player name: a small UTF-8 text file of its own, one line
-// per player, written as every file of the game is (a whole new file renamed over the old one).
+// The statistics of played games, per player: a small UTF-8 text file of its own, one line per
+// player, written as every file of the game is (a whole new file renamed over the old one).
+// A person is kept under the name it plays by; the computer under the kind of game it plays,
+// whatever the names of its seats.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "model/game_state.h"
 #include "storage/file_io.h"
 
 namespace lumo {
 
+// The names the computer's seats are kept under. Longer than any name a person can type, so a
+// person is never counted as the computer.
+inline constexpr const char* kComputerRecordName = "Обычный компьютер";
+inline constexpr const char* kStrongComputerRecordName = "Сильный компьютер";
+
+// A final result ranks by the letters of the word first and the score second. It is kept in one
+// number that sorts the same way, letters × 1000 + score, so the loser's four letters are the
+// worst whatever its score. A plain score, as older files hold, is a result without letters.
+// The score is kept within ±499 (a game's score stays below 100, and a queen laid last takes
+// only 10 or 20 below zero).
+inline constexpr int32_t kResultLetterStep = 1000;
+struct FinalResult {
+    int letters = 0;
+    int32_t score = 0;
+    bool operator==(const FinalResult&) const = default;
+};
+int32_t StoredResult(FinalResult result);
+FinalResult ResultOfStored(int32_t stored);
+// As the statistics show a result: the letters, then the score ("ЛУ 37"); the score alone when
+// there are no letters ("37"), and the number as it is when it holds more letters than the word.
+std::string ResultText(int32_t stored);
+
 struct PlayerStatistics {
-    std::string name;  // UTF-8, as the players dialog shows it
+    std::string name;  // UTF-8, as the players dialog shows it, or a computer record name
     int32_t games = 0;
     int32_t lost = 0;
     int32_t roundsWon = 0;
-    int32_t lowestScore = 0;  // of the final scores of its games
-    int32_t highestScore = 0;
+    int32_t lowestResult = 0;  // the best and worst final results of its games, as StoredResult
+    int32_t highestResult = 0;
     bool operator==(const PlayerStatistics&) const = default;
 };
 
-// One seat of a game that ended.
+// One seat of a game that ended, under the name it is counted by.
 struct SeatResult {
     std::string name;
-    int32_t finalScore = 0;
+    int32_t finalResult = 0;  // as StoredResult
     int32_t roundsWon = 0;
     bool lost = false;
 };
+
+// The seats in play of a game that ended, as the statistics count them: a person under
+// `personNames[seat]`, a computer seat under the record name of the game it played
+// (`strongSeats[seat]`), each with its letters and score as the last round left them.
+std::vector<SeatResult> SeatResultsOfGame(const GameState& state,
+                                          const std::array<int32_t, kSeats + 1>& roundsWon,
+                                          const std::array<bool, kSeats + 1>& strongSeats,
+                                          const std::array<std::string, kSeats + 1>& personNames);
 
 struct Statistics {
     std::vector<PlayerStatistics> players;  // in the order they first played
     bool operator==(const Statistics&) const = default;
 
-    // Adds one ended game; two seats under one name both count for that name.
+    // Adds one ended game. A name counts the game once however many seats played under it: it
+    // lost when one of them lost, it won the rounds they all won, and each seat's final result
+    // may be its lowest or highest.
     void AddGame(const std::vector<SeatResult>& seats);
     const PlayerStatistics* Find(const std::string& name) const;
 };

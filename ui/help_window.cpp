@@ -19,6 +19,8 @@ QString HelpPageOf(int context) {
             return QStringLiteral("qrc:/help/players.html");
         case kHelpParameters:
             return QStringLiteral("qrc:/help/parameters.html");
+        case kHelpStatistics:
+            return QStringLiteral("qrc:/help/statistics.html");
         case kHelpSuitOrder:
             return QStringLiteral("qrc:/help/suit.html");
         default:

@@ -15,6 +15,7 @@ namespace lumo {
 inline constexpr int kHelpTable = 10;
 inline constexpr int kHelpPlayers = 40;
 inline constexpr int kHelpParameters = 50;
+inline constexpr int kHelpStatistics = 60;
 inline constexpr int kHelpSuitOrder = 80;
 
 // The page of a help context ("" for a context without a page), and the contents page.

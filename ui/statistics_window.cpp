@@ -4,11 +4,15 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "storage/file_places.h"
 #include "ui/failure_message.h"
+#include "ui/help_window.h"
 
 namespace lumo {
 
@@ -56,6 +60,7 @@ StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
     : QDialog(parent), path_(std::move(path)) {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(QStringLiteral("Статистика"));
+    MarkHelpContext(this, kHelpStatistics);
     table_ = new QTableWidget(0, 6, this);
     table_->setObjectName(QStringLiteral("StatisticsTable"));
     table_->setHorizontalHeaderLabels(
@@ -82,6 +87,7 @@ StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
     resize(640, 320);
     const OpenedStatistics opened = OpenStatisticsTelling(path_, parent);
     Fill(opened.statistics);
+    WidenToTheTable();
     // A file that was not read is never written over, not even to empty it.
     clear_->setEnabled(opened.Writable() && !opened.statistics.players.empty());
 }
@@ -94,15 +100,31 @@ void StatisticsWindow::Fill(const Statistics& statistics) {
         for (QChar& c : name)
             if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
         table_->setItem(row, 0, new QTableWidgetItem(name));
+        const QString texts[] = {QString::number(p.games), QString::number(p.lost),
+                                 QString::number(p.roundsWon),
+                                 QString::fromStdString(ResultText(p.lowestResult)),
+                                 QString::fromStdString(ResultText(p.highestResult))};
         int column = 1;
-        for (const int32_t n : {p.games, p.lost, p.roundsWon, p.lowestScore, p.highestScore}) {
-            auto* item = new QTableWidgetItem(QString::number(n));
+        for (const QString& text : texts) {
+            auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(row, column++, item);
         }
         ++row;
     }
     clear_->setEnabled(row > 0);
+}
+
+// Every column whole without a scroll bar, as far as the screen has room: the computer's names
+// and the results with letters are wider than the window's first size.
+void StatisticsWindow::WidenToTheTable() {
+    table_->resizeColumnsToContents();
+    const int tableWidth = table_->horizontalHeader()->length() + 2 * table_->frameWidth() +
+                           table_->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = tableWidth + margins.left() + margins.right();
+    if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableSize().width());
+    if (wanted > width()) resize(wanted, height());
 }
 
 void StatisticsWindow::Clear() {

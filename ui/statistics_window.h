@@ -33,6 +33,7 @@ class StatisticsWindow : public QDialog {
 
   private:
     void Fill(const Statistics& statistics);
+    void WidenToTheTable();
 
     std::string path_;
     QTableWidget* table_;

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 
 #include "model/names.h"
-#include "model/scoring.h"
 #include "storage/file_places.h"
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
@@ -82,18 +81,17 @@ void TableWindow::ShowGameOver() {
 // ---------------------------------------------------------------------------------------------
 // Statistics
 
-// A game that ended with a loser: every seat in play under the name it is kept by (a human
-// without a name as "Игрок N", as the table shows it).
+// A game that ended with a loser: a person under the name the table shows it by (one without a
+// name as "Игрок N"), the computer under the kind of game its seats played.
 void TableWindow::RecordGameInStatistics() {
-    const GameResult result = ResultOfGame(state_);
-    std::vector<SeatResult> seats;
-    for (int column = 0; column < state_.PlayerCount; ++column) {
-        const int seat = SeatInPlay(state_.PlayerCount, column);
-        std::string name = StoredSeatName(state_, seat);
-        if (name.empty()) name = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
-        seats.push_back({name, state_.Scores[seat], roundsWon_[seat], result.lost[seat]});
+    std::array<std::string, kSeats + 1> personNames;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        if (state_.PlayerKind[seat] != 0) continue;
+        personNames[seat] = StoredSeatName(state_, seat);
+        if (personNames[seat].empty())
+            personNames[seat] = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
     }
-    files_.RecordGame(seats);
+    files_.RecordGame(SeatResultsOfGame(state_, roundsWon_, engine_.StrongSeatSet(), personNames));
 }
 
 void TableWindow::ShowStatistics() {

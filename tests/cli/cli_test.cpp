@@ -508,7 +508,7 @@ class Stats : public ::testing::Test {
 TEST_F(Stats, PrintsEveryPlayerFromTheGamesDataFolder) {
     Statistics s;
     s.AddGame({{"Маша", 37, 3, false}, {"Лумик", 105, 1, true}});
-    s.AddGame({{"Маша", -5, 2, true}, {"A\x1b[2J", 0, 0, false}});
+    s.AddGame({{"Маша", StoredResult({4, 5}), 2, true}, {"A\x1b[2J", 0, 0, false}});
     fs::create_directories(dir_ / "data/lumo");
     ASSERT_TRUE(WriteStatisticsFile((dir_ / "data/lumo/statistics").string(), s));
     const Outcome o = Cmd({"stats"});
@@ -525,7 +525,8 @@ TEST_F(Stats, PrintsEveryPlayerFromTheGamesDataFolder) {
         std::vector<std::string> w{std::istream_iterator<std::string>(in), {}};
         return w;
     };
-    EXPECT_EQ(words(masha), (std::vector<std::string>{"Маша", "2", "1", "5", "-5", "37"}));
+    // A result with letters reads as the score table writes them.
+    EXPECT_EQ(words(masha), (std::vector<std::string>{"Маша", "2", "1", "5", "37", "ЛУМО", "5"}));
     EXPECT_EQ(words(lumik), (std::vector<std::string>{"Лумик", "1", "1", "1", "105", "105"}));
     EXPECT_EQ(words(other), (std::vector<std::string>{"A\\x1b[2J", "1", "0", "0", "0", "0"}));
     // The columns line up whatever the bytes of a name.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,9 @@
 #include <optional>
 #include <thread>
 
+#include "engine/engine.h"
+#include "engine/headless_view.h"
+#include "model/scoring.h"
 #include "storage/file_places.h"
 #include "storage/statistics_file.h"
 
@@ -108,11 +113,125 @@ Statistics TwoGames() {
     return s;
 }
 
-TEST_F(Places, GamesAddUpPerName) {
+// Two seats under one name are one player's game: it lost if either lost, won the rounds both
+// won, and both results reach its lowest and highest.
+TEST_F(Places, ANameCountsAGameOnceWhateverItsSeats) {
     const Statistics s = TwoGames();
     ASSERT_EQ(s.players.size(), 2u);
     EXPECT_EQ(s.players[0], (PlayerStatistics{"Маша", 2, 1, 3, 37, 120}));
-    EXPECT_EQ(s.players[1], (PlayerStatistics{"Лумик", 3, 1, 7, -10, 105}));
+    EXPECT_EQ(s.players[1], (PlayerStatistics{"Лумик", 2, 1, 7, -10, 105}));
+}
+
+// Letters first, the score second: the stored number sorts as the results rank, comes back as
+// it went in, and reads as the score table writes the letters.
+TEST_F(Places, FinalResultsRankByLettersThenScore) {
+    struct Case {
+        FinalResult result;
+        const char* text;
+    };
+    const Case ranked[] = {
+        {{0, -20}, "-20"},   {{0, 0}, "0"},      {{0, 99}, "99"},
+        {{1, -10}, "Л -10"}, {{1, 0}, "Л 0"},    {{2, 37}, "ЛУ 37"},
+        {{3, 99}, "ЛУМ 99"}, {{4, 0}, "ЛУМО 0"}, {{4, 15}, "ЛУМО 15"},
+    };
+    int32_t before = INT32_MIN;
+    for (const Case& c : ranked) {
+        SCOPED_TRACE(c.text);
+        const int32_t stored = StoredResult(c.result);
+        EXPECT_GT(stored, before);
+        before = stored;
+        EXPECT_EQ(ResultOfStored(stored), c.result);
+        EXPECT_EQ(ResultText(stored), c.text);
+    }
+    // The plain scores of older files are results without letters, far below zero too; a number
+    // past the word's letters, which the game never writes, is shown as it stands.
+    EXPECT_EQ(ResultOfStored(-700), (FinalResult{0, -700}));
+    EXPECT_EQ(ResultText(-700), "-700");
+    EXPECT_EQ(ResultText(9000), "9000");
+}
+
+GameState Ended(int players, std::array<int32_t, kSeats + 1> kind,
+                std::array<int32_t, kSeats + 1> letters, std::array<int32_t, kSeats + 1> scores) {
+    GameState s;
+    s.PlayerCount = players;
+    s.PlayerKind = kind;
+    s.ComputerNameIndex = {0, 0, 0, 0, 0};  // every computer seat named «Лумик»
+    s.Losses = letters;
+    s.Scores = scores;
+    s.phase = Phase::GameOver;
+    return s;
+}
+
+// What one ended game adds: persons by their names, the computer once per kind of game its
+// seats played, whatever they are called; the loser's four letters its worst result.
+TEST_F(Places, AnEndedGameCountsPersonsByNameAndTheComputerByKind) {
+    const std::array<std::string, kSeats + 1> names = {"", "Маша", "Петя", "Оля", "Гена"};
+    const std::array<int32_t, kSeats + 1> rounds = {0, 3, 1, 2, 4};
+    struct Case {
+        const char* what;
+        GameState state;
+        std::array<bool, kSeats + 1> strong;
+        std::vector<PlayerStatistics> want;
+    };
+    const std::string classic = kComputerRecordName, strong = kStrongComputerRecordName;
+    const Case cases[] = {
+        {"a person and two classic computers, one of them the loser",
+         Ended(3, {0, 0, 1, 1, 0}, {0, 1, 4, 2, 0}, {0, 37, 0, 12, 0}),
+         {},
+         {{"Маша", 1, 0, 3, 1037, 1037}, {classic, 1, 1, 3, 2012, 4000}}},
+        {"the same computers playing strong",
+         Ended(3, {0, 0, 1, 1, 0}, {0, 1, 4, 2, 0}, {0, 37, 0, 12, 0}),
+         {false, false, true, true, false},
+         {{"Маша", 1, 0, 3, 1037, 1037}, {strong, 1, 1, 3, 2012, 4000}}},
+        {"four computers of both kinds; the person-less table",
+         Ended(4, {0, 1, 1, 1, 1}, {0, 0, 4, 1, 3}, {0, 55, 0, -10, 99}),
+         {false, true, false, true, false},
+         {{strong, 1, 0, 5, 55, 990}, {classic, 1, 1, 5, 3099, 4000}}},
+        {"two persons at seats 1 and 3; the loser without a score",
+         Ended(2, {0, 0, 1, 0, 1}, {0, 4, 0, 0, 0}, {0, 0, 0, 64, 0}),
+         {},
+         {{"Маша", 1, 1, 3, 4000, 4000}, {"Оля", 1, 0, 2, 64, 64}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Statistics s;
+        s.AddGame(SeatResultsOfGame(c.state, rounds, c.strong, names));
+        EXPECT_EQ(s.players, c.want);
+    }
+}
+
+// Whole games the engine played: whoever lost has the worst result of the table, and the winner
+// the best.
+TEST_F(Places, TheLoserOfAPlayedGameHasItsWorstResult) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        GameState s;
+        s.PlayerCount = static_cast<int32_t>(seed % 3 + 2);
+        s.PlayerKind = {0, 1, 1, 1, 1};
+        s.AnimDelay = 0;
+        HeadlessView view;
+        GeneratorSource random(seed);
+        Engine engine(s, view, random);
+        engine.Play(Move::Deal());
+        ASSERT_EQ(s.phase, Phase::GameOver);
+        const std::vector<SeatResult> seats = SeatResultsOfGame(s, {}, {}, {});
+        const GameResult result = ResultOfGame(s);
+        int32_t worstOfOthers = INT32_MIN, bestOfLosers = INT32_MAX, best = INT32_MAX, winner = 0;
+        for (int column = 0; column < s.PlayerCount; ++column) {
+            const int seat = SeatInPlay(s.PlayerCount, column);
+            const SeatResult& r = seats.at(static_cast<size_t>(column));
+            EXPECT_EQ(r.lost, result.lost[seat]);
+            if (r.lost)
+                bestOfLosers = std::min(bestOfLosers, r.finalResult);
+            else
+                worstOfOthers = std::max(worstOfOthers, r.finalResult);
+            best = std::min(best, r.finalResult);
+            if (seat == result.winner) winner = r.finalResult;
+        }
+        EXPECT_GE(bestOfLosers, StoredResult({kLettersToLose, 0}));
+        EXPECT_GT(bestOfLosers, worstOfOthers);
+        EXPECT_EQ(winner, best);
+    }
 }
 
 TEST_F(Places, StatisticsComeBackExactly) {

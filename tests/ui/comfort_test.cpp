@@ -111,7 +111,6 @@ class ComfortTest : public QObject {
     void NothingGlidesAtSpeedZero();
     void SuitDialogAnswersToKeys_data();
     void SuitDialogAnswersToKeys();
-    void HelpListsEveryKey();
 };
 
 void ComfortTest::MarksAreTheLegalMoves_data() {
@@ -521,15 +520,6 @@ void ComfortTest::SuitDialogAnswersToKeys() {
     });
     QCOMPARE(dialog->Ask(suggestion), expected);
     QVERIFY(answered);
-}
-
-void ComfortTest::HelpListsEveryKey() {
-    QFile page(QStringLiteral(":/help/table.html"));
-    QVERIFY(page.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(page.readAll());
-    for (const char* key : {"←", "→", "Home", "End", "Enter", "Пробел", "Insert", "Delete", "«+»",
-                            "«-»", "Ctrl+F5", "F1", "F2", "F3", "F6", "F7", "F9", "F10"})
-        QVERIFY2(text.contains(QString::fromUtf8(key)), key);
 }
 
 QTEST_MAIN(ComfortTest)

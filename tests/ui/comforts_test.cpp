@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -372,13 +373,22 @@ class ComfortsTest : public QObject {
         if (!damaged) QCOMPARE(window.State().Hands[2][0], C(1, 10));
     }
 
-    // A game of computers to its end: every seat in play counted once under its stored name,
-    // one loser, each round won by someone, the final scores as lowest and highest.
+    // A game of computers to its end, whatever their names: the computer counted once under the
+    // kind of game it played, its loser's four letters the highest result, every round won by
+    // one of its seats.
+    void StatisticsCountAFinishedGame_data() {
+        QTest::addColumn<bool>("strong");
+        QTest::newRow("classic") << false;
+        QTest::newRow("strong") << true;
+    }
     void StatisticsCountAFinishedGame() {
+        QFETCH(bool, strong);
         auto window = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
         window->PlayersBox()->ComputerNameBox(2)->setCurrentIndex(1);
-        window->PlayersBox()->ComputerNameBox(3)->setCurrentIndex(2);
         window->PlayersBox()->CopyInto(window->State());
+        window->ParametersBox()->SetStrongComputer(strong);
+        window->ApplyParameters();
+        window->State().AnimDelay = 0;  // the dialog's pause would stretch the game to minutes
         ModalAnswerer answerer;
         window->NewGame();
         const GameState& s = window->State();
@@ -387,29 +397,32 @@ class ComfortsTest : public QObject {
         QVERIFY(ReadStatisticsFile(window->Places().Statistics(), statistics).ok());
         QCOMPARE(window->Places().Statistics(),
                  root_->filePath("data/lumo/statistics").toStdString());
-        QCOMPARE(statistics.players.size(), size_t(3));
-        int lost = 0, rounds = 0;
-        for (int seat = 1; seat <= 3; ++seat) {
-            const PlayerStatistics* p = statistics.Find(ComputerName(seat - 1));
-            QVERIFY(p != nullptr);
-            QCOMPARE(p->games, 1);
-            QCOMPARE(p->lost, s.Losses[seat] >= kLettersToLose ? 1 : 0);
-            QCOMPARE(p->lowestScore, s.Scores[seat]);
-            QCOMPARE(p->highestScore, s.Scores[seat]);
-            lost += p->lost;
-            rounds += p->roundsWon;
-        }
-        QCOMPARE(lost, 1);
-        QCOMPARE(rounds, int(s.ScoreHistory.size()));
+        const std::string kind = strong ? kStrongComputerRecordName : kComputerRecordName;
+        QCOMPARE(statistics.players.size(), size_t(1));
+        const PlayerStatistics& p = statistics.players[0];
+        QCOMPARE(p.name, kind);
+        QCOMPARE(p.games, 1);
+        QCOMPARE(p.lost, 1);
+        QCOMPARE(p.roundsWon, int(s.ScoreHistory.size()));
+        int32_t lowest = INT32_MAX;
+        for (int seat = 1; seat <= 3; ++seat)
+            lowest = std::min(lowest, StoredResult({s.Losses[seat], s.Scores[seat]}));
+        QCOMPARE(p.lowestResult, lowest);
+        QCOMPARE(ResultOfStored(p.highestResult).letters, kLettersToLose);
+        QVERIFY(p.lowestResult < p.highestResult);
 
         // The window shows them and clears them after the confirmation.
         StatisticsWindow shown(window->Places().Statistics());
-        QCOMPARE(shown.Table()->rowCount(), 3);
-        QCOMPARE(shown.Table()->item(0, 0)->text(), QString("Лумик"));
+        QCOMPARE(shown.Table()->rowCount(), 1);
+        QCOMPARE(shown.Table()->item(0, 0)->text(), QString::fromStdString(kind));
         QCOMPARE(shown.Table()->item(0, 1)->text(), QString("1"));
+        QVERIFY(shown.Table()->item(0, 5)->text().startsWith(QString("ЛУМО ")));
+        // Every column whole, the computer's long name too.
+        shown.show();
+        QVERIFY(shown.Table()->horizontalHeader()->length() <= shown.Table()->viewport()->width());
         shown.confirmClear = [] { return false; };
         shown.ClearButton()->click();
-        QCOMPARE(shown.Table()->rowCount(), 3);
+        QCOMPARE(shown.Table()->rowCount(), 1);
         shown.confirmClear = [] { return true; };
         shown.ClearButton()->click();
         QCOMPARE(shown.Table()->rowCount(), 0);
@@ -453,10 +466,9 @@ class ComfortsTest : public QObject {
         QCOMPARE(Bytes(path + ".damaged"), damaged);
         Statistics statistics;
         QVERIFY(ReadStatisticsFile(path.toStdString(), statistics).ok());
-        int games = 0;
-        for (const PlayerStatistics& p : statistics.players)
-            games += p.games;
-        QCOMPARE(games, 2);
+        QCOMPARE(statistics.players.size(), size_t(1));
+        QCOMPARE(statistics.players[0].name, std::string(kComputerRecordName));
+        QCOMPARE(statistics.players[0].games, 1);
     }
 
     // The players and parameters dialogs open centred over the table below the menu, at the same

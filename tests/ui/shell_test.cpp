@@ -1,14 +1,21 @@
 // The shell around the table: start-up, the menus and their enable sets, whole games of the
 // computer played in one chain, closing during a chain, and the help.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "storage/saved_game.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/help_window.h"
+#include "ui/statistics_window.h"
 #include "ui_fixture.h"
 #include "window_system_queue.h"
 
@@ -73,6 +80,7 @@ class ShellTest : public QObject {
     void EveryNameShownIsFilledAndTellsTheSeatsApart();
     void F1OpensThePageOfTheFocusedWindow();
     void RulesOpenTheContents();
+    void HelpCoversEveryCommandKeyAndOption();
 };
 
 void ShellTest::StartUpOffersANewGameOnly() {
@@ -407,6 +415,11 @@ void ShellTest::F1OpensThePageOfTheFocusedWindow() {
     QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
     window->Help()->close();
 
+    StatisticsWindow statistics(window->Places().Statistics(), window.get());
+    QTest::keyClick(&statistics, Qt::Key_F1);
+    QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpStatistics));
+    window->Help()->close();
+
     QDialog gameOver(window.get());  // no help of its own
     QTest::keyClick(&gameOver, Qt::Key_F1);
     QVERIFY(!window->Help()->isVisible());
@@ -416,11 +429,94 @@ void ShellTest::RulesOpenTheContents() {
     auto window = OpenTable(2, {});
     window->Command("ShowRules")->trigger();
     QCOMPARE(window->Help()->CurrentPage(), HelpContentsPage());
-    for (int context : {kHelpTable, kHelpPlayers, kHelpParameters, kHelpSuitOrder}) {
+    for (int context :
+         {kHelpTable, kHelpPlayers, kHelpParameters, kHelpStatistics, kHelpSuitOrder}) {
         QFile page(HelpPageOf(context).mid(3));  // "qrc:/..." -> ":/..."
         QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
         QVERIFY(QString::fromUtf8(page.readAll()).contains(QStringLiteral("<h1>")));
     }
+}
+
+namespace {
+
+struct HelpPage {
+    QString name;
+    QString source;  // the HTML
+    QString text;    // as its reader sees it, the lines of the source run together
+};
+
+std::vector<HelpPage> HelpPages() {
+    std::vector<HelpPage> pages;
+    const QDir folder(QStringLiteral(":/help"));
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        HelpPage page{name, QString::fromUtf8(file.readAll()), {}};
+        QTextDocument document;
+        document.setHtml(page.source);
+        page.text = document.toPlainText().simplified();
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+}  // namespace
+
+// Whatever the window offers, the help tells: each menu and command with every key it answers
+// to, the keys of play the table takes besides them, and every choice of the players,
+// parameters and statistics windows. Read from the live window, so a command added later must
+// find its way into the help too. Every page can be reached from the contents.
+void ShellTest::HelpCoversEveryCommandKeyAndOption() {
+    auto window = OpenTable(2, {});
+    QStringList wanted;
+    for (QAction* menu : window->menuBar()->actions()) {
+        wanted << menu->text();
+        QVERIFY(menu->menu() != nullptr);
+        for (QAction* command : menu->menu()->actions()) {
+            if (command->isSeparator()) continue;
+            wanted << command->text();
+            for (const QKeySequence& key : command->shortcuts())
+                wanted << key.toString(QKeySequence::PortableText);
+        }
+    }
+    QVERIFY(wanted.contains(QStringLiteral("Статистика")));
+    QVERIFY(wanted.contains(QStringLiteral("Ctrl+Q")));
+    wanted << "←"
+           << "→"
+           << "Home"
+           << "End"
+           << "Enter"
+           << "Пробел"
+           << "Insert"
+           << "«+»"
+           << "Delete"
+           << "«-»"
+           << "Ctrl+F5"
+           << "F1";
+    for (const QCheckBox* option : window->ParametersBox()->findChildren<QCheckBox*>())
+        wanted << option->text();
+    for (const QGroupBox* group : window->PlayersBox()->findChildren<QGroupBox*>())
+        wanted << group->title();
+    for (const QRadioButton* choice : window->PlayersBox()->findChildren<QRadioButton*>())
+        wanted << choice->text();
+    StatisticsWindow statistics(window->Places().Statistics(), window.get());
+    for (int column = 0; column < statistics.Table()->columnCount(); ++column)
+        wanted << statistics.Table()->horizontalHeaderItem(column)->text();
+    for (const QPushButton* button : statistics.findChildren<QPushButton*>())
+        wanted << button->text();
+    wanted << kComputerRecordName << kStrongComputerRecordName << "auto.lsf";
+
+    const std::vector<HelpPage> pages = HelpPages();
+    QString help, contents;
+    for (const HelpPage& page : pages) {
+        help += page.text + "\n";
+        if (page.name == "index.html") contents = page.source;
+    }
+    for (const QString& text : wanted)
+        QVERIFY2(help.contains(QString(text).remove('&')), qPrintable(text));
+    for (const HelpPage& page : pages)
+        if (page.name != "index.html")
+            QVERIFY2(contents.contains("href=\"" + page.name + "\""), qPrintable(page.name));
 }
 
 QTEST_MAIN(ShellTest)
