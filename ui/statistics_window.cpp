@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "storage/file_places.h"
+#include "ui/dialogs/on_screen.h"
 #include "ui/failure_message.h"
 #include "ui/help_window.h"
 
@@ -138,6 +139,7 @@ void StatisticsWindow::Clear() {
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
         box.setDefaultButton(QMessageBox::No);
+        WidenForTitle(box);
         yes = box.exec() == QMessageBox::Yes;
     }
     if (!yes) return;

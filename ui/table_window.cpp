@@ -28,6 +28,7 @@
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
 #include "ui/dialogs/game_over_dialog.h"
+#include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
@@ -538,6 +539,7 @@ void TableWindow::EndGame() {
                         this);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+        WidenForTitle(box);
         yes = box.exec() == QMessageBox::Yes;
     }
     if (yes) engine_.AbandonGame();

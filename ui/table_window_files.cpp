@@ -14,6 +14,7 @@
 #include "storage/statistics_file.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/game_over_dialog.h"
+#include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
@@ -121,6 +122,7 @@ void TableWindow::PlaceOverTable(QWidget* dialog) const {
     QRect place(QPoint(), dialog->size());
     place.moveCenter(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).center());
     dialog->setGeometry(place);
+    KeepWithinScreen(dialog);
 }
 
 void TableWindow::ChoosePlayers() {

@@ -1,4 +1,6 @@
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -6,6 +8,7 @@
 
 #include "dialog_test_support.h"
 #include "ui/dialogs/help_context.h"
+#include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/suit_order_dialog.h"
 
 using namespace lumo;
@@ -36,6 +39,31 @@ class SuitOrderDialogTest : public QObject {
         });
         QCOMPARE(form.Ask(suggestion), suggestion);
         QVERIFY(form.isHidden());
+    }
+
+    // A table window dragged to the screen's corner: the dialog opens whole on the screen
+    // anyway, its title whole too.
+    void OpensWithinTheScreenWhereverTheWindowStands() {
+        QWidget table;
+        table.resize(792, 560);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        table.move(area.right() - 100, area.bottom() - 60);
+        table.show();
+        StandInPictures pictures;
+        SuitOrderDialog form(pictures.SizedSource(), &table);
+        form.SetPlacement(QPoint(182, 216), 1.0);
+        QVERIFY(form.width() >= TitleBarWidth(form.windowTitle()));
+        QRect shown;
+        WhenModal([&shown](QDialog* d) {
+            shown = d->frameGeometry();
+            d->close();
+        });
+        form.Ask(1);
+        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
     }
 
     void TheChoiceOfOneShowingIsNotRemembered() {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "model/scoring.h"
+#include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/players_dialog.h"
 
 namespace lumo {
@@ -130,6 +131,7 @@ void GameOverDialog::Fill(const GameState& state, const PlayersDialog& players) 
 void GameOverDialog::ShowResult(const GameState& state, const PlayersDialog& players) {
     Fill(state, players);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
+    KeepWithinScreen(this);
     OkButton->setFocus();
     exec();
 }

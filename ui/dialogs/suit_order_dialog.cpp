@@ -11,6 +11,7 @@
 
 #include "ui/dialogs/dialog_font.h"
 #include "ui/dialogs/help_context.h"
+#include "ui/dialogs/on_screen.h"
 
 namespace lumo {
 
@@ -21,8 +22,6 @@ constexpr int kSymbolSize = 20;
 constexpr int kIndicatorSize = 13;
 constexpr QSize kDesignSize{112, 157};
 constexpr int kFontSize = 11;
-// What a tool window's title bar takes beside its title: the close button and the margins.
-constexpr int kTitleBarExtra = 64;
 }  // namespace
 
 SuitOrderDialog::SuitOrderDialog(SizedPictureSource pictures, QWidget* parent)
@@ -101,10 +100,7 @@ void SuitOrderDialog::Arrange() {
     QFont face = font();
     face.setPixelSize(std::max(1, scaled(kFontSize)));
     setFont(face);
-    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
-    const int titleWidth =
-        QFontMetrics(titleFont).horizontalAdvance(windowTitle().trimmed()) + kTitleBarExtra;
-    const int width = std::max(scaled(kDesignSize.width()), titleWidth);
+    const int width = std::max(scaled(kDesignSize.width()), TitleBarWidth(windowTitle()));
     const int left = (width - scaled(kDesignSize.width())) / 2;
     setFixedSize(width, scaled(kDesignSize.height()));
     auto place = [&](QWidget* widget, int x, int y, int w, int h) {
@@ -143,6 +139,7 @@ void SuitOrderDialog::Check(int suit) {
 int SuitOrderDialog::Ask(int suggestion) {
     Check(suggestion);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
+    KeepWithinScreen(this);
     OkButton->setFocus();
     exec();
     return ChosenSuit();
