@@ -711,6 +711,7 @@ void TableWindow::SetNameLabel(int seat, const std::string& text) {
     label->setAccessibleName(QString::fromStdString(text));
     label->setText(label->accessibleName());
     FitNameLabel(seat);
+    label->repaint();
 }
 
 void TableWindow::FitNameLabel(int seat) {
@@ -738,8 +739,9 @@ void TableWindow::FitNameLabel(int seat) {
     const int left = right ? std::min(place, rightmost + 1 - label->width()) : place;
     const int oneLine = QFontMetrics(label->font()).height();
     const int top = layout_.NameAt(seat).y() - (upper ? label->height() - oneLine : 0);
+    // Laying out the whole table paints it once, in its new layout, when it is done: a name
+    // painted on its own here would show on the old table.
     label->move(std::max(left, layout_.Origin().x() + 1), top);
-    label->repaint();
 }
 
 void TableWindow::Pause(int milliseconds) {

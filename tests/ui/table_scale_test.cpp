@@ -65,6 +65,7 @@ class TableScaleTest : public QObject {
     void TableScalesWithTheWindow_data();
     void TableScalesWithTheWindow();
     void DesignSizeKeepsTheDesign();
+    void AResizeIsPaintedOnceInTheNewLayout();
     void GameOverDialogHasABorderAndNoMarkerBesideIt();
     void LettersTakeTheScoreTablesColour();
 };
@@ -126,6 +127,40 @@ void TableScaleTest::TableScalesWithTheWindow() {
         QVERIFY(!picture->Empty());
         QCOMPARE(picture->Pixmap().size(), picture->size() * ratio);
         QCOMPARE(picture->Pixmap().deviceIndependentSize().toSize(), picture->size());
+    }
+}
+
+// Paints of the names beside the seats, and where each name stood when it was painted.
+class PaintWatch : public QObject {
+  public:
+    std::vector<std::pair<QObject*, QPoint>> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            paints.emplace_back(watched, static_cast<QWidget*>(watched)->pos());
+        return false;
+    }
+};
+
+// Nothing is painted while the table is laid out again, so the old layout never shows mixed
+// with pieces of the new: each name is painted once, in its new place.
+void TableScaleTest::AResizeIsPaintedOnceInTheNewLayout() {
+    auto window = DealtTwoPlayerTable(QSize(1000, 700));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    PaintWatch watch;
+    for (int seat : {1, 3})
+        window->NameLabel(seat)->installEventFilter(&watch);
+    window->resize(QSize(2400, 1500));
+    QTRY_VERIFY(window->Layout().Scale() > 2.0);
+    QTest::qWait(50);
+    for (int seat : {1, 3}) {
+        QLabel* label = window->NameLabel(seat);
+        int count = 0;
+        for (const auto& [painted, at] : watch.paints) {
+            if (painted != label) continue;
+            ++count;
+            QCOMPARE(at, label->pos());
+        }
+        QCOMPARE(count, 1);
     }
 }
 
