@@ -97,6 +97,7 @@ void Engine::OrderSuit() {
         suit = view_.AskSuit(suggestion);
         if (suit < 1 || suit > 4) suit = suggestion;
     }
+    if (PlaysAt(seat, ComputerLevel::Easy)) suit = ChooseEasySuit(suit, random_);
     if (PlaysStrong(seat)) {
         const GameState table = s_;
         const uint64_t seed = SearchSeed();
@@ -179,11 +180,14 @@ void Engine::RunComputerSeats() {
 }
 
 // The classic player draws or passes only when no card fits, and then lays the first card of its
-// heaviest chain; a strong seat weighs every choice it has by looking ahead.
+// heaviest chain; a strong seat weighs every choice it has by looking ahead; an easy one slips
+// now and then.
 // Inline, for a move handed back from a call is put together in memory and read back at once,
 // which stalls on every computer turn.
 inline Move Engine::ChooseComputerMove(int seat, const MoveList& moves) {
     if (moves.AnyCard() && PlaysStrong(seat)) return LookAhead(seat);
+    if (PlaysAt(seat, ComputerLevel::Easy))
+        return ChooseEasyMove(search_, s_, seat, moves, random_);
     return ChooseClassicMove(search_, s_, seat, moves, random_);
 }
 
@@ -193,6 +197,18 @@ Move Engine::LookAhead(int seat) {
     Move move;
     view_.RunLongWork([&] { move = ChooseStrongMove(table, seat, seed, strongSize_); });
     return move;
+}
+
+void Engine::SetStrongSeats(const StrongSeats& seats) {
+    for (int seat = 0; seat <= kSeats; ++seat)
+        levels_[seat] = seats[seat] ? ComputerLevel::Strong : ComputerLevel::Classic;
+}
+
+Engine::StrongSeats Engine::StrongSeatSet() const {
+    StrongSeats seats{};
+    for (int seat = 0; seat <= kSeats; ++seat)
+        seats[seat] = levels_[seat] == ComputerLevel::Strong;
+    return seats;
 }
 
 uint64_t Engine::SearchSeed() {

@@ -6,7 +6,9 @@
 #include <array>
 
 #include "ai/chain_search.h"
+#include "ai/computer_level.h"
 #include "ai/computer_player.h"
+#include "ai/easy_player.h"
 #include "ai/strong_player.h"
 #include "engine/table_view.h"
 #include "model/game_state.h"
@@ -45,12 +47,16 @@ class Engine {
     // seat to move.
     void RestoreTable();
 
-    // The computer seats that play strong (by index 1..4): they look ahead before each choice
-    // instead of taking the heaviest chain. Seats played by a person are not affected. Off for
-    // every seat until set.
+    // How each computer seat plays (by index 1..4); seats played by a person are not affected.
+    // Classic for every seat until set.
+    using SeatLevels = std::array<ComputerLevel, kSeats + 1>;
+    void SetSeatLevels(const SeatLevels& levels) { levels_ = levels; }
+    const SeatLevels& Levels() const { return levels_; }
+    // The seats marked play strong (they look ahead before each choice instead of taking the
+    // heaviest chain), the others classic.
     using StrongSeats = std::array<bool, kSeats + 1>;
-    void SetStrongSeats(const StrongSeats& seats) { strongSeats_ = seats; }
-    const StrongSeats& StrongSeatSet() const { return strongSeats_; }
+    void SetStrongSeats(const StrongSeats& seats);
+    StrongSeats StrongSeatSet() const;
     void SetStrongSearchSize(const StrongSearchSize& size) { strongSize_ = size; }
 
   private:
@@ -65,7 +71,10 @@ class Engine {
     Move ChooseComputerMove(int seat, const MoveList& moves);
     // The strong seat's move, from its look-ahead on a copy of the table.
     Move LookAhead(int seat);
-    bool PlaysStrong(int seat) const { return s_.PlayerKind[seat] == 1 && strongSeats_[seat]; }
+    bool PlaysAt(int seat, ComputerLevel level) const {
+        return s_.PlayerKind[seat] == 1 && levels_[seat] == level;
+    }
+    bool PlaysStrong(int seat) const { return PlaysAt(seat, ComputerLevel::Strong); }
     // A seed for one look-ahead, drawn from the table's random source.
     uint64_t SearchSeed();
 
@@ -77,7 +86,8 @@ class Engine {
     Events spareEvents_;
     bool chainRunning_ = false;
     bool pendingDeal_ = false;
-    StrongSeats strongSeats_{};
+    SeatLevels levels_ = {ComputerLevel::Classic, ComputerLevel::Classic, ComputerLevel::Classic,
+                          ComputerLevel::Classic, ComputerLevel::Classic};
     StrongSearchSize strongSize_;
 };
 

@@ -1,0 +1,36 @@
+// How well a computer seat plays, and the words the files and the command line write it with.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace lumo {
+
+enum class ComputerLevel : unsigned char {
+    Easy,     // a beginner: now and then a careless card, a jack spent early, a suit at random
+    Classic,  // the player of the rules: the heaviest chain, the most frequent suit
+    Strong,   // looks ahead by playing the round out on guesses of the hidden cards
+};
+
+inline constexpr std::array<ComputerLevel, 3> kComputerLevels = {
+    ComputerLevel::Easy, ComputerLevel::Classic, ComputerLevel::Strong};
+
+// "easy", "classic", "strong".
+constexpr std::string_view LevelKeyword(ComputerLevel level) {
+    switch (level) {
+    case ComputerLevel::Easy: return "easy";
+    case ComputerLevel::Strong: return "strong";
+    case ComputerLevel::Classic: break;
+    }
+    return "classic";
+}
+
+// The level a keyword names, exactly as LevelKeyword writes it; nothing for any other text.
+constexpr std::optional<ComputerLevel> LevelOfKeyword(std::string_view word) {
+    for (ComputerLevel level : kComputerLevels)
+        if (LevelKeyword(level) == word) return level;
+    return std::nullopt;
+}
+
+}  // namespace lumo
