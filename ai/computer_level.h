@@ -19,9 +19,12 @@ inline constexpr std::array<ComputerLevel, 3> kComputerLevels = {
 // "easy", "classic", "strong".
 constexpr std::string_view LevelKeyword(ComputerLevel level) {
     switch (level) {
-    case ComputerLevel::Easy: return "easy";
-    case ComputerLevel::Strong: return "strong";
-    case ComputerLevel::Classic: break;
+        case ComputerLevel::Easy:
+            return "easy";
+        case ComputerLevel::Strong:
+            return "strong";
+        case ComputerLevel::Classic:
+            break;
     }
     return "classic";
 }

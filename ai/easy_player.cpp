@@ -38,7 +38,8 @@ Move ChooseEasyMove(ChainSearch& search, const GameState& s, int seat, const Mov
     const Hand& hand = s.Hands[seat];
     if (moves.AnyCard() && !moves.OneCard()) {
         if (Happens(chance, habits.randomCard))
-            return Move::Lay(hand[NthSlot(moves.cardSlots, ChanceBelow(chance, moves.CardCount()))]);
+            return Move::Lay(
+                hand[NthSlot(moves.cardSlots, ChanceBelow(chance, moves.CardCount()))]);
         uint32_t jacks = 0;
         for (int slot = 0; slot < kHandSlots; ++slot)
             if (moves.MayLay(slot) && IsJack(hand[slot])) jacks |= 1u << slot;

@@ -14,9 +14,9 @@ namespace lumo {
 
 // How often the beginner slips, in 36ths (one draw of a shuffle position decides each).
 struct EasyHabits {
-    int randomCard = 20;   // lays a card that fits, chosen blindly
-    int jackAtOnce = 24;   // lays a jack it holds while another card would do
-    int randomSuit = 24;   // orders any suit after its jack, not its longest
+    int randomCard = 4;  // lays a card that fits, chosen blindly
+    int jackAtOnce = 6;  // lays a jack it holds while another card would do
+    int randomSuit = 9;  // orders any suit after its jack, not its longest
 };
 
 // The move for `seat` to move in `s`, one of `moves`.
