@@ -40,6 +40,11 @@ constexpr std::string_view kSimulateUsage =
     "  --seed N            зерно первой игры; игра i играется с зерном N+i\n"
     "  --strong SEATS      места сильного игрока через запятую, например 1 или 1,3;\n"
     "                      остальные играют обычно\n"
+    "  --level SEAT=LEVEL  уровень игры места: easy (лёгкий), classic (классический,\n"
+    "                      как без ключа) или strong (сильный); ключ повторяется или\n"
+    "                      берёт список через запятую, например --level 1=easy,3=strong;\n"
+    "                      каждое место называется один раз (вместе с --strong);\n"
+    "                      с этим ключом у каждого места в JSON есть \"level\"\n"
     "  --json              итоги одной строкой JSON\n"
     "  --help              эта справка\n";
 
@@ -61,6 +66,7 @@ const std::vector<CommandSpelling>& Commands() {
           {"--games", true},
           {"--seed", true},
           {"--strong", true},
+          {"--level", true},
           {"--json", false}},
          kSimulateUsage},
         {"stats", {}, kStatsUsage},
@@ -81,7 +87,8 @@ std::string OverallUsage() {
         "  lumo-cli show GAME.lsf\n"
         "  lumo-cli play GAME.lsf [--out OUT.lsf] [--coin random|0|1] [--seed N] [--all-computer]\n"
         "                ACTION...   (card ID [SUIT] | stock | pass | deal | run)\n"
-        "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--strong SEATS] [--json]\n"
+        "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--strong SEATS]\n"
+        "                [--level SEAT=LEVEL]... [--json]\n"
         "  lumo-cli stats [FILE]\n"
         "  lumo-cli КОМАНДА --help   справка о команде\n"
         "  lumo-cli --version        версия\n"

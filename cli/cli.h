@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/computer_level.h"
+
 namespace lumo::cli {
 
 inline constexpr int kExitOk = 0;
@@ -37,11 +39,19 @@ struct SimulationResult {
     std::array<long long, 5> roundWins{}, losses{};  // by seat 1..4
     double seconds = 0;
 };
-// `strong` (by seat 1..4) marks the seats of the strong player; the others play classic.
-using SeatFlags = std::array<bool, 5>;
+// `levels` (by seat 1..4): how each seat plays; classic unless given.
+using SeatLevels = std::array<ComputerLevel, 5>;
+inline constexpr SeatLevels kClassicSeats = {ComputerLevel::Classic, ComputerLevel::Classic,
+                                             ComputerLevel::Classic, ComputerLevel::Classic,
+                                             ComputerLevel::Classic};
 SimulationResult SimulateGames(int players, int games, unsigned long long seed,
                                long movesPerRoundLimit, std::ostream& err,
-                               const SeatFlags& strong = {});
+                               const SeatLevels& levels = kClassicSeats);
+// "--level" values, "1=easy" or "1=easy,3=strong", given to simulate with `players` seats, over
+// `levels`: each seat in play named at most once, by these and by `taken` (seats already given
+// a level by another key). Throws Failure for anything else.
+void ParseSeatLevels(const std::string& text, int players, SeatLevels& levels,
+                     std::array<bool, 5>& taken);
 
 // Argument helpers shared by the commands.
 int ParseInt(const std::string& text, const std::string& what, int low, int high);

@@ -19,12 +19,27 @@ struct SimulateArgs {
     unsigned long long seed = 0;
     bool json = false;
     std::string strongText;  // as given, checked against the seats in play once all are read
-    SeatFlags strong{};
+    std::vector<std::string> levelTexts;  // likewise
+    SeatLevels levels = kClassicSeats;
 };
+
+using SeatFlags = std::array<bool, kSeats + 1>;
+
+std::string SeatsInPlayText(int players) {
+    return players == 2 ? "1 и 3" : "от 1 до " + std::to_string(players);
+}
+
+// The words of the levels, for the messages.
+std::string LevelWords() {
+    std::string words;
+    for (ComputerLevel level : kComputerLevels)
+        words += (words.empty() ? "" : "|") + std::string(LevelKeyword(level));
+    return words;
+}
 
 // "1", "1,3": seats in play, each at most once.
 SeatFlags ParseStrongSeats(const std::string& text, int players) {
-    const std::string seatsInPlay = players == 2 ? "1 и 3" : "от 1 до " + std::to_string(players);
+    const std::string seatsInPlay = SeatsInPlayText(players);
     SeatFlags strong{};
     size_t start = 0;
     for (;;) {
@@ -46,6 +61,42 @@ SeatFlags ParseStrongSeats(const std::string& text, int players) {
     return strong;
 }
 
+}  // namespace
+
+void ParseSeatLevels(const std::string& text, int players, SeatLevels& levels,
+                     std::array<bool, kSeats + 1>& taken) {
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma - start);
+        const size_t equals = item.find('=');
+        const std::string seatText = item.substr(0, equals);
+        const std::string word = equals == std::string::npos ? "" : item.substr(equals + 1);
+        int seat = 0;
+        try {
+            seat = ParseInt(seatText, "--level", 1, 4);
+        } catch (const Failure&) {
+            seat = 0;
+        }
+        if (word == "expert")
+            throw Failure("--level: «" + item + "» — уровень «expert» пока недоступен; есть " +
+                          LevelWords());
+        const std::optional<ComputerLevel> level = LevelOfKeyword(word);
+        if (equals == std::string::npos || seat == 0 || !level)
+            throw Failure("--level: «" + item + "» — нужно МЕСТО=" + LevelWords() +
+                          ", например 1=easy");
+        if (!IsSeatInPlay(players, seat) || taken[seat])
+            throw Failure("--level: «" + text + "» — нужны разные места, при " +
+                          std::to_string(players) + " игроках места " + SeatsInPlayText(players));
+        levels[seat] = *level;
+        taken[seat] = true;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+}
+
+namespace {
+
 SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
     SimulateArgs a;
     a.seed = ClockSeed();
@@ -62,14 +113,34 @@ SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
             a.seed = ParseSeed(value());
         else if (args[i] == "--strong")
             a.strongText = value();
+        else if (args[i] == "--level")
+            a.levelTexts.push_back(value());
         else if (args[i] == "--json")
             a.json = true;
         else
             throw Failure("simulate: неизвестный ключ «" + args[i] + "»");
     }
-    if (!a.strongText.empty() || std::find(args.begin(), args.end(), "--strong") != args.end())
-        a.strong = ParseStrongSeats(a.strongText, a.players);
+    SeatFlags taken{};
+    if (!a.strongText.empty() || std::find(args.begin(), args.end(), "--strong") != args.end()) {
+        taken = ParseStrongSeats(a.strongText, a.players);
+        for (int seat = 1; seat <= kSeats; ++seat)
+            if (taken[seat]) a.levels[seat] = ComputerLevel::Strong;
+    }
+    for (const std::string& text : a.levelTexts)
+        ParseSeatLevels(text, a.players, a.levels, taken);
     return a;
+}
+
+std::string LevelMark(ComputerLevel level) {
+    switch (level) {
+        case ComputerLevel::Easy:
+            return " (лёгкий)";
+        case ComputerLevel::Strong:
+            return " (сильный)";
+        case ComputerLevel::Classic:
+            break;
+    }
+    return "";
 }
 
 // Counts what happens on the table, and stops a round that runs too long.
@@ -111,7 +182,7 @@ class SimulationView : public HeadlessView {
 
 SimulationResult SimulateGames(int players, int games, unsigned long long seed,
                                long movesPerRoundLimit, std::ostream& err,
-                               const SeatFlags& strong) {
+                               const SeatLevels& levels) {
     SimulationResult r;
     const auto start = std::chrono::steady_clock::now();
     for (int game = 0; game < games; ++game) {
@@ -124,7 +195,7 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
         view.options = {true, true, true};
         GeneratorSource random(gameSeed);
         Engine engine(s, view, random);
-        engine.SetStrongSeats(strong);
+        engine.SetSeatLevels(levels);
         engine.Play(Move::Deal());  // one deal, and the computers play every round after it
 
         r.rounds += static_cast<long long>(s.ScoreHistory.size());
@@ -142,8 +213,13 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
 void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const SimulateArgs a = ParseSimulate(args);
     const SimulationResult r =
-        SimulateGames(a.players, a.games, a.seed, kMovesPerRoundLimit, err, a.strong);
-    const bool anyStrong = std::find(a.strong.begin(), a.strong.end(), true) != a.strong.end();
+        SimulateGames(a.players, a.games, a.seed, kMovesPerRoundLimit, err, a.levels);
+    const auto isStrong = [&](int seat) { return a.levels[seat] == ComputerLevel::Strong; };
+    bool anyStrong = false;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        anyStrong = anyStrong || isStrong(seat);
+    // Reports of runs without levels stay as they were before the key existed.
+    const bool showLevels = !a.levelTexts.empty();
     const double perSecond = r.seconds > 0 ? a.games / r.seconds : 0.0;
     const double meanRounds = static_cast<double>(r.rounds) / a.games;
 
@@ -158,7 +234,8 @@ void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostr
             text << (i ? "," : "") << "{\"seat\":" << seat
                  << ",\"round_wins\":" << r.roundWins[seat]
                  << ",\"game_losses\":" << r.losses[seat];
-            if (anyStrong) text << ",\"strong\":" << (a.strong[seat] ? "true" : "false");
+            if (anyStrong) text << ",\"strong\":" << (isStrong(seat) ? "true" : "false");
+            if (showLevels) text << ",\"level\":\"" << LevelKeyword(a.levels[seat]) << "\"";
             text << "}";
         }
         text << "],\"stuck_rounds\":" << r.stuckRounds
@@ -171,9 +248,8 @@ void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostr
              << "карт сыграно: " << r.cards << "\n";
         for (int i = 0; i < a.players; ++i) {
             const int seat = SeatInPlay(a.players, i);
-            text << "место " << seat << (a.strong[seat] ? " (сильный)" : "")
-                 << ": выиграно раундов " << r.roundWins[seat] << ", проиграно игр "
-                 << r.losses[seat] << "\n";
+            text << "место " << seat << LevelMark(a.levels[seat]) << ": выиграно раундов "
+                 << r.roundWins[seat] << ", проиграно игр " << r.losses[seat] << "\n";
         }
         text << "незаконченных раундов: " << r.stuckRounds << "\n"
              << "время: " << std::setprecision(3) << r.seconds

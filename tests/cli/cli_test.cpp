@@ -274,6 +274,83 @@ TEST_F(Cli, SimulateMarksTheStrongSeats) {
     EXPECT_EQ(classic.out.find("strong"), std::string::npos) << classic.out;
 }
 
+// "--level SEAT=LEVEL", repeated or as a list, beside "--strong": each seat's level reaches the
+// report, every seat in play is named at most once, and a level not offered yet is refused by
+// name.
+TEST_F(Cli, SimulateTakesALevelPerSeat) {
+    struct Good {
+        std::vector<std::string> keys;
+        int players;
+        std::vector<std::string> levels;  // by seat in play
+    };
+    const Good good[] = {
+        {{"--level", "1=easy"}, 3, {"easy", "classic", "classic"}},
+        {{"--level", "1=easy,3=strong"}, 3, {"easy", "classic", "strong"}},
+        {{"--level", "2=classic", "--level=4=easy"}, 4, {"classic", "classic", "classic", "easy"}},
+        {{"--strong", "3", "--level", "1=easy"}, 2, {"easy", "strong"}},
+    };
+    for (const Good& g : good) {
+        std::vector<std::string> args = {
+            "simulate", "--games", "2", "--seed", "3", "--players", std::to_string(g.players),
+            "--json"};
+        args.insert(args.end(), g.keys.begin(), g.keys.end());
+        const Outcome r = Cmd(args);
+        SCOPED_TRACE(g.keys.back());
+        ASSERT_EQ(r.status, 0) << r.err;
+        size_t at = 0;
+        for (const std::string& level : g.levels) {
+            at = r.out.find("\"level\":\"" + level + "\"", at);
+            ASSERT_NE(at, std::string::npos) << r.out;
+            ++at;
+        }
+        EXPECT_EQ(r.out.find("\"level\"", at), std::string::npos) << r.out;
+    }
+
+    struct Bad {
+        std::vector<std::string> keys;
+        std::string reason;
+    };
+    const Bad bad[] = {
+        {{"--level", "1=expert"}, "--level: «1=expert» — уровень «expert» пока недоступен"},
+        {{"--level", "1=hard"}, "--level: «1=hard» — нужно МЕСТО=easy|classic|strong"},
+        {{"--level", "1"}, "--level: «1» — нужно МЕСТО="},
+        {{"--level", "=easy"}, "--level: «=easy» — нужно МЕСТО="},
+        {{"--level", "5=easy"}, "--level: «5=easy» — нужно МЕСТО="},
+        {{"--level", "4=easy"}, "при 3 игроках места от 1 до 3"},
+        {{"--level", "1=easy,1=strong"}, "нужны разные места"},
+        {{"--level", "2=easy", "--level", "2=easy"}, "нужны разные места"},
+        {{"--strong", "2", "--level", "2=easy"}, "нужны разные места"},
+        {{"--level"}, "--level: нет значения"},
+    };
+    for (const Bad& b : bad) {
+        std::vector<std::string> args = {"simulate", "--games", "1"};
+        args.insert(args.end(), b.keys.begin(), b.keys.end());
+        const Outcome o = Cmd(args);
+        EXPECT_EQ(o.status, 2) << b.keys.back();
+        EXPECT_NE(o.err.find(b.reason), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+
+    // The text report names the easy seat as it names the strong one.
+    const Outcome text = Cmd({"simulate", "--games", "1", "--seed", "2", "--level", "2=easy"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("место 2 (лёгкий): выиграно раундов"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("место 1: выиграно раундов"), std::string::npos) << text.out;
+}
+
+// Every seat classic by "--level" plays the very games of no key at all.
+TEST_F(Cli, ClassicLevelsPlayTheGamesOfNoLevels) {
+    const Outcome plain = Cmd({"simulate", "--games", "5", "--seed", "11", "--json"});
+    const Outcome classic = Cmd({"simulate", "--games", "5", "--seed", "11", "--json", "--level",
+                                 "1=classic,2=classic,3=classic"});
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    EXPECT_EQ(plain.out.find("level"), std::string::npos) << plain.out;
+    std::string levelsOut = classic.out.substr(0, classic.out.find("wall"));
+    for (size_t at; (at = levelsOut.find(",\"level\":\"classic\"")) != std::string::npos;)
+        levelsOut.erase(at, 18);
+    EXPECT_EQ(levelsOut, plain.out.substr(0, plain.out.find("wall")));
+}
+
 TEST_F(Cli, ExitStatusOfTheProgram) {
     const std::string game = Save(Position().state, "game.lsf");
     const std::string cli = LUMO_CLI_PATH;

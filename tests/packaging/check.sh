@@ -59,7 +59,7 @@ case $check in
         done
         # Every option and command of the programs' usage appears in their pages.
         for word in show play simulate stats --out --coin --seed --all-computer --players \
-            --games --strong --json --version --help card stock pass deal run; do
+            --games --strong --level --json --version --help card stock pass deal run; do
             for page in lumo-cli.6 ru/lumo-cli.6; do
                 grep -q -- "${word//-/\\\\-}" "$build/packaging/man/$page" ||
                     { echo "$page does not mention $word"; exit 1; }
@@ -80,6 +80,9 @@ case $check in
             'lumo-cli simulate --pl|--players='
             'lumo-cli simulate --players |2 3 4'
             'lumo-cli simulate --players=|2 3 4'
+            'lumo-cli simulate --le|--level='
+            'lumo-cli simulate --level 3=|3=classic 3=easy 3=strong'
+            'lumo-cli simulate --level=2=e|2=easy'
             'lumo-cli play |first.lsf second.lsf'
             'lumo-cli play first.lsf --coin |0 1 random'
             'lumo-cli play first.lsf --coin=r|random'
