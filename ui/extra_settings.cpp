@@ -20,6 +20,16 @@ const QString kGeometry = QStringLiteral("Window/Geometry");
 const QString kMaximized = QStringLiteral("Window/Maximized");
 constexpr int kLargestCoordinate = 100000;
 
+// "Players/Level1" .. "Players/Level4".
+QString LevelKey(int seat) {
+    return QStringLiteral("Players/Level%1").arg(seat);
+}
+
+std::optional<ComputerLevel> ReadLevel(const QSettings& file, int seat) {
+    const QString text = file.value(LevelKey(seat)).toString().trimmed().toLower();
+    return LevelOfKeyword(text.toStdString());
+}
+
 // Only the words the file is written with count; anything else keeps the default.
 bool ReadBool(const QSettings& file, const QString& key, bool fallback) {
     const QString text = file.value(key).toString().trimmed().toLower();
@@ -66,6 +76,8 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
         return extra;
     }
     extra.strongComputer = ReadBool(file, kStrongComputer, extra.strongComputer);
+    for (int seat = 1; seat <= kSeats; ++seat)
+        extra.levels[static_cast<size_t>(seat)] = ReadLevel(file, seat);
     extra.hintMoves = ReadBool(file, kHintMoves, extra.hintMoves);
     extra.resumeGame = ReadBool(file, kResumeGame, extra.resumeGame);
     extra.openGameSaved = ReadBool(file, kOpenGameSaved, extra.openGameSaved);
@@ -85,6 +97,12 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
     {
         QSettings file(draft, QSettings::IniFormat);
         file.setValue(kStrongComputer, extra.strongComputer ? "true" : "false");
+        for (int seat = 1; seat <= kSeats; ++seat)
+            if (const auto level = extra.levels[static_cast<size_t>(seat)])
+                file.setValue(
+                    LevelKey(seat),
+                    QString::fromLatin1(LevelKeyword(*level).data(),
+                                        static_cast<qsizetype>(LevelKeyword(*level).size())));
         file.setValue(kHintMoves, extra.hintMoves ? "true" : "false");
         file.setValue(kResumeGame, extra.resumeGame ? "true" : "false");
         file.setValue(kOpenGameSaved, extra.openGameSaved ? "true" : "false");

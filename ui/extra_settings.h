@@ -5,16 +5,24 @@
 
 #include <QRect>
 #include <QString>
+#include <array>
+#include <optional>
 #include <string>
+
+#include "ai/computer_level.h"
+#include "model/game_state.h"
 
 #include "storage/file_io.h"
 
 namespace lumo {
 
 struct ExtraSettings {
-    bool strongComputer = false;  // "Сильная игра компьютера"
-    bool hintMoves = true;        // "Подсказывать ходы"
-    bool resumeGame = true;       // "Продолжать игру при запуске"
+    bool strongComputer = false;  // "Сильная игра компьютера": the level of new computer seats
+    // The level of the computer at each seat (1..4) in the players dialog; none where the file
+    // names none, and the seat keeps the dialog's.
+    std::array<std::optional<ComputerLevel>, kSeats + 1> levels{};
+    bool hintMoves = true;   // "Подсказывать ходы"
+    bool resumeGame = true;  // "Продолжать игру при запуске"
     // "auto.lsf" holds the game that was on the table when the window last closed.
     bool openGameSaved = false;
     QString lastFolder;    // where the file dialogs were last; "" for the data folder

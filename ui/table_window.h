@@ -66,10 +66,11 @@ class TableWindow : public QMainWindow, public TableView {
     ParametersDialog* ParametersBox() const { return parametersBox_; }
     GameOverDialog* GameOverBox() const { return gameOverBox_; }
     bool ChainRunning() const { return chainDepth_ > 0; }
-    // "Сильная игра компьютера" of the parameters dialog: whether the computer seats are to play
-    // their strongest game.
+    // "Сильная игра компьютера" of the parameters dialog: whether the computer seats that the
+    // players dialog adds play their strongest game.
     bool StrongComputer() const;
-    void PlayStrongWhenAsked();
+    // Every computer seat plays at the level the players dialog gives it.
+    void PlayAtChosenLevels();
     // Where this window keeps its files, decided once from the folder it was started in.
     const FilePlaces& Places() const { return files_.Places(); }
     const ExtraSettings& Extra() const { return files_.Extra(); }
@@ -233,6 +234,8 @@ class TableWindow : public QMainWindow, public TableView {
     QPixmap PictureOf(const QString& name);
     void CreateDialogs();
     void PushIntoDialogs(const Options& options);
+    // The level of a seat the players dialog gives the computer.
+    ComputerLevel DefaultLevel() const;
     bool ReadGameFrom(const std::string& path);
     void PlaceOverTable(QWidget* dialog) const;
     void RecordGameInStatistics();
@@ -278,7 +281,7 @@ class TableWindow : public QMainWindow, public TableView {
     bool closeRequested_ = false;  // the window closes when the chain ends
     int menusOpen_ = 0;
     std::vector<std::function<void()>> heldCommands_;
-    int pauseDepth_ = 0;           // user input is dropped while a pause runs
+    int pauseDepth_ = 0;  // user input is dropped while a pause runs
     QEventLoop* pauseLoop_ = nullptr;
 
     TableFiles files_{this};
@@ -288,7 +291,7 @@ class TableWindow : public QMainWindow, public TableView {
     std::unique_ptr<MoveGlides> glides_;
     int focusSeat_ = 0;
     int focusSlot_ = -1;
-    Hand focusHand_{};  // the hand the focus was placed in
+    Hand focusHand_{};         // the hand the focus was placed in
     bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
 
     // What the table shows beside the state (which may be a move ahead while events play out).

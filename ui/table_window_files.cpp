@@ -35,19 +35,23 @@ void TableWindow::CreateDialogs() {
     parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
     parametersBox_->SetHintMoves(files_.Extra().hintMoves);
     parametersBox_->SetResumeGame(files_.Extra().resumeGame);
-    PlayStrongWhenAsked();
+    // The dialog's own computer seats are as new as any: they start at the default level.
+    playersBox_->SetDefaultLevel(DefaultLevel());
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (playersBox_->PlayerKind(seat) == 1) playersBox_->SetLevel(seat, DefaultLevel());
+    PlayAtChosenLevels();
 }
 
 bool TableWindow::StrongComputer() const {
     return parametersBox_->StrongComputer();
 }
 
-// Every computer seat plays the strong game or the classic one, as the option says.
-void TableWindow::PlayStrongWhenAsked() {
-    Engine::StrongSeats seats{};
-    seats.fill(StrongComputer());
-    seats[0] = false;
-    engine_.SetStrongSeats(seats);
+ComputerLevel TableWindow::DefaultLevel() const {
+    return StrongComputer() ? ComputerLevel::Strong : ComputerLevel::Classic;
+}
+
+void TableWindow::PlayAtChosenLevels() {
+    engine_.SetSeatLevels(playersBox_->Levels());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,6 +112,7 @@ Options TableWindow::CurrentOptions() {
 // A setup read from a file goes into the dialogs as clicks would put it there.
 void TableWindow::PushIntoDialogs(const Options& options) {
     playersBox_->SetFrom(state_);
+    PlayAtChosenLevels();
     parametersBox_->SetSliderPosition(SliderPositionOf(state_.AnimDelay));
     parametersBox_->SetOptions(options);
 }
@@ -130,6 +135,7 @@ void TableWindow::ChoosePlayers() {
     playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.
     playersBox_->CopyInto(state_);
+    PlayAtChosenLevels();
     engine_.ResetTable();
     RepaintTable();
     KeepSettings();
@@ -157,7 +163,7 @@ void TableWindow::ShowAbout() {
 
 void TableWindow::ApplyParameters() {
     state_.AnimDelay = parametersBox_->Delay();
-    PlayStrongWhenAsked();
+    playersBox_->SetDefaultLevel(DefaultLevel());
     ShowBackDesign();
 }
 
@@ -180,8 +186,12 @@ void TableWindow::LoadGame() {
 // of range are replaced by the defaults as the file is decoded.
 void TableWindow::ReadSettings() {
     Options options = CurrentOptions();
-    if (!files_.ReadSettings(state_, options)) return;
-    PushIntoDialogs(options);
+    if (files_.ReadSettings(state_, options)) PushIntoDialogs(options);
+    // The levels after the seats: a seat the file made the computer's took the default level.
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (const auto level = files_.Extra().levels[static_cast<size_t>(seat)])
+            playersBox_->SetLevel(seat, *level);
+    PlayAtChosenLevels();
 }
 
 // "lumo.ini" and, beside it, the options it has no room for.
@@ -200,6 +210,8 @@ void TableWindow::KeepSettings() {
 void TableWindow::TakeOwnOptions() {
     ExtraSettings& extra = files_.Extra();
     extra.strongComputer = parametersBox_->StrongComputer();
+    for (int seat = 1; seat <= kSeats; ++seat)
+        extra.levels[static_cast<size_t>(seat)] = playersBox_->Level(seat);
     extra.hintMoves = parametersBox_->HintMoves();
     extra.resumeGame = parametersBox_->ResumeGame();
 }

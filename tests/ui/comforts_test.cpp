@@ -138,23 +138,66 @@ class ComfortsTest : public QObject {
         QVERIFY(!next.ParametersBox()->HintMoves());
     }
 
-    // The option reaches the engine: with it every computer seat looks ahead, its search runs on
-    // a thread of its own while the window waits, and the round is played out by the rules.
+    // The levels of the players dialog reach the engine: a strong seat looks ahead, its search
+    // runs on a thread of its own while the window waits, and the round is played out by the
+    // rules. The option only sets the level that a seat turned over to the computer starts at.
     void StrongComputersPlayARoundInTheWindow() {
         auto window = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
         window->ParametersBox()->SetAutoDeal(false);
         window->ParametersBox()->SetSliderPosition(0);
         window->ParametersBox()->SetStrongComputer(true);
         window->ApplyParameters();
+        QCOMPARE(window->PlayersBox()->DefaultLevel(), ComputerLevel::Strong);
+        QVERIFY(!window->Game().StrongSeatSet()[1]);  // seat 1 was the computer's already
+        for (int seat = 1; seat <= kSeats; ++seat)
+            window->PlayersBox()->SetLevel(seat, ComputerLevel::Strong);
+        window->PlayAtChosenLevels();
         for (int seat = 1; seat <= kSeats; ++seat)
             QVERIFY(window->Game().StrongSeatSet()[static_cast<size_t>(seat)]);
         window->NewGame();
         const GameState& s = window->State();
         QCOMPARE(s.ScoreHistory.size(), size_t{1});
         QVERIFY(!s.RoundRunning());
-        window->ParametersBox()->SetStrongComputer(false);
-        window->ApplyParameters();
-        QVERIFY(!window->Game().StrongSeatSet()[1]);
+        window->PlayersBox()->SetLevel(1, ComputerLevel::Easy);
+        window->PlayAtChosenLevels();
+        QCOMPARE(window->Game().Levels()[1], ComputerLevel::Easy);
+    }
+
+    // The levels of the seats are kept in the extra file only, and come back at the next start
+    // over the seats that "lumo.ini" sets up; a seat the file names no level for starts at the
+    // level the option gives.
+    void SeatLevelsAreKeptInTheExtraFile() {
+        const QString config = root_->filePath("config/lumo");
+        QByteArray iniClassic;
+        {
+            TableWindow window;
+            window.PrepareFirstGame();
+            for (int seat = 2; seat <= 3; ++seat)
+                QCOMPARE(window.PlayersBox()->Level(seat), ComputerLevel::Classic);
+            window.Command("SaveSettings")->trigger();
+            iniClassic = Bytes(config + "/lumo.ini");
+            window.PlayersBox()->SetLevel(2, ComputerLevel::Easy);
+            window.PlayersBox()->SetLevel(3, ComputerLevel::Strong);
+            window.Command("SaveSettings")->trigger();
+            QCOMPARE(Bytes(config + "/lumo.ini"), iniClassic);
+        }
+        const QByteArray extra = Bytes(config + "/lumo-extra.ini");
+        QVERIFY(extra.contains("Level2=easy"));
+        QVERIFY(extra.contains("Level3=strong"));
+        {
+            TableWindow next;
+            next.PrepareFirstGame();
+            QCOMPARE(next.PlayersBox()->Level(2), ComputerLevel::Easy);
+            QCOMPARE(next.PlayersBox()->Level(3), ComputerLevel::Strong);
+            QCOMPARE(next.Game().Levels()[2], ComputerLevel::Easy);
+            QCOMPARE(next.Game().Levels()[3], ComputerLevel::Strong);
+        }
+        Put(config + "/lumo-extra.ini",
+            "[Options]\nStrongComputer=true\n[Players]\nLevel2=easy\nLevel3=expert\n");
+        TableWindow third;
+        third.PrepareFirstGame();
+        QCOMPARE(third.PlayersBox()->Level(2), ComputerLevel::Easy);
+        QCOMPARE(third.PlayersBox()->Level(3), ComputerLevel::Strong);  // not a level: the option's
     }
 
     // Unknown keys and values that do not parse leave the defaults; the file is not refused whole.
@@ -386,8 +429,10 @@ class ComfortsTest : public QObject {
         auto window = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
         window->PlayersBox()->ComputerNameBox(2)->setCurrentIndex(1);
         window->PlayersBox()->CopyInto(window->State());
-        window->ParametersBox()->SetStrongComputer(strong);
-        window->ApplyParameters();
+        for (int seat = 1; seat <= kSeats; ++seat)
+            window->PlayersBox()->SetLevel(seat,
+                                           strong ? ComputerLevel::Strong : ComputerLevel::Classic);
+        window->PlayAtChosenLevels();
         window->State().AnimDelay = 0;  // the dialog's pause would stretch the game to minutes
         ModalAnswerer answerer;
         window->NewGame();

@@ -1,6 +1,7 @@
 // The shell around the table: start-up, the menus and their enable sets, whole games of the
 // computer played in one chain, closing during a chain, and the help.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -499,6 +500,8 @@ void ShellTest::HelpCoversEveryCommandKeyAndOption() {
         wanted << group->title();
     for (const QRadioButton* choice : window->PlayersBox()->findChildren<QRadioButton*>())
         wanted << choice->text();
+    for (int item = 0; item < window->PlayersBox()->LevelBox(1)->count(); ++item)
+        wanted << window->PlayersBox()->LevelBox(1)->itemText(item);
     StatisticsWindow statistics(window->Places().Statistics(), window.get());
     for (int column = 0; column < statistics.Table()->columnCount(); ++column)
         wanted << statistics.Table()->horizontalHeaderItem(column)->text();

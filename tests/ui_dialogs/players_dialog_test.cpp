@@ -114,6 +114,64 @@ class PlayersDialogTest : public QObject {
         }
     }
 
+    // A computer seat shows its level beside its name, inside its panel and clear of the other
+    // controls; a person's seat shows none.
+    void EveryComputerSeatHasALevel() {
+        PlayersDialog& f = *form_;
+        ClickItem(f.PlayerCountGroup(), 2);
+        for (int seat = 1; seat <= 4; ++seat) {
+            QComboBox* level = f.LevelBox(seat);
+            QCOMPARE(level->count(), 3);
+            QCOMPARE(level->itemText(0), QString("Лёгкий"));
+            QCOMPARE(level->itemText(1), QString("Классический"));
+            QCOMPARE(level->itemText(2), QString("Сильный"));
+            QCOMPARE(Shown(level), seat != 1);
+            QCOMPARE(f.Level(seat), ComputerLevel::Classic);
+            QVERIFY(f.Panel(seat)->rect().contains(level->geometry()));
+            QVERIFY(level->sizeHint().width() <= level->width());  // "Классический" whole
+            for (QWidget* other : {static_cast<QWidget*>(f.ComputerNameBox(seat)),
+                                   static_cast<QWidget*>(f.SeatLabel(seat)),
+                                   static_cast<QWidget*>(f.KindGroup(seat)),
+                                   static_cast<QWidget*>(f.CardsGroup(seat))})
+                QVERIFY2(!level->geometry().intersects(other->geometry()),
+                         qPrintable(other->objectName()));
+            for (ComputerLevel chosen : kComputerLevels) {
+                f.SetLevel(seat, chosen);
+                QCOMPARE(f.Level(seat), chosen);
+                QCOMPARE(f.Levels()[static_cast<size_t>(seat)], chosen);
+            }
+        }
+    }
+
+    // A seat turned over to the computer starts at the default level; one that stays the
+    // computer's keeps its own, whatever the default becomes.
+    void NewComputerSeatsStartAtTheDefaultLevel() {
+        PlayersDialog& f = *form_;
+        f.SetLevel(2, ComputerLevel::Easy);
+        f.SetDefaultLevel(ComputerLevel::Strong);
+        ClickItem(f.KindGroup(1), 1);
+        QCOMPARE(f.Level(1), ComputerLevel::Strong);
+        QVERIFY(Shown(f.LevelBox(1)));
+        QCOMPARE(f.Level(2), ComputerLevel::Easy);
+        ClickItem(f.KindGroup(2), 1);  // already the computer's
+        QCOMPARE(f.Level(2), ComputerLevel::Easy);
+        ClickItem(f.KindGroup(2), 0);
+        QVERIFY(!Shown(f.LevelBox(2)));
+        f.SetDefaultLevel(ComputerLevel::Classic);
+        ClickItem(f.KindGroup(2), 1);
+        QCOMPARE(f.Level(2), ComputerLevel::Classic);
+        // A state pushed in turns seats over as a click would.
+        GameState s;
+        s.PlayerCount = 3;
+        s.PlayerKind = {0, 0, 1, 1, 1};
+        f.SetDefaultLevel(ComputerLevel::Easy);
+        f.SetFrom(s);
+        s.PlayerKind = {0, 1, 1, 1, 1};
+        f.SetFrom(s);
+        QCOMPARE(f.Level(1), ComputerLevel::Easy);
+        QCOMPARE(f.Level(2), ComputerLevel::Classic);
+    }
+
     void SettingAGroupFromCodeActsLikeAClickOnlyWhenItChanges() {
         PlayersDialog& f = *form_;
         int clicks = 0;

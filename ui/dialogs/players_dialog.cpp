@@ -82,6 +82,8 @@ void PlayersDialog::BuildSeat(int seat) {
     const int groupsTop = top ? 6 : 88;
     const int nameTop = top ? 92 : 52;
     const int numberTop = top ? 124 : 6;
+    // The level sits on the side of the name away from the groups, clear of the number.
+    const int levelTop = top ? nameTop + 30 : nameTop - 30;
 
     auto* kind = new RadioGroup("Играет", {"Человек", "Компьютер"}, panel);
     kind->setObjectName(QString("KindGroup%1").arg(seat));
@@ -108,6 +110,15 @@ void PlayersDialog::BuildSeat(int seat) {
     edit->setValidator(new NameValidator(edit));
     edit->setGeometry(40, nameTop, 138, 24);
     edits_[i] = edit;
+
+    auto* level = new QComboBox(panel);
+    level->setObjectName(QString("LevelBox%1").arg(seat));
+    level->setToolTip("Уровень игры компьютера");
+    for (const char* name : {"Лёгкий", "Классический", "Сильный"})
+        level->addItem(QString::fromUtf8(name));
+    level->setCurrentIndex(static_cast<int>(ComputerLevel::Classic));
+    level->setGeometry(40, levelTop, 110, 24);
+    levels_[i] = level;
 
     auto* number = new QLabel(QString::number(seat), panel);
     number->setObjectName(QString("Label%1").arg(seat));
@@ -136,7 +147,10 @@ void PlayersDialog::KindChosen(int seat) {
     const int kind = KindGroup(seat)->ItemIndex();
     if (kind < 0) return;
     if (kind == 0) CardsGroup(seat)->SetItemIndex(0);  // a human starts with the cards open
+    if (kind == 1 && shownKind_[static_cast<size_t>(seat)] != 1) SetLevel(seat, defaultLevel_);
+    shownKind_[static_cast<size_t>(seat)] = kind;
     ComputerNameBox(seat)->setVisible(kind == 1);
+    LevelBox(seat)->setVisible(kind == 1);
     NameEdit(seat)->setVisible(kind == 0);
 }
 
@@ -156,6 +170,25 @@ int PlayersDialog::CardsClosed(int seat) const {
 }
 int PlayersDialog::ComputerNameIndex(int seat) const {
     return ComputerNameBox(seat)->currentIndex();
+}
+
+ComputerLevel PlayersDialog::Level(int seat) const {
+    const int index = LevelBox(seat)->currentIndex();
+    return index >= 0 && index < static_cast<int>(kComputerLevels.size())
+               ? kComputerLevels[static_cast<size_t>(index)]
+               : ComputerLevel::Classic;
+}
+
+void PlayersDialog::SetLevel(int seat, ComputerLevel level) {
+    LevelBox(seat)->setCurrentIndex(static_cast<int>(level));
+}
+
+PlayersDialog::SeatLevels PlayersDialog::Levels() const {
+    SeatLevels levels{};
+    levels[0] = ComputerLevel::Classic;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        levels[static_cast<size_t>(seat)] = Level(seat);
+    return levels;
 }
 
 QString PlayersDialog::SeatName(int seat) const {

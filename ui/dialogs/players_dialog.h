@@ -1,6 +1,7 @@
-// The players dialog: how many play, and per seat who plays it, whether its hand lies face up
-// and the player's name. Its controls are the only place the chosen computer names and the whole
-// typed names live; the game state holds a copy taken when the dialog closes.
+// The players dialog: how many play, and per seat who plays it, whether its hand lies face up,
+// the player's name and, for a computer, how well it plays. Its controls are the only place the
+// chosen computer names and the whole typed names live; the game state holds a copy taken when the
+// dialog closes.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <array>
 
+#include "ai/computer_level.h"
 #include "model/game_state.h"
 
 class QComboBox;
@@ -41,6 +43,15 @@ class PlayersDialog : public QDialog {
     // The typed name as the files keep it: its first 10 characters in Windows-1251.
     QByteArray StoredName(int seat) const;
 
+    // How the computer at a seat plays. A seat that becomes the computer's starts at the default
+    // level ("Сильная игра компьютера" of the parameters); the saved games keep no levels.
+    using SeatLevels = std::array<ComputerLevel, kSeats + 1>;
+    ComputerLevel Level(int seat) const;
+    void SetLevel(int seat, ComputerLevel level);
+    SeatLevels Levels() const;
+    ComputerLevel DefaultLevel() const { return defaultLevel_; }
+    void SetDefaultLevel(ComputerLevel level) { defaultLevel_ = level; }
+
     // The controls into the state, all four seats whatever the number of players.
     void CopyInto(GameState& state) const;
     // The state into the controls, group by group as clicks would set them, so that hidden
@@ -48,7 +59,7 @@ class PlayersDialog : public QDialog {
     void SetFrom(const GameState& state);
 
     // The controls: "Играют", and by seat its "Играет" and "Карты" groups, panel, number label,
-    // name list and name field.
+    // name list and name field, and the computer's level list.
     RadioGroup* PlayerCountGroup() const { return playerCount_; }
     RadioGroup* KindGroup(int seat) const { return kinds_.at(static_cast<size_t>(seat)); }
     RadioGroup* CardsGroup(int seat) const { return cards_.at(static_cast<size_t>(seat)); }
@@ -56,6 +67,7 @@ class PlayersDialog : public QDialog {
     QLabel* SeatLabel(int seat) const { return seatLabels_.at(static_cast<size_t>(seat)); }
     QComboBox* ComputerNameBox(int seat) const { return combos_.at(static_cast<size_t>(seat)); }
     QLineEdit* NameEdit(int seat) const { return edits_.at(static_cast<size_t>(seat)); }
+    QComboBox* LevelBox(int seat) const { return levels_.at(static_cast<size_t>(seat)); }
     QPushButton* OkButton;
 
   protected:
@@ -73,6 +85,11 @@ class PlayersDialog : public QDialog {
     std::array<QLabel*, kSeats + 1> seatLabels_{};
     std::array<QComboBox*, kSeats + 1> combos_{};
     std::array<QLineEdit*, kSeats + 1> edits_{};
+    std::array<QComboBox*, kSeats + 1> levels_{};
+    // Who played each seat as the controls last showed it: a seat turning from a person to the
+    // computer takes the default level.
+    std::array<int, kSeats + 1> shownKind_{};
+    ComputerLevel defaultLevel_ = ComputerLevel::Classic;
 };
 
 }  // namespace lumo
