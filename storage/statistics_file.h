@@ -20,6 +20,7 @@ namespace lumo {
 // person is never counted as the computer.
 inline constexpr const char* kComputerRecordName = "Обычный компьютер";
 inline constexpr const char* kStrongComputerRecordName = "Сильный компьютер";
+inline constexpr const char* kEasyComputerRecordName = "Лёгкий компьютер";
 
 // A final result ranks by the letters of the word first and the score second. It is kept in one
 // number that sorts the same way, letters × 1000 + score, so the loser's four letters are the
@@ -58,11 +59,13 @@ struct SeatResult {
 
 // The seats in play of a game that ended, as the statistics count them: a person under
 // `personNames[seat]`, a computer seat under the record name of the game it played
-// (`strongSeats[seat]`), each with its letters and score as the last round left them.
+// (`strongSeats[seat]`, `easySeats[seat]`, else classic), each with its letters and score as the
+// last round left them.
 std::vector<SeatResult> SeatResultsOfGame(const GameState& state,
                                           const std::array<int32_t, kSeats + 1>& roundsWon,
                                           const std::array<bool, kSeats + 1>& strongSeats,
-                                          const std::array<std::string, kSeats + 1>& personNames);
+                                          const std::array<std::string, kSeats + 1>& personNames,
+                                          const std::array<bool, kSeats + 1>& easySeats = {});
 
 struct Statistics {
     std::vector<PlayerStatistics> players;  // in the order they first played

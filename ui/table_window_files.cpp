@@ -87,7 +87,7 @@ void TableWindow::ShowGameOver() {
 // Statistics
 
 // A game that ended with a loser: a person under the name the table shows it by (one without a
-// name as "Игрок N"), the computer under the kind of game its seats played.
+// name as "Игрок N"), the computer under the level its seats played at.
 void TableWindow::RecordGameInStatistics() {
     std::array<std::string, kSeats + 1> personNames;
     for (int seat = 1; seat <= kSeats; ++seat) {
@@ -96,7 +96,11 @@ void TableWindow::RecordGameInStatistics() {
         if (personNames[seat].empty())
             personNames[seat] = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
     }
-    files_.RecordGame(SeatResultsOfGame(state_, roundsWon_, engine_.StrongSeatSet(), personNames));
+    std::array<bool, kSeats + 1> easySeats{};
+    for (int seat = 1; seat <= kSeats; ++seat)
+        easySeats[seat] = engine_.Levels()[seat] == ComputerLevel::Easy;
+    files_.RecordGame(
+        SeatResultsOfGame(state_, roundsWon_, engine_.StrongSeatSet(), personNames, easySeats));
 }
 
 void TableWindow::ShowStatistics() {

@@ -172,8 +172,10 @@ TEST_F(Places, AnEndedGameCountsPersonsByNameAndTheComputerByKind) {
         GameState state;
         std::array<bool, kSeats + 1> strong;
         std::vector<PlayerStatistics> want;
+        std::array<bool, kSeats + 1> easy{};
     };
-    const std::string classic = kComputerRecordName, strong = kStrongComputerRecordName;
+    const std::string classic = kComputerRecordName, strong = kStrongComputerRecordName,
+                      easy = kEasyComputerRecordName;
     const Case cases[] = {
         {"a person and two classic computers, one of them the loser",
          Ended(3, {0, 0, 1, 1, 0}, {0, 1, 4, 2, 0}, {0, 37, 0, 12, 0}),
@@ -187,6 +189,14 @@ TEST_F(Places, AnEndedGameCountsPersonsByNameAndTheComputerByKind) {
          Ended(4, {0, 1, 1, 1, 1}, {0, 0, 4, 1, 3}, {0, 55, 0, -10, 99}),
          {false, true, false, true, false},
          {{strong, 1, 0, 5, 55, 990}, {classic, 1, 1, 5, 3099, 4000}}},
+        {"an easy, a strong and a classic computer beside a person",
+         Ended(4, {0, 0, 1, 1, 1}, {0, 1, 4, 2, 0}, {0, 37, 0, 12, 50}),
+         {false, false, false, true, false},
+         {{"Маша", 1, 0, 3, 1037, 1037},
+          {easy, 1, 1, 1, 4000, 4000},
+          {strong, 1, 0, 2, 2012, 2012},
+          {classic, 1, 0, 4, 50, 50}},
+         {false, false, true, false, false}},
         {"two persons at seats 1 and 3; the loser without a score",
          Ended(2, {0, 0, 1, 0, 1}, {0, 4, 0, 0, 0}, {0, 0, 0, 64, 0}),
          {},
@@ -195,7 +205,7 @@ TEST_F(Places, AnEndedGameCountsPersonsByNameAndTheComputerByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Statistics s;
-        s.AddGame(SeatResultsOfGame(c.state, rounds, c.strong, names));
+        s.AddGame(SeatResultsOfGame(c.state, rounds, c.strong, names, c.easy));
         EXPECT_EQ(s.players, c.want);
     }
 }

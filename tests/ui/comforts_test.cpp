@@ -420,18 +420,20 @@ class ComfortsTest : public QObject {
     // kind of game it played, its loser's four letters the highest result, every round won by
     // one of its seats.
     void StatisticsCountAFinishedGame_data() {
-        QTest::addColumn<bool>("strong");
-        QTest::newRow("classic") << false;
-        QTest::newRow("strong") << true;
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("classic") << int(ComputerLevel::Classic) << QString(kComputerRecordName);
+        QTest::newRow("strong") << int(ComputerLevel::Strong) << QString(kStrongComputerRecordName);
+        QTest::newRow("easy") << int(ComputerLevel::Easy) << QString(kEasyComputerRecordName);
     }
     void StatisticsCountAFinishedGame() {
-        QFETCH(bool, strong);
+        QFETCH(int, level);
+        QFETCH(QString, kind);
         auto window = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
         window->PlayersBox()->ComputerNameBox(2)->setCurrentIndex(1);
         window->PlayersBox()->CopyInto(window->State());
         for (int seat = 1; seat <= kSeats; ++seat)
-            window->PlayersBox()->SetLevel(seat,
-                                           strong ? ComputerLevel::Strong : ComputerLevel::Classic);
+            window->PlayersBox()->SetLevel(seat, static_cast<ComputerLevel>(level));
         window->PlayAtChosenLevels();
         window->State().AnimDelay = 0;  // the dialog's pause would stretch the game to minutes
         ModalAnswerer answerer;
@@ -442,10 +444,9 @@ class ComfortsTest : public QObject {
         QVERIFY(ReadStatisticsFile(window->Places().Statistics(), statistics).ok());
         QCOMPARE(window->Places().Statistics(),
                  root_->filePath("data/lumo/statistics").toStdString());
-        const std::string kind = strong ? kStrongComputerRecordName : kComputerRecordName;
         QCOMPARE(statistics.players.size(), size_t(1));
         const PlayerStatistics& p = statistics.players[0];
-        QCOMPARE(p.name, kind);
+        QCOMPARE(QString::fromStdString(p.name), kind);
         QCOMPARE(p.games, 1);
         QCOMPARE(p.lost, 1);
         QCOMPARE(p.roundsWon, int(s.ScoreHistory.size()));
@@ -459,7 +460,7 @@ class ComfortsTest : public QObject {
         // The window shows them and clears them after the confirmation.
         StatisticsWindow shown(window->Places().Statistics());
         QCOMPARE(shown.Table()->rowCount(), 1);
-        QCOMPARE(shown.Table()->item(0, 0)->text(), QString::fromStdString(kind));
+        QCOMPARE(shown.Table()->item(0, 0)->text(), kind);
         QCOMPARE(shown.Table()->item(0, 1)->text(), QString("1"));
         QVERIFY(shown.Table()->item(0, 5)->text().startsWith(QString("ЛУМО ")));
         // Every column whole, the computer's long name too.

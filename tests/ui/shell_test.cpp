@@ -507,7 +507,8 @@ void ShellTest::HelpCoversEveryCommandKeyAndOption() {
         wanted << statistics.Table()->horizontalHeaderItem(column)->text();
     for (const QPushButton* button : statistics.findChildren<QPushButton*>())
         wanted << button->text();
-    wanted << kComputerRecordName << kStrongComputerRecordName << "auto.lsf";
+    wanted << kComputerRecordName << kStrongComputerRecordName << kEasyComputerRecordName
+           << "auto.lsf";
 
     const std::vector<HelpPage> pages = HelpPages();
     QString help, contents;
