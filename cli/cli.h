@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/computer_level.h"
+#include "model/computer_level.h"
 
 namespace lumo::cli {
 
@@ -40,10 +40,6 @@ struct SimulationResult {
     double seconds = 0;
 };
 // `levels` (by seat 1..4): how each seat plays; classic unless given.
-using SeatLevels = std::array<ComputerLevel, 5>;
-inline constexpr SeatLevels kClassicSeats = {ComputerLevel::Classic, ComputerLevel::Classic,
-                                             ComputerLevel::Classic, ComputerLevel::Classic,
-                                             ComputerLevel::Classic};
 SimulationResult SimulateGames(int players, int games, unsigned long long seed,
                                long movesPerRoundLimit, std::ostream& err,
                                const SeatLevels& levels = kClassicSeats);

@@ -37,26 +37,34 @@ std::string LevelWords() {
     return words;
 }
 
+// The items of a list given with commas; an empty text is one empty item.
+std::vector<std::string> CommaItems(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        items.push_back(text.substr(start, comma - start));
+    items.push_back(text.substr(start));
+    return items;
+}
+
+// A seat number 1..4, or 0 for anything else.
+int SeatNumber(const std::string& text, const char* key) {
+    try {
+        return ParseInt(text, key, 1, 4);
+    } catch (const Failure&) {
+        return 0;
+    }
+}
+
 // "1", "1,3": seats in play, each at most once.
 SeatFlags ParseStrongSeats(const std::string& text, int players) {
-    const std::string seatsInPlay = SeatsInPlayText(players);
     SeatFlags strong{};
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma - start);
-        int seat = 0;
-        try {
-            seat = ParseInt(item, "--strong", 1, 4);
-        } catch (const Failure&) {
-            seat = 0;
-        }
+    for (const std::string& item : CommaItems(text)) {
+        const int seat = SeatNumber(item, "--strong");
         if (seat == 0 || !IsSeatInPlay(players, seat) || strong[seat])
             throw Failure("--strong: «" + text + "» — нужны разные места через запятую, при " +
-                          std::to_string(players) + " игроках места " + seatsInPlay);
+                          std::to_string(players) + " игроках места " + SeatsInPlayText(players));
         strong[seat] = true;
-        if (comma == std::string::npos) break;
-        start = comma + 1;
     }
     return strong;
 }
@@ -65,19 +73,10 @@ SeatFlags ParseStrongSeats(const std::string& text, int players) {
 
 void ParseSeatLevels(const std::string& text, int players, SeatLevels& levels,
                      std::array<bool, kSeats + 1>& taken) {
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma - start);
+    for (const std::string& item : CommaItems(text)) {
         const size_t equals = item.find('=');
-        const std::string seatText = item.substr(0, equals);
         const std::string word = equals == std::string::npos ? "" : item.substr(equals + 1);
-        int seat = 0;
-        try {
-            seat = ParseInt(seatText, "--level", 1, 4);
-        } catch (const Failure&) {
-            seat = 0;
-        }
+        const int seat = SeatNumber(item.substr(0, equals), "--level");
         if (word == "expert")
             throw Failure("--level: «" + item + "» — уровень «expert» пока недоступен; есть " +
                           LevelWords());
@@ -90,8 +89,6 @@ void ParseSeatLevels(const std::string& text, int players, SeatLevels& levels,
                           std::to_string(players) + " игроках места " + SeatsInPlayText(players));
         levels[seat] = *level;
         taken[seat] = true;
-        if (comma == std::string::npos) break;
-        start = comma + 1;
     }
 }
 

@@ -204,13 +204,6 @@ void Engine::SetStrongSeats(const StrongSeats& seats) {
         levels_[seat] = seats[seat] ? ComputerLevel::Strong : ComputerLevel::Classic;
 }
 
-Engine::StrongSeats Engine::StrongSeatSet() const {
-    StrongSeats seats{};
-    for (int seat = 0; seat <= kSeats; ++seat)
-        seats[seat] = levels_[seat] == ComputerLevel::Strong;
-    return seats;
-}
-
 uint64_t Engine::SearchSeed() {
     uint64_t seed = 0;
     for (int i = 0; i < 13; ++i)

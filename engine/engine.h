@@ -6,7 +6,7 @@
 #include <array>
 
 #include "ai/chain_search.h"
-#include "ai/computer_level.h"
+#include "model/computer_level.h"
 #include "ai/computer_player.h"
 #include "ai/easy_player.h"
 #include "ai/strong_player.h"
@@ -49,14 +49,12 @@ class Engine {
 
     // How each computer seat plays (by index 1..4); seats played by a person are not affected.
     // Classic for every seat until set.
-    using SeatLevels = std::array<ComputerLevel, kSeats + 1>;
     void SetSeatLevels(const SeatLevels& levels) { levels_ = levels; }
     const SeatLevels& Levels() const { return levels_; }
     // The seats marked play strong (they look ahead before each choice instead of taking the
     // heaviest chain), the others classic.
     using StrongSeats = std::array<bool, kSeats + 1>;
     void SetStrongSeats(const StrongSeats& seats);
-    StrongSeats StrongSeatSet() const;
     void SetStrongSearchSize(const StrongSearchSize& size) { strongSize_ = size; }
 
   private:
@@ -86,8 +84,7 @@ class Engine {
     Events spareEvents_;
     bool chainRunning_ = false;
     bool pendingDeal_ = false;
-    SeatLevels levels_ = {ComputerLevel::Classic, ComputerLevel::Classic, ComputerLevel::Classic,
-                          ComputerLevel::Classic, ComputerLevel::Classic};
+    SeatLevels levels_ = kClassicSeats;
     StrongSearchSize strongSize_;
 };
 

@@ -121,17 +121,16 @@ std::string ResultText(int32_t stored) {
 
 std::vector<SeatResult> SeatResultsOfGame(const GameState& state,
                                           const std::array<int32_t, kSeats + 1>& roundsWon,
-                                          const std::array<bool, kSeats + 1>& strongSeats,
-                                          const std::array<std::string, kSeats + 1>& personNames,
-                                          const std::array<bool, kSeats + 1>& easySeats) {
+                                          const SeatLevels& levels,
+                                          const std::array<std::string, kSeats + 1>& personNames) {
     const GameResult result = ResultOfGame(state);
     std::vector<SeatResult> seats;
     for (int column = 0; column < state.PlayerCount; ++column) {
         const int seat = SeatInPlay(state.PlayerCount, column);
-        std::string name = state.PlayerKind[seat] == 0 ? personNames[seat]
-                           : strongSeats[seat]         ? kStrongComputerRecordName
-                           : easySeats[seat]           ? kEasyComputerRecordName
-                                                       : kComputerRecordName;
+        std::string name = state.PlayerKind[seat] == 0                 ? personNames[seat]
+                           : levels[seat] == ComputerLevel::Strong ? kStrongComputerRecordName
+                           : levels[seat] == ComputerLevel::Easy   ? kEasyComputerRecordName
+                                                                   : kComputerRecordName;
         seats.push_back({std::move(name), StoredResult({state.Losses[seat], state.Scores[seat]}),
                          roundsWon[seat], result.lost[seat]});
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/computer_level.h"
 #include "model/game_state.h"
 #include "storage/file_io.h"
 
@@ -58,14 +59,12 @@ struct SeatResult {
 };
 
 // The seats in play of a game that ended, as the statistics count them: a person under
-// `personNames[seat]`, a computer seat under the record name of the game it played
-// (`strongSeats[seat]`, `easySeats[seat]`, else classic), each with its letters and score as the
-// last round left them.
+// `personNames[seat]`, a computer seat under the record name of the level it played at, each
+// with its letters and score as the last round left them.
 std::vector<SeatResult> SeatResultsOfGame(const GameState& state,
                                           const std::array<int32_t, kSeats + 1>& roundsWon,
-                                          const std::array<bool, kSeats + 1>& strongSeats,
-                                          const std::array<std::string, kSeats + 1>& personNames,
-                                          const std::array<bool, kSeats + 1>& easySeats = {});
+                                          const SeatLevels& levels,
+                                          const std::array<std::string, kSeats + 1>& personNames);
 
 struct Statistics {
     std::vector<PlayerStatistics> players;  // in the order they first played

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "ai/computer_level.h"
+#include "model/computer_level.h"
 #include "model/game_state.h"
 
 #include "storage/file_io.h"

@@ -96,11 +96,7 @@ void TableWindow::RecordGameInStatistics() {
         if (personNames[seat].empty())
             personNames[seat] = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
     }
-    std::array<bool, kSeats + 1> easySeats{};
-    for (int seat = 1; seat <= kSeats; ++seat)
-        easySeats[seat] = engine_.Levels()[seat] == ComputerLevel::Easy;
-    files_.RecordGame(
-        SeatResultsOfGame(state_, roundsWon_, engine_.StrongSeatSet(), personNames, easySeats));
+    files_.RecordGame(SeatResultsOfGame(state_, roundsWon_, engine_.Levels(), personNames));
 }
 
 void TableWindow::ShowStatistics() {

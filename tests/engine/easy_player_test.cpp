@@ -139,7 +139,7 @@ struct LevelGame {
     RefusalView view;
     GeneratorSource random;
     Engine engine{state, view, random};
-    LevelGame(int players, uint64_t seed, const Engine::SeatLevels& levels) : random(seed) {
+    LevelGame(int players, uint64_t seed, const SeatLevels& levels) : random(seed) {
         state.PlayerCount = players;
         state.PlayerKind = {0, 1, 1, 1, 1};
         state.CardsClosed = {0, 1, 1, 1, 1};
@@ -155,7 +155,7 @@ constexpr ComputerLevel kClassic = ComputerLevel::Classic;
 
 TEST(EasyPlayer, WholeGamesRepeatWithTheSeed) {
     for (int players : {2, 3, 4}) {
-        const Engine::SeatLevels levels = {kClassic, kEasy, kClassic, kEasy, kClassic};
+        const SeatLevels levels = {kClassic, kEasy, kClassic, kEasy, kClassic};
         LevelGame g(players, 500 + players, levels);
         ASSERT_EQ(g.state.phase, Phase::GameOver) << players;
         EXPECT_EQ(g.view.refused, 0) << players;

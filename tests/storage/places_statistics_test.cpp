@@ -205,7 +205,11 @@ TEST_F(Places, AnEndedGameCountsPersonsByNameAndTheComputerByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Statistics s;
-        s.AddGame(SeatResultsOfGame(c.state, rounds, c.strong, names, c.easy));
+        SeatLevels levels = kClassicSeats;
+        for (int seat = 1; seat <= kSeats; ++seat)
+            if (c.strong[seat] || c.easy[seat])
+                levels[seat] = c.strong[seat] ? ComputerLevel::Strong : ComputerLevel::Easy;
+        s.AddGame(SeatResultsOfGame(c.state, rounds, levels, names));
         EXPECT_EQ(s.players, c.want);
     }
 }
@@ -224,7 +228,7 @@ TEST_F(Places, TheLoserOfAPlayedGameHasItsWorstResult) {
         Engine engine(s, view, random);
         engine.Play(Move::Deal());
         ASSERT_EQ(s.phase, Phase::GameOver);
-        const std::vector<SeatResult> seats = SeatResultsOfGame(s, {}, {}, {});
+        const std::vector<SeatResult> seats = SeatResultsOfGame(s, {}, kClassicSeats, {});
         const GameResult result = ResultOfGame(s);
         int32_t worstOfOthers = INT32_MIN, bestOfLosers = INT32_MAX, best = INT32_MAX, winner = 0;
         for (int column = 0; column < s.PlayerCount; ++column) {

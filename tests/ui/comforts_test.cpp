@@ -148,12 +148,12 @@ class ComfortsTest : public QObject {
         window->ParametersBox()->SetStrongComputer(true);
         window->ApplyParameters();
         QCOMPARE(window->PlayersBox()->DefaultLevel(), ComputerLevel::Strong);
-        QVERIFY(!window->Game().StrongSeatSet()[1]);  // seat 1 was the computer's already
+        QVERIFY(window->Game().Levels()[1] != ComputerLevel::Strong);  // seat 1 was the computer's already
         for (int seat = 1; seat <= kSeats; ++seat)
             window->PlayersBox()->SetLevel(seat, ComputerLevel::Strong);
         window->PlayAtChosenLevels();
         for (int seat = 1; seat <= kSeats; ++seat)
-            QVERIFY(window->Game().StrongSeatSet()[static_cast<size_t>(seat)]);
+            QVERIFY(window->Game().Levels()[static_cast<size_t>(seat)] == ComputerLevel::Strong);
         window->NewGame();
         const GameState& s = window->State();
         QCOMPARE(s.ScoreHistory.size(), size_t{1});

@@ -183,7 +183,7 @@ void PlayersDialog::SetLevel(int seat, ComputerLevel level) {
     LevelBox(seat)->setCurrentIndex(static_cast<int>(level));
 }
 
-PlayersDialog::SeatLevels PlayersDialog::Levels() const {
+SeatLevels PlayersDialog::Levels() const {
     SeatLevels levels{};
     levels[0] = ComputerLevel::Classic;
     for (int seat = 1; seat <= kSeats; ++seat)

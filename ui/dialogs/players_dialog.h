@@ -9,7 +9,7 @@
 #include <QString>
 #include <array>
 
-#include "ai/computer_level.h"
+#include "model/computer_level.h"
 #include "model/game_state.h"
 
 class QComboBox;
@@ -45,7 +45,6 @@ class PlayersDialog : public QDialog {
 
     // How the computer at a seat plays. A seat that becomes the computer's starts at the default
     // level ("Сильная игра компьютера" of the parameters); the saved games keep no levels.
-    using SeatLevels = std::array<ComputerLevel, kSeats + 1>;
     ComputerLevel Level(int seat) const;
     void SetLevel(int seat, ComputerLevel level);
     SeatLevels Levels() const;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/game_state.h"
+
 namespace lumo {
 
 enum class ComputerLevel : unsigned char {
@@ -15,6 +17,12 @@ enum class ComputerLevel : unsigned char {
 
 inline constexpr std::array<ComputerLevel, 3> kComputerLevels = {
     ComputerLevel::Easy, ComputerLevel::Classic, ComputerLevel::Strong};
+
+// The level of each seat, by number 1..4 (index 0 unused); it matters for computer seats only.
+using SeatLevels = std::array<ComputerLevel, kSeats + 1>;
+inline constexpr SeatLevels kClassicSeats = {ComputerLevel::Classic, ComputerLevel::Classic,
+                                             ComputerLevel::Classic, ComputerLevel::Classic,
+                                             ComputerLevel::Classic};
 
 // "easy", "classic", "strong".
 constexpr std::string_view LevelKeyword(ComputerLevel level) {
