@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "ai/split_mix.h"
 #include "ai/suit_choice.h"
 #include "model/legality.h"
 #include "model/random_source.h"
@@ -26,37 +27,6 @@ constexpr double kOthersProgressWeight = 0.5;
 // The game ends at the first fourth letter: taking it is the one loss, giving it away the win.
 constexpr double kOwnFourthLetter = 400.0;
 constexpr double kOthersFourthLetter = 200.0;
-
-uint64_t Mix(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-// A small, fast generator for the look-ahead: shuffles of the unseen cards and the coins of the
-// classic players it lets play.
-class SplitMixSource : public RandomSource {
-  public:
-    explicit SplitMixSource(uint64_t seed) : x_(seed) {}
-    uint64_t Next() {
-        const uint64_t z = Mix(x_);
-        x_ += 0x9E3779B97F4A7C15ull;
-        return z;
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-    int StartPosition() override { return 1 + Below(kCardCount); }
-    int Coin() override { return static_cast<int>(Next() >> 63); }
-    // One draw instead of n: some of n fair coins show 1 with chance 1 - 2^-n.
-    bool AnyCoinShowsOne(uint64_t n) override {
-        if (n == 0) return false;
-        if (n >= 64) return true;
-        return (Next() >> (64 - n)) != 0;
-    }
-
-  private:
-    uint64_t x_;
-};
 
 double Progress(const GameState& s, int seat) {
     return kProgressPerLetter * s.Losses[seat] + s.Scores[seat];
@@ -171,7 +141,7 @@ int DealsFor(const StrongSearchSize& size, const GameState& table, int seat, int
 // move play(c) followed by the play-out; the first on a tie.
 template <typename Play>
 int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
-               const StrongSearchSize& size, Play play) {
+               const StrongSearchSize& size, const UnseenDeal& deal, Play play) {
     const GameState base = PlayoutBase(table);
     PlayoutTools tools;
     std::vector<double> total(choices, 0.0);
@@ -179,7 +149,7 @@ int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
     GameState s;  // each play-out's table, assigned afresh: its score history keeps its room
     for (int d = 0; d < deals; ++d) {
         const uint64_t dealSeed = Mix(seed + static_cast<uint64_t>(d) * 0x632BE59BD9B4E019ull);
-        const GameState dealt = DealUnseenCards(base, seat, dealSeed);
+        const GameState dealt = deal(base, dealSeed);
         for (int c = 0; c < choices; ++c) {
             s = dealt;
             Playout(s, Mix(dealSeed ^ 0x5851F42D4C957F2Dull), tools).After(play(c));
@@ -235,8 +205,8 @@ GameState DealUnseenCards(const GameState& table, int seat, uint64_t seed) {
     return s;
 }
 
-Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
-                      const StrongSearchSize& size) {
+Move ChooseLookAheadMove(const GameState& table, int seat, uint64_t seed,
+                         const StrongSearchSize& size, const UnseenDeal& deal) {
     const MoveList moves = LegalMoves(table, seat);
     std::vector<Move> choices;
     for (int slot = 0; slot < kHandSlots; ++slot)
@@ -245,14 +215,29 @@ Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
     if (moves.pass) choices.push_back(Move::Pass());
     if (choices.size() <= 1) return choices.empty() ? Move::Pass() : choices.front();
 
-    const int best = BestChoice(table, seat, seed, static_cast<int>(choices.size()), size,
+    const int best = BestChoice(table, seat, seed, static_cast<int>(choices.size()), size, deal,
                                 [&](int c) { return choices[c]; });
     return choices[best];
 }
 
+int ChooseLookAheadSuit(const GameState& table, int seat, uint64_t seed,
+                        const StrongSearchSize& size, const UnseenDeal& deal) {
+    return 1 + BestChoice(table, seat, seed, 4, size, deal,
+                          [](int c) { return Move::OrderSuit(c + 1); });
+}
+
+Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
+                      const StrongSearchSize& size) {
+    return ChooseLookAheadMove(table, seat, seed, size, [seat](const GameState& s, uint64_t d) {
+        return DealUnseenCards(s, seat, d);
+    });
+}
+
 int ChooseStrongSuit(const GameState& table, int seat, uint64_t seed,
                      const StrongSearchSize& size) {
-    return 1 + BestChoice(table, seat, seed, 4, size, [](int c) { return Move::OrderSuit(c + 1); });
+    return ChooseLookAheadSuit(table, seat, seed, size, [seat](const GameState& s, uint64_t d) {
+        return DealUnseenCards(s, seat, d);
+    });
 }
 
 }  // namespace lumo

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "model/game_state.h"
 #include "model/move.h"
@@ -40,6 +41,15 @@ Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
 // The suit `seat` orders after the jack it just laid (the state waits for the order).
 int ChooseStrongSuit(const GameState& table, int seat, uint64_t seed,
                      const StrongSearchSize& size = {});
+
+// The look-ahead itself, on deals of the hidden cards that `deal` makes from the table's copy and
+// a seed: the strong player deals every card it cannot see at random, the expert what it
+// remembers as it was and only the rest at random.
+using UnseenDeal = std::function<GameState(const GameState& table, uint64_t seed)>;
+Move ChooseLookAheadMove(const GameState& table, int seat, uint64_t seed,
+                         const StrongSearchSize& size, const UnseenDeal& deal);
+int ChooseLookAheadSuit(const GameState& table, int seat, uint64_t seed,
+                        const StrongSearchSize& size, const UnseenDeal& deal);
 
 // The hidden part of the table as `seat` cannot tell it apart: the cards it cannot see dealt
 // afresh into the closed hands (same slots) and into the stock still to draw, drawn from `seed`.

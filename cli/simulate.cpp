@@ -77,9 +77,6 @@ void ParseSeatLevels(const std::string& text, int players, SeatLevels& levels,
         const size_t equals = item.find('=');
         const std::string word = equals == std::string::npos ? "" : item.substr(equals + 1);
         const int seat = SeatNumber(item.substr(0, equals), "--level");
-        if (word == "expert")
-            throw Failure("--level: «" + item + "» — уровень «expert» пока недоступен; есть " +
-                          LevelWords());
         const std::optional<ComputerLevel> level = LevelOfKeyword(word);
         if (equals == std::string::npos || seat == 0 || !level)
             throw Failure("--level: «" + item + "» — нужно МЕСТО=" + LevelWords() +
@@ -134,6 +131,8 @@ std::string LevelMark(ComputerLevel level) {
             return " (лёгкий)";
         case ComputerLevel::Strong:
             return " (сильный)";
+        case ComputerLevel::Expert:
+            return " (эксперт)";
         case ComputerLevel::Classic:
             break;
     }

@@ -45,6 +45,8 @@ bool Engine::Apply(const Move& move) {
 // is drawn by force or a jack that follows by itself comes after one.
 void Engine::Show(const Events& events) {
     for (const Event& e : events) {
+        for (SeatMemory& memory : memories_)
+            memory.Observe(e, s_);
         const bool pauseBefore = (e.kind == Event::Kind::CardDrawn && e.forced) ||
                                  (e.kind == Event::Kind::CardLaid && e.automatic);
         if (pauseBefore) view_.Pause(s_.AnimDelay);
@@ -98,10 +100,15 @@ void Engine::OrderSuit() {
         if (suit < 1 || suit > 4) suit = suggestion;
     }
     if (PlaysAt(seat, ComputerLevel::Easy)) suit = ChooseEasySuit(suit, random_);
-    if (PlaysStrong(seat)) {
+    if (LooksAhead(seat)) {
         const GameState table = s_;
         const uint64_t seed = SearchSeed();
-        view_.RunLongWork([&] { suit = ChooseStrongSuit(table, seat, seed, strongSize_); });
+        if (PlaysStrong(seat)) {
+            view_.RunLongWork([&] { suit = ChooseStrongSuit(table, seat, seed, strongSize_); });
+        } else {
+            const SeatMemory memory = memories_[seat];
+            view_.RunLongWork([&] { suit = ChooseExpertSuit(table, memory, seed, expertSize_); });
+        }
     }
     Apply(Move::OrderSuit(suit));
 }
@@ -152,6 +159,8 @@ void Engine::AbandonGame() {
 void Engine::RestoreTable() {
     pendingDeal_ = false;  // a deal queued for the game that was on the table
     guard_.Reset();        // a restored game starts a fresh history of the seat to move
+    for (SeatMemory& memory : memories_)
+        memory.Forget(s_);
     view_.Show(Event::Of(Event::Kind::TableRestored));
 }
 
@@ -185,7 +194,7 @@ void Engine::RunComputerSeats() {
 // Inline, for a move handed back from a call is put together in memory and read back at once,
 // which stalls on every computer turn.
 inline Move Engine::ChooseComputerMove(int seat, const MoveList& moves) {
-    if (moves.AnyCard() && PlaysStrong(seat)) return LookAhead(seat);
+    if (moves.AnyCard() && LooksAhead(seat)) return LookAhead(seat);
     if (PlaysAt(seat, ComputerLevel::Easy))
         return ChooseEasyMove(search_, s_, seat, moves, random_);
     return ChooseClassicMove(search_, s_, seat, moves, random_);
@@ -195,7 +204,12 @@ Move Engine::LookAhead(int seat) {
     const GameState table = s_;
     const uint64_t seed = SearchSeed();
     Move move;
-    view_.RunLongWork([&] { move = ChooseStrongMove(table, seat, seed, strongSize_); });
+    if (PlaysStrong(seat)) {
+        view_.RunLongWork([&] { move = ChooseStrongMove(table, seat, seed, strongSize_); });
+    } else {
+        const SeatMemory memory = memories_[seat];
+        view_.RunLongWork([&] { move = ChooseExpertMove(table, memory, seed, expertSize_); });
+    }
     return move;
 }
 

@@ -6,11 +6,13 @@
 #include <array>
 
 #include "ai/chain_search.h"
-#include "model/computer_level.h"
 #include "ai/computer_player.h"
 #include "ai/easy_player.h"
+#include "ai/expert_player.h"
+#include "ai/seat_memory.h"
 #include "ai/strong_player.h"
 #include "engine/table_view.h"
+#include "model/computer_level.h"
 #include "model/game_state.h"
 #include "model/legality.h"
 #include "model/random_source.h"
@@ -56,6 +58,7 @@ class Engine {
     using StrongSeats = std::array<bool, kSeats + 1>;
     void SetStrongSeats(const StrongSeats& seats);
     void SetStrongSearchSize(const StrongSearchSize& size) { strongSize_ = size; }
+    void SetExpertSearchSize(const StrongSearchSize& size) { expertSize_ = size; }
 
   private:
     bool DealRound();
@@ -67,12 +70,15 @@ class Engine {
     void OrderSuit();
     void ComputerTurn(int seat);
     Move ChooseComputerMove(int seat, const MoveList& moves);
-    // The strong seat's move, from its look-ahead on a copy of the table.
+    // The strong or expert seat's move, from its look-ahead on a copy of the table.
     Move LookAhead(int seat);
     bool PlaysAt(int seat, ComputerLevel level) const {
         return s_.PlayerKind[seat] == 1 && levels_[seat] == level;
     }
     bool PlaysStrong(int seat) const { return PlaysAt(seat, ComputerLevel::Strong); }
+    bool LooksAhead(int seat) const {
+        return PlaysStrong(seat) || PlaysAt(seat, ComputerLevel::Expert);
+    }
     // A seed for one look-ahead, drawn from the table's random source.
     uint64_t SearchSeed();
 
@@ -86,6 +92,10 @@ class Engine {
     bool pendingDeal_ = false;
     SeatLevels levels_ = kClassicSeats;
     StrongSearchSize strongSize_;
+    StrongSearchSize expertSize_ = kExpertSearchSize;
+    // What each seat remembers of the round, for the expert's look-ahead.
+    std::array<SeatMemory, kSeats + 1> memories_{SeatMemory(0), SeatMemory(1), SeatMemory(2),
+                                                 SeatMemory(3), SeatMemory(4)};
 };
 
 }  // namespace lumo

@@ -130,6 +130,7 @@ std::vector<SeatResult> SeatResultsOfGame(const GameState& state,
         std::string name = state.PlayerKind[seat] == 0                 ? personNames[seat]
                            : levels[seat] == ComputerLevel::Strong ? kStrongComputerRecordName
                            : levels[seat] == ComputerLevel::Easy   ? kEasyComputerRecordName
+                           : levels[seat] == ComputerLevel::Expert ? kExpertComputerRecordName
                                                                    : kComputerRecordName;
         seats.push_back({std::move(name), StoredResult({state.Losses[seat], state.Scores[seat]}),
                          roundsWon[seat], result.lost[seat]});

@@ -22,6 +22,7 @@ namespace lumo {
 inline constexpr const char* kComputerRecordName = "Обычный компьютер";
 inline constexpr const char* kStrongComputerRecordName = "Сильный компьютер";
 inline constexpr const char* kEasyComputerRecordName = "Лёгкий компьютер";
+inline constexpr const char* kExpertComputerRecordName = "Компьютер-эксперт";
 
 // A final result ranks by the letters of the word first and the score second. It is kept in one
 // number that sorts the same way, letters × 1000 + score, so the loser's four letters are the

@@ -275,8 +275,7 @@ TEST_F(Cli, SimulateMarksTheStrongSeats) {
 }
 
 // "--level SEAT=LEVEL", repeated or as a list, beside "--strong": each seat's level reaches the
-// report, every seat in play is named at most once, and a level not offered yet is refused by
-// name.
+// report, every seat in play is named at most once, and a word that names no level is refused.
 TEST_F(Cli, SimulateTakesALevelPerSeat) {
     struct Good {
         std::vector<std::string> keys;
@@ -288,6 +287,7 @@ TEST_F(Cli, SimulateTakesALevelPerSeat) {
         {{"--level", "1=easy,3=strong"}, 3, {"easy", "classic", "strong"}},
         {{"--level", "2=classic", "--level=4=easy"}, 4, {"classic", "classic", "classic", "easy"}},
         {{"--strong", "3", "--level", "1=easy"}, 2, {"easy", "strong"}},
+        {{"--level", "3=expert"}, 2, {"classic", "expert"}},
     };
     for (const Good& g : good) {
         std::vector<std::string> args = {
@@ -311,8 +311,7 @@ TEST_F(Cli, SimulateTakesALevelPerSeat) {
         std::string reason;
     };
     const Bad bad[] = {
-        {{"--level", "1=expert"}, "--level: «1=expert» — уровень «expert» пока недоступен"},
-        {{"--level", "1=hard"}, "--level: «1=hard» — нужно МЕСТО=easy|classic|strong"},
+        {{"--level", "1=hard"}, "--level: «1=hard» — нужно МЕСТО=easy|classic|strong|expert"},
         {{"--level", "1"}, "--level: «1» — нужно МЕСТО="},
         {{"--level", "=easy"}, "--level: «=easy» — нужно МЕСТО="},
         {{"--level", "5=easy"}, "--level: «5=easy» — нужно МЕСТО="},

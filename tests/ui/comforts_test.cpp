@@ -193,10 +193,10 @@ class ComfortsTest : public QObject {
             QCOMPARE(next.Game().Levels()[3], ComputerLevel::Strong);
         }
         Put(config + "/lumo-extra.ini",
-            "[Options]\nStrongComputer=true\n[Players]\nLevel2=easy\nLevel3=expert\n");
+            "[Options]\nStrongComputer=true\n[Players]\nLevel2=expert\nLevel3=master\n");
         TableWindow third;
         third.PrepareFirstGame();
-        QCOMPARE(third.PlayersBox()->Level(2), ComputerLevel::Easy);
+        QCOMPARE(third.PlayersBox()->Level(2), ComputerLevel::Expert);
         QCOMPARE(third.PlayersBox()->Level(3), ComputerLevel::Strong);  // not a level: the option's
     }
 

@@ -121,10 +121,11 @@ class PlayersDialogTest : public QObject {
         ClickItem(f.PlayerCountGroup(), 2);
         for (int seat = 1; seat <= 4; ++seat) {
             QComboBox* level = f.LevelBox(seat);
-            QCOMPARE(level->count(), 3);
+            QCOMPARE(level->count(), 4);
             QCOMPARE(level->itemText(0), QString("Лёгкий"));
             QCOMPARE(level->itemText(1), QString("Классический"));
             QCOMPARE(level->itemText(2), QString("Сильный"));
+            QCOMPARE(level->itemText(3), QString("Эксперт"));
             QCOMPARE(Shown(level), seat != 1);
             QCOMPARE(f.Level(seat), ComputerLevel::Classic);
             QVERIFY(f.Panel(seat)->rect().contains(level->geometry()));

@@ -114,7 +114,7 @@ void PlayersDialog::BuildSeat(int seat) {
     auto* level = new QComboBox(panel);
     level->setObjectName(QString("LevelBox%1").arg(seat));
     level->setToolTip("Уровень игры компьютера");
-    for (const char* name : {"Лёгкий", "Классический", "Сильный"})
+    for (const char* name : {"Лёгкий", "Классический", "Сильный", "Эксперт"})
         level->addItem(QString::fromUtf8(name));
     level->setCurrentIndex(static_cast<int>(ComputerLevel::Classic));
     level->setGeometry(40, levelTop, 110, 24);
