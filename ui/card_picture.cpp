@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <cmath>
 
 namespace lumo {
 
@@ -64,6 +65,12 @@ void CardPicture::SetFocused(bool on) {
     update();
 }
 
+void CardPicture::SetAdvised(bool on) {
+    if (advised_ == on) return;
+    advised_ = on;
+    update();
+}
+
 void CardPicture::SetVeiled(bool on) {
     if (veiled_ == on) return;
     veiled_ = on;
@@ -75,7 +82,7 @@ void CardPicture::SetVeiled(bool on) {
 // faces and dark backs alike. The band follows the card's rounded corners, grows with the
 // picture and stays on the card's margin, clear of its corner index.
 void CardPicture::PaintMarks(QPainter& painter) const {
-    if (!marked_ && !focused_) return;
+    if (!marked_ && !focused_ && !advised_) return;
     painter.setClipRegion(ShownRegion());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
@@ -83,12 +90,45 @@ void CardPicture::PaintMarks(QPainter& painter) const {
     const qreal radius = width() / 12.0;
     const QRectF ring = QRectF(rect()).adjusted(band / 2, band / 2, -band / 2, -band / 2);
     const QColor dark(20, 20, 60);
+    if (advised_) {
+        PaintAdviceMark(painter, ring, band, radius);
+        if (!focused_) return;
+    }
     painter.setPen(QPen(marked_ ? QColor(255, 200, 0) : dark, band));
-    painter.drawRoundedRect(ring, radius, radius);
+    if (!advised_) painter.drawRoundedRect(ring, radius, radius);
     if (focused_) {
         painter.setPen(QPen(marked_ ? dark : QColor(Qt::white), band * 0.6, Qt::DashLine));
         painter.drawRoundedRect(ring, radius, radius);
     }
+}
+
+// The advice's mark: a wider azure rim, lined in white so that it shows on dark backs, and a
+// white star on an azure disc at the middle of the top edge, where no corner index lies.
+void CardPicture::PaintAdviceMark(QPainter& painter, const QRectF& ring, qreal band,
+                                  qreal radius) const {
+    const QColor azure(30, 144, 255);
+    painter.setPen(QPen(azure, band * 1.6));
+    painter.drawRoundedRect(ring.adjusted(band * 0.3, band * 0.3, -band * 0.3, -band * 0.3), radius,
+                            radius);
+    painter.setPen(QPen(QColor(Qt::white), std::max<qreal>(1.0, band * 0.4)));
+    painter.drawRoundedRect(ring.adjusted(band * 1.3, band * 1.3, -band * 1.3, -band * 1.3),
+                            radius * 0.8, radius * 0.8);
+
+    const qreal disc = width() / 4.5;
+    const QPointF centre(width() / 2.0, disc * 0.75);
+    painter.setPen(QPen(QColor(Qt::white), std::max<qreal>(1.0, band * 0.5)));
+    painter.setBrush(azure);
+    painter.drawEllipse(centre, disc / 2, disc / 2);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = (i % 2 == 0 ? 0.36 : 0.15) * disc;
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        star << centre + QPointF(r * std::cos(angle), r * std::sin(angle));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(Qt::white));
+    painter.drawPolygon(star);
+    painter.setBrush(Qt::NoBrush);
 }
 
 // What shows of the picture: the cards that lie over it hide the rest, their rounded corners and

@@ -35,6 +35,10 @@ class CardPicture : public QWidget {
     void SetMarked(bool on);
     void SetFocused(bool on);
     void SetVeiled(bool on);
+    // The card, the stock or the pass the advice asked for wears a mark of its own: an azure rim
+    // with a star at its top.
+    void SetAdvised(bool on);
+    bool Advised() const { return advised_; }
     bool Marked() const { return marked_; }
     bool Focused() const { return focused_; }
     bool Veiled() const { return veiled_; }
@@ -50,6 +54,7 @@ class CardPicture : public QWidget {
 
   private:
     void PaintMarks(QPainter& painter) const;
+    void PaintAdviceMark(QPainter& painter, const QRectF& ring, qreal band, qreal radius) const;
     QRegion ShownRegion() const;
 
     int number_;
@@ -60,6 +65,7 @@ class CardPicture : public QWidget {
     bool marked_ = false;
     bool focused_ = false;
     bool veiled_ = false;
+    bool advised_ = false;
 };
 
 }  // namespace lumo

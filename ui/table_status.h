@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/game_state.h"
+#include "model/move.h"
 
 namespace lumo {
 
@@ -15,6 +16,10 @@ std::string WhyRefused(const GameState& state, int card);
 // What a card does as it is laid with this many players; "" for a card that only covers the
 // pile.
 std::string WhatCardDoes(int card, int playerCount);
+
+// One line, in plain words, on why `move` is the one to make for `seat`, which is to move in
+// `state`: what the card does, or why to draw or pass.
+std::string WhyAdvised(const GameState& state, int seat, const Move& move);
 
 // The suit a jack ordered.
 std::string SuitOrderedText(int suit);

@@ -105,6 +105,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
 
 TableWindow::~TableWindow() {
     qApp->removeEventFilter(this);
+    if (adviceWorker_) adviceWorker_->wait();  // its answer is not wanted any more
 }
 
 // A stored place is taken only when the whole window lies in the free area of one screen at a
@@ -256,6 +257,7 @@ void TableWindow::LayOutTable(QSize client) {
     }
     scoreTable_->SetScale(layout_.Scale());
     if (layout_.Scale() != scaleBefore) RedrawPictures();
+    LiftAdvised();
     if (suitDialog_ != nullptr) suitDialog_->SetPlacement(layout_.SuitDialogAt(), layout_.Scale());
     if (gameOverBox_ != nullptr) gameOverBox_->SetPlacement(layout_.GameOverAt(), layout_.Scale());
 }
@@ -303,6 +305,8 @@ void TableWindow::BuildMenu() {
     addMenu(QStringLiteral("Игра"),
             {{"NewGame", "Начать новую игру", Qt::Key_F2, held(&TableWindow::NewGame)},
              {"EndGame", "Закончить игру", Qt::Key_F3, held(&TableWindow::EndGame)},
+             {nullptr, nullptr, {}, {}},
+             {"Advise", "Совет", Qt::Key_F4, held(&TableWindow::Advise)},
              {nullptr, nullptr, {}, {}},
              {"SaveGame", "Сохранить игру", {}, held(&TableWindow::SaveGame)},
              {"LoadGame", "Загрузить игру", {}, held(&TableWindow::LoadGame)},

@@ -27,6 +27,7 @@ class QAction;
 class QEventLoop;
 class QLabel;
 class QPushButton;
+class QThread;
 
 namespace lumo {
 
@@ -86,6 +87,15 @@ class TableWindow : public QMainWindow, public TableView {
     int FocusSeat() const { return focusSeat_; }
     int FocusSlot() const { return focusSlot_; }  // -1: none
     bool FocusShown() const { return focusShown_; }
+
+    // The advice (table_window_advice.cpp): the strong player's move for the person to move,
+    // from only what that person's seat sees, worked out off the UI thread and shown with a
+    // mark of its own and one line of why. It never changes the game.
+    void Advise();  // "Совет"
+    // Waits for the advice under way and shows it (tests).
+    void FinishAdvice();
+    int AdvisedImage() const { return advisedImage_; }  // 0: no card or stock advised
+    bool PassAdvised() const { return passAdvised_; }
 
     // Asked before a game is abandoned; a test may answer in place of the user.
     std::function<bool()> confirmAbandon;
@@ -256,6 +266,10 @@ class TableWindow : public QMainWindow, public TableView {
     void PauseGliding(int milliseconds, int glideMs);
     void PauseWithGlide(int milliseconds, int glideMs);
     void ShowTurnAfterGlide();
+    // The advice (table_window_advice.cpp).
+    void AdviceArrived(const GameState& asked, const Move& move);
+    void ClearAdvice();
+    void LiftAdvised();
 
     GameState state_;
     std::unique_ptr<RandomSource> random_;
@@ -300,6 +314,12 @@ class TableWindow : public QMainWindow, public TableView {
     bool dealerMustLay_ = false;  // the dealer took the up-card jack and lays on the empty pile
     bool peekMode_ = false;       // Ctrl+F5: a right button shows a face-down card for a moment
     int turnAfterGlide_ = 0;      // the seat the marker moves to when the gliding card lands
+
+    // The advice: the search under way, and what it marked.
+    std::unique_ptr<QThread> adviceWorker_;
+    int advisedImage_ = 0;
+    bool passAdvised_ = false;
+    QWidget* passAdviceFrame_ = nullptr;
 };
 
 }  // namespace lumo

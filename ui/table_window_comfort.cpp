@@ -30,6 +30,7 @@ void TableWindow::SetUpComforts() {
 
 void TableWindow::ChainStarts() {
     ClearHints();
+    ClearAdvice();
     glides_->Reset();
 }
 

@@ -111,6 +111,12 @@ class ComfortTest : public QObject {
     void NothingGlidesAtSpeedZero();
     void SuitDialogAnswersToKeys_data();
     void SuitDialogAnswersToKeys();
+    void AdviceMarksItsMoveAndChangesNothing_data();
+    void AdviceMarksItsMoveAndChangesNothing();
+    void AdviceSeesOnlyWhatTheSeatSees();
+    void AdviceWaitsForThePersonsTurn();
+    void AdviceSaysWhy_data();
+    void AdviceSaysWhy();
 };
 
 void ComfortTest::MarksAreTheLegalMoves_data() {
@@ -328,7 +334,8 @@ void ComfortTest::StatusLineTellsWhatACardDoes_data() {
         << Id(kHearts, kKing) << 2
         << "Король червей: следующий игрок берёт четыре карты, положивший ходит ещё раз";
     QTest::newRow("king of spades") << Id(kSpades, kKing) << 2 << "";
-    QTest::newRow("six, two players") << Id(kSpades, 6) << 2 << "Шестёрка: положивший ходит ещё раз";
+    QTest::newRow("six, two players")
+        << Id(kSpades, 6) << 2 << "Шестёрка: положивший ходит ещё раз";
     QTest::newRow("six, four players")
         << Id(kSpades, 6) << 4 << "Шестёрка: следующий игрок пропускает ход";
     QTest::newRow("eight, two players") << Id(kHearts, 8) << 2 << "";
@@ -520,6 +527,130 @@ void ComfortTest::SuitDialogAnswersToKeys() {
     });
     QCOMPARE(dialog->Ask(suggestion), expected);
     QVERIFY(answered);
+}
+
+void ComfortTest::AdviceMarksItsMoveAndChangesNothing_data() {
+    QTest::addColumn<std::vector<int>>("seat3");
+    QTest::addColumn<int>("image");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one card fits")
+        << kSeat3 << HandImage(3, 1) << QString("Совет: подходит только эта карта");
+    QTest::newRow("nothing fits")
+        << kSeat3NothingFits << kStockImage
+        << QString("Совет: ни одна карта не подходит: возьмите карту из колоды");
+}
+
+// The advised card or stock is marked and lifted, the status line says why, and nothing else
+// changes; the next move takes the mark away and puts the picture back in its place.
+void ComfortTest::AdviceMarksItsMoveAndChangesNothing() {
+    QFETCH(std::vector<int>, seat3);
+    QFETCH(int, image);
+    QFETCH(QString, said);
+    auto window = DealtTable(seat3);
+    const TableCards before = TableOf(window->State());
+    CardPicture* picture = window->Picture(image);
+    const QPoint place = picture->pos();
+
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    window->FinishAdvice();
+    QCOMPARE(window->AdvisedImage(), image);
+    QVERIFY(picture->Advised());
+    QVERIFY(!window->PassAdvised());
+    QVERIFY(picture->y() < place.y());
+    QCOMPARE(window->statusBar()->currentMessage(), said);
+    QVERIFY(TableOf(window->State()) == before);
+    QCOMPARE(MarkedCount(*window), 1);  // the hint's rim stays on what may be played
+
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(35, 40));
+    QVERIFY(!(TableOf(window->State()) == before));
+    QVERIFY(!picture->Advised());
+    QCOMPARE(window->AdvisedImage(), 0);
+    QCOMPARE(picture->pos(), place);
+}
+
+// Two tables that look the same from seat 3, with seat 1's closed hand and the stock otherwise,
+// get the same advice.
+void ComfortTest::AdviceSeesOnlyWhatTheSeatSees() {
+    const std::vector<int> seat3 = {Id(kHearts, 10), Id(kSpades, 7), Id(kSpades, kAce),
+                                    Id(kSpades, kQueen)};
+    const std::vector<int> otherSeat1 = {Id(kClubs, 6), Id(kHearts, 8), Id(kClubs, kKing),
+                                         Id(kDiamonds, 9)};
+    auto first = DealtTable(seat3);
+    auto second = OpenTable(2, {{0, 1}, {}, {0, 0}},
+                            TwoPlayerDeal(seat3, otherSeat1, kUpCard, Id(kClubs, 8)));
+    second->State().AnimDelay = 0;
+    QTest::mouseClick(second->DealButton(), Qt::LeftButton);
+    QVERIFY(first->State().Hands[1] != second->State().Hands[1]);
+    QCOMPARE(first->State().Hands[3], second->State().Hands[3]);
+
+    for (auto* window : {first.get(), second.get()}) {
+        window->Command("Advise")->trigger();
+        window->FinishAdvice();
+        QVERIFY(IsHandImage(window->AdvisedImage()));
+    }
+    QCOMPARE(first->AdvisedImage(), second->AdvisedImage());
+    QCOMPARE(first->statusBar()->currentMessage(), second->statusBar()->currentMessage());
+}
+
+void ComfortTest::AdviceWaitsForThePersonsTurn() {
+    auto window =
+        OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
+    window->Command("Advise")->trigger();
+    window->FinishAdvice();
+    QCOMPARE(window->AdvisedImage(), 0);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Совет даётся, когда ваш ход"));
+}
+
+void ComfortTest::AdviceSaysWhy_data() {
+    QTest::addColumn<std::vector<int>>("hand");
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("move");  // a card, or 0 to draw, -1 to pass after drawing
+    QTest::addColumn<QString>("said");
+    // On the ten of spades.
+    const std::vector<int> many = {Id(kSpades, 7), Id(kHearts, 10), Id(kSpades, kAce),
+                                   Id(kSpades, 9), Id(kSpades, 6), Id(kDiamonds, 8)};
+    QTest::newRow("seven") << many << 3 << Id(kSpades, 7)
+                           << QString("выгоднее сбросить семёрку: следующий берёт две");
+    QTest::newRow("ace") << many << 3 << Id(kSpades, kAce)
+                         << QString("выгоднее сбросить туза: вы ходите ещё раз");
+    QTest::newRow("six, three players")
+        << many << 3 << Id(kSpades, 6)
+        << QString("выгоднее сбросить шестёрку: следующий пропускает ход");
+    QTest::newRow("dearest card") << std::vector<int>{Id(kHearts, 10), Id(kSpades, 9)} << 3
+                                  << Id(kHearts, 10)
+                                  << QString("выгоднее сбросить десятку: в руке эта карта "
+                                             "стоила бы 10 очков");
+    QTest::newRow("nine") << std::vector<int>{Id(kHearts, 10), Id(kSpades, 9)} << 3
+                          << Id(kSpades, 9)
+                          << QString("выгоднее сбросить девятку: остальные карты пригодятся "
+                                     "дальше");
+    QTest::newRow("last card") << std::vector<int>{Id(kSpades, 9)} << 2 << Id(kSpades, 9)
+                               << QString("последняя карта: вы выходите из кона");
+    QTest::newRow("draw though a card fits")
+        << many << 3 << 0 << QString("выгоднее взять карту из колоды и придержать свои");
+    QTest::newRow("pass though a card fits")
+        << many << 3 << -1 << QString("выгоднее спасовать и придержать свои карты");
+    QTest::newRow("pass, nothing fits")
+        << std::vector<int>{Id(kDiamonds, 8)} << 3 << -1
+        << QString("ни одна карта не подходит: остаётся «Пас»");
+}
+
+void ComfortTest::AdviceSaysWhy() {
+    QFETCH(std::vector<int>, hand);
+    QFETCH(int, players);
+    QFETCH(int, move);
+    QFETCH(QString, said);
+    GameState s;
+    s.PlayerCount = players;
+    s.CurrentPlayer = 1;
+    s.phase = move == -1 ? Phase::Drawn : Phase::ToMove;
+    s.Pile[0] = Id(kSpades, 10);
+    s.PileCount = 1;
+    for (size_t slot = 0; slot < hand.size(); ++slot)
+        s.Hands[1][slot] = hand[slot];
+    s.HandCount[1] = static_cast<int>(hand.size());
+    const Move advised = move > 0 ? Move::Lay(move) : move == 0 ? Move::Draw() : Move::Pass();
+    QCOMPARE(QString::fromStdString(WhyAdvised(s, 1, advised)), said);
 }
 
 QTEST_MAIN(ComfortTest)
