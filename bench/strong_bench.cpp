@@ -1,8 +1,9 @@
-// How long a strong computer seat thinks over one decision.
+// How long a strong or expert computer seat thinks over one decision.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "ai/expert_player.h"
 #include "ai/strong_player.h"
 #include "bench/hardest_hand.h"
 #include "model/game_state.h"
@@ -52,39 +53,55 @@ GameState Position(int players, const std::vector<int>& hand, int top, int other
     return s;
 }
 
-void Decide(benchmark::State& state, const GameState& table) {
+enum class Level { Strong, Expert };
+
+void Decide(benchmark::State& state, const GameState& table, Level level = Level::Strong) {
     if (const std::string problem = CheckRoundInvariants(table); !problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
     }
+    // The expert as it takes up a game from a file: it knows what the table shows.
+    SeatMemory memory(1);
+    memory.Forget(table);
     uint64_t seed = 1;
     for (auto _ : state) {
-        const Move move = ChooseStrongMove(table, 1, seed++);
+        const Move move = level == Level::Strong ? ChooseStrongMove(table, 1, seed++)
+                                                 : ChooseExpertMove(table, memory, seed++);
         benchmark::DoNotOptimize(move.card);
     }
 }
 
 // Three players in the middle of a round: five cards in hand, three of them fit the pile.
+GameState MidRound() {
+    return Position(3,
+                    {CardId(kSpades, 10), CardId(kSpades, kQueen), CardId(kClubs, 6),
+                     CardId(kDiamonds, kJack), CardId(kHearts, kKing)},
+                    CardId(kSpades, 7), 5);
+}
 void BM_StrongDecisionMidRound(benchmark::State& state) {
-    const GameState table =
-        Position(3,
-                 {CardId(kSpades, 10), CardId(kSpades, kQueen), CardId(kClubs, 6),
-                  CardId(kDiamonds, kJack), CardId(kHearts, kKing)},
-                 CardId(kSpades, 7), 5);
-    Decide(state, table);
+    Decide(state, MidRound());
 }
 BENCHMARK(BM_StrongDecisionMidRound)->Unit(benchmark::kMillisecond);
+void BM_ExpertDecisionMidRound(benchmark::State& state) {
+    Decide(state, MidRound(), Level::Expert);
+}
+BENCHMARK(BM_ExpertDecisionMidRound)->Unit(benchmark::kMillisecond);
 
 // The hardest hands of the chain search in a strong seat, on the queen of hearts: every heart
 // and the queen of clubs may start a chain.
-void BM_StrongDecisionHardest(benchmark::State& state) {
-    const int players = static_cast<int>(state.range(0));
+GameState Hardest(int players) {
     const Hand hand = HardestHand(players);
-    const GameState table =
-        Position(players, std::vector<int>(hand.begin(), hand.end()), CardId(kHearts, kQueen), 4);
-    Decide(state, table);
+    return Position(players, std::vector<int>(hand.begin(), hand.end()), CardId(kHearts, kQueen),
+                    4);
+}
+void BM_StrongDecisionHardest(benchmark::State& state) {
+    Decide(state, Hardest(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_StrongDecisionHardest)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+void BM_ExpertDecisionHardest(benchmark::State& state) {
+    Decide(state, Hardest(static_cast<int>(state.range(0))), Level::Expert);
+}
+BENCHMARK(BM_ExpertDecisionHardest)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumo

@@ -102,16 +102,15 @@ void CardPicture::PaintMarks(QPainter& painter) const {
     }
 }
 
-// The advice's mark: a wider azure rim, lined in white so that it shows on dark backs, and a
+// The advice's mark: an azure rim, lined in white so that it shows on dark backs, and a
 // white star on an azure disc at the middle of the top edge, where no corner index lies.
 void CardPicture::PaintAdviceMark(QPainter& painter, const QRectF& ring, qreal band,
                                   qreal radius) const {
     const QColor azure(30, 144, 255);
-    painter.setPen(QPen(azure, band * 1.6));
-    painter.drawRoundedRect(ring.adjusted(band * 0.3, band * 0.3, -band * 0.3, -band * 0.3), radius,
-                            radius);
-    painter.setPen(QPen(QColor(Qt::white), std::max<qreal>(1.0, band * 0.4)));
-    painter.drawRoundedRect(ring.adjusted(band * 1.3, band * 1.3, -band * 1.3, -band * 1.3),
+    painter.setPen(QPen(azure, band));
+    painter.drawRoundedRect(ring, radius, radius);
+    painter.setPen(QPen(QColor(Qt::white), std::max<qreal>(1.0, band * 0.35)));
+    painter.drawRoundedRect(ring.adjusted(band * 0.7, band * 0.7, -band * 0.7, -band * 0.7),
                             radius * 0.8, radius * 0.8);
 
     const qreal disc = width() / 4.5;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
@@ -748,7 +749,12 @@ void TableWindow::FitNameLabel(int seat) {
     label->move(std::max(left, layout_.Origin().x() + 1), top);
 }
 
+// A computer that thought before its move has spent that much of the pause that follows: every
+// level moves at the same pace.
 void TableWindow::Pause(int milliseconds) {
+    const int waited = std::min(std::max(milliseconds, 0), thoughtMs_);
+    thoughtMs_ = 0;
+    milliseconds -= waited;
     PauseGliding(milliseconds, GlideMs(milliseconds));
 }
 
@@ -788,17 +794,20 @@ void TableWindow::PauseWithGlide(int milliseconds, int glideMs) {
     loop.exec();
 }
 
-// The strong computer's look-ahead works on its own copy of the game on another thread; the
-// window goes on painting meanwhile and treats the user's input as during a pause. A close asked
-// for meanwhile takes effect once the move is made.
+// The look-ahead of the strong and expert computers works on its own copy of the game on another
+// thread; the window goes on painting meanwhile and treats the user's input as during a pause. A
+// close asked for meanwhile takes effect once the move is made.
 void TableWindow::RunLongWork(const std::function<void()>& work) {
     ++pauseDepth_;
+    QElapsedTimer thinking;
+    thinking.start();
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create(work));
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
     worker->wait();
+    thoughtMs_ += static_cast<int>(std::min<qint64>(thinking.elapsed(), 60'000));
     --pauseDepth_;
 }
 

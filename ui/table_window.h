@@ -296,6 +296,7 @@ class TableWindow : public QMainWindow, public TableView {
     int menusOpen_ = 0;
     std::vector<std::function<void()>> heldCommands_;
     int pauseDepth_ = 0;  // user input is dropped while a pause runs
+    int thoughtMs_ = 0;   // how long a computer thought since the last pause
     QEventLoop* pauseLoop_ = nullptr;
 
     TableFiles files_{this};
