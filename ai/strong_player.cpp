@@ -139,9 +139,9 @@ int DealsFor(const StrongSearchSize& size, const GameState& table, int seat, int
 
 // The index of the choice with the best mean worth over the same deals, each choice c being the
 // move play(c) followed by the play-out; the first on a tie.
-template <typename Play>
+template <typename Deal, typename Play>
 int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
-               const StrongSearchSize& size, const UnseenDeal& deal, Play play) {
+               const StrongSearchSize& size, const Deal& deal, Play play) {
     const GameState base = PlayoutBase(table);
     PlayoutTools tools;
     std::vector<double> total(choices, 0.0);
@@ -205,8 +205,13 @@ GameState DealUnseenCards(const GameState& table, int seat, uint64_t seed) {
     return s;
 }
 
-Move ChooseLookAheadMove(const GameState& table, int seat, uint64_t seed,
-                         const StrongSearchSize& size, const UnseenDeal& deal) {
+namespace {
+
+// The strong player's own deal is a direct call the compiler may fold into the play-outs; a deal
+// passed in from outside is one more call per deal.
+template <typename Deal>
+Move LookAheadMove(const GameState& table, int seat, uint64_t seed, const StrongSearchSize& size,
+                   const Deal& deal) {
     const MoveList moves = LegalMoves(table, seat);
     std::vector<Move> choices;
     for (int slot = 0; slot < kHandSlots; ++slot)
@@ -220,24 +225,41 @@ Move ChooseLookAheadMove(const GameState& table, int seat, uint64_t seed,
     return choices[best];
 }
 
-int ChooseLookAheadSuit(const GameState& table, int seat, uint64_t seed,
-                        const StrongSearchSize& size, const UnseenDeal& deal) {
+template <typename Deal>
+int LookAheadSuit(const GameState& table, int seat, uint64_t seed, const StrongSearchSize& size,
+                  const Deal& deal) {
     return 1 + BestChoice(table, seat, seed, 4, size, deal,
                           [](int c) { return Move::OrderSuit(c + 1); });
 }
 
+// Every card the seat cannot see, dealt at random.
+struct DealAllUnseen {
+    int seat;
+    GameState operator()(const GameState& s, uint64_t seed) const {
+        return DealUnseenCards(s, seat, seed);
+    }
+};
+
+}  // namespace
+
+Move ChooseLookAheadMove(const GameState& table, int seat, uint64_t seed,
+                         const StrongSearchSize& size, const UnseenDeal& deal) {
+    return LookAheadMove(table, seat, seed, size, deal);
+}
+
+int ChooseLookAheadSuit(const GameState& table, int seat, uint64_t seed,
+                        const StrongSearchSize& size, const UnseenDeal& deal) {
+    return LookAheadSuit(table, seat, seed, size, deal);
+}
+
 Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,
                       const StrongSearchSize& size) {
-    return ChooseLookAheadMove(table, seat, seed, size, [seat](const GameState& s, uint64_t d) {
-        return DealUnseenCards(s, seat, d);
-    });
+    return LookAheadMove(table, seat, seed, size, DealAllUnseen{seat});
 }
 
 int ChooseStrongSuit(const GameState& table, int seat, uint64_t seed,
                      const StrongSearchSize& size) {
-    return ChooseLookAheadSuit(table, seat, seed, size, [seat](const GameState& s, uint64_t d) {
-        return DealUnseenCards(s, seat, d);
-    });
+    return LookAheadSuit(table, seat, seed, size, DealAllUnseen{seat});
 }
 
 }  // namespace lumo

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <algorithm>
+
 #include "ai/suit_choice.h"
 #include "model/timings.h"
 
@@ -44,9 +46,9 @@ bool Engine::Apply(const Move& move) {
 // Dealt cards arrive at the deal's own pace, the up-card rests a move's pause, and a card that
 // is drawn by force or a jack that follows by itself comes after one.
 void Engine::Show(const Events& events) {
+    if (!memories_.empty()) [[unlikely]]
+        Remember(events);
     for (const Event& e : events) {
-        for (SeatMemory& memory : memories_)
-            memory.Observe(e, s_);
         const bool pauseBefore = (e.kind == Event::Kind::CardDrawn && e.forced) ||
                                  (e.kind == Event::Kind::CardLaid && e.automatic);
         if (pauseBefore) view_.Pause(s_.AnimDelay);
@@ -106,7 +108,7 @@ void Engine::OrderSuit() {
         if (PlaysStrong(seat)) {
             view_.RunLongWork([&] { suit = ChooseStrongSuit(table, seat, seed, strongSize_); });
         } else {
-            const SeatMemory memory = memories_[seat];
+            const SeatMemory memory = MemoryOf(seat);
             view_.RunLongWork([&] { suit = ChooseExpertSuit(table, memory, seed, expertSize_); });
         }
     }
@@ -139,6 +141,13 @@ void Engine::AfterScoring() {
         view_.Pause(s_.AnimDelay);
         DealRound();
     }
+}
+
+// Out of the way of the tables without an expert, which are most of them and the fastest.
+[[gnu::noinline]] void Engine::Remember(const Events& events) {
+    for (SeatMemory& memory : memories_)
+        for (const Event& e : events)
+            memory.Observe(e, s_);
 }
 
 void Engine::ResetTable() {
@@ -207,15 +216,43 @@ Move Engine::LookAhead(int seat) {
     if (PlaysStrong(seat)) {
         view_.RunLongWork([&] { move = ChooseStrongMove(table, seat, seed, strongSize_); });
     } else {
-        const SeatMemory memory = memories_[seat];
+        const SeatMemory memory = MemoryOf(seat);
         view_.RunLongWork([&] { move = ChooseExpertMove(table, memory, seed, expertSize_); });
     }
     return move;
 }
 
 void Engine::SetStrongSeats(const StrongSeats& seats) {
+    SeatLevels levels{};
     for (int seat = 0; seat <= kSeats; ++seat)
-        levels_[seat] = seats[seat] ? ComputerLevel::Strong : ComputerLevel::Classic;
+        levels[seat] = seats[seat] ? ComputerLevel::Strong : ComputerLevel::Classic;
+    SetSeatLevels(levels);
+}
+
+// A seat that becomes an expert starts from what the table shows; one that was stays as it was.
+void Engine::SetSeatLevels(const SeatLevels& levels) {
+    levels_ = levels;
+    std::vector<SeatMemory> kept;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        if (levels_[seat] != ComputerLevel::Expert) continue;
+        const auto was = std::find_if(memories_.begin(), memories_.end(),
+                                      [seat](const SeatMemory& m) { return m.Seat() == seat; });
+        if (was != memories_.end()) {
+            kept.push_back(*was);
+        } else {
+            kept.emplace_back(seat);
+            kept.back().Forget(s_);
+        }
+    }
+    memories_ = std::move(kept);
+}
+
+SeatMemory Engine::MemoryOf(int seat) const {
+    for (const SeatMemory& memory : memories_)
+        if (memory.Seat() == seat) return memory;
+    SeatMemory fresh(seat);  // a seat without one knows what the table shows
+    fresh.Forget(s_);
+    return fresh;
 }
 
 uint64_t Engine::SearchSeed() {

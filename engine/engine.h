@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "ai/chain_search.h"
 #include "ai/computer_player.h"
@@ -51,7 +52,7 @@ class Engine {
 
     // How each computer seat plays (by index 1..4); seats played by a person are not affected.
     // Classic for every seat until set.
-    void SetSeatLevels(const SeatLevels& levels) { levels_ = levels; }
+    void SetSeatLevels(const SeatLevels& levels);
     const SeatLevels& Levels() const { return levels_; }
     // The seats marked play strong (they look ahead before each choice instead of taking the
     // heaviest chain), the others classic.
@@ -65,6 +66,8 @@ class Engine {
     // Applies a move and shows its events; false, with nothing shown, when refused.
     bool Apply(const Move& move);
     void Show(const Events& events);
+    // The expert seats take in what the table showed.
+    void Remember(const Events& events);
     void AfterLay();
     void AfterScoring();
     void OrderSuit();
@@ -93,9 +96,10 @@ class Engine {
     SeatLevels levels_ = kClassicSeats;
     StrongSearchSize strongSize_;
     StrongSearchSize expertSize_ = kExpertSearchSize;
-    // What each seat remembers of the round, for the expert's look-ahead.
-    std::array<SeatMemory, kSeats + 1> memories_{SeatMemory(0), SeatMemory(1), SeatMemory(2),
-                                                 SeatMemory(3), SeatMemory(4)};
+    // What each expert seat remembers of the round, for its look-ahead; only those seats keep one.
+    std::vector<SeatMemory> memories_;
+    // A copy of what the seat remembers, for a search on another thread.
+    SeatMemory MemoryOf(int seat) const;
 };
 
 }  // namespace lumo
