@@ -39,7 +39,7 @@ struct TableSetup {
 
 // How much a guest may send: a burst of `framesPerSecond` frames, refilled at that rate.
 struct HostLimits {
-    int framesPerSecond = 50;
+    int framesPerSecond = 100;
     int joinTimeoutMs = 10000;  // a connection that has not joined by then is closed
 };
 
