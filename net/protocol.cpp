@@ -324,6 +324,8 @@ SeatView ReadView(Fields& f) {
         Fields h(f.ObjectOf(value, "hands"));
         if (!f.ok()) break;
         const int seat = h.Int("seat", 1, kSeats);
+        if (h.ok() && !IsSeatInPlay(v.playerCount, seat))
+            h.Fail("bad_field", QStringLiteral("рука места %1, которого нет в игре").arg(seat));
         const int count = h.Int("count", 0, kHandSlots);
         const auto usedSlots = static_cast<uint32_t>(h.Integer("slots", 0, (1 << kHandSlots) - 1));
         if (h.ok() && std::popcount(usedSlots) != count)

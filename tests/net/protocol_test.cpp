@@ -137,6 +137,8 @@ TEST(Protocol, BadHostFramesAreRefused) {
         {"pile card twice", with("\"pile\":[1,2,3]", "\"pile\":[1,2,2]"), "bad_field"},
         {"pile card 40", with("\"pile\":[1,2,3]", "\"pile\":[1,2,40]"), "bad_field"},
         {"count against slots", with("\"count\":3", "\"count\":4"), "bad_field"},
+        {"hand of a seat not in play", with("\"seat\":1,\"slots\"", "\"seat\":4,\"slots\""),
+         "bad_field"},
         {"unknown phase", with("\"drawn\"", "\"dancing\""), "bad_field"},
         {"seat 5", with("\"seat\":3,\"step\"", "\"seat\":5,\"step\""), "bad_field"},
         {"seat out of play", with("\"seat\":3,\"step\"", "\"seat\":4,\"step\""), "bad_field"},
