@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <sys/resource.h>
+
 #include <csignal>
 #include <iostream>
 
@@ -205,6 +207,17 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
     qt.app()->exec();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (a.json) {
+        // What the tables cost this process, for the load figures.
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
+        out << "{\"cpu_seconds\":" << seconds(usage.ru_utime) + seconds(usage.ru_stime)
+            << ",\"max_rss_kib\":" << usage.ru_maxrss << ",\"frames_read\":" << host.FramesRead()
+            << ",\"frames_sent\":" << host.FramesSent() << "}\n";
+    }
 }
 
 }  // namespace lumo::cli
