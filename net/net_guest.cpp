@@ -131,6 +131,14 @@ void NetGuest::Handle(const HostMessage& message) {
     } else if (const auto* refusal = std::get_if<RefusedMessage>(&message)) {
         lastRefusal_ = *refusal;
         emit Refused(*refusal);
+        // A move the host finds illegal was chosen on a table that differs from the host's in
+        // something the view did not show: the seat draws or passes instead, which the host
+        // always takes from the seat to move.
+        if (refusal->reason == QLatin1String("illegal_move") && movedAtStep_ == view_.step) {
+            movesThisTurn_ = kMovesBeforeGivingUp + 1;
+            movedAtStep_ = -1;
+            ConsiderMoving();
+        }
     } else if (const auto* bye = std::get_if<ByeMessage>(&message)) {
         byeReason_ = bye->reason;
         moveTimer_.stop();

@@ -243,9 +243,17 @@ void NetTable::SendHistory(int seat) {
 }
 
 void NetTable::SendEvent(const Event& event) {
+    // Most seats see an event alike: each different sight of it is written once.
+    std::array<std::pair<Event, QByteArray>, kSeats> written;
+    size_t writtenCount = 0;
     for (int seat = 1; seat <= kSeats; ++seat) {
         if (seats_[seat].socket == nullptr) continue;
-        Send(seat, EventMessage{EventForSeat(event, seat, state_)});
+        const Event seen = EventForSeat(event, seat, state_);
+        size_t i = 0;
+        while (i < writtenCount && !(written[i].first == seen))
+            ++i;
+        if (i == writtenCount) written[writtenCount++] = {seen, Encode(EventMessage{seen})};
+        host_.SendFrame(*this, seat, seats_[seat].socket, written[i].second);
     }
 }
 
