@@ -1,11 +1,11 @@
 // lumo-cli serve: tables for guests on other machines, without a window. The computer seats are
 // played here; the network seats by the guests that join with the table's code.
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <iostream>
