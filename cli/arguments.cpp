@@ -53,6 +53,38 @@ constexpr std::string_view kStatsUsage =
     "Печатает статистику игр: по каждому игроку игры, проигрыши, выигранные раунды,\n"
     "наименьший и наибольший счёт. Без FILE — файл «statistics» из папки данных игры.\n";
 
+constexpr std::string_view kServeUsage =
+    "использование: lumo-cli serve [КЛЮЧИ]\n"
+    "Открывает стол для игроков по сети без окна: печатает порт и код стола, играет\n"
+    "места компьютера и ждёт гостей; кончается с концом игры или по сигналу.\n"
+    "Связь не шифруется: через интернет играйте через туннель SSH или VPN.\n"
+    "Ключи:\n"
+    "  --address IP        адрес, на котором ждать гостей (0.0.0.0 — все сети)\n"
+    "  --port P            порт (47036; 0 — любой свободный)\n"
+    "  --players 2|3|4     число игроков (4)\n"
+    "  --network SEATS     места гостей по сети через запятую (все, кроме 1)\n"
+    "  --level SEAT=LEVEL  уровень места компьютера: easy, classic или strong\n"
+    "  --tables K          столов сразу, у каждого свой код (1)\n"
+    "  --seed N            зерно раздач; стол i играется с зерном N+i\n"
+    "  --open-hands        все руки лежат открыто\n"
+    "  --frames-per-second N  сколько сообщений в секунду принимать от гостя (100)\n"
+    "  --json              итог каждого стола строкой JSON\n"
+    "  --help              эта справка\n";
+
+constexpr std::string_view kJoinUsage =
+    "использование: lumo-cli join --code C [КЛЮЧИ]\n"
+    "Садится за стол по сети и играет своё место компьютером, зная только то, что\n"
+    "видно с этого места; в конце печатает счёт.\n"
+    "Ключи:\n"
+    "  --host IP           адрес хоста (127.0.0.1)\n"
+    "  --port P            порт хоста (47036)\n"
+    "  --code C            код стола\n"
+    "  --name N            имя игрока, до 10 знаков (Гость)\n"
+    "  --level classic|strong  как играть место (classic)\n"
+    "  --pause MS          пауза перед каждым ходом, от 10 (200)\n"
+    "  --seed N            зерно случайных выборов\n"
+    "  --help              эта справка\n";
+
 }  // namespace
 
 const std::vector<CommandSpelling>& Commands() {
@@ -70,6 +102,27 @@ const std::vector<CommandSpelling>& Commands() {
           {"--json", false}},
          kSimulateUsage},
         {"stats", {}, kStatsUsage},
+        {"serve",
+         {{"--address", true},
+          {"--port", true},
+          {"--players", true},
+          {"--network", true},
+          {"--level", true},
+          {"--tables", true},
+          {"--seed", true},
+          {"--open-hands", false},
+          {"--frames-per-second", true},
+          {"--json", false}},
+         kServeUsage},
+        {"join",
+         {{"--host", true},
+          {"--port", true},
+          {"--code", true},
+          {"--name", true},
+          {"--level", true},
+          {"--pause", true},
+          {"--seed", true}},
+         kJoinUsage},
     };
     return commands;
 }
@@ -90,6 +143,9 @@ std::string OverallUsage() {
         "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--strong SEATS]\n"
         "                [--level SEAT=LEVEL]... [--json]\n"
         "  lumo-cli stats [FILE]\n"
+        "  lumo-cli serve [--address IP] [--port P] [--players 2|3|4] [--network SEATS]\n"
+        "                [--level SEAT=LEVEL]... [--tables K] [--seed N] [--json]\n"
+        "  lumo-cli join --code C [--host IP] [--port P] [--name N] [--level classic|strong]\n"
         "  lumo-cli КОМАНДА --help   справка о команде\n"
         "  lumo-cli --version        версия\n"
         "Ключ со значением пишется и как «--games 3», и как «--games=3».\n";

@@ -36,7 +36,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         if (args.empty())
             throw Failure(
-                "не задана команда (show, play, simulate, stats); справка: lumo-cli --help");
+                "не задана команда (show, play, simulate, stats, serve, join); справка: lumo-cli "
+                "--help");
         const std::string& command = args[0];
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         const CommandSpelling* spelling = FindCommand(command);
@@ -61,6 +62,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             Play(*spelled, out);
         } else if (command == "simulate") {
             Simulate(*spelled, out, err);
+        } else if (command == "serve") {
+            Serve(*spelled, out);
+        } else if (command == "join") {
+            Join(*spelled, out);
         } else {
             Stats(*spelled, out);
         }

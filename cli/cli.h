@@ -30,6 +30,8 @@ void Show(const std::vector<std::string>& args, std::ostream& out);
 void Play(const std::vector<std::string>& args, std::ostream& out);
 void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 void Stats(const std::vector<std::string>& args, std::ostream& out);
+void Serve(const std::vector<std::string>& args, std::ostream& out);
+void Join(const std::vector<std::string>& args, std::ostream& out);
 
 // Whole games of computer seats. A round still running after `movesPerRoundLimit` moves is
 // stopped, counted, and its game's seed reported on `err`.

@@ -6,12 +6,19 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "net/protocol.h"
+#include "net/seat_view.h"
 #include "storage/saved_game.h"
 #include "storage/statistics_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+void Write(const fs::path& path, const QByteArray& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+}
 
 void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -66,6 +73,39 @@ int main(int argc, char** argv) {
     statistics.AddGame({{"Маша", 37, 3, false}, {"Лумик", 105, 1, true}, {"Лумик", -10, 2, false}});
     statistics.AddGame({{"A\tB\n\\C\x1b", 5, 1, false}, {"Игрок 2", 120, 0, true}});
     Write(root / "statistics" / "three-players", lumo::EncodeStatistics(statistics));
+
+    // Frames of every kind of message, the views from a table in play.
+    namespace net = lumo::net;
+    fs::create_directories(root / "message");
+    lumo::GameState table;
+    table.PlayerCount = 3;
+    table.CardsClosed = {0, 1, 0, 1, 0};
+    lumo::GeneratorSource dealing(5);
+    lumo::Apply(table, lumo::Move::Deal(), dealing);
+    lumo::Event scored = lumo::Event::Of(lumo::Event::Kind::RoundScored, 2);
+    scored.points = {0, 10, 0, 33, 0};
+    const std::vector<QByteArray> frames = {
+        net::Encode(net::GuestMessage{net::JoinMessage{"ABCD2345", "Маша", ""}}),
+        net::Encode(net::GuestMessage{
+            net::JoinMessage{"ABCD2345", "Маша", QString(net::kTokenChars, QLatin1Char('a'))}}),
+        net::Encode(
+            net::GuestMessage{net::MoveMessage{lumo::Move{lumo::Move::Kind::Lay, 2, 3}, 4}}),
+        net::Encode(net::GuestMessage{net::MoveMessage{lumo::Move::Draw(), 5}}),
+        net::Encode(
+            net::HostMessage{net::WelcomeMessage{2,
+                                                 QString(net::kTokenChars, QLatin1Char('b')),
+                                                 3,
+                                                 {{1, net::SeatKind::Computer, "Лумик", false},
+                                                  {2, net::SeatKind::Network, "Я", true}}}}),
+        net::Encode(net::HostMessage{net::ViewOf(table, 1, 3)}),
+        net::Encode(net::HostMessage{net::ViewOf(table, 2, 3)}),
+        net::Encode(net::HostMessage{net::EventMessage{scored}}),
+        net::Encode(net::HostMessage{net::HistoryMessage{0, {{1, 2, 3, 4}, {-1000, 5, 6, 7}}}}),
+        net::Encode(net::HostMessage{net::RefusedMessage{"stale", "ход опоздал"}}),
+        net::Encode(net::HostMessage{net::ByeMessage{"host_closed"}}),
+    };
+    for (size_t i = 0; i < frames.size(); ++i)
+        Write(root / "message" / ("frame-" + std::to_string(i)), frames[i]);
 
     for (int players = 2; players <= 4; ++players) {
         lumo::GameState s;

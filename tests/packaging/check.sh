@@ -75,7 +75,7 @@ case $check in
         cd "$scratch/games"
         # Each line: the words typed so far (the last is being completed), then what is offered.
         cases=(
-            'lumo-cli s|show simulate stats'
+            'lumo-cli s|serve show simulate stats'
             'lumo-cli --v|--version'
             'lumo-cli simulate --pl|--players='
             'lumo-cli simulate --players |2 3 4'

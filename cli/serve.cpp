@@ -1,0 +1,223 @@
+// lumo-cli serve: tables for guests on other machines, without a window. The computer seats are
+// played here; the network seats by the guests that join with the table's code.
+#include <sys/resource.h>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <csignal>
+#include <iostream>
+
+#include "cli/cli.h"
+#include "cli/net_commands.h"
+#include "net/net_host.h"
+
+namespace lumo::cli {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+struct ServeArgs {
+    QString address = QStringLiteral("0.0.0.0");
+    int port = kDefaultPort;
+    int players = 4;
+    std::string networkText;
+    std::vector<std::string> levelTexts;
+    int tables = 1;
+    unsigned long long seed = 0;
+    bool openHands = false;
+    bool json = false;
+    int framesPerSecond = net::HostLimits{}.framesPerSecond;
+};
+
+ServeArgs ParseServe(const std::vector<std::string>& args) {
+    ServeArgs a;
+    a.seed = ClockSeed();
+    for (size_t i = 0; i < args.size(); ++i) {
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw Failure(args[i] + ": нет значения");
+            return args[++i];
+        };
+        if (args[i] == "--address")
+            a.address = QString::fromStdString(value());
+        else if (args[i] == "--port")
+            a.port = ParseInt(value(), "--port", 0, 65535);
+        else if (args[i] == "--players")
+            a.players = ParseInt(value(), "--players", 2, 4);
+        else if (args[i] == "--network")
+            a.networkText = value();
+        else if (args[i] == "--level")
+            a.levelTexts.push_back(value());
+        else if (args[i] == "--tables")
+            a.tables = ParseInt(value(), "--tables", 1, 1000);
+        else if (args[i] == "--seed")
+            a.seed = ParseSeed(value());
+        else if (args[i] == "--frames-per-second")
+            a.framesPerSecond = ParseInt(value(), "--frames-per-second", 1, 100000);
+        else if (args[i] == "--open-hands")
+            a.openHands = true;
+        else if (args[i] == "--json")
+            a.json = true;
+        else
+            throw Failure("serve: неизвестный ключ «" + args[i] + "»");
+    }
+    return a;
+}
+
+// "1,3": seats in play, each once; network seats when --network is not given: every seat but 1.
+std::array<bool, kSeats + 1> NetworkSeats(const std::string& text, int players) {
+    std::array<bool, kSeats + 1> network{};
+    if (text.empty()) {
+        for (int i = 1; i < players; ++i)
+            network[SeatInPlay(players, i)] = true;
+        return network;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma - start);
+        int seat = 0;
+        try {
+            seat = ParseInt(item, "--network", 1, kSeats);
+        } catch (const Failure&) {
+        }
+        if (seat == 0 || !IsSeatInPlay(players, seat) || network[seat])
+            throw Failure("--network: «" + text + "» — нужны разные места в игре через запятую");
+        network[seat] = true;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return network;
+}
+
+// The final table, for a program that checks what its guests saw.
+QByteArray FinalTableJson(const net::NetTable& table) {
+    const GameState& s = table.State();
+    auto seats = [&](const auto& values) {
+        QJsonArray array;
+        for (int seat = 1; seat <= kSeats; ++seat)
+            array.append(static_cast<qint64>(values[seat]));
+        return array;
+    };
+    QJsonArray history;
+    for (const ScoreRow& row : s.ScoreHistory)
+        history.append(QJsonArray{row[0], row[1], row[2], row[3]});
+    QJsonArray pile;
+    for (int i = 0; i < s.PileCount; ++i)
+        pile.append(s.Pile[i]);
+    QJsonArray hands;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        QJsonArray hand;
+        for (int card : s.Hands[seat])
+            hand.append(card);
+        hands.append(hand);
+    }
+    QJsonObject o{{"code", table.Code()},
+                  {"phase", QLatin1String(net::PhaseWord(s.phase))},
+                  {"step", static_cast<qint64>(table.Step())},
+                  {"scores", seats(s.Scores)},
+                  {"letters", seats(s.Losses)},
+                  {"history", history},
+                  {"pile", pile},
+                  {"stock", s.StockLeft()},
+                  {"hands", hands}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+void Serve(const std::vector<std::string>& args, std::ostream& out) {
+    const ServeArgs a = ParseServe(args);
+    const std::array<bool, kSeats + 1> network = NetworkSeats(a.networkText, a.players);
+    SeatLevels levels = kClassicSeats;
+    std::array<bool, kSeats + 1> taken{};
+    for (const std::string& text : a.levelTexts)
+        ParseSeatLevels(text, a.players, levels, taken);
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (taken[seat] && network[seat])
+            throw Failure("--level: место " + std::to_string(seat) + " играет гость по сети");
+    QHostAddress address;
+    if (!address.setAddress(a.address))
+        throw Failure("--address: «" + a.address.toStdString() + "» — нужен IP-адрес");
+
+    QtApplication qt;
+    net::NetHost host(nullptr, net::HostLimits{a.framesPerSecond});
+    QString error;
+    if (!host.Listen(address, static_cast<quint16>(a.port), &error))
+        throw Failure("не удалось открыть порт " + std::to_string(a.port) + ": " +
+                      error.toStdString());
+    out << "адрес: " << a.address.toStdString() << "\nпорт: " << host.Port() << "\n";
+    for (int t = 0; t < a.tables; ++t) {
+        net::TableSetup setup;
+        setup.playerCount = a.players;
+        setup.levels = levels;
+        setup.openHands = a.openHands;
+        setup.seed = a.seed + static_cast<unsigned long long>(t);
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            setup.kinds[seat] = network[seat] ? net::SeatKind::Network : net::SeatKind::Computer;
+            setup.names[seat] = QStringLiteral("Компьютер %1").arg(seat);
+        }
+        out << "код: " << host.OpenTable(setup).Code().toStdString() << "\n";
+    }
+    out.flush();
+
+    int finished = 0;
+    QObject::connect(&host, &net::NetHost::TableFinished, &host, [&](net::NetTable* table) {
+        ++finished;
+        const GameState& s = table->State();
+        if (a.json) {
+            out << FinalTableJson(*table).toStdString() << "\n";
+        } else {
+            out << "стол " << table->Code().toStdString() << ": игра окончена; счёт";
+            for (int i = 0; i < s.PlayerCount; ++i) {
+                const int seat = SeatInPlay(s.PlayerCount, i);
+                out << (i ? ", " : " ") << seat << ": " << s.Scores[seat] << " (" << s.Losses[seat]
+                    << " букв)";
+            }
+            out << "\n";
+        }
+        out.flush();
+        if (finished == a.tables) {
+            host.CloseAll(QStringLiteral("game_over"));
+            // The last frames and the closing handshakes go out before the program ends.
+            QTimer::singleShot(500, qt.app(), &QCoreApplication::quit);
+        }
+    });
+
+    stopSignal = 0;
+    std::signal(SIGINT, NoteStopSignal);
+    std::signal(SIGTERM, NoteStopSignal);
+    QTimer signalWatch;
+    QObject::connect(&signalWatch, &QTimer::timeout, &host, [&] {
+        if (stopSignal == 0) return;
+        stopSignal = 0;
+        out << "остановлено: столы закрыты\n";
+        out.flush();
+        host.CloseAll(QStringLiteral("host_closed"));
+        QTimer::singleShot(500, qt.app(), &QCoreApplication::quit);
+    });
+    signalWatch.start(100);
+    qt.app()->exec();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (a.json) {
+        // What the tables cost this process, for the load figures.
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
+        out << "{\"cpu_seconds\":" << seconds(usage.ru_utime) + seconds(usage.ru_stime)
+            << ",\"max_rss_kib\":" << usage.ru_maxrss << ",\"frames_read\":" << host.FramesRead()
+            << ",\"frames_sent\":" << host.FramesSent() << "}\n";
+    }
+}
+
+}  // namespace lumo::cli

@@ -1,0 +1,108 @@
+// A guest at a table hosted elsewhere: it joins with the table's code, keeps its seat's view of
+// the table up to date from the host's messages, and (without a window) plays its seat with a
+// computer player that knows only what the seat sees.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+#include "ai/chain_search.h"
+#include "model/computer_level.h"
+#include "model/random_source.h"
+#include "net/protocol.h"
+
+class QWebSocket;
+
+namespace lumo::net {
+
+struct GuestSetup {
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 port = 0;
+    QString code;
+    QString name;
+    QString token;  // to come back to a seat held before
+    // Playing the seat by itself: the level, and the pause before each of its moves.
+    bool autoPlay = true;
+    ComputerLevel level = ComputerLevel::Classic;
+    int pauseMs = 100;
+    uint64_t seed = 0;
+};
+
+class NetGuest : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit NetGuest(GuestSetup setup, QObject* parent = nullptr);
+    ~NetGuest() override;
+
+    void Connect();
+    // Leaves the table: the connection closes, and the host's computer takes the seat.
+    void Leave();
+    // Connects again with the seat's token, to take the seat back.
+    void Return();
+
+    // While held, the guest plays no move (the tests stop it between two moves).
+    void SetHeld(bool held);
+    void SetPause(int ms) { setup_.pauseMs = ms; }
+    // Sends a frame as it is, for the tests of what the host does with bad ones.
+    void SendRaw(const QByteArray& frame);
+    void SendMove(const Move& move);
+
+    int Seat() const { return seat_; }
+    const QString& Token() const { return token_; }
+    bool Welcomed() const { return seat_ != 0; }
+    bool Connected() const { return connected_; }
+    bool HasView() const { return view_.seat != 0; }
+    const SeatView& View() const { return view_; }
+    const std::vector<ScoreRow>& History() const { return history_; }
+    const std::vector<SeatInfo>& Players() const { return players_; }
+    bool GameOver() const { return view_.phase == Phase::GameOver; }
+    // The last refusal from the host, and the reason of its "bye" (empty without one).
+    const RefusedMessage& LastRefusal() const { return lastRefusal_; }
+    const QString& ByeReason() const { return byeReason_; }
+    // What went wrong with the host's messages (a host that breaks the protocol is left).
+    const QString& Fault() const { return fault_; }
+    long long MovesSent() const { return movesSent_; }
+    long long FramesReceived() const { return framesReceived_; }
+
+  signals:
+    void Welcome();
+    void ViewChanged();
+    void EventArrived(const lumo::Event& event);
+    void Refused(const lumo::net::RefusedMessage& refusal);
+    void MoveSent();
+    void Closed();
+
+  private:
+    void Opened();
+    void FrameArrived(const QByteArray& frame);
+    void Handle(const HostMessage& message);
+    void ConsiderMoving();
+    void PlayOwnMove();
+    Move ChooseMove(const SeatView& view);
+
+    GuestSetup setup_;
+    QWebSocket* socket_;
+    QTimer moveTimer_;
+    bool connected_ = false;
+    bool held_ = false;
+    int seat_ = 0;
+    QString token_;
+    std::vector<SeatInfo> players_;
+    SeatView view_;
+    std::vector<ScoreRow> history_;
+    long long movedAtStep_ = -1;
+    long long movesThisTurn_ = 0;
+    RefusedMessage lastRefusal_;
+    QString byeReason_;
+    QString fault_;
+    long long movesSent_ = 0;
+    long long framesReceived_ = 0;
+    ChainSearch search_;
+    GeneratorSource random_;
+};
+
+}  // namespace lumo::net

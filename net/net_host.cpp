@@ -1,0 +1,462 @@
+#include "net/net_host.h"
+
+#include <QAbstractSocket>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <algorithm>
+
+#include "engine/headless_view.h"
+#include "net/seat_view.h"
+
+namespace lumo::net {
+
+namespace {
+
+constexpr char kCodeAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";  // 32 letters, 5 bits each
+
+// Windows-1251 bytes of a name, as the game state keeps names; at most 10.
+std::string StateName(const QString& name) {
+    QStringEncoder encoder("windows-1251");
+    QByteArray bytes = encoder.encode(name.left(kMaxNameChars));
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace
+
+void SendAtOnce(QWebSocket& socket) {
+    // Qt's WebSocket keeps its TCP socket as a child and offers no option of its own.
+    if (auto* tcp = socket.findChild<QAbstractSocket*>())
+        tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+QString NewTableCode() {
+    QString code;
+    for (int i = 0; i < kCodeChars; ++i)
+        code += QLatin1Char(kCodeAlphabet[QRandomGenerator::system()->bounded(32)]);
+    return code;
+}
+
+QString NewSeatToken() {
+    QByteArray bytes(kTokenChars / 2, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(bytes.toHex());
+}
+
+bool ConstantTimeEqual(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    char16_t difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<char16_t>(a[i].unicode() ^ b[i].unicode());
+    return difference == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table's view: the engine's events go out to the guests as they happen.
+
+class NetTable::View : public HeadlessView {
+  public:
+    explicit View(NetTable& table) : table_(table) { options = {true, true, false}; }
+
+    void Show(const Event& event) override {
+        HeadlessView::Show(event);
+        table_.SendEvent(event);
+    }
+    // The suit a network seat orders comes with its jack; without one, the computer's choice.
+    int AskSuit(int suggestion) override {
+        const int answer = suitWithMove > 0 ? suitWithMove : suggestion;
+        suitWithMove = 0;
+        return answer;
+    }
+
+    int suitWithMove = 0;
+
+  private:
+    NetTable& table_;
+};
+
+NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
+    : host_(host),
+      code_(std::move(code)),
+      view_(std::make_unique<View>(*this)),
+      random_(setup.seed),
+      levels_(setup.levels) {
+    state_.PlayerCount = setup.playerCount;
+    state_.AnimDelay = 0;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        seats_[seat].kind = setup.kinds[seat];
+        seats_[seat].name = setup.names[seat];
+        state_.PlayerKind[seat] = setup.kinds[seat] == SeatKind::Computer ? 1 : 0;
+        state_.CardsClosed[seat] = setup.openHands ? 0 : 1;
+        state_.ComputerNameIndex[seat] = seat;
+        state_.PlayerNames[seat] = StateName(setup.names[seat]);
+    }
+    engine_ = std::make_unique<Engine>(state_, *view_, random_);
+    engine_->SetSeatLevels(levels_);
+    // A network seat with no guest yet is no person to wait for.
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
+}
+
+NetTable::~NetTable() = default;
+
+std::vector<SeatInfo> NetTable::Players() const {
+    std::vector<SeatInfo> players;
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state_.PlayerCount, i);
+        players.push_back({seat, seats_[seat].kind, seats_[seat].name.left(kMaxNameChars),
+                           seats_[seat].socket != nullptr});
+    }
+    return players;
+}
+
+int NetTable::SeatForJoin(const JoinMessage& join) const {
+    if (!join.token.isEmpty()) {
+        int found = 0;
+        for (int seat = 1; seat <= kSeats; ++seat)
+            if (!seats_[seat].token.isEmpty() && ConstantTimeEqual(seats_[seat].token, join.token))
+                found = seat;
+        return found;
+    }
+    if (Finished()) return 0;
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state_.PlayerCount, i);
+        if (seats_[seat].kind == SeatKind::Network && seats_[seat].token.isEmpty()) return seat;
+    }
+    return 0;
+}
+
+void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
+    SeatPlace& place = seats_[seat];
+    if (place.token.isEmpty()) place.token = NewSeatToken();
+    place.socket = socket;
+    place.name = name;
+    place.historySent = 0;
+    state_.PlayerNames[seat] = StateName(name);
+    SetPlayedByComputer(seat, false);
+    Send(seat, WelcomeMessage{seat, place.token, state_.PlayerCount, Players()});
+    SendHistory(seat);
+    SendView(seat);
+
+    bool everySeatTaken = true;
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const SeatPlace& other = seats_[SeatInPlay(state_.PlayerCount, i)];
+        everySeatTaken =
+            everySeatTaken && (other.kind != SeatKind::Network || !other.token.isEmpty());
+    }
+    if (!started_ && everySeatTaken) Start();
+}
+
+void NetTable::Start() {
+    started_ = true;
+    engine_->Play(Move::Deal());
+    AfterStep();
+}
+
+std::optional<MoveRefusal> NetTable::MoveFrom(int seat, const MoveMessage& message) {
+    if (message.step != step_)
+        return MoveRefusal{"stale", QStringLiteral("ход ответил на прежнее положение стола")};
+    if (!state_.RoundRunning() || state_.CurrentPlayer != seat || state_.PlayerKind[seat] != 0)
+        return MoveRefusal{"not_your_turn", QStringLiteral("сейчас не ваш ход")};
+    const MoveList legal = LegalMoves(state_, seat);
+    const Move& move = message.move;
+    bool allowed = false;
+    switch (move.kind) {
+        case Move::Kind::Lay:
+            allowed = legal.MayLay(state_.SlotOf(seat, move.card));
+            break;
+        case Move::Kind::Draw:
+            allowed = legal.draw;
+            break;
+        case Move::Kind::Pass:
+            allowed = legal.pass;
+            break;
+        default:
+            break;
+    }
+    if (!allowed) return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
+    view_->suitWithMove = move.kind == Move::Kind::Lay ? move.suit : 0;
+    const bool played = engine_->Play(Move{move.kind, move.card, 0});
+    view_->suitWithMove = 0;
+    if (!played) return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
+    AfterStep();
+    return std::nullopt;
+}
+
+void NetTable::Dropped(int seat) {
+    seats_[seat].socket = nullptr;
+    if (seats_[seat].kind != SeatKind::Network || closed_) return;
+    SetPlayedByComputer(seat, true);
+    // Only a table now waiting for the computer moves on.
+    if (!started_ || !state_.RoundRunning() || state_.CurrentPlayer != seat) return;
+    engine_->RunComputerSeats();
+    AfterStep();
+}
+
+void NetTable::SetPlayedByComputer(int seat, bool computer) {
+    state_.PlayerKind[seat] = computer ? 1 : 0;
+    if (computer) {
+        SeatLevels levels = engine_->Levels();
+        levels[seat] = ComputerLevel::Classic;
+        engine_->SetSeatLevels(levels);
+    }
+}
+
+void NetTable::AfterStep() {
+    // The host deals the next round itself: nobody at a network table has the deal button.
+    for (int deals = 0; state_.phase == Phase::RoundOver && deals < 1000; ++deals)
+        engine_->Play(Move::Deal());
+    ++step_;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        if (seats_[seat].socket == nullptr) continue;
+        SendHistory(seat);
+        SendView(seat);
+    }
+    if (Finished() && !finishReported_) {
+        finishReported_ = true;
+        emit host_.TableFinished(this);
+    }
+}
+
+void NetTable::SendView(int seat) {
+    Send(seat, ViewOf(state_, seat, step_));
+}
+
+void NetTable::SendHistory(int seat) {
+    SeatPlace& place = seats_[seat];
+    const int rows = static_cast<int>(state_.ScoreHistory.size());
+    if (place.historySent > rows) place.historySent = 0;  // a new game cleared it
+    if (place.historySent == rows && rows > 0) return;
+    do {
+        HistoryMessage message{place.historySent, {}};
+        const int end = std::min(rows, place.historySent + kHistoryRowsPerMessage);
+        message.rows.assign(state_.ScoreHistory.begin() + place.historySent,
+                            state_.ScoreHistory.begin() + end);
+        place.historySent = end;
+        Send(seat, message);
+    } while (place.historySent < rows);
+}
+
+void NetTable::SendEvent(const Event& event) {
+    // Most seats see an event alike: each different sight of it is written once.
+    std::array<std::pair<Event, QByteArray>, kSeats> written;
+    size_t writtenCount = 0;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        if (seats_[seat].socket == nullptr) continue;
+        const Event seen = EventForSeat(event, seat, state_);
+        size_t i = 0;
+        while (i < writtenCount && !(written[i].first == seen))
+            ++i;
+        if (i == writtenCount) written[writtenCount++] = {seen, Encode(EventMessage{seen})};
+        host_.SendFrame(*this, seat, seats_[seat].socket, written[i].second);
+    }
+}
+
+void NetTable::Send(int seat, const HostMessage& message) {
+    if (seats_[seat].socket == nullptr) return;
+    host_.SendFrame(*this, seat, seats_[seat].socket, Encode(message));
+}
+
+void NetTable::Close(const QString& reason) {
+    closed_ = true;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        QWebSocket* socket = seats_[seat].socket;
+        if (socket == nullptr) continue;
+        Send(seat, ByeMessage{reason});
+        seats_[seat].socket = nullptr;
+        socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The server
+
+NetHost::NetHost(QObject* parent, HostLimits limits)
+    : QObject(parent),
+      limits_(limits),
+      tcpServer_(new QTcpServer(this)),
+      server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)) {
+    // The TCP connections are accepted here, to send small frames at once, and then handed to
+    // the WebSocket server for its handshake.
+    connect(tcpServer_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* tcp = tcpServer_->nextPendingConnection()) {
+            tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            server_->handleConnection(tcp);
+        }
+    });
+    connect(server_, &QWebSocketServer::newConnection, this, &NetHost::Accept);
+}
+
+NetHost::~NetHost() {
+    CloseAll(QStringLiteral("host_closed"));
+}
+
+bool NetHost::Listen(const QHostAddress& address, quint16 port, QString* error) {
+    if (tcpServer_->listen(address, port)) return true;
+    if (error != nullptr) *error = tcpServer_->errorString();
+    return false;
+}
+
+quint16 NetHost::Port() const {
+    return tcpServer_->serverPort();
+}
+
+NetTable& NetHost::OpenTable(const TableSetup& setup) {
+    QString code;
+    do {
+        code = NewTableCode();
+    } while (TableWithCode(code) != nullptr);
+    tables_.push_back(std::make_unique<NetTable>(*this, setup, code));
+    return *tables_.back();
+}
+
+NetTable* NetHost::TableWithCode(const QString& code) const {
+    NetTable* found = nullptr;
+    for (const auto& table : tables_)
+        if (ConstantTimeEqual(table->Code(), code)) found = table.get();
+    return found;
+}
+
+void NetHost::CloseAll(const QString& reason) {
+    for (const auto& table : tables_)
+        table->Close(reason);
+    for (auto& [socket, connection] : connections_)
+        socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
+}
+
+void NetHost::Accept() {
+    while (QWebSocket* socket = server_->nextPendingConnection()) {
+        socket->setParent(this);
+        // Frames larger than the protocol's are refused by the socket before they are buffered.
+        socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+        socket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
+        Connection& connection = connections_[socket];
+        connection.tokens = limits_.framesPerSecond;
+        connection.refill.start();
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString& text) { FrameArrived(socket, text.toUtf8()); });
+        connect(
+            socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray&) {
+                Refuse(socket, "not_text", QStringLiteral("нужны текстовые сообщения JSON"), true);
+            });
+        connect(
+            socket, &QWebSocket::disconnected, this, [this, socket] { Gone(socket); },
+            Qt::QueuedConnection);
+        QPointer<QWebSocket> guarded(socket);
+        QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
+            if (!guarded) return;
+            const auto found = connections_.find(guarded.data());
+            if (found != connections_.end() && found->second.table == nullptr)
+                Refuse(guarded.data(), "join_timeout", QStringLiteral("нет просьбы о месте"), true);
+        });
+    }
+}
+
+bool NetHost::TakeToken(Connection& connection) {
+    const double seconds = static_cast<double>(connection.refill.restart()) / 1000.0;
+    connection.tokens = std::min<double>(limits_.framesPerSecond,
+                                         connection.tokens + seconds * limits_.framesPerSecond);
+    if (connection.tokens < 1) return false;
+    connection.tokens -= 1;
+    return true;
+}
+
+void NetHost::FrameArrived(QWebSocket* socket, const QByteArray& frame) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) return;  // closed already; its last frames are let go
+    Connection& connection = found->second;
+    ++framesRead_;
+    if (!TakeToken(connection)) {
+        Refuse(socket, "flood", QStringLiteral("слишком много сообщений"), true);
+        return;
+    }
+    const ReadResult<GuestMessage> read = ReadGuestMessage(frame);
+    if (!read.ok()) {
+        Refuse(socket, read.refusal.reason, read.refusal.text, true);
+        return;
+    }
+    if (const auto* join = std::get_if<JoinMessage>(&*read.message)) {
+        if (connection.table != nullptr) {
+            Refuse(socket, "joined_already", QStringLiteral("место уже занято"), true);
+            return;
+        }
+        Joined(socket, connection, *join);
+        return;
+    }
+    const MoveMessage& move = std::get<MoveMessage>(*read.message);
+    if (connection.table == nullptr) {
+        Refuse(socket, "not_joined", QStringLiteral("сначала нужно сесть за стол"), true);
+        return;
+    }
+    if (const auto refusal = connection.table->MoveFrom(connection.seat, move))
+        Refuse(socket, refusal->reason, refusal->text, false);
+}
+
+void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join) {
+    NetTable* table = TableWithCode(join.code);
+    if (table == nullptr) {
+        Refuse(socket, "bad_code", QStringLiteral("неверный код стола"), true);
+        return;
+    }
+    const int seat = table->SeatForJoin(join);
+    if (seat == 0) {
+        Refuse(socket, join.token.isEmpty() ? "table_full" : "bad_token",
+               join.token.isEmpty() ? QStringLiteral("свободных мест нет")
+                                    : QStringLiteral("неверный ключ места"),
+               true);
+        return;
+    }
+    // The newest connection with a seat's token takes the seat: the one before is let go.
+    for (auto& [other, held] : connections_) {
+        if (other != socket && held.table == table && held.seat == seat) {
+            held.table = nullptr;
+            held.seat = 0;
+            SendFrame(*table, seat, other, Encode(ByeMessage{QStringLiteral("seat_taken_back")}));
+            other->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("seat_taken_back"));
+        }
+    }
+    connection.table = table;
+    connection.seat = seat;
+    table->Seat(seat, socket, join.name.trimmed());
+}
+
+void NetHost::Gone(QWebSocket* socket) {
+    const auto found = connections_.find(socket);
+    if (found != connections_.end()) {
+        const Connection connection = found->second;
+        connections_.erase(found);
+        if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+    }
+    socket->deleteLater();
+}
+
+void NetHost::Refuse(QWebSocket* socket, const QString& reason, const QString& text, bool close) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) return;
+    const Connection connection = found->second;
+    const QByteArray frame = Encode(RefusedMessage{reason, text});
+    if (connection.table != nullptr)
+        SendFrame(*connection.table, connection.seat, socket, frame);
+    else
+        socket->sendTextMessage(QString::fromUtf8(frame));
+    if (!close) return;
+    ++faultClosures_;
+    // The seat is let go at once; the close itself finishes when the guest answers it.
+    connections_.erase(found);
+    if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+}
+
+void NetHost::SendFrame(const NetTable& table, int seat, QWebSocket* socket,
+                        const QByteArray& frame) {
+    ++framesSent_;
+    if (onSend) onSend(table, seat, frame);
+    socket->sendTextMessage(QString::fromUtf8(frame));
+}
+
+}  // namespace lumo::net

@@ -1,0 +1,186 @@
+// The host of tables played across machines: a WebSocket server, and the tables it holds. Each
+// table runs the one engine of the game and is its only authority; a network seat is a seat
+// played by a person whose moves arrive from its guest's connection, each checked against the
+// rules before the engine sees it. A guest is sent only what its seat may see.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/engine.h"
+#include "model/computer_level.h"
+#include "model/game_state.h"
+#include "model/random_source.h"
+#include "net/protocol.h"
+
+class QTcpServer;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace lumo::net {
+
+class NetHost;
+
+struct TableSetup {
+    int playerCount = 4;
+    std::array<SeatKind, kSeats + 1> kinds{};  // by seat; Host is a person at the host's table
+    SeatLevels levels = kClassicSeats;         // the computer seats' levels
+    std::array<QString, kSeats + 1> names;     // the computer and host seats' names
+    bool openHands = false;                    // every hand lies face up
+    uint64_t seed = 0;
+};
+
+// How much a guest may send: a burst of `framesPerSecond` frames, refilled at that rate.
+struct HostLimits {
+    int framesPerSecond = 100;
+    int joinTimeoutMs = 10000;  // a connection that has not joined by then is closed
+};
+
+// Where a refusal stops: a move refused leaves the guest at the table; a frame that breaks the
+// protocol closes its connection.
+struct MoveRefusal {
+    QString reason, text;
+};
+
+class NetTable {
+  public:
+    NetTable(NetHost& host, const TableSetup& setup, QString code);
+    ~NetTable();
+    NetTable(const NetTable&) = delete;
+    NetTable& operator=(const NetTable&) = delete;
+
+    const QString& Code() const { return code_; }
+    const GameState& State() const { return state_; }
+    long long Step() const { return step_; }
+    bool Started() const { return started_; }
+    bool Finished() const { return state_.phase == Phase::GameOver; }
+    SeatKind KindOf(int seat) const { return seats_[seat].kind; }
+    bool Connected(int seat) const { return seats_[seat].socket != nullptr; }
+    const QString& NameOf(int seat) const { return seats_[seat].name; }
+    std::vector<SeatInfo> Players() const;
+
+    // The seat a join takes (a free network seat, or the one its token names), 0 when none.
+    int SeatForJoin(const JoinMessage& join) const;
+    // Seats `socket` at `seat` (from SeatForJoin), welcomes it and brings it up to date; a guest
+    // coming back takes its seat from the computer. The game starts once every network seat has
+    // a guest.
+    void Seat(int seat, QWebSocket* socket, const QString& name);
+    // A move from the guest at `seat`: nothing when it was played, else why it was refused (the
+    // table unchanged).
+    std::optional<MoveRefusal> MoveFrom(int seat, const MoveMessage& message);
+    // The guest at `seat` is gone: the classic computer plays the seat until it comes back.
+    void Dropped(int seat);
+    // The table closes: every guest is told and let go.
+    void Close(const QString& reason);
+
+  private:
+    class View;
+    struct SeatPlace {
+        SeatKind kind = SeatKind::Computer;
+        QString name;
+        QString token;  // given to its guest; empty until a guest took the seat
+        QWebSocket* socket = nullptr;
+        int historySent = 0;  // rows of score history the guest has
+    };
+
+    void Start();
+    // After the engine moved: the next round dealt when one ended, then every guest shown the
+    // table as it is now.
+    void AfterStep();
+    void SendView(int seat);
+    void SendHistory(int seat);
+    void SendEvent(const Event& event);
+    void Send(int seat, const HostMessage& message);
+    void SetPlayedByComputer(int seat, bool computer);
+
+    NetHost& host_;
+    QString code_;
+    GameState state_;
+    std::unique_ptr<View> view_;
+    GeneratorSource random_;
+    std::unique_ptr<Engine> engine_;
+    SeatLevels levels_;
+    std::array<SeatPlace, kSeats + 1> seats_;
+    long long step_ = 0;
+    bool started_ = false;
+    bool finishReported_ = false;
+    bool closed_ = false;
+};
+
+class NetHost : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit NetHost(QObject* parent = nullptr, HostLimits limits = {});
+    ~NetHost() override;
+
+    // Listens on `address` (all interfaces for play across a network; the loopback for tests).
+    bool Listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
+    quint16 Port() const;
+
+    // A new table with a code of its own.
+    NetTable& OpenTable(const TableSetup& setup);
+    const std::vector<std::unique_ptr<NetTable>>& Tables() const { return tables_; }
+
+    // Every table closes: each guest gets a "bye" and its connection is closed.
+    void CloseAll(const QString& reason);
+
+    // Counts, for the tests and the load figures.
+    long long FramesRead() const { return framesRead_; }
+    long long FramesSent() const { return framesSent_; }
+    long long ConnectionsClosedForFaults() const { return faultClosures_; }
+
+    // Every frame sent to a guest passes here, with the seat it goes to (for the tests' check of
+    // what a guest may see).
+    std::function<void(const NetTable&, int seat, const QByteArray& frame)> onSend;
+
+  signals:
+    void TableFinished(lumo::net::NetTable* table);
+
+  private:
+    friend class NetTable;
+    struct Connection {
+        NetTable* table = nullptr;
+        int seat = 0;
+        double tokens = 0;
+        QElapsedTimer refill;
+    };
+
+    void Accept();
+    void FrameArrived(QWebSocket* socket, const QByteArray& frame);
+    void Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join);
+    void Gone(QWebSocket* socket);
+    // Refuses the frame and, unless only a move was refused, closes the connection.
+    void Refuse(QWebSocket* socket, const QString& reason, const QString& text, bool close);
+    bool TakeToken(Connection& connection);
+    void SendFrame(const NetTable& table, int seat, QWebSocket* socket, const QByteArray& frame);
+    NetTable* TableWithCode(const QString& code) const;
+
+    HostLimits limits_;
+    QTcpServer* tcpServer_;
+    QWebSocketServer* server_;
+    std::vector<std::unique_ptr<NetTable>> tables_;
+    std::unordered_map<QWebSocket*, Connection> connections_;
+    long long framesRead_ = 0, framesSent_ = 0, faultClosures_ = 0;
+};
+
+// Random words of the protocol: a table code (kCodeChars of A–Z and 2–9 without the look-alikes)
+// and a seat token (kTokenChars of hex), from the system's random source.
+QString NewTableCode();
+QString NewSeatToken();
+// Compares without stopping at the first difference, so that the time taken tells nothing about
+// how much of a guessed code was right.
+bool ConstantTimeEqual(const QString& a, const QString& b);
+
+// Small frames go out at once instead of waiting to be gathered with the next (Nagle's rule,
+// which with delayed acknowledgements holds every move back by tens of milliseconds).
+void SendAtOnce(QWebSocket& socket);
+
+}  // namespace lumo::net

@@ -1,0 +1,108 @@
+#include "net/seat_view.h"
+
+#include <algorithm>
+#include <random>
+
+namespace lumo::net {
+
+namespace {
+
+bool SeesHand(const GameState& state, int viewer, int seat) {
+    return seat == viewer || state.CardsClosed[seat] == 0;
+}
+
+}  // namespace
+
+SeatView ViewOf(const GameState& s, int seat, long long step) {
+    SeatView v;
+    v.step = step;
+    v.seat = seat;
+    v.playerCount = s.PlayerCount;
+    v.phase = s.phase;
+    v.currentPlayer = s.CurrentPlayer;
+    v.orderedSuit = s.OrderedSuit;
+    for (int i = 0; i < s.PlayerCount; ++i) {
+        const int other = SeatInPlay(s.PlayerCount, i);
+        uint32_t usedSlots = 0;
+        for (int slot = 0; slot < kHandSlots; ++slot)
+            if (s.Hands[other][slot] != 0) usedSlots |= 1u << slot;
+        v.handSlots[other] = usedSlots;
+        v.handCount[other] = std::popcount(usedSlots);
+        v.handOpen[other] = SeesHand(s, seat, other);
+        if (v.handOpen[other]) v.hands[other] = s.Hands[other];
+    }
+    v.pile.assign(s.Pile.begin(), s.Pile.begin() + std::clamp(s.PileCount, 0, kCardCount));
+    v.stockLeft = std::max(s.StockLeft(), 0);
+    for (int other = 1; other <= kSeats; ++other) {
+        v.scores[other] = s.Scores[other];
+        v.letters[other] = s.Losses[other];
+    }
+    v.historyRows = static_cast<int>(s.ScoreHistory.size());
+    return v;
+}
+
+Event EventForSeat(const Event& event, int seat, const GameState& state) {
+    Event seen = event;
+    const bool intoHand =
+        event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
+    if (intoHand && event.seat >= 1 && event.seat <= kSeats && !SeesHand(state, seat, event.seat))
+        seen.card = 0;
+    return seen;
+}
+
+std::vector<int> UnseenCards(const SeatView& view) {
+    std::array<bool, kCardCount + 1> seen{};
+    for (int card : view.pile)
+        seen[card] = true;
+    for (int other = 1; other <= kSeats; ++other)
+        if (view.handOpen[other])
+            for (int card : view.hands[other])
+                seen[card] = true;
+    std::vector<int> unseen;
+    for (int card = 1; card <= kCardCount; ++card)
+        if (!seen[card]) unseen.push_back(card);
+    return unseen;
+}
+
+GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history, uint64_t seed) {
+    GameState s;
+    s.PlayerCount = v.playerCount;
+    s.AnimDelay = 0;
+    s.phase = v.phase;
+    s.CurrentPlayer = v.currentPlayer;
+    s.OrderedSuit = v.orderedSuit;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        s.PlayerKind[seat] = 1;
+        s.CardsClosed[seat] = v.handOpen[seat] ? 0 : 1;
+        s.Scores[seat] = v.scores[seat];
+        s.Losses[seat] = v.letters[seat];
+    }
+    s.ScoreHistory = history;
+    s.PileCount = static_cast<int32_t>(v.pile.size());
+    std::copy(v.pile.begin(), v.pile.end(), s.Pile.begin());
+
+    std::vector<int> unseen = UnseenCards(v);
+    std::mt19937_64 shuffle(seed);
+    std::shuffle(unseen.begin(), unseen.end(), shuffle);
+    size_t next = 0;
+    auto take = [&]() { return next < unseen.size() ? unseen[next++] : 0; };
+    for (int i = 0; i < v.playerCount; ++i) {
+        const int seat = SeatInPlay(v.playerCount, i);
+        for (int slot = 0; slot < kHandSlots; ++slot) {
+            if (v.handOpen[seat])
+                s.Hands[seat][slot] = v.hands[seat][slot];
+            else if (v.handSlots[seat] >> slot & 1u)
+                s.Hands[seat][slot] = take();
+        }
+        s.HandCount[seat] = v.handCount[seat];
+    }
+    // The stock still to draw, from position 1 on; what was drawn of it is gone anyway.
+    const int left = std::min(v.stockLeft, kCardCount);
+    for (int p = 1; p <= left; ++p)
+        s.Stock[p] = take();
+    s.StockSize = left;
+    s.StockPos = left > 0 ? 1 : 0;
+    return s;
+}
+
+}  // namespace lumo::net

@@ -1,0 +1,82 @@
+// lumo-cli serve and join as a person runs them: separate processes on the loopback.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+
+namespace {
+
+// The lines of `text` that start with `prefix`.
+QStringList LinesStarting(const QString& text, const QString& prefix) {
+    QStringList found;
+    for (const QString& line : text.split('\n'))
+        if (line.startsWith(prefix)) found << line;
+    return found;
+}
+
+TEST(CliNet, TwoJoinedGuestsPlayAServedGameToTheSameEnd) {
+    QProcess serve;
+    serve.start(LUMO_CLI_PATH, {"serve", "--address", "127.0.0.1", "--port", "0", "--players", "3",
+                                "--network", "2,3", "--seed", "9"});
+    ASSERT_TRUE(serve.waitForStarted(10000));
+    QString served;
+    while (LinesStarting(served, "код: ").isEmpty() && serve.waitForReadyRead(10000))
+        served += QString::fromUtf8(serve.readAllStandardOutput());
+    const QStringList port = LinesStarting(served, "порт: ");
+    const QStringList code = LinesStarting(served, "код: ");
+    ASSERT_EQ(port.size(), 1) << served.toStdString();
+    ASSERT_EQ(code.size(), 1) << served.toStdString();
+
+    std::array<QProcess, 2> guests;
+    const std::array<const char*, 2> levels = {"classic", "strong"};
+    for (size_t i = 0; i < guests.size(); ++i)
+        guests[i].start(LUMO_CLI_PATH,
+                        {"join", "--host", "127.0.0.1", "--port", port[0].mid(6), "--code",
+                         code[0].mid(5), "--name", QStringLiteral("Гость%1").arg(i), "--level",
+                         levels[i], "--pause", "10", "--seed", QString::number(i)});
+    for (QProcess& guest : guests) {
+        ASSERT_TRUE(guest.waitForFinished(120000));
+        EXPECT_EQ(guest.exitCode(), 0) << guest.readAllStandardError().toStdString();
+    }
+    ASSERT_TRUE(serve.waitForFinished(30000));
+    EXPECT_EQ(serve.exitCode(), 0);
+    served += QString::fromUtf8(serve.readAllStandardOutput());
+
+    // Each guest names its own seat and ends with the host's final scores.
+    const QStringList hostEnd = LinesStarting(served, "стол ");
+    ASSERT_EQ(hostEnd.size(), 1) << served.toStdString();
+    const QString hostScores = hostEnd[0].mid(hostEnd[0].indexOf("счёт"));
+    QStringList seats;
+    for (QProcess& guest : guests) {
+        const QString out = QString::fromUtf8(guest.readAllStandardOutput());
+        const QStringList end = LinesStarting(out, "игра окончена; ");
+        ASSERT_EQ(end.size(), 1) << out.toStdString();
+        EXPECT_EQ(end[0].mid(end[0].indexOf("счёт")), hostScores);
+        seats << LinesStarting(out, "место: ");
+    }
+    seats.sort();
+    EXPECT_EQ(seats, QStringList({"место: 2", "место: 3"}));
+}
+
+TEST(CliNet, AJoinWithAWrongCodeIsRefusedWithItsReason) {
+    QProcess serve;
+    serve.start(LUMO_CLI_PATH, {"serve", "--address", "127.0.0.1", "--port", "0"});
+    ASSERT_TRUE(serve.waitForStarted(10000));
+    QString served;
+    while (LinesStarting(served, "код: ").isEmpty() && serve.waitForReadyRead(10000))
+        served += QString::fromUtf8(serve.readAllStandardOutput());
+    const QStringList port = LinesStarting(served, "порт: ");
+    ASSERT_EQ(port.size(), 1);
+    QProcess guest;
+    guest.start(LUMO_CLI_PATH, {"join", "--port", port[0].mid(6), "--code", "AAAAAAAA"});
+    ASSERT_TRUE(guest.waitForFinished(30000));
+    EXPECT_EQ(guest.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(guest.readAllStandardError()).trimmed(),
+              QStringLiteral("lumo-cli: хост отказал: неверный код стола"));
+    serve.terminate();  // SIGTERM: the table closes
+    ASSERT_TRUE(serve.waitForFinished(10000));
+    EXPECT_EQ(serve.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(serve.readAllStandardOutput()).contains("остановлено"));
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// Whole games across the loopback: guests that play their seats from what they see, a guest that
+// drops and comes back, bad frames refused with the table playing on, and the host's goodbye.
+#include <gtest/gtest.h>
+
+#include "loopback.h"
+
+namespace lumo::net {
+namespace {
+
+using testing::Loopback;
+using testing::WaitUntil;
+
+// The guest ends the game with the host's table as its seat sees it, and the whole history.
+void ExpectSameTable(const NetTable& table, const NetGuest& guest) {
+    EXPECT_EQ(guest.View(), ViewOf(table.State(), guest.Seat(), table.Step()))
+        << "место " << guest.Seat();
+    EXPECT_EQ(guest.History(), table.State().ScoreHistory) << "место " << guest.Seat();
+}
+
+struct WholeGame {
+    int players;
+    std::vector<int> network;
+    ComputerLevel level;
+    bool openHands;
+};
+
+TEST(Loopback, WholeGamesArePlayedToTheEndAndEveryGuestSeesTheHostsTable) {
+    const std::vector<WholeGame> games = {
+        {4, {2, 3}, ComputerLevel::Classic, false},
+        {2, {1, 3}, ComputerLevel::Classic, false},
+        {3, {1, 2, 3}, ComputerLevel::Classic, true},
+        {3, {3}, ComputerLevel::Strong, false},
+    };
+    uint64_t seed = 11;
+    for (const WholeGame& game : games) {
+        Loopback net;
+        ASSERT_TRUE(net.listening);
+        NetTable& table = net.Open(game.players, game.network, ++seed, game.openHands);
+        std::vector<std::unique_ptr<NetGuest>> guests;
+        for (int seat : game.network) {
+            guests.push_back(net.Guest(table, QStringLiteral("Гость %1").arg(seat), game.level,
+                                       seed * 10 + static_cast<uint64_t>(seat)));
+            guests.back()->Connect();
+        }
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& guest : guests)
+                    if (!guest->GameOver() || guest->View().step != table.Step()) return false;
+                return true;
+            },
+            120000))
+            << "игра " << game.players << " игроков не кончилась";
+        EXPECT_TRUE(table.Finished());
+        for (const auto& guest : guests) {
+            ExpectSameTable(table, *guest);
+            EXPECT_GT(guest->MovesSent(), 0);
+            EXPECT_TRUE(guest->LastRefusal().reason.isEmpty())
+                << guest->LastRefusal().text.toStdString();
+            EXPECT_TRUE(guest->Fault().isEmpty()) << guest->Fault().toStdString();
+        }
+        EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
+        EXPECT_GT(net.sight.FramesChecked(), 100);
+        EXPECT_EQ(net.host.ConnectionsClosedForFaults(), 0);
+    }
+}
+
+TEST(Loopback, AGuestThatDropsIsPlayedByTheComputerAndTakesItsSeatBack) {
+    Loopback net;
+    ASSERT_TRUE(net.listening);
+    NetTable& table = net.Open(3, {1, 2}, 77);
+    auto leaver = net.Guest(table, "Уходит");
+    auto stayer = net.Guest(table, "Остаётся");
+    stayer->SetHeld(true);
+    leaver->Connect();
+    stayer->Connect();
+    const auto stayerToMove = [&] {
+        const SeatView& v = stayer->View();
+        return stayer->HasView() && v.step == table.Step() && IsRoundRunning(v.phase) &&
+               v.currentPlayer == stayer->Seat();
+    };
+    ASSERT_TRUE(WaitUntil(stayerToMove));
+    const int seat = leaver->Seat();
+    const QString token = leaver->Token();
+    leaver->Leave();
+    ASSERT_TRUE(WaitUntil([&] { return !table.Connected(seat); }));
+    EXPECT_EQ(table.State().PlayerKind[seat], 1);
+
+    // The stayer moves, one move at a time, until the computer has played the leaver's seat.
+    int movesForLeaver = 0;
+    QObject::connect(stayer.get(), &NetGuest::EventArrived, [&](const Event& e) {
+        if (e.seat == seat && (e.kind == Event::Kind::CardLaid || e.kind == Event::Kind::CardDrawn))
+            ++movesForLeaver;
+    });
+    QObject::connect(stayer.get(), &NetGuest::MoveSent, [&] { stayer->SetHeld(true); });
+    for (int round = 0; round < 20 && movesForLeaver == 0 && !table.Finished(); ++round) {
+        const long long before = table.Step();
+        stayer->SetHeld(false);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return table.Step() > before && (stayerToMove() || table.Finished()); }));
+    }
+    ASSERT_GT(movesForLeaver, 0);
+    ASSERT_FALSE(table.Finished()) << "the game ended before the guest came back";
+
+    // Back with its token between two moves: the same seat, played by its guest again.
+    leaver->Return();
+    ASSERT_TRUE(
+        WaitUntil([&] { return leaver->HasView() && leaver->View().step == table.Step(); }));
+    EXPECT_EQ(leaver->Seat(), seat);
+    EXPECT_EQ(leaver->Token(), token);
+    EXPECT_EQ(table.State().PlayerKind[seat], 0);
+    ExpectSameTable(table, *leaver);
+
+    QObject::disconnect(stayer.get(), &NetGuest::MoveSent, nullptr, nullptr);
+    stayer->SetHeld(false);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return leaver->GameOver() && stayer->GameOver() &&
+                   leaver->View().step == table.Step() && stayer->View().step == table.Step();
+        },
+        120000));
+    ExpectSameTable(table, *leaver);
+    ExpectSameTable(table, *stayer);
+    EXPECT_GT(leaver->MovesSent(), 0);
+    EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
+}
+
+// A frame sent by a bare connection (`seated`: by a guest at the table) is answered with
+// `reason` and its connection closed or kept.
+struct BadFrame {
+    const char* what;
+    bool seated;
+    std::function<QByteArray()> frame;
+    const char* reason;  // "": the socket refuses the frame before it is read
+    bool closes;
+};
+
+TEST(Loopback, BadFramesAreRefusedAndTheTablePlaysOn) {
+    Loopback net;
+    ASSERT_TRUE(net.listening);
+    NetTable& table = net.Open(3, {1, 2}, 5);
+    auto first = net.Guest(table, "Первый");
+    auto second = net.Guest(table, "Второй");
+    first->SetHeld(true);
+    second->SetHeld(true);
+    first->Connect();
+    second->Connect();
+    ASSERT_TRUE(WaitUntil([&] {
+        return first->HasView() && second->HasView() && first->View().step == table.Step() &&
+               second->View().step == table.Step() && IsRoundRunning(table.State().phase) &&
+               table.State().PlayerKind[table.State().CurrentPlayer] == 0;
+    }));
+    NetGuest* toMove = table.State().CurrentPlayer == first->Seat() ? first.get() : second.get();
+    NetGuest* waiting = toMove == first.get() ? second.get() : first.get();
+    const int top = table.State().TopCard();
+    const long long step = table.Step();
+    auto move = [](const Move& m, long long atStep) { return Encode(MoveMessage{m, atStep}); };
+    QString wrongCode = table.Code();
+    wrongCode[0] = wrongCode[0] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const QString code = table.Code();
+
+    const std::vector<BadFrame> cases = {
+        {"oversized", false, [] { return QByteArray(kMaxFrameBytes + 10, ' '); }, "", true},
+        {"not JSON", false, [] { return QByteArray("{\"v\":1,"); }, "not_json", true},
+        {"unknown type", false, [] { return QByteArray(R"({"v":1,"type":"cheat"})"); },
+         "unknown_type", true},
+        {"wrong version", false,
+         [] { return QByteArray(R"({"v":7,"type":"join","code":"ABCD2345","name":"x"})"); },
+         "bad_version", true},
+        {"bad code", false,
+         [&] {
+             return Encode(JoinMessage{wrongCode, "Чужой", ""});
+         },
+         "bad_code", true},
+        {"table full", false,
+         [&] {
+             return Encode(JoinMessage{code, "Лишний", ""});
+         },
+         "table_full", true},
+        {"bad token", false,
+         [&] {
+             return Encode(JoinMessage{code, "Чужой", QString(kTokenChars, QLatin1Char('0'))});
+         },
+         "bad_token", true},
+        {"move before joining", false, [&] { return move(Move::Draw(), step); }, "not_joined",
+         true},
+        {"move out of turn", true, [&] { return move(Move::Draw(), step); }, "not_your_turn",
+         false},
+        {"illegal move", true, [&] { return move(Move::Lay(top), step); }, "illegal_move", false},
+        {"stale move", true, [&] { return move(Move::Draw(), step - 1); }, "stale", false},
+        {"second join", true,
+         [&] {
+             return Encode(JoinMessage{code, "Снова", ""});
+         },
+         "joined_already", true},
+    };
+    const std::array<SeatView, 2> views = {ViewOf(table.State(), first->Seat(), step),
+                                           ViewOf(table.State(), second->Seat(), step)};
+    for (const BadFrame& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.seated) {
+            testing::RawClient raw(net.host.Port());
+            ASSERT_TRUE(raw.opened);
+            raw.Send(c.frame());
+            ASSERT_TRUE(WaitUntil([&] { return raw.closed; }));
+            if (*c.reason != 0)
+                EXPECT_EQ(raw.refusals, std::vector<std::string>{c.reason});
+            else
+                EXPECT_EQ(raw.refusals, std::vector<std::string>{});
+        } else if (c.closes) {
+            // A seated guest that breaks the protocol loses its connection; it comes back last.
+            NetGuest* sender = waiting;
+            sender->SendRaw(c.frame());
+            ASSERT_TRUE(WaitUntil([&] { return !sender->Connected(); }));
+            EXPECT_EQ(sender->LastRefusal().reason.toStdString(), c.reason);
+        } else {
+            NetGuest* sender = std::string(c.what) == "move out of turn" ? waiting : toMove;
+            const long long refusalsBefore = sender->FramesReceived();
+            sender->SendRaw(c.frame());
+            ASSERT_TRUE(WaitUntil([&] { return sender->FramesReceived() > refusalsBefore; }));
+            EXPECT_EQ(sender->LastRefusal().reason.toStdString(), c.reason);
+            EXPECT_TRUE(sender->Connected());
+        }
+        // Nothing changed at the table.
+        EXPECT_EQ(table.Step(), step);
+        EXPECT_EQ(ViewOf(table.State(), first->Seat(), step), views[0]);
+        EXPECT_EQ(ViewOf(table.State(), second->Seat(), step), views[1]);
+    }
+
+    // The guest sent away comes back with its token, and the game is played to its end.
+    waiting->Return();
+    ASSERT_TRUE(WaitUntil([&] { return waiting->Connected() && waiting->Welcomed(); }));
+    first->SetHeld(false);
+    second->SetHeld(false);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return first->GameOver() && second->GameOver() && first->View().step == table.Step() &&
+                   second->View().step == table.Step();
+        },
+        120000));
+    ExpectSameTable(table, *first);
+    ExpectSameTable(table, *second);
+    EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
+}
+
+TEST(Loopback, AFloodClosesItsConnectionAndTheComputerTakesTheSeat) {
+    Loopback net(HostLimits{40, 10000});
+    ASSERT_TRUE(net.listening);
+    NetTable& table = net.Open(3, {1, 2}, 8);
+    auto calm = net.Guest(table, "Спокойный");
+    calm->SetPause(30);  // well within the limit
+    auto flooder = net.Guest(table, "Шумный");
+    flooder->SetHeld(true);
+    calm->Connect();
+    flooder->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return flooder->HasView() && calm->HasView(); }));
+    for (int i = 0; i < 100; ++i)
+        flooder->SendRaw(Encode(MoveMessage{Move::Pass(), 0}));
+    ASSERT_TRUE(WaitUntil([&] { return !flooder->Connected(); }));
+    EXPECT_EQ(flooder->LastRefusal().reason.toStdString(), "flood");
+    EXPECT_EQ(table.State().PlayerKind[flooder->Seat()], 1);
+    ASSERT_TRUE(
+        WaitUntil([&] { return calm->GameOver() && calm->View().step == table.Step(); }, 120000));
+    ExpectSameTable(table, *calm);
+}
+
+TEST(Loopback, WhenTheHostClosesEveryGuestIsToldGoodbye) {
+    Loopback net;
+    ASSERT_TRUE(net.listening);
+    NetTable& table = net.Open(4, {2, 3, 4}, 3);
+    std::vector<std::unique_ptr<NetGuest>> guests;
+    for (int i = 0; i < 3; ++i) {
+        guests.push_back(net.Guest(table, QStringLiteral("Гость %1").arg(i)));
+        guests.back()->SetHeld(true);
+        guests.back()->Connect();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return table.Started(); }));
+    net.host.CloseAll(QStringLiteral("host_closed"));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const auto& guest : guests)
+            if (guest->Connected()) return false;
+        return true;
+    }));
+    for (const auto& guest : guests)
+        EXPECT_EQ(guest->ByeReason().toStdString(), "host_closed");
+}
+
+}  // namespace
+}  // namespace lumo::net
