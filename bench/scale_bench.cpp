@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "model/cards.h"
 #include "resources/picture_names.h"
 #include "resources/pictures.h"
+#include "ui/card_decks.h"
 #include "ui/table_window.h"
 
 namespace lumo {
@@ -81,6 +84,32 @@ void BM_ScaleRenderPictures(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScaleRenderPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The 36 faces of an installed deck of the desktop's card games (the first one found, by name)
+// at a scale of 2 on a screen of pixel ratio 2, on one thread. With Arg(1) the deck is read
+// afresh each time as well, as when the player has just chosen it.
+void BM_DeckRenderFaces(benchmark::State& state) {
+    App();
+    const bool afresh = state.range(0) != 0;
+    const std::vector<CardDeck> decks = FindDecks(DeckFolders());
+    if (decks.empty()) {
+        state.SkipWithError("no deck of the desktop's card games is installed");
+        return;
+    }
+    state.SetLabel(decks.front().name.toStdString());
+    constexpr int kFactor = 4;
+    auto painter = std::make_unique<DeckPainter>();
+    if (!painter->Open(decks.front().path)) state.SkipWithError("the deck does not read");
+    for (auto _ : state) {
+        if (afresh) {
+            painter = std::make_unique<DeckPainter>();
+            painter->Open(decks.front().path);
+        }
+        for (int id = 1; id <= kCardCount; ++id)
+            benchmark::DoNotOptimize(painter->Paint(id, QSize(71, 96) * kFactor));
+    }
+}
+BENCHMARK(BM_DeckRenderFaces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumo

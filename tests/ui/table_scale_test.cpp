@@ -201,7 +201,7 @@ void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
     QVERIFY(seen);
 }
 
-// Once the game is over the score table turns grey; its letters show no white ground.
+// Once the game is over the score table turns grey; its letters show the row's own ground.
 void TableScaleTest::LettersTakeTheScoreTablesColour() {
     auto window = OpenTable(4, {});
     GameState& s = window->State();
@@ -216,7 +216,7 @@ void TableScaleTest::LettersTakeTheScoreTablesColour() {
     // Corners of the letter's 45 x 20 picture, where no letter is drawn.
     const qreal ratio = shot.devicePixelRatio();
     for (QPoint corner : {centre + QPoint(-21, -9), centre + QPoint(20, 8)})
-        QCOMPARE(QColor(shot.pixel((QPointF(corner) * ratio).toPoint())), grid->BodyColour());
+        QCOMPARE(QColor(shot.pixel((QPointF(corner) * ratio).toPoint())), grid->RowColour(1));
 }
 
 QTEST_MAIN(TableScaleTest)
