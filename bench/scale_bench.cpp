@@ -111,5 +111,36 @@ void BM_DeckRenderFaces(benchmark::State& state) {
 }
 BENCHMARK(BM_DeckRenderFaces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A deck chosen for the table of a 1920 x 1080 window: the time until every face, drawn on the
+// one worker at the size the table takes, has arrived. The two first decks found take turns,
+// so each one is read afresh, as when the player has just chosen it.
+void BM_DeckChosenOnTable(benchmark::State& state) {
+    App();
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    const std::vector<CardDeck> decks = FindDecks(DeckFolders());
+    if (decks.size() < 2) {
+        state.SkipWithError("fewer than two decks of the desktop's card games are installed");
+        return;
+    }
+    TableWindow window;
+    window.resize(1920, 1080);
+    window.show();
+    QCoreApplication::processEvents();
+    window.FinishPictures();
+    size_t next = 0;
+    for (auto _ : state) {
+        window.UseDeck(decks[next].path);
+        next = 1 - next;
+        window.FinishPictures();
+    }
+    state.SetLabel(QStringLiteral("%1 / %2, scale %3")
+                       .arg(decks[0].name, decks[1].name)
+                       .arg(window.Layout().Scale(), 0, 'f', 2)
+                       .toStdString());
+}
+BENCHMARK(BM_DeckChosenOnTable)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace lumo

@@ -39,18 +39,22 @@ double FittingScale(QSize client) {
     return std::min(across, down);
 }
 
+// The margin comes in only above the design scale, so the design size keeps its places.
+double MarginedScale(QSize client) {
+    const QSize inside = client - QSize(2 * TableLayout::kEdgeMargin, 2 * TableLayout::kEdgeMargin);
+    return std::min(FittingScale(client), std::max(1.0, FittingScale(inside)));
+}
+
 }  // namespace
 
 // A window larger than every screen (a stored place gone wrong, or a window spread over
 // several) draws the table no larger than the largest screen would: the pictures drawn for it
 // stay the size some screen can show.
 double TableLayout::ScaleFor(QSize client) {
-    // The margin comes in only above the design scale, so the design size keeps its places.
-    const QSize inside = client - QSize(2 * kEdgeMargin, 2 * kEdgeMargin);
-    double scale = std::min(FittingScale(client), std::max(1.0, FittingScale(inside)));
+    double scale = MarginedScale(client);
     double largest = 0;
     for (const QScreen* screen : QGuiApplication::screens())
-        largest = std::max(largest, FittingScale(screen->size()));
+        largest = std::max(largest, MarginedScale(screen->size()));
     if (largest > 0) scale = std::min(scale, largest);
     return std::max(kSmallestScale, scale);
 }

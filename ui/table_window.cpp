@@ -100,6 +100,9 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     RedrawPictures();
     SetUpComforts();
     statusBar()->setSizeGripEnabled(false);
+    // The status line runs along the table's edge in the score panel's green.
+    statusBar()->setStyleSheet(
+        QStringLiteral("QStatusBar { background: rgb(14, 58, 32); color: rgb(236, 232, 200); }"));
     resize(Layout::kDesignClient.width(), Layout::kDesignClient.height() +
                                               menuBar()->sizeHint().height() +
                                               statusBar()->sizeHint().height());
@@ -276,7 +279,9 @@ void TableWindow::LayOutTable(QSize client) {
     if (gameOverBox_ != nullptr) gameOverBox_->SetPlacement(layout_.GameOverAt(), layout_.Scale());
 }
 
+// A window not yet shown has no size of its own; it is laid out when it takes one.
 void TableWindow::LayOutAgain() {
+    if (!isVisible()) return;
     LayOutTable(centralWidget()->size());
 }
 

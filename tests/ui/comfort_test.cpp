@@ -214,8 +214,14 @@ void ComfortTest::ArrowsWalkTheHandInTheOrderItLies() {
         QVERIFY(window->FocusShown());
         QCOMPARE(window->FocusSeat(), 3);
         QCOMPARE(window->FocusSlot(), slot);
-        for (int image = 1; image <= kLastHandImage; ++image)
+        for (int image = 1; image <= kLastHandImage; ++image) {
             QCOMPARE(window->Picture(image)->Focused(), image == HandImage(3, slot));
+            // The focused card stands a little above its place; the others lie in theirs.
+            const QRect place = window->Layout().Scaled(TableLayout::DesignRect(image));
+            const QRect at = window->Picture(image)->geometry();
+            QCOMPARE(at.size(), place.size());
+            QCOMPARE(at.top() < place.top(), image == HandImage(3, slot));
+        }
     }
     // A draw fills slot 4. The focused seven of clubs still does not fit, so the focus goes back
     // to the first card that does; the walk reaches the new card after slot 3.
@@ -328,7 +334,8 @@ void ComfortTest::StatusLineTellsWhatACardDoes_data() {
         << Id(kHearts, kKing) << 2
         << "Король червей: следующий игрок берёт четыре карты, положивший ходит ещё раз";
     QTest::newRow("king of spades") << Id(kSpades, kKing) << 2 << "";
-    QTest::newRow("six, two players") << Id(kSpades, 6) << 2 << "Шестёрка: положивший ходит ещё раз";
+    QTest::newRow("six, two players")
+        << Id(kSpades, 6) << 2 << "Шестёрка: положивший ходит ещё раз";
     QTest::newRow("six, four players")
         << Id(kSpades, 6) << 4 << "Шестёрка: следующий игрок пропускает ход";
     QTest::newRow("eight, two players") << Id(kHearts, 8) << 2 << "";

@@ -150,7 +150,8 @@ void TableScaleTest::AResizeIsPaintedOnceInTheNewLayout() {
     for (int seat : {1, 3})
         window->NameLabel(seat)->installEventFilter(&watch);
     window->resize(QSize(2400, 1500));
-    QTRY_VERIFY(window->Layout().Scale() > 2.0);
+    // On a screen of 1920 x 1080 (ratio 2) the table reaches a scale of 1.99 with its margin.
+    QTRY_VERIFY(window->Layout().Scale() > 1.9);
     QTest::qWait(50);
     for (int seat : {1, 3}) {
         QLabel* label = window->NameLabel(seat);
