@@ -88,25 +88,24 @@ FeltSurface::FeltSurface(const TableLayout& layout, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QImage FeltSurface::PaintGround(QSize pixels, qreal ratio) {
-    QImage ground(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    ground.fill(TableLayout::kTableGreen);
-    QPainter painter(&ground);
-    static const QPixmap weave = QPixmap::fromImage(WeaveTile());
-    painter.drawTiledPixmap(ground.rect(), weave);
+// Painted afresh for what is exposed rather than kept whole: a cloth the size of a large screen
+// would hold tens of megabytes for a few milliseconds saved on a resize.
+void FeltSurface::PaintGround(QPainter& painter, const QRect& exposed, QSize size, qreal ratio) {
+    static const QImage weave = WeaveTile();
+    QPixmap tile = QPixmap::fromImage(weave);
+    tile.setDevicePixelRatio(ratio);  // a thread of the weave is a pixel of the screen
+    painter.fillRect(exposed, TableLayout::kTableGreen);
+    painter.drawTiledPixmap(exposed, tile, exposed.topLeft());
 
     // A lamp over the middle of the table: the cloth is lighter there and darker at the edges.
-    const QPointF middle(pixels.width() / 2.0, pixels.height() * 0.45);
-    const double reach = std::hypot(pixels.width() / 2.0, pixels.height() / 2.0);
+    const QPointF middle(size.width() / 2.0, size.height() * 0.45);
+    const double reach = std::hypot(size.width() / 2.0, size.height() / 2.0);
     QRadialGradient light(middle, reach);
     light.setColorAt(0.0, QColor(255, 255, 210, 46));
     light.setColorAt(0.45, QColor(255, 255, 210, 8));
     light.setColorAt(0.75, QColor(0, 0, 0, 40));
     light.setColorAt(1.0, QColor(0, 0, 0, 105));
-    painter.fillRect(ground.rect(), light);
-    painter.end();
-    ground.setDevicePixelRatio(ratio);
-    return ground;
+    painter.fillRect(exposed, light);
 }
 
 QImage FeltSurface::PaintShadow(QSize pixels, int spread) {
@@ -129,21 +128,10 @@ int FeltSurface::ShadowReach() const {
     return std::max(3, layout_.Scaled(7));
 }
 
-void FeltSurface::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    ground_ = QPixmap();
-}
-
 void FeltSurface::paintEvent(QPaintEvent* event) {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
-                       static_cast<int>(std::lround(height() * ratio)));
-    if (ground_.isNull() || ground_.size() != pixels || ground_.devicePixelRatio() != ratio)
-        ground_ = QPixmap::fromImage(PaintGround(pixels, ratio));
     QPainter painter(this);
     const QRect exposed = event->rect();
-    painter.drawPixmap(exposed, ground_,
-                       QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
+    PaintGround(painter, exposed, size(), devicePixelRatioF());
     painter.setRenderHint(QPainter::Antialiasing);
     PaintInlays(painter);
     PaintPlaces(painter);

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QPixmap>
+
+class QPainter;
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -19,8 +21,8 @@ class FeltSurface : public QWidget {
   public:
     FeltSurface(const TableLayout& layout, QWidget* parent);
 
-    // The ground is drawn anew for the felt's next size or pixel ratio.
-    static QImage PaintGround(QSize pixels, qreal ratio);
+    // The cloth and its light over the exposed part of a felt of `size`.
+    static void PaintGround(QPainter& painter, const QRect& exposed, QSize size, qreal ratio);
     // The shadow a card of `pixels` casts, with the room it spreads over on each side.
     static QImage PaintShadow(QSize pixels, int spread);
 
@@ -29,7 +31,6 @@ class FeltSurface : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void PaintInlays(QPainter& painter) const;
@@ -37,7 +38,6 @@ class FeltSurface : public QWidget {
     void PaintShadows(QPainter& painter, const QRect& exposed);
 
     const TableLayout& layout_;
-    QPixmap ground_;
     QImage shadow_;  // for the card size and ratio of the last paint
     qreal shadowRatio_ = 0;
 };

@@ -20,9 +20,10 @@ ScorePanel::ScorePanel(QWidget* parent) : QWidget(parent) {
     foldButton_->setAutoRaise(true);
     foldButton_->setFocusPolicy(Qt::NoFocus);
     foldButton_->setCursor(Qt::ArrowCursor);
-    foldButton_->setStyleSheet(QStringLiteral(
-        "QToolButton { color: rgb(236, 232, 200); border: none; font-weight: bold; }"
-        "QToolButton:hover { background: rgba(255, 255, 255, 40); border-radius: 3px; }"));
+    QPalette light = foldButton_->palette();
+    light.setColor(QPalette::ButtonText, ScoreGrid::HeaderTextColour());
+    light.setColor(QPalette::Button, ScoreGrid::HeaderColour());
+    foldButton_->setPalette(light);
     connect(foldButton_, &QToolButton::clicked, this, &ScorePanel::FoldClicked);
     // The strip shows the seats of the new game at once.
     connect(grid_, &ScoreGrid::ColumnsChanged, this, qOverload<>(&QWidget::update));
@@ -43,6 +44,7 @@ void ScorePanel::SetScale(double scale) {
     scale_ = scale;
     grid_->SetScale(scale);
     QFont face = foldButton_->font();
+    face.setBold(true);
     face.setPixelSize(std::max(1, static_cast<int>(std::lround(14 * scale))));
     foldButton_->setFont(face);
     Arrange();

@@ -101,8 +101,11 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     SetUpComforts();
     statusBar()->setSizeGripEnabled(false);
     // The status line runs along the table's edge in the score panel's green.
-    statusBar()->setStyleSheet(
-        QStringLiteral("QStatusBar { background: rgb(14, 58, 32); color: rgb(236, 232, 200); }"));
+    QPalette status = statusBar()->palette();
+    status.setColor(QPalette::Window, ScoreGrid::PanelColour());
+    status.setColor(QPalette::WindowText, ScoreGrid::HeaderTextColour());
+    statusBar()->setPalette(status);
+    statusBar()->setAutoFillBackground(true);
     resize(Layout::kDesignClient.width(), Layout::kDesignClient.height() +
                                               menuBar()->sizeHint().height() +
                                               statusBar()->sizeHint().height());
