@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/cards.h"
@@ -110,6 +111,17 @@ void BM_DeckRenderFaces(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeckRenderFaces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Looking through the installed decks for those that hold every card, as «Колода» does off the
+// UI thread when the parameters dialog first opens.
+void BM_DeckFindInstalled(benchmark::State& state) {
+    App();
+    size_t found = 0;
+    for (auto _ : state)
+        found = FindDecks(DeckFolders()).size();
+    state.SetLabel(std::to_string(found) + " decks");
+}
+BENCHMARK(BM_DeckFindInstalled)->Unit(benchmark::kMillisecond);
 
 // A deck chosen for the table of a 1920 x 1080 window: the time until every face, drawn on the
 // one worker at the size the table takes, has arrived. The two first decks found take turns,

@@ -18,8 +18,8 @@ const int kPreviewKing = CardId(kSpades, kKing);
 
 }  // namespace
 
-DeckShelf::DeckShelf(QStringList folders, QObject* parent)
-    : QObject(parent), folders_(std::move(folders)) {
+DeckShelf::DeckShelf(QStringList folders, qreal ratio, QObject* parent)
+    : QObject(parent), folders_(std::move(folders)), ratio_(ratio) {
     pool_.setMaxThreadCount(1);
 }
 
@@ -35,19 +35,20 @@ int DeckShelf::IndexOf(const QString& path) const {
     return -1;
 }
 
-QImage DeckShelf::Preview(const QImage& ace, const QImage& king) {
-    QImage preview(kPreviewSize, QImage::Format_ARGB32_Premultiplied);
+QImage DeckShelf::Preview(const QImage& ace, const QImage& king, qreal ratio) {
+    QImage preview(kPreviewSize * ratio, QImage::Format_ARGB32_Premultiplied);
     preview.fill(Qt::transparent);
+    preview.setDevicePixelRatio(ratio);
     QPainter painter(&preview);
-    painter.drawImage(1, 0, ace);
-    painter.drawImage(kPreviewSize.width() - kPreviewCard.width() - 1, 2, king);
+    painter.drawImage(QPointF(1, 0), ace);
+    painter.drawImage(QPointF(kPreviewSize.width() - kPreviewCard.width() - 1, 2), king);
     return preview;
 }
 
 void DeckShelf::Scan() {
     if (scanning_ || scanned_) return;
     scanning_ = true;
-    pool_.start([this, folders = folders_, stop = stop_] {
+    pool_.start([this, folders = folders_, ratio = ratio_, stop = stop_] {
         std::vector<CardDeck> decks = FindDecks(folders);
         if (*stop) return;
         QMetaObject::invokeMethod(
@@ -65,16 +66,21 @@ void DeckShelf::Scan() {
                 this, [this, index, preview] { emit Previewed(index, preview); },
                 Qt::QueuedConnection);
         };
-        PictureRenderer own;
-        post(-1,
-             Preview(
-                 own.Render(QString::fromStdString(CardPictureName(kPreviewAce)), kPreviewCard),
-                 own.Render(QString::fromStdString(CardPictureName(kPreviewKing)), kPreviewCard)));
+        const QSize card = kPreviewCard * ratio;
+        auto sized = [ratio](QImage image) {
+            image.setDevicePixelRatio(ratio);
+            return image;
+        };
+        auto own = [&](int id) {
+            PictureRenderer renderer;
+            return sized(renderer.Render(QString::fromStdString(CardPictureName(id)), card));
+        };
+        post(-1, Preview(own(kPreviewAce), own(kPreviewKing), ratio));
         for (size_t i = 0; i < decks.size() && !*stop; ++i) {
             DeckPainter painter;
             if (!painter.Open(decks[i].path)) continue;
-            post(static_cast<int>(i), Preview(painter.Paint(kPreviewAce, kPreviewCard),
-                                              painter.Paint(kPreviewKing, kPreviewCard)));
+            post(static_cast<int>(i), Preview(sized(painter.Paint(kPreviewAce, card)),
+                                              sized(painter.Paint(kPreviewKing, card)), ratio));
         }
     });
 }

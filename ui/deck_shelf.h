@@ -17,7 +17,8 @@ namespace lumo {
 class DeckShelf : public QObject {
     Q_OBJECT
   public:
-    explicit DeckShelf(QStringList folders, QObject* parent = nullptr);
+    // The previews are drawn for a screen of pixel ratio `ratio`.
+    DeckShelf(QStringList folders, qreal ratio, QObject* parent = nullptr);
     ~DeckShelf() override;
 
     // Looks for the decks once: Found, then a Previewed for each, follow.
@@ -29,9 +30,9 @@ class DeckShelf : public QObject {
     // Waits for the search and the previews and takes them in (tests).
     void Finish();
 
-    // The preview size, in pixels at a pixel ratio of 1.
+    // The preview size on the screen; the image carries the ratio it was drawn for.
     static constexpr QSize kPreviewSize{64, 44};
-    static QImage Preview(const QImage& ace, const QImage& king);
+    static QImage Preview(const QImage& ace, const QImage& king, qreal ratio);
 
   signals:
     void Found();
@@ -40,6 +41,7 @@ class DeckShelf : public QObject {
 
   private:
     QStringList folders_;
+    qreal ratio_;
     std::vector<CardDeck> decks_;
     bool scanning_ = false;
     bool scanned_ = false;

@@ -1,6 +1,7 @@
 #include "ui/score_panel.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,24 @@
 #include "ui/table_layout.h"
 
 namespace lumo {
+
+namespace {
+
+// As much of a name as the strip holds; the seat number that tells computers of one name apart
+// («Лумик (2)») stays whole.
+QString StripName(const QString& name, const QFont& font, int room) {
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(name) <= room) return name;
+    static const QRegularExpression seatNumber(QStringLiteral(" (\\(\\d\\))$"));
+    const QRegularExpressionMatch match = seatNumber.match(name);
+    if (!match.hasMatch()) return metrics.elidedText(name, Qt::ElideRight, room);
+    const QString number = match.captured(1);
+    return metrics.elidedText(name.left(match.capturedStart()), Qt::ElideRight,
+                              room - metrics.horizontalAdvance(number)) +
+           number;
+}
+
+}  // namespace
 
 ScorePanel::ScorePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ScorePanel"));
@@ -118,9 +137,7 @@ void ScorePanel::PaintStrip(QPainter& painter) const {
         painter.fillRect(band, ScoreGrid::HeaderColour());
         painter.setFont(small);
         painter.setPen(ScoreGrid::HeaderTextColour());
-        painter.drawText(band, Qt::AlignCenter,
-                         QFontMetrics(small).elidedText(standing.name, Qt::ElideRight,
-                                                        band.width() - 2, Qt::TextSingleLine));
+        painter.drawText(band, Qt::AlignCenter, StripName(standing.name, small, band.width() - 2));
         painter.setFont(large);
         painter.setPen(QColor(250, 246, 220));
         painter.drawText(QRect(0, band.bottom() + 1, width(), scaled(22)), Qt::AlignCenter,

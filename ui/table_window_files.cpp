@@ -156,7 +156,7 @@ void TableWindow::ChoosePlayers() {
 
 DeckShelf* TableWindow::Decks() {
     if (decks_ != nullptr) return decks_;
-    decks_ = new DeckShelf(DeckFolders(), this);
+    decks_ = new DeckShelf(DeckFolders(), devicePixelRatioF(), this);
     connect(decks_, &DeckShelf::Found, this, [this] {
         QStringList names;
         for (const CardDeck& deck : decks_->Decks())

@@ -117,6 +117,7 @@ void ParametersDialog::SetDecks(const QStringList& names, int chosen) {
     DeckList->addItem(QStringLiteral("Атласные"));
     DeckList->addItems(names);
     DeckList->setCurrentRow(std::clamp(chosen, 0, DeckList->count() - 1));
+    DeckList->scrollToItem(DeckList->currentItem());
 }
 
 void ParametersDialog::SetDeckPreview(int row, const QPixmap& preview) {
