@@ -14,12 +14,12 @@ namespace lumo {
 
 namespace {
 
-// As much of a name as the strip holds; the seat number that tells computers of one name apart
-// («Лумик (2)») stays whole.
+// As much of a name as the strip holds; the number that tells seats of one name apart
+// («Лумик (2)», «Игрок 3») stays whole.
 QString StripName(const QString& name, const QFont& font, int room) {
     const QFontMetrics metrics(font);
     if (metrics.horizontalAdvance(name) <= room) return name;
-    static const QRegularExpression seatNumber(QStringLiteral(" (\\(\\d\\))$"));
+    static const QRegularExpression seatNumber(QStringLiteral(" (\\(\\d\\)|\\d+)$"));
     const QRegularExpressionMatch match = seatNumber.match(name);
     if (!match.hasMatch()) return metrics.elidedText(name, Qt::ElideRight, room);
     const QString number = match.captured(1);
