@@ -86,11 +86,15 @@ void PictureSupply::SetDeck(const QString& path) {
     deck_ = path;
     ++*wave_;
     asked_.clear();
+    // The faces of the deck before stand in until those of the new one arrive, so the table goes
+    // from one deck to the other card by card rather than through the prepared pictures.
     for (auto it = ready_.begin(); it != ready_.end();) {
-        if (FaceCard(it.key().section('@', 0, 0)) != 0)
+        if (FaceCard(it.key().section('@', 0, 0)) != 0) {
+            standIns_.insert(it.key().section('@', 0, 0), it.value());
             it = ready_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -148,6 +152,7 @@ void PictureSupply::TakeIn(const QString& name, QSize pixels, qreal ratio, const
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     ready_.insert(key, pixmap);
+    standIns_.remove(name);
     emit Arrived(name, pixels);
 }
 
@@ -164,6 +169,7 @@ QPixmap PictureSupply::Nearest(const QString& name, QSize pixels, qreal ratio) {
             bestDistance = distance;
         }
     }
+    if (best.isNull()) best = standIns_.value(name);
     return best.isNull() ? prepared_.Get(name, ratio) : best;
 }
 

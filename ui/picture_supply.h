@@ -62,6 +62,7 @@ class PictureSupply : public QObject {
     QSet<QString> asked_;
     QSet<QString> wanted_;  // "WxH" of the sizes in use
     QString deck_;
+    QHash<QString, QPixmap> standIns_;  // faces of the deck before, by name, until replaced
     // Bumped whenever the wanted sizes change: drawings of an older wave are not started.
     std::shared_ptr<std::atomic<int>> wave_ = std::make_shared<std::atomic<int>>(0);
     QThreadPool pool_;

@@ -163,8 +163,18 @@ class DeckListTest : public QObject {
             window->UseDeck(folder + "/fixture.svg");
             window->Game().Play(Move::Deal());
             window->FinishPictures();
-            const QImage pile = window->Picture(kPileImage)->Pixmap().toImage();
-            QCOMPARE(QColor(pile.pixel(pile.width() / 2, pile.height() / 2)), QColor(0xc0, 0, 0));
+            const QColor red(0xc0, 0, 0);
+            auto pileMiddle = [&] {
+                const QImage pile = window->Picture(kPileImage)->Pixmap().toImage();
+                return QColor(pile.pixel(pile.width() / 2, pile.height() / 2));
+            };
+            QCOMPARE(pileMiddle(), red);
+            // Back to «Атласные»: the faces of the deck before stand in until the new ones arrive.
+            window->UseDeck(QString());
+            QCOMPARE(pileMiddle(), red);
+            window->FinishPictures();
+            QVERIFY(pileMiddle() != red);
+            window->UseDeck(folder + "/fixture.svg");
         }
         auto again = OpenTable(2, {});
         QCOMPARE(again->ChosenDeck(), folder + "/fixture.svg");
