@@ -20,6 +20,7 @@ void CardPicture::Show(const QString& name, const QPixmap& pixmap) {
     pixmap_ = pixmap;
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     repaint();
+    UpdateShadow();
 }
 
 void CardPicture::Clear() {
@@ -28,6 +29,7 @@ void CardPicture::Clear() {
     leftPressed_ = false;
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     repaint();
+    UpdateShadow();
 }
 
 void CardPicture::Redraw(const QPixmap& pixmap) {
@@ -75,6 +77,22 @@ void CardPicture::SetVeiled(bool on) {
     if (veiled_ == on) return;
     veiled_ = on;
     repaint();
+    UpdateShadow();
+}
+
+void CardPicture::SetLift(int pixels) {
+    if (lift_ == pixels) return;
+    UpdateShadow();
+    move(pos() + QPoint(0, lift_ - pixels));
+    lift_ = pixels;
+    UpdateShadow();
+}
+
+void CardPicture::UpdateShadow() {
+    if (QWidget* felt = parentWidget()) {
+        const int reach = std::max(4, width() / 6);
+        felt->update(geometry().adjusted(-reach, -reach, reach, 2 * reach));
+    }
 }
 
 // A card that may be played wears a golden rim; the focused card dashes along the same band,

@@ -42,6 +42,9 @@ class CardPicture : public QWidget {
     bool Marked() const { return marked_; }
     bool Focused() const { return focused_; }
     bool Veiled() const { return veiled_; }
+    // The card under the keyboard's focus stands a little higher: `pixels` above its place.
+    void SetLift(int pixels);
+    bool Lifted() const { return lift_ != 0; }
 
   signals:
     void Clicked(int number);  // left button pressed and released over the picture
@@ -56,6 +59,8 @@ class CardPicture : public QWidget {
     void PaintMarks(QPainter& painter) const;
     void PaintAdviceMark(QPainter& painter, const QRectF& ring, qreal band, qreal radius) const;
     QRegion ShownRegion() const;
+    // The felt draws the card's shadow around it.
+    void UpdateShadow();
 
     int number_;
     QString name_;
@@ -66,6 +71,7 @@ class CardPicture : public QWidget {
     bool focused_ = false;
     bool veiled_ = false;
     bool advised_ = false;
+    int lift_ = 0;
 };
 
 }  // namespace lumo

@@ -18,6 +18,8 @@ const QString kOpenGameSaved = QStringLiteral("Files/OpenGameSaved");
 const QString kLastFolder = QStringLiteral("Files/LastFolder");
 const QString kGeometry = QStringLiteral("Window/Geometry");
 const QString kMaximized = QStringLiteral("Window/Maximized");
+const QString kScoresFolded = QStringLiteral("Window/ScoresFolded");
+const QString kDeck = QStringLiteral("Cards/Deck");
 constexpr int kLargestCoordinate = 100000;
 
 // "Players/Level1" .. "Players/Level4".
@@ -85,6 +87,9 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     if (!folder.isEmpty() && QFileInfo(folder).isAbsolute()) extra.lastFolder = folder;
     extra.normalGeometry = ReadRect(file, kGeometry);
     extra.maximized = ReadBool(file, kMaximized, extra.maximized);
+    extra.scoresFolded = ReadBool(file, kScoresFolded, extra.scoresFolded);
+    const QString deck = file.value(kDeck).toString();
+    if (!deck.isEmpty() && QFileInfo(deck).isAbsolute()) extra.deck = deck;
     return extra;
 }
 
@@ -114,6 +119,8 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
                 ? QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
                 : QString());
         file.setValue(kMaximized, extra.maximized ? "true" : "false");
+        file.setValue(kScoresFolded, extra.scoresFolded ? "true" : "false");
+        file.setValue(kDeck, extra.deck);
         file.sync();
         if (file.status() != QSettings::NoError)
             return FileResult::Failure(FileStatus::Unwritable, "не удалось составить файл");

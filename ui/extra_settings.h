@@ -28,6 +28,10 @@ struct ExtraSettings {
     QString lastFolder;    // where the file dialogs were last; "" for the data folder
     QRect normalGeometry;  // the window when not maximised; null for the centre
     bool maximized = true;
+    bool scoresFolded = false;  // "Свернуть таблицу очков"
+    // The deck the faces are drawn from: a deck file installed on the machine, or "" for the
+    // embedded «Атласные».
+    QString deck;
     bool operator==(const ExtraSettings&) const = default;
 };
 

@@ -14,6 +14,15 @@ namespace lumo {
 FeltPictures::FeltPictures(QWidget* window)
     : QObject(window), window_(window), supply_(std::make_unique<PictureSupply>()) {
     connect(supply_.get(), &PictureSupply::Arrived, this, &FeltPictures::Arrived);
+    connect(supply_.get(), &PictureSupply::DeckFailed, this, &FeltPictures::DeckFailed);
+}
+
+void FeltPictures::SetDeck(const QString& path) {
+    supply_->SetDeck(path);
+}
+
+const QString& FeltPictures::Deck() const {
+    return supply_->Deck();
 }
 
 FeltPictures::~FeltPictures() = default;

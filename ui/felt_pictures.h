@@ -47,6 +47,10 @@ class FeltPictures : public QObject {
     // backs of `backDesign` are drawn ahead.
     void Redraw(const TableLayout& layout, int backDesign);
     bool RatioChanged() const;
+    // The deck the faces are drawn from ("" for the embedded one); the table shows it once
+    // Redraw has asked for its faces.
+    void SetDeck(const QString& path);
+    const QString& Deck() const;
     // Takes in every picture still being drawn (tests, benchmarks).
     void Finish();
 
@@ -54,6 +58,9 @@ class FeltPictures : public QObject {
     QPixmap Get(const QString& name, QSize logical) const;
     // A picture at its design size, for the dialogs.
     QPixmap Prepared(const QString& name);
+
+  signals:
+    void DeckFailed(const QString& path);
 
   private:
     void Arrived(const QString& name, QSize pixels);

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/cards.h"
+#include "resources/picture_names.h"
+#include "ui/card_decks.h"
+
 namespace lumo {
 
 namespace {
@@ -17,6 +21,25 @@ QString SizeText(QSize pixels) {
 PictureRenderer& WorkerRenderer() {
     thread_local PictureRenderer renderer;
     return renderer;
+}
+
+// The card a face's picture name shows; 0 for other pictures.
+int FaceCard(const QString& name) {
+    static const QHash<QString, int> faces = [] {
+        QHash<QString, int> map;
+        for (int id = 1; id <= kCardCount; ++id)
+            map.insert(QString::fromStdString(CardPictureName(id)), id);
+        return map;
+    }();
+    return faces.value(name, 0);
+}
+
+// The installed deck a worker draws from, read once per deck. Nothing when it does not read.
+DeckPainter* WorkerDeck(const QString& path) {
+    thread_local DeckPainter painter;
+    thread_local bool opened = false;
+    if (painter.Path() != path) opened = painter.Open(path);
+    return opened ? &painter : nullptr;
 }
 
 }  // namespace
@@ -58,6 +81,23 @@ void PictureSupply::Want(const std::vector<QSize>& pixelSizes) {
     }
 }
 
+void PictureSupply::SetDeck(const QString& path) {
+    if (path == deck_) return;
+    deck_ = path;
+    ++*wave_;
+    asked_.clear();
+    // The faces of the deck before stand in until those of the new one arrive, so the table goes
+    // from one deck to the other card by card rather than through the prepared pictures.
+    for (auto it = ready_.begin(); it != ready_.end();) {
+        if (FaceCard(it.key().section('@', 0, 0)) != 0) {
+            standIns_.insert(it.key().section('@', 0, 0), it.value());
+            it = ready_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool PictureSupply::Ready(const QString& name, QSize pixels) const {
     return ready_.contains(Key(name, pixels));
 }
@@ -88,9 +128,17 @@ void PictureSupply::Ask(const QString& name, QSize pixels, qreal ratio) {
     if (asked_.contains(key)) return;
     asked_.insert(key);
     const int wave = *wave_;
-    pool_.start([this, name, pixels, ratio, wave, current = wave_] {
+    pool_.start([this, name, pixels, ratio, wave, current = wave_, deck = deck_] {
         if (*current != wave) return;  // the table has changed size since
-        const QImage image = WorkerRenderer().Render(name, pixels);
+        QImage image;
+        if (const int card = FaceCard(name); card != 0 && !deck.isEmpty()) {
+            if (DeckPainter* painter = WorkerDeck(deck))
+                image = painter->Paint(card, pixels);
+            else
+                QMetaObject::invokeMethod(
+                    this, [this, deck] { emit DeckFailed(deck); }, Qt::QueuedConnection);
+        }
+        if (image.isNull()) image = WorkerRenderer().Render(name, pixels);
         QMetaObject::invokeMethod(
             this, [=, this] { TakeIn(name, pixels, ratio, image, wave); }, Qt::QueuedConnection);
     });
@@ -104,6 +152,7 @@ void PictureSupply::TakeIn(const QString& name, QSize pixels, qreal ratio, const
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     ready_.insert(key, pixmap);
+    standIns_.remove(name);
     emit Arrived(name, pixels);
 }
 
@@ -120,6 +169,7 @@ QPixmap PictureSupply::Nearest(const QString& name, QSize pixels, qreal ratio) {
             bestDistance = distance;
         }
     }
+    if (best.isNull()) best = standIns_.value(name);
     return best.isNull() ? prepared_.Get(name, ratio) : best;
 }
 

@@ -39,7 +39,14 @@ class PictureSupply : public QObject {
 
     static QSize PixelSize(QSize logical, qreal ratio);
 
+    // The deck the faces are drawn from: an installed deck's file, or "" for the embedded one.
+    // Faces of the deck before are dropped; until the new ones arrive the nearest stand in.
+    void SetDeck(const QString& path);
+    const QString& Deck() const { return deck_; }
+
   signals:
+    // The deck did not read, or lacks a card: its faces are drawn from the embedded deck.
+    void DeckFailed(const QString& path);
     // The exact picture for `name` at `pixels` arrived; Get now answers with it.
     void Arrived(const QString& name, QSize pixels);
 
@@ -54,6 +61,8 @@ class PictureSupply : public QObject {
     QHash<QString, QPixmap> ready_;
     QSet<QString> asked_;
     QSet<QString> wanted_;  // "WxH" of the sizes in use
+    QString deck_;
+    QHash<QString, QPixmap> standIns_;  // faces of the deck before, by name, until replaced
     // Bumped whenever the wanted sizes change: drawings of an older wave are not started.
     std::shared_ptr<std::atomic<int>> wave_ = std::make_shared<std::atomic<int>>(0);
     QThreadPool pool_;

@@ -30,8 +30,8 @@ void ScoreGrid::Reset(int columns) {
     narrow_ = false;
     SizeColumns();
     UpdateScrollBar();
-    show();
     viewport()->repaint();
+    emit ColumnsChanged();
 }
 
 void ScoreGrid::FillFirstRow() {
@@ -50,6 +50,7 @@ void ScoreGrid::Narrow() {
     narrow_ = true;
     SizeColumns();
     viewport()->repaint();
+    emit ColumnsChanged();
 }
 
 void ScoreGrid::Restore(int columns, int historyRows) {
@@ -60,6 +61,7 @@ void ScoreGrid::Restore(int columns, int historyRows) {
     SizeColumns();
     UpdateScrollBar();
     viewport()->repaint();
+    emit ColumnsChanged();
 }
 
 void ScoreGrid::SetScale(double scale) {
@@ -123,20 +125,50 @@ QRect ScoreGrid::CellRect(int column, int visualRow) const {
     return {column * (columnWidth_ + kLineWidth), visualRow * Pitch(), columnWidth_, rowHeight_};
 }
 
+QColor ScoreGrid::RowColour(int row) const {
+    const QColor tint(226, 238, 220);
+    const double deeper = row % 2 == 0 ? 0.94 : 1.0;
+    auto mix = [&](int body, int green) {
+        return static_cast<int>(std::lround((body * 0.45 + green * 0.55) * deeper));
+    };
+    return {mix(bodyColour_.red(), tint.red()), mix(bodyColour_.green(), tint.green()),
+            mix(bodyColour_.blue(), tint.blue())};
+}
+
+int ScoreGrid::ContentWidth(double scale) const {
+    QFont face = font();
+    face.setPixelSize(std::max(1, static_cast<int>(std::lround(kFontSize * scale))));
+    face.setBold(true);
+    const QFontMetrics metrics(face);
+    const int padding = static_cast<int>(std::lround(8 * scale));
+    int column = std::max(static_cast<int>(std::lround(45 * scale)),
+                          metrics.horizontalAdvance(QStringLiteral("-99")) + padding);
+    for (int c = 0; c < columns_ && sources_.name; ++c)
+        column = std::max(column, metrics.horizontalAdvance(sources_.name(c)) + padding);
+    return columns_ * (column + kLineWidth) + 2 + (narrow_ ? kNarrowing : 0);
+}
+
 void ScoreGrid::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), bodyColour_);
-    const QColor line = palette().color(QPalette::Dark);
+    painter.fillRect(viewport()->rect(), PanelColour());
+    const QColor line(0, 0, 0, 40);
+    QFont bold = font();
+    bold.setBold(true);
     const QFontMetrics metrics(font());
+    const QFontMetrics boldMetrics(bold);
     const int textTop = std::max(1, (rowHeight_ - metrics.height()) / 2);
     const int gridWidth = columns_ * (columnWidth_ + kLineWidth);
 
     auto drawRow = [&](int row, int visualRow) {
+        const QRect band(0, visualRow * Pitch(), gridWidth, Pitch());
+        painter.fillRect(band, row == 0 ? HeaderColour() : RowColour(row));
         for (int c = 0; c < columns_; ++c) {
             const QRect cell = CellRect(c, visualRow);
-            painter.fillRect(cell, row == 0 ? HeaderColour() : bodyColour_);
-            painter.setPen(line);
-            painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+            if (c + 1 < columns_) {
+                painter.setPen(row == 0 ? QColor(255, 255, 255, 30) : line);
+                painter.drawLine(cell.right() + 1, cell.top() + 2, cell.right() + 1,
+                                 cell.bottom() - 1);
+            }
             const QString picture = CellPicture(c, row);
             if (!picture.isEmpty() && sources_.picture) {
                 const QPixmap pixmap = sources_.picture(picture);
@@ -147,31 +179,37 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
             }
             const QString text = ShownText(c, row);
             if (text.isEmpty()) continue;
-            painter.setPen(Qt::black);
-            const int left =
-                row == 0 ? cell.left() + 2
-                         : cell.left() + cell.width() / 2 - metrics.horizontalAdvance(text) / 2;
+            painter.setFont(row == 0 ? bold : font());
+            painter.setPen(row == 0 ? HeaderTextColour() : QColor(24, 40, 28));
+            const QFontMetrics& shown = row == 0 ? boldMetrics : metrics;
+            const int left = cell.left() + cell.width() / 2 - shown.horizontalAdvance(text) / 2;
             painter.save();
             painter.setClipRect(cell);
-            painter.drawText(left, cell.top() + textTop + metrics.ascent(), text);
+            painter.drawText(std::max(cell.left() + 2, left),
+                             cell.top() + textTop + metrics.ascent(), text);
             painter.restore();
         }
-        const int y = visualRow * Pitch() + rowHeight_;
-        painter.setPen(line);
-        painter.drawLine(0, y, gridWidth - 1, y);
     };
 
     drawRow(0, 0);
     const int top = TopRow();
+    int last = 0;
     for (int row = top, visual = 1; row < rows_; ++row, ++visual) {
         if (visual * Pitch() > viewport()->height()) break;
         drawRow(row, visual);
+        last = visual;
     }
+    // The header's lower edge and the table's own, which the panel's green takes on from.
+    painter.setPen(QColor(0, 0, 0, 90));
+    painter.drawLine(0, Pitch() - 1, gridWidth - 1, Pitch() - 1);
+    painter.drawLine(0, (last + 1) * Pitch() - 1, gridWidth - 1, (last + 1) * Pitch() - 1);
 }
 
 QString ScoreGrid::ShownText(int column, int row) const {
     const QString text = CellText(column, row);
-    const QFontMetrics metrics(font());
+    QFont face = font();
+    face.setBold(row == 0);
+    const QFontMetrics metrics(face);
     const int room = columnWidth_ - 3;
     if (row != 0 || metrics.horizontalAdvance(text) <= room) return text;
     // The seat number that tells computers of one name apart is kept whole.

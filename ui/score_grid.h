@@ -31,7 +31,16 @@ class ScoreGrid : public QAbstractScrollArea {
     explicit ScoreGrid(QWidget* parent = nullptr);
     void SetSources(Sources sources) { sources_ = std::move(sources); }
 
-    static QColor HeaderColour() { return {103, 180, 180}; }
+    // The table's palette: a deep green band for the names, rows of light paper, and the panel's
+    // own green where there are no rows.
+    static QColor HeaderColour() { return {22, 78, 44}; }
+    static QColor HeaderTextColour() { return {236, 232, 200}; }
+    static QColor PanelColour() { return {14, 58, 32}; }
+    // The ground of a row as painted: the body colour, tinted green, every other row a shade
+    // deeper so that a row reads across.
+    QColor RowColour(int row) const;
+    // The width the columns need for the names, the scores and the letters at a scale.
+    int ContentWidth(double scale) const;
 
     // A new game: the header and one blank body row, normal widths.
     void Reset(int columns);
@@ -64,6 +73,10 @@ class ScoreGrid : public QAbstractScrollArea {
     QString ShownText(int column, int row) const;
     // Where a cell lies in the viewport, by its row on the screen (0: the header).
     QRect CellRect(int column, int visualRow) const;
+
+  signals:
+    // The columns or their content changed: the panel may want another width.
+    void ColumnsChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

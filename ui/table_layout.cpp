@@ -1,7 +1,6 @@
 #include "ui/table_layout.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -14,7 +13,6 @@ namespace lumo {
 namespace {
 
 constexpr int kFeltWidth = 597;
-constexpr int kScorePanelWidth = 195;
 constexpr QPoint kStockAt{225, 218};
 constexpr QPoint kPileAt{303, 218};
 constexpr QPoint kSuitAt{381, 251};
@@ -41,27 +39,11 @@ double FittingScale(QSize client) {
     return std::min(across, down);
 }
 
-// A rectangle of the table: a fill and a silver border.
-class Shape : public QWidget {
-  public:
-    Shape(int border, QColor fill, QWidget* parent)
-        : QWidget(parent), border_(border), fill_(fill) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void SetBorder(int border) { border_ = border; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), TableLayout::kSilver);
-        if (width() > 2 * border_ && height() > 2 * border_)
-            painter.fillRect(rect().adjusted(border_, border_, -border_, -border_), fill_);
-    }
-
-  private:
-    int border_;
-    QColor fill_;
-};
+// The margin comes in only above the design scale, so the design size keeps its places.
+double MarginedScale(QSize client) {
+    const QSize inside = client - QSize(2 * TableLayout::kEdgeMargin, 2 * TableLayout::kEdgeMargin);
+    return std::min(FittingScale(client), std::max(1.0, FittingScale(inside)));
+}
 
 }  // namespace
 
@@ -69,10 +51,10 @@ class Shape : public QWidget {
 // several) draws the table no larger than the largest screen would: the pictures drawn for it
 // stay the size some screen can show.
 double TableLayout::ScaleFor(QSize client) {
-    double scale = FittingScale(client);
+    double scale = MarginedScale(client);
     double largest = 0;
     for (const QScreen* screen : QGuiApplication::screens())
-        largest = std::max(largest, FittingScale(screen->size()));
+        largest = std::max(largest, MarginedScale(screen->size()));
     if (largest > 0) scale = std::min(scale, largest);
     return std::max(kSmallestScale, scale);
 }
@@ -88,6 +70,15 @@ QRect TableLayout::DesignRect(int picture) {
     return {};
 }
 
+std::vector<QRect> TableLayout::Dividers() {
+    return {QRect(298, 2, 2, 211), QRect(298, 319, 2, 214), QRect(1, 264, 150, 2),
+            QRect(448, 264, 149, 2)};
+}
+
+QRect TableLayout::StockFrame() {
+    return {149, 213, 300, 106};
+}
+
 QFont TableLayout::TableFont(int pixelSize) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
@@ -97,7 +88,8 @@ QFont TableLayout::TableFont(int pixelSize) {
 
 bool TableLayout::Fit(QSize client) {
     const double scale = ScaleFor(client);
-    const int scoreWidth = static_cast<int>(std::lround(kScorePanelWidth * scale));
+    const int scoreWidth =
+        scoreWidth_ ? scoreWidth_(scale) : static_cast<int>(std::lround(kScorePanelWidth * scale));
     const int feltWidth = std::max(client.width() - scoreWidth, 1);
     felt_ = QRect(0, 0, feltWidth, client.height());
     scorePanel_ = QRect(feltWidth, 0, scoreWidth, client.height());
@@ -111,8 +103,6 @@ bool TableLayout::Fit(QSize client) {
     origin_ = origin;
     for (const auto& [widget, design] : placed_)
         widget->setGeometry(Scaled(design));
-    for (const auto& [shape, border] : shapes_)
-        static_cast<Shape*>(shape)->SetBorder(std::max(1, Scaled(border)));
     return true;
 }
 
@@ -131,12 +121,6 @@ QPoint TableLayout::At(QPoint design) const {
 void TableLayout::Place(QWidget* widget, QRect design) {
     widget->setGeometry(Scaled(design));
     placed_.emplace_back(widget, design);
-}
-
-void TableLayout::AddShape(QWidget* felt, QRect design, int border, QColor fill) {
-    auto* shape = new Shape(std::max(1, Scaled(border)), fill, felt);
-    Place(shape, design);
-    shapes_.emplace_back(shape, border);
 }
 
 QPoint TableLayout::NameAt(int seat) const {

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,10 @@ namespace lumo {
 class TableLayout {
   public:
     static constexpr double kSmallestScale = 0.75;
+    // Larger than the design, the table keeps this much cloth between its cards and the window's
+    // edges.
+    static constexpr int kEdgeMargin = 12;
+    static constexpr int kScorePanelWidth = 195;
     static constexpr QSize kDesignClient{792, 531};  // the felt and the score table
     static constexpr QSize kCardSize{71, 96};
     static constexpr QSize kMarkerSize{49, 49};
@@ -33,6 +38,10 @@ class TableLayout {
     // Where a numbered picture of the table lies at the design size.
     static QRect DesignRect(int picture);
     static QFont TableFont(int pixelSize);
+    // The lines that divide the seats' quarters, and the frame around the stock and the pile,
+    // at the design size; the felt lets them into its cloth.
+    static std::vector<QRect> Dividers();
+    static QRect StockFrame();
     // In a column of a hand, the card lower on the screen lies in front: for the bottom seats
     // that is the lower slot, for the top seats the higher one.
     static bool IsBottomSeat(int seat) { return seat == 1 || seat == 4; }
@@ -41,6 +50,8 @@ class TableLayout {
     // table takes the scale and the origin that fit. True when either of them changed; then
     // every widget placed here has been moved and sized anew.
     bool Fit(QSize client);
+    // The score table's width at a scale; by default its design width times the scale.
+    void SetScoreWidth(std::function<int(double scale)> width) { scoreWidth_ = std::move(width); }
     QRect Felt() const { return felt_; }
     QRect ScorePanel() const { return scorePanel_; }
     double Scale() const { return scale_; }
@@ -57,9 +68,6 @@ class TableLayout {
 
     // Keeps the widget at its design rectangle whatever the scale.
     void Place(QWidget* widget, QRect design);
-    // A rectangle of the table's frame or dividers: a fill inside a silver border of the given
-    // design width.
-    void AddShape(QWidget* felt, QRect design, int border, QColor fill);
 
     // Seat names and points, and where the dialogs over the table open.
     QPoint NameAt(int seat) const;
@@ -82,7 +90,7 @@ class TableLayout {
     QPoint origin_;
     QRect felt_, scorePanel_;
     std::vector<std::pair<QWidget*, QRect>> placed_;
-    std::vector<std::pair<QWidget*, int>> shapes_;  // with their design border widths
+    std::function<int(double)> scoreWidth_;
 };
 
 }  // namespace lumo

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "model/names.h"
+#include "model/scoring.h"
 #include "model/timings.h"
 #include "resources/picture_names.h"
 #include "ui/card_motion.h"
@@ -34,8 +35,10 @@
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
 #include "ui/felt_pictures.h"
+#include "ui/felt_surface.h"
 #include "ui/help_window.h"
 #include "ui/score_grid.h"
+#include "ui/score_panel.h"
 #include "ui/table_layout.h"
 #include "ui/table_status.h"
 
@@ -98,6 +101,12 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     RedrawPictures();
     SetUpComforts();
     statusBar()->setSizeGripEnabled(false);
+    // The status line runs along the table's edge in the score panel's green.
+    QPalette status = statusBar()->palette();
+    status.setColor(QPalette::Window, ScoreGrid::PanelColour());
+    status.setColor(QPalette::WindowText, ScoreGrid::HeaderTextColour());
+    statusBar()->setPalette(status);
+    statusBar()->setAutoFillBackground(true);
     resize(Layout::kDesignClient.width(), Layout::kDesignClient.height() +
                                               menuBar()->sizeHint().height() +
                                               statusBar()->sizeHint().height());
@@ -142,21 +151,34 @@ void TableWindow::BuildTable() {
     central->setMinimumSize(std::lround(Layout::kDesignClient.width() * Layout::kSmallestScale),
                             std::lround(Layout::kDesignClient.height() * Layout::kSmallestScale));
 
-    felt_ = new QWidget(central);
+    felt_ = new FeltSurface(layout_, central);
     felt_->setObjectName(QStringLiteral("Felt"));
-    felt_->setAutoFillBackground(true);
-    QPalette green = felt_->palette();
-    green.setColor(QPalette::Window, Layout::kTableGreen);
-    felt_->setPalette(green);
     felt_->setCursor(Qt::PointingHandCursor);
 
-    scorePanel_ = new QWidget(central);
-    scorePanel_->setObjectName(QStringLiteral("ScorePanel"));
-    auto* scoreLayout = new QHBoxLayout(scorePanel_);
-    scoreLayout->setContentsMargins(1, 1, 1, 1);
-    scoreTable_ = new ScoreGrid(scorePanel_);
-    scoreLayout->addWidget(scoreTable_);
+    scorePanel_ = new ScorePanel(central);
+    scoreTable_ = scorePanel_->Grid();
     setCentralWidget(central);
+    layout_.SetScoreWidth([this](double scale) { return scorePanel_->WidthAt(scale); });
+    connect(scorePanel_, &ScorePanel::FoldClicked, this,
+            [this] { FoldScores(!scorePanel_->Folded()); });
+    // The panel is as wide as the names in it: a new game or another set of players lays the
+    // table out again.
+    connect(scoreTable_, &ScoreGrid::ColumnsChanged, this, &TableWindow::LayOutAgain);
+    scorePanel_->SetStandings([this](int column) {
+        ScorePanel::Standing standing;
+        const int seat = SeatInPlay(state_.PlayerCount, column);
+        standing.name = QString::fromStdString(SeatName(seat));
+        for (const ScoreRow& row : state_.ScoreHistory) {
+            const int32_t entry = row[static_cast<size_t>(column)];
+            if (const int letter = LetterOfEntry(entry); letter != 0) {
+                standing.letters = letter;
+                standing.score = 0;
+            } else {
+                standing.score = entry;
+            }
+        }
+        return standing;
+    });
 
     scoreTable_->SetSources({
         [this](int column) {
@@ -173,11 +195,7 @@ void TableWindow::BuildTable() {
     });
 
     auto place = [this](QWidget* widget, QRect design) { layout_.Place(widget, design); };
-    // Back to front: the frame and the dividers, the labels, the centre pictures, the hands.
-    layout_.AddShape(felt_, {149, 213, 300, 106}, 2, Layout::kTableGreen);
-    for (const QRect divider : {QRect(298, 2, 2, 211), QRect(298, 319, 2, 214),
-                                QRect(1, 264, 150, 2), QRect(448, 264, 149, 2)})
-        layout_.AddShape(felt_, divider, 1, Layout::kSilver);
+    // Back to front: the labels, the centre pictures, the hands. The felt draws the rest.
 
     for (int seat = 1; seat <= kSeats; ++seat) {
         auto* label = new QLabel(felt_);
@@ -242,7 +260,12 @@ void TableWindow::BuildTable() {
 // The felt takes what the score table leaves; the table stands in its middle.
 void TableWindow::LayOutTable(QSize client) {
     const double scaleBefore = layout_.Scale();
+    // The lifted card is laid back in its place, and lifted again at the new scale.
+    for (int image = 1; image <= kLastHandImage; ++image)
+        pictures_->At(image)->SetLift(0);
+    pictures_->At(kStockImage)->SetLift(0);
     const bool moved = layout_.Fit(client);
+    ShowFocus();
     felt_->setGeometry(layout_.Felt());
     scorePanel_->setGeometry(layout_.ScorePanel());
     if (!moved) return;
@@ -256,11 +279,27 @@ void TableWindow::LayOutTable(QSize client) {
         point->move(layout_.PointsAt(seat));
         point->adjustSize();
     }
-    scoreTable_->SetScale(layout_.Scale());
+    scorePanel_->SetScale(layout_.Scale());
     if (layout_.Scale() != scaleBefore) RedrawPictures();
     LiftAdvised();
     if (suitDialog_ != nullptr) suitDialog_->SetPlacement(layout_.SuitDialogAt(), layout_.Scale());
     if (gameOverBox_ != nullptr) gameOverBox_->SetPlacement(layout_.GameOverAt(), layout_.Scale());
+}
+
+// A window not yet shown has no size of its own; it is laid out when it takes one.
+void TableWindow::LayOutAgain() {
+    if (!isVisible()) return;
+    LayOutTable(centralWidget()->size());
+}
+
+void TableWindow::FoldScores(bool folded) {
+    scorePanel_->SetFolded(folded);
+    Command("FoldScores")->setChecked(folded);
+    LayOutAgain();
+    felt_->update();
+    if (files_.Extra().scoresFolded == folded) return;
+    files_.Extra().scoresFolded = folded;
+    files_.WriteExtra();
 }
 
 void TableWindow::RedrawPictures() {
@@ -318,11 +357,15 @@ void TableWindow::BuildMenu() {
     addMenu(QStringLiteral("Настройки"),
             {{"ChoosePlayers", "Игроки", Qt::Key_F6, held(&TableWindow::ChoosePlayers)},
              {"ChooseParameters", "Параметры", Qt::Key_F7, held(&TableWindow::ChooseParameters)},
+             {"FoldScores", "Свернуть таблицу очков", Qt::Key_F8, {}},
              {nullptr, nullptr, {}, {}},
              {"SaveSettings", "Сохранить", Qt::Key_F9, held(&TableWindow::SaveSettings)}});
     addMenu(QStringLiteral("Помощь"),
             {{"ShowRules", "Правила игры", {}, [this] { ShowRules(); }},
              {"ShowAbout", "Информация", {}, held(&TableWindow::ShowAbout)}});
+    QAction* fold = Command("FoldScores");
+    fold->setCheckable(true);
+    connect(fold, &QAction::triggered, this, [this](bool folded) { FoldScores(folded); });
     // The desktop's keys besides the game's own.
     Command("NewGame")->setShortcuts(
         {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
@@ -381,7 +424,10 @@ void TableWindow::PrepareFirstGame() {
         }
     }
     // Told once the table stands painted behind the message.
-    QTimer::singleShot(0, this, [this] { files_.TellStartNotice(); });
+    QTimer::singleShot(0, this, [this] {
+        files_.TellStartNotice();
+        if (!deckNotice_.empty()) Tell(std::exchange(deckNotice_, std::string()));
+    });
 }
 
 void TableWindow::closeEvent(QCloseEvent* e) {

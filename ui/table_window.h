@@ -32,8 +32,10 @@ class QThread;
 namespace lumo {
 
 class CardMotion;
+class DeckShelf;
 class CardPicture;
 class ScoreGrid;
+class ScorePanel;
 class SuitOrderDialog;
 class PlayersDialog;
 class ParametersDialog;
@@ -59,6 +61,10 @@ class TableWindow : public QMainWindow, public TableView {
     QPushButton* PassButton() const { return passButton_; }
     QPushButton* DealButton() const { return dealButton_; }
     ScoreGrid* ScoreTable() const { return scoreTable_; }
+    ScorePanel* ScoreSide() const { return scorePanel_; }
+    // "Свернуть таблицу очков" (F8): the score table folds into a strip of the current scores,
+    // or opens again; the choice is kept in "lumo-extra.ini".
+    void FoldScores(bool folded);
     QWidget* Felt() const { return felt_; }
     QAction* Command(const char* name) const;  // "NewGame" ... "ChooseParameters"
     HelpWindow* Help() const { return help_; }
@@ -140,6 +146,13 @@ class TableWindow : public QMainWindow, public TableView {
     // The file name as the command line gave it: bytes, in whatever encoding the file system has.
     void OpenAtStart(const std::string& path);
     void ShowStatistics();  // "Статистика"
+    // The installed decks «Колода» offers, found when the parameters dialog first opens.
+    DeckShelf* Decks();
+    // The deck the faces are drawn from ("" for «Атласные»); a deck that has gone or does not
+    // read gives way to «Атласные», and the player is told.
+    const QString& ChosenDeck() const { return files_.Extra().deck; }
+    void UseDeck(const QString& path);
+    void DeckGone(const QString& path);
 
     // TableView: the events of the game drawn on the table (table_window_events.cpp), the
     // suit dialog, the options and the pauses.
@@ -234,6 +247,7 @@ class TableWindow : public QMainWindow, public TableView {
 
     void BuildTable();
     void LayOutTable(QSize client);
+    void LayOutAgain();
     void FitNameLabel(int seat);
     void RedrawPictures();
     void BuildMenu();
@@ -276,7 +290,7 @@ class TableWindow : public QMainWindow, public TableView {
     Engine engine_;
     FeltPictures* pictures_ = nullptr;
     TableLayout layout_;
-    QWidget* scorePanel_ = nullptr;
+    ScorePanel* scorePanel_ = nullptr;
 
     QWidget* felt_ = nullptr;
     ScoreGrid* scoreTable_ = nullptr;
@@ -303,6 +317,8 @@ class TableWindow : public QMainWindow, public TableView {
     std::string startGame_;
     std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
     CardMotion* motion_ = nullptr;
+    DeckShelf* decks_ = nullptr;
+    std::string deckNotice_;  // told once the table stands at start-up
     std::unique_ptr<MoveGlides> glides_;
     int focusSeat_ = 0;
     int focusSlot_ = -1;

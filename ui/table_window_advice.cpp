@@ -93,11 +93,7 @@ void TableWindow::AdviceArrived(const GameState& asked, const Move& move) {
 
 // The advised card stands a little above its place; the pass gets a frame around its button.
 void TableWindow::LiftAdvised() {
-    if (advisedImage_ != 0) {
-        CardPicture* picture = pictures_->At(advisedImage_);
-        const QRect place = layout_.Scaled(TableLayout::DesignRect(advisedImage_));
-        picture->move(place.x(), place.y() - std::max(2, place.height() / 10));
-    }
+    ShowFocus();
     if (passAdvised_ && passAdviceFrame_ != nullptr) {
         const int rim = std::max(3, layout_.Scaled(4));
         passAdviceFrame_->setGeometry(passButton_->geometry().adjusted(-rim, -rim, rim, rim));
@@ -106,14 +102,12 @@ void TableWindow::LiftAdvised() {
 }
 
 void TableWindow::ClearAdvice() {
-    if (advisedImage_ != 0) {
-        CardPicture* picture = pictures_->At(advisedImage_);
-        picture->SetAdvised(false);
-        picture->move(layout_.Scaled(TableLayout::DesignRect(advisedImage_)).topLeft());
-    }
+    const bool shown = advisedImage_ != 0;
+    if (shown) pictures_->At(advisedImage_)->SetAdvised(false);
     if (passAdviceFrame_ != nullptr) passAdviceFrame_->hide();
     advisedImage_ = 0;
     passAdvised_ = false;
+    if (shown) ShowFocus();
 }
 
 }  // namespace lumo

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "model/legality.h"
 #include "model/timings.h"
@@ -79,8 +80,16 @@ void TableWindow::RefreshHints() {
 void TableWindow::ShowFocus() {
     const int focused =
         focusShown_ && focusSeat_ != 0 && focusSlot_ >= 0 ? HandImage(focusSeat_, focusSlot_) : 0;
-    for (int image = 1; image <= kLastHandImage; ++image)
+    // The focused card stands a little out of its hand, the advised card or stock a little more.
+    const int lift = std::max(2, layout_.Scaled(6));
+    const int adviceLift = std::max(3, layout_.Scaled(10));
+    for (int image = 1; image <= kLastHandImage; ++image) {
         pictures_->At(image)->SetFocused(image == focused);
+        pictures_->At(image)->SetLift(image == advisedImage_ ? adviceLift
+                                      : image == focused     ? lift
+                                                             : 0);
+    }
+    pictures_->At(kStockImage)->SetLift(advisedImage_ == kStockImage ? adviceLift : 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
 #include "ui/score_grid.h"
+#include "ui/score_panel.h"
 #include "ui/table_status.h"
 #include "ui/table_window.h"
 
@@ -281,6 +282,7 @@ void TableWindow::ShowRoundScored(const Event& e) {
         }
         scoreTable_->viewport()->repaint();
     }
+    scorePanel_->update();
     if (gameOver) return;
     SetDealButton(true);
     dealButton_->setFocus();

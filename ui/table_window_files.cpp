@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMessageBox>
 
 #include "model/names.h"
@@ -12,12 +13,15 @@
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
 #include "storage/statistics_file.h"
+#include "ui/card_decks.h"
+#include "ui/deck_shelf.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
+#include "ui/score_panel.h"
 #include "ui/statistics_window.h"
 #include "ui/table_window.h"
 
@@ -35,6 +39,15 @@ void TableWindow::CreateDialogs() {
     parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
     parametersBox_->SetHintMoves(files_.Extra().hintMoves);
     parametersBox_->SetResumeGame(files_.Extra().resumeGame);
+    scorePanel_->SetFolded(files_.Extra().scoresFolded);
+    connect(pictures_, &FeltPictures::DeckFailed, this, &TableWindow::DeckGone);
+    if (const QString deck = files_.Extra().deck; !deck.isEmpty()) {
+        if (QFileInfo(deck).isFile())
+            pictures_->SetDeck(deck);
+        else
+            DeckGone(deck);
+    }
+    Command("FoldScores")->setChecked(files_.Extra().scoresFolded);
     // The dialog's own computer seats are as new as any: they start at the default level.
     playersBox_->SetDefaultLevel(DefaultLevel());
     for (int seat = 1; seat <= kSeats; ++seat)
@@ -141,9 +154,54 @@ void TableWindow::ChoosePlayers() {
     KeepSettings();
 }
 
+DeckShelf* TableWindow::Decks() {
+    if (decks_ != nullptr) return decks_;
+    decks_ = new DeckShelf(DeckFolders(), devicePixelRatioF(), this);
+    connect(decks_, &DeckShelf::Found, this, [this] {
+        QStringList names;
+        for (const CardDeck& deck : decks_->Decks())
+            names << deck.name;
+        parametersBox_->SetDecks(names, decks_->IndexOf(ChosenDeck()) + 1);
+    });
+    connect(decks_, &DeckShelf::Previewed, this, [this](int index, const QImage& preview) {
+        parametersBox_->SetDeckPreview(index + 1, QPixmap::fromImage(preview));
+    });
+    decks_->Scan();
+    return decks_;
+}
+
+void TableWindow::UseDeck(const QString& path) {
+    if (path == pictures_->Deck() && path == files_.Extra().deck) return;
+    files_.Extra().deck = path;
+    pictures_->SetDeck(path);
+    RedrawPictures();
+    files_.WriteExtra();
+}
+
+void TableWindow::DeckGone(const QString& path) {
+    if (path.isEmpty() || path != files_.Extra().deck) return;
+    UseDeck(QString());
+    const std::string notice = "Колода «" + QFileInfo(path).completeBaseName().toStdString() +
+                               "» недоступна, карты показаны в колоде «Атласные»";
+    // At start-up the table is laid out first, which clears the status line.
+    if (activated_)
+        Tell(notice);
+    else
+        deckNotice_ = notice;
+}
+
 void TableWindow::ChooseParameters() {
     PlaceOverTable(parametersBox_);
+    if (Decks()->Scanned())
+        parametersBox_->DeckList->setCurrentRow(decks_->IndexOf(ChosenDeck()) + 1);
     parametersBox_->exec();
+    if (decks_->Scanned()) {
+        const int row = parametersBox_->ChosenDeck();
+        const auto& decks = decks_->Decks();
+        UseDeck(row >= 1 && row <= static_cast<int>(decks.size())
+                    ? decks[static_cast<size_t>(row - 1)].path
+                    : QString());
+    }
     ApplyParameters();
     RepaintTable();
     KeepSettings();

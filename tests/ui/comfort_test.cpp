@@ -220,8 +220,14 @@ void ComfortTest::ArrowsWalkTheHandInTheOrderItLies() {
         QVERIFY(window->FocusShown());
         QCOMPARE(window->FocusSeat(), 3);
         QCOMPARE(window->FocusSlot(), slot);
-        for (int image = 1; image <= kLastHandImage; ++image)
+        for (int image = 1; image <= kLastHandImage; ++image) {
             QCOMPARE(window->Picture(image)->Focused(), image == HandImage(3, slot));
+            // The focused card stands a little above its place; the others lie in theirs.
+            const QRect place = window->Layout().Scaled(TableLayout::DesignRect(image));
+            const QRect at = window->Picture(image)->geometry();
+            QCOMPARE(at.size(), place.size());
+            QCOMPARE(at.top() < place.top(), image == HandImage(3, slot));
+        }
     }
     // A draw fills slot 4. The focused seven of clubs still does not fit, so the focus goes back
     // to the first card that does; the walk reaches the new card after slot 3.

@@ -150,7 +150,8 @@ void TableScaleTest::AResizeIsPaintedOnceInTheNewLayout() {
     for (int seat : {1, 3})
         window->NameLabel(seat)->installEventFilter(&watch);
     window->resize(QSize(2400, 1500));
-    QTRY_VERIFY(window->Layout().Scale() > 2.0);
+    // On a screen of 1920 x 1080 (ratio 2) the table reaches a scale of 1.99 with its margin.
+    QTRY_VERIFY(window->Layout().Scale() > 1.9);
     QTest::qWait(50);
     for (int seat : {1, 3}) {
         QLabel* label = window->NameLabel(seat);
@@ -201,7 +202,7 @@ void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
     QVERIFY(seen);
 }
 
-// Once the game is over the score table turns grey; its letters show no white ground.
+// Once the game is over the score table turns grey; its letters show the row's own ground.
 void TableScaleTest::LettersTakeTheScoreTablesColour() {
     auto window = OpenTable(4, {});
     GameState& s = window->State();
@@ -216,7 +217,7 @@ void TableScaleTest::LettersTakeTheScoreTablesColour() {
     // Corners of the letter's 45 x 20 picture, where no letter is drawn.
     const qreal ratio = shot.devicePixelRatio();
     for (QPoint corner : {centre + QPoint(-21, -9), centre + QPoint(20, 8)})
-        QCOMPARE(QColor(shot.pixel((QPointF(corner) * ratio).toPoint())), grid->BodyColour());
+        QCOMPARE(QColor(shot.pixel((QPointF(corner) * ratio).toPoint())), grid->RowColour(1));
 }
 
 QTEST_MAIN(TableScaleTest)

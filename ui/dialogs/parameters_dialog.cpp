@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
@@ -90,6 +91,41 @@ ParametersDialog::ParametersDialog(GameState& state, PictureSource pictures, QWi
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     AddOwnOptions();
+    AddDeckList();
+}
+
+// Under the options, across the dialog; the dialog grows by its height.
+void ParametersDialog::AddDeckList() {
+    constexpr int kStrip = 160;
+    const int top = OkButton->y() - 12;
+    auto* strip = new QFrame(this);
+    strip->setFrameShape(QFrame::StyledPanel);
+    strip->setGeometry(0, top, width(), kStrip);
+    Caption("Колода", strip, {12, 4, 200, 18});
+    DeckList = new QListWidget(strip);
+    DeckList->setObjectName("DeckList");
+    DeckList->setGeometry(12, 24, width() - 24, kStrip - 32);
+    DeckList->setIconSize(QSize(64, 44));
+    DeckList->setUniformItemSizes(true);
+    SetDecks({}, 0);
+    OkButton->move(OkButton->x(), OkButton->y() + kStrip);
+    setFixedSize(width(), height() + kStrip);
+}
+
+void ParametersDialog::SetDecks(const QStringList& names, int chosen) {
+    DeckList->clear();
+    DeckList->addItem(QStringLiteral("Атласные"));
+    DeckList->addItems(names);
+    DeckList->setCurrentRow(std::clamp(chosen, 0, DeckList->count() - 1));
+    DeckList->scrollToItem(DeckList->currentItem());
+}
+
+void ParametersDialog::SetDeckPreview(int row, const QPixmap& preview) {
+    if (QListWidgetItem* item = DeckList->item(row)) item->setIcon(QIcon(preview));
+}
+
+int ParametersDialog::ChosenDeck() const {
+    return std::max(0, DeckList->currentRow());
 }
 
 // A strip of their own under the panels; the dialog grows by its height.

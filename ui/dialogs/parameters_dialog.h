@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QSlider;
 
@@ -44,6 +45,14 @@ class ParametersDialog : public QDialog {
     void SetResumeGame(bool on);
     QCheckBox* ResumeCheckBox;
 
+    // «Колода»: the decks the faces may be drawn from, each with a preview of an ace and a king;
+    // the first is the embedded «Атласные». The list is filled while the dialog is open, as the
+    // installed decks are found.
+    void SetDecks(const QStringList& names, int chosen);
+    void SetDeckPreview(int row, const QPixmap& preview);
+    int ChosenDeck() const;  // a row of the list, 0 when nothing is chosen
+    QListWidget* DeckList;
+
     int SliderPosition() const;            // 0..10, tenths of a second
     void SetSliderPosition(int position);  // kept within 0..10
     int Delay() const { return MovePauseMs(SliderPosition()); }
@@ -67,6 +76,7 @@ class ParametersDialog : public QDialog {
   private:
     void ShowBack();
     void AddOwnOptions();
+    void AddDeckList();
 
     GameState& state_;
     PictureSource pictures_;

@@ -1,0 +1,155 @@
+#include "ui/score_panel.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+#include "model/scoring.h"
+#include "ui/score_grid.h"
+#include "ui/table_layout.h"
+
+namespace lumo {
+
+namespace {
+
+// As much of a name as the strip holds; the number that tells seats of one name apart
+// («Лумик (2)», «Игрок 3») stays whole.
+QString StripName(const QString& name, const QFont& font, int room) {
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(name) <= room) return name;
+    static const QRegularExpression seatNumber(QStringLiteral(" (\\(\\d\\)|\\d+)$"));
+    const QRegularExpressionMatch match = seatNumber.match(name);
+    if (!match.hasMatch()) return metrics.elidedText(name, Qt::ElideRight, room);
+    const QString number = match.captured(1);
+    return metrics.elidedText(name.left(match.capturedStart()), Qt::ElideRight,
+                              room - metrics.horizontalAdvance(number)) +
+           number;
+}
+
+}  // namespace
+
+ScorePanel::ScorePanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ScorePanel"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    grid_ = new ScoreGrid(this);
+    foldButton_ = new QToolButton(this);
+    foldButton_->setObjectName(QStringLiteral("ScoreFoldButton"));
+    foldButton_->setAutoRaise(true);
+    foldButton_->setFocusPolicy(Qt::NoFocus);
+    foldButton_->setCursor(Qt::ArrowCursor);
+    QPalette light = foldButton_->palette();
+    light.setColor(QPalette::ButtonText, ScoreGrid::HeaderTextColour());
+    light.setColor(QPalette::Button, ScoreGrid::HeaderColour());
+    foldButton_->setPalette(light);
+    connect(foldButton_, &QToolButton::clicked, this, &ScorePanel::FoldClicked);
+    // The strip shows the seats of the new game at once.
+    connect(grid_, &ScoreGrid::ColumnsChanged, this, qOverload<>(&QWidget::update));
+    SetFolded(false);
+}
+
+void ScorePanel::SetFolded(bool folded) {
+    folded_ = folded;
+    foldButton_->setText(folded ? QStringLiteral("«") : QStringLiteral("»"));
+    foldButton_->setToolTip(folded ? QStringLiteral("Развернуть таблицу очков (F8)")
+                                   : QStringLiteral("Свернуть таблицу очков (F8)"));
+    grid_->setVisible(!folded);
+    Arrange();
+    update();
+}
+
+void ScorePanel::SetScale(double scale) {
+    scale_ = scale;
+    grid_->SetScale(scale);
+    QFont face = foldButton_->font();
+    face.setBold(true);
+    face.setPixelSize(std::max(1, static_cast<int>(std::lround(14 * scale))));
+    foldButton_->setFont(face);
+    Arrange();
+}
+
+int ScorePanel::WidthAt(double scale) const {
+    const auto scaled = [scale](int design) {
+        return static_cast<int>(std::lround(design * scale));
+    };
+    if (folded_) return scaled(kStripWidth);
+    const int share = scaled(TableLayout::kScorePanelWidth);
+    // Up to the design scale the panel keeps the design's share, so nothing on the felt moves.
+    const int least =
+        static_cast<int>(std::lround(TableLayout::kScorePanelWidth * std::min(scale, 1.0)));
+    const int margins = 2 * std::max(1, scaled(4));
+    return std::min(share, std::max(least, grid_->ContentWidth(scale) + margins));
+}
+
+void ScorePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Arrange();
+}
+
+void ScorePanel::Arrange() {
+    const int bar = std::max(1, static_cast<int>(std::lround(kBarHeight * scale_)));
+    const int margin = std::max(1, static_cast<int>(std::lround(4 * scale_)));
+    foldButton_->setGeometry(folded_ ? (width() - bar) / 2 : margin / 2, 0, bar, bar);
+    grid_->setGeometry(margin, bar, std::max(1, width() - 2 * margin),
+                       std::max(1, height() - bar - margin));
+}
+
+void ScorePanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ScoreGrid::PanelColour());
+    const int bar = std::max(1, static_cast<int>(std::lround(kBarHeight * scale_)));
+    // Its edge towards the felt: a groove as the felt's own lines.
+    painter.fillRect(QRect(0, 0, 1, height()), QColor(0, 0, 0, 110));
+    painter.fillRect(QRect(1, 0, 1, height()), QColor(255, 255, 255, 28));
+    if (!folded_) {
+        QFont face = font();
+        face.setPixelSize(std::max(1, static_cast<int>(std::lround(12 * scale_))));
+        face.setBold(true);
+        painter.setFont(face);
+        painter.setPen(ScoreGrid::HeaderTextColour());
+        painter.drawText(QRect(bar, 0, width() - 2 * bar, bar), Qt::AlignCenter,
+                         QStringLiteral("Очки"));
+        return;
+    }
+    PaintStrip(painter);
+}
+
+// Each seat in play: the first letters of its name on the band, its score under it, and the
+// letters of «ЛУМО» it has taken.
+void ScorePanel::PaintStrip(QPainter& painter) const {
+    if (!standing_) return;
+    const auto scaled = [this](double design) {
+        return std::max(1, static_cast<int>(std::lround(design * scale_)));
+    };
+    const int bar = scaled(kBarHeight);
+    const int block = scaled(58);
+    QFont small = font();
+    small.setPixelSize(scaled(10));
+    small.setBold(true);
+    QFont large = font();
+    large.setPixelSize(scaled(16));
+    large.setBold(true);
+    for (int column = 0; column < grid_->ColumnCount(); ++column) {
+        const Standing standing = standing_(column);
+        const int top = bar + scaled(4) + column * block;
+        const QRect band(scaled(3), top, width() - scaled(6), scaled(15));
+        painter.fillRect(band, ScoreGrid::HeaderColour());
+        painter.setFont(small);
+        painter.setPen(ScoreGrid::HeaderTextColour());
+        painter.drawText(band, Qt::AlignCenter, StripName(standing.name, small, band.width() - 2));
+        painter.setFont(large);
+        painter.setPen(QColor(250, 246, 220));
+        painter.drawText(QRect(0, band.bottom() + 1, width(), scaled(22)), Qt::AlignCenter,
+                         QString::number(standing.score));
+        if (standing.letters > 0) {
+            painter.setFont(small);
+            painter.setPen(QColor(255, 110, 90));
+            painter.drawText(QRect(0, band.bottom() + scaled(23), width(), scaled(14)),
+                             Qt::AlignCenter,
+                             QString::fromStdString(LettersTaken(standing.letters)).toLower());
+        }
+    }
+}
+
+}  // namespace lumo

@@ -1,0 +1,62 @@
+// The panel beside the felt that holds the score table. Open, it is as wide as the names and
+// the scores need (never wider than the design's share of the window); folded, it is a slim
+// strip with each seat's current score, and the felt takes the width. A button on its top bar
+// folds and opens it.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QToolButton;
+
+namespace lumo {
+
+class ScoreGrid;
+
+class ScorePanel : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kBarHeight = 20;   // the top bar with the button, at the design size
+    static constexpr int kStripWidth = 44;  // the folded strip, at the design size
+
+    struct Standing {
+        QString name;
+        int score = 0;
+        int letters = 0;
+    };
+
+    explicit ScorePanel(QWidget* parent = nullptr);
+
+    ScoreGrid* Grid() const { return grid_; }
+    QToolButton* FoldButton() const { return foldButton_; }
+    // Where the folded strip reads each column's seat from.
+    void SetStandings(std::function<Standing(int column)> standing) {
+        standing_ = std::move(standing);
+    }
+
+    bool Folded() const { return folded_; }
+    void SetFolded(bool folded);
+    void SetScale(double scale);
+    // The width the panel takes at a scale: open, what its content needs within the design's
+    // share (exactly the design's at the design scale); folded, the strip.
+    int WidthAt(double scale) const;
+
+  signals:
+    void FoldClicked();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void Arrange();
+    void PaintStrip(QPainter& painter) const;
+
+    ScoreGrid* grid_;
+    QToolButton* foldButton_;
+    std::function<Standing(int)> standing_;
+    bool folded_ = false;
+    double scale_ = 1.0;
+};
+
+}  // namespace lumo
