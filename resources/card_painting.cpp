@@ -45,26 +45,6 @@ QRectF DeckOutline() {
     return QRectF(half, half, kDeckWidth - kDeckBorder, kDeckHeight - kDeckBorder);
 }
 
-QString DeckSuit(int suit) {
-    static const std::array<const char*, 4> kSuits = {"spade", "club", "diamond", "heart"};
-    return QString::fromLatin1(kSuits[static_cast<size_t>(suit - 1)]);
-}
-
-QString DeckRank(int value) {
-    switch (value) {
-        case kJack:
-            return QStringLiteral("jack");
-        case kQueen:
-            return QStringLiteral("queen");
-        case kKing:
-            return QStringLiteral("king");
-        case kAce:
-            return QStringLiteral("1");
-        default:
-            return QString::number(value);
-    }
-}
-
 // A card of the deck as EncodeDeckCard writes it, every number little-endian:
 //   "LDK2", width and height (float32), the number of shapes (uint32), then for each shape
 //   its colour (uint32 ARGB), its fill rule (uint8: 0 odd-even, 1 winding), the number of
@@ -161,6 +141,26 @@ QRectF CardBody(QSize pixels) {
     const double spare = pixels.width() - width;
     const double left = std::fmod(spare, 2.0) == 1.0 ? std::floor(spare / 2) : spare / 2;
     return QRectF(left, 0.0, width, pixels.height());
+}
+
+QString DeckSuit(int suit) {
+    static const std::array<const char*, 4> kSuits = {"spade", "club", "diamond", "heart"};
+    return QString::fromLatin1(kSuits[static_cast<size_t>(suit - 1)]);
+}
+
+QString DeckRank(int value) {
+    switch (value) {
+        case kJack:
+            return QStringLiteral("jack");
+        case kQueen:
+            return QStringLiteral("queen");
+        case kKing:
+            return QStringLiteral("king");
+        case kAce:
+            return QStringLiteral("1");
+        default:
+            return QString::number(value);
+    }
 }
 
 QString DeckElementOfCard(int id) {

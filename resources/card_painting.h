@@ -19,6 +19,10 @@ class QSvgRenderer;
 
 namespace lumo {
 
+// The parts of a deck element's name: "spade", "club", "diamond", "heart" for suits 1..4, and
+// "6".."10", "jack", "queen", "king", "1" (the ace) for the values.
+QString DeckSuit(int suit);
+QString DeckRank(int value);
 // The deck's element of a card, e.g. "spade_jack" for card 5.
 QString DeckElementOfCard(int id);
 

@@ -18,23 +18,6 @@ namespace lumo {
 
 namespace {
 
-const char* const kDeckSuitNames[] = {"spade", "club", "diamond", "heart"};
-
-QString Value(int value) {
-    switch (value) {
-        case kJack:
-            return QStringLiteral("jack");
-        case kQueen:
-            return QStringLiteral("queen");
-        case kKing:
-            return QStringLiteral("king");
-        case kAce:
-            return QStringLiteral("1");
-        default:
-            return QString::number(value);
-    }
-}
-
 std::optional<QByteArray> Gunzip(const QByteArray& packed) {
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
@@ -130,8 +113,8 @@ QStringList DeckFolders() {
 }
 
 QString DeckElement(DeckNaming naming, int id) {
-    const QString suit = QString::fromLatin1(kDeckSuitNames[CardSuit(id) - 1]);
-    const QString value = Value(CardValue(id));
+    const QString suit = DeckSuit(CardSuit(id));
+    const QString value = DeckRank(CardValue(id));
     return naming == DeckNaming::SuitFirst ? suit + '_' + value : value + '_' + suit;
 }
 
