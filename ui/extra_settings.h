@@ -23,7 +23,7 @@ struct ExtraSettings {
     std::array<std::optional<ComputerLevel>, kSeats + 1> levels{};
     // The seats of «Игрок по сети» in the players dialog ("lumo.ini" has them as computer seats).
     std::array<bool, kSeats + 1> networkSeats{};
-    quint16 hostPort = 24680;  // the port «Открыть стол по сети…» offers
+    quint16 hostPort = 47036;  // the port «Открыть стол по сети…» offers
     bool hintMoves = true;     // "Подсказывать ходы"
     bool resumeGame = true;    // "Продолжать игру при запуске"
     // "auto.lsf" holds the game that was on the table when the window last closed.

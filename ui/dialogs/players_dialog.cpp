@@ -16,7 +16,7 @@ namespace lumo {
 
 namespace {
 
-constexpr int kPanelWidth = 186;
+constexpr int kPanelWidth = 210;
 constexpr int kPanelHeight = 185;
 constexpr int kKindComputer = 1;
 constexpr int kKindNetwork = 2;
@@ -42,7 +42,7 @@ PlayersDialog::PlayersDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Игроки");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(449, 376);
+    setFixedSize(497, 376);
     SetHelpContext(this, 40);
     UseDialogFont(this);
 
@@ -51,12 +51,12 @@ PlayersDialog::PlayersDialog(QWidget* parent) : QDialog(parent) {
 
     playerCount_ = new RadioGroup("Играют", {"2", "3", "4"}, this);
     playerCount_->setObjectName("PlayerCountGroup");
-    playerCount_->setGeometry(380, 4, 65, 86);
+    playerCount_->setGeometry(428, 4, 65, 86);
     connect(playerCount_, &RadioGroup::Click, this, &PlayersDialog::PlayerCountChosen);
 
     OkButton = new QPushButton("OK", this);
     OkButton->setObjectName("OkButton");
-    OkButton->setGeometry(380, 346, 65, 25);
+    OkButton->setGeometry(428, 346, 65, 25);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -89,10 +89,10 @@ void PlayersDialog::BuildSeat(int seat) {
 
     auto* kind = new RadioGroup("Играет", {"Человек", "Компьютер", "Игрок по сети"}, panel);
     kind->setObjectName(QString("KindGroup%1").arg(seat));
-    kind->setGeometry(3, groupsTop, 110, 90);
+    kind->setGeometry(3, groupsTop, 116, 90);
     auto* cards = new RadioGroup("Карты", {"Открыты", "Закрыты"}, panel);
     cards->setObjectName(QString("CardsGroup%1").arg(seat));
-    cards->setGeometry(114, groupsTop, 69, 76);
+    cards->setGeometry(121, groupsTop, 86, 76);
     kinds_[static_cast<size_t>(seat)] = kind;
     cards_[static_cast<size_t>(seat)] = cards;
     connect(kind, &RadioGroup::Click, this, [this, seat] { KindChosen(seat); });
