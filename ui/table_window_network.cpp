@@ -138,8 +138,8 @@ QString TableWindow::Invitation() const {
     return QStringLiteral(
                "Стол открыт. Скажите друзьям:\n\n"
                "адрес: %1\nпорт: %2\nкод стола: %3\n\n"
-               "Код показан один раз. Соединение не шифруется: через интернет играйте\n"
-               "по туннелю SSH или VPN.")
+               "Код показан один раз.\n"
+               "Соединение не шифруется: через интернет играйте по туннелю SSH или VPN.")
         .arg(OwnAddresses().join(QStringLiteral(" или ")))
         .arg(netHost_->Port())
         .arg(netTable_->Code());
