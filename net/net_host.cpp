@@ -83,6 +83,7 @@ class NetTable::View : public HeadlessView {
 NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
     : host_(host),
       code_(std::move(code)),
+      state_(ownState_),
       view_(std::make_unique<View>(*this)),
       random_(setup.seed),
       levels_(setup.levels) {
@@ -96,14 +97,47 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
         state_.ComputerNameIndex[seat] = seat;
         state_.PlayerNames[seat] = StateName(setup.names[seat]);
     }
-    engine_ = std::make_unique<Engine>(state_, *view_, random_);
+    ownEngine_ = std::make_unique<Engine>(state_, *view_, random_);
+    engine_ = ownEngine_.get();
     engine_->SetSeatLevels(levels_);
     // A network seat with no guest yet is no person to wait for.
     for (int seat = 1; seat <= kSeats; ++seat)
         if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
 }
 
+NetTable::NetTable(NetHost& host, GameState& state, Engine& engine, const TableSetup& setup,
+                   TableDriver driver, QString code)
+    : host_(host),
+      code_(std::move(code)),
+      state_(state),
+      view_(std::make_unique<View>(*this)),
+      engine_(&engine),
+      driver_(std::move(driver)) {
+    started_ = true;  // the window deals its own games
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        seats_[seat].kind = setup.kinds[seat];
+        seats_[seat].name = setup.names[seat];
+        if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
+    }
+}
+
 NetTable::~NetTable() = default;
+
+int NetTable::SuitOrderedWithMove(int suggestion) {
+    return view_->AskSuit(suggestion);
+}
+
+void NetTable::ChainEnded() {
+    if (closed_) return;
+    bool changed = false;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        SeatView view = ViewOf(state_, seat, step_ + 1);
+        view.step = 0;
+        changed = changed || !(view == lastViews_[seat]);
+        lastViews_[seat] = view;
+    }
+    if (changed) AfterStep();
+}
 
 std::vector<SeatInfo> NetTable::Players() const {
     std::vector<SeatInfo> players;
@@ -138,10 +172,19 @@ void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
     place.name = name;
     place.historySent = 0;
     state_.PlayerNames[seat] = StateName(name);
-    SetPlayedByComputer(seat, false);
     Send(seat, WelcomeMessage{seat, place.token, state_.PlayerCount, Players()});
     SendHistory(seat);
     SendView(seat);
+    if (Attached()) {
+        // The guest takes the seat from the computer between two of the window's moves.
+        driver_.betweenMoves([this, seat, socket] {
+            if (closed_ || seats_[seat].socket != socket) return;
+            SetPlayedByComputer(seat, false);
+            driver_.seatsChanged();
+        });
+        return;
+    }
+    SetPlayedByComputer(seat, false);
 
     bool everySeatTaken = true;
     for (int i = 0; i < state_.PlayerCount; ++i) {
@@ -181,16 +224,25 @@ std::optional<MoveRefusal> NetTable::MoveFrom(int seat, const MoveMessage& messa
     }
     if (!allowed) return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
     view_->suitWithMove = move.kind == Move::Kind::Lay ? move.suit : 0;
-    const bool played = engine_->Play(Move{move.kind, move.card, 0});
+    const Move checked{move.kind, move.card, 0};
+    const bool played = Attached() ? driver_.play(checked) : engine_->Play(checked);
     view_->suitWithMove = 0;
     if (!played) return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
-    AfterStep();
+    if (!Attached()) AfterStep();
     return std::nullopt;
 }
 
 void NetTable::Dropped(int seat) {
     seats_[seat].socket = nullptr;
     if (seats_[seat].kind != SeatKind::Network || closed_) return;
+    if (Attached()) {
+        driver_.betweenMoves([this, seat] {
+            if (closed_ || seats_[seat].socket != nullptr) return;
+            SetPlayedByComputer(seat, true);
+            driver_.seatsChanged();
+        });
+        return;
+    }
     SetPlayedByComputer(seat, true);
     // Only a table now waiting for the computer moves on.
     if (!started_ || !state_.RoundRunning() || state_.CurrentPlayer != seat) return;
@@ -208,8 +260,9 @@ void NetTable::SetPlayedByComputer(int seat, bool computer) {
 }
 
 void NetTable::AfterStep() {
-    // The host deals the next round itself: nobody at a network table has the deal button.
-    for (int deals = 0; state_.phase == Phase::RoundOver && deals < 1000; ++deals)
+    // The host deals the next round itself: nobody at a network table has the deal button. A
+    // window deals its own.
+    for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals)
         engine_->Play(Move::Deal());
     ++step_;
     for (int seat = 1; seat <= kSeats; ++seat) {
@@ -263,7 +316,12 @@ void NetTable::Send(int seat, const HostMessage& message) {
 }
 
 void NetTable::Close(const QString& reason) {
+    if (closed_) return;
     closed_ = true;
+    // A window's network seats go back to its computer.
+    if (Attached())
+        for (int seat = 1; seat <= kSeats; ++seat)
+            if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
     for (int seat = 1; seat <= kSeats; ++seat) {
         QWebSocket* socket = seats_[seat].socket;
         if (socket == nullptr) continue;
@@ -312,6 +370,17 @@ NetTable& NetHost::OpenTable(const TableSetup& setup) {
         code = NewTableCode();
     } while (TableWithCode(code) != nullptr);
     tables_.push_back(std::make_unique<NetTable>(*this, setup, code));
+    return *tables_.back();
+}
+
+NetTable& NetHost::AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
+                               TableDriver driver) {
+    QString code;
+    do {
+        code = NewTableCode();
+    } while (TableWithCode(code) != nullptr);
+    tables_.push_back(
+        std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver), code));
     return *tables_.back();
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -49,9 +50,26 @@ struct MoveRefusal {
     QString reason, text;
 };
 
+// A table whose game a window plays: the window's state and engine are the one authority, it
+// shows the events with its own pauses and tells the table when a chain of moves has ended. The
+// table only checks the guests' moves and passes them on.
+struct TableDriver {
+    // A guest's move, checked already; false when the window could not take it now.
+    std::function<bool(const Move&)> play;
+    // Runs `change` at the next move boundary (at once when no moves are under way).
+    std::function<void(std::function<void()>)> betweenMoves;
+    // A network seat went to the computer or came back to its guest: the computers may move, the
+    // names may have changed.
+    std::function<void()> seatsChanged;
+};
+
 class NetTable {
   public:
     NetTable(NetHost& host, const TableSetup& setup, QString code);
+    // A table on `state` and `engine`, which `driver`'s window owns and plays; `setup` gives the
+    // kinds and names of the seats (the rest of it is the window's state).
+    NetTable(NetHost& host, GameState& state, Engine& engine, const TableSetup& setup,
+             TableDriver driver, QString code);
     ~NetTable();
     NetTable(const NetTable&) = delete;
     NetTable& operator=(const NetTable&) = delete;
@@ -80,6 +98,14 @@ class NetTable {
     // The table closes: every guest is told and let go.
     void Close(const QString& reason);
 
+    // For a window's table: an event the window shows goes out to the guests as it happens; the
+    // suit a network seat ordered with its jack; the end of a chain of moves, after which each
+    // guest is sent the table as it stands (when it changed).
+    void ShowEvent(const Event& event) { SendEvent(event); }
+    int SuitOrderedWithMove(int suggestion);
+    void ChainEnded();
+    bool Attached() const { return static_cast<bool>(driver_.play); }
+
   private:
     class View;
     struct SeatPlace {
@@ -102,10 +128,14 @@ class NetTable {
 
     NetHost& host_;
     QString code_;
-    GameState state_;
+    GameState ownState_;
+    GameState& state_;
     std::unique_ptr<View> view_;
     GeneratorSource random_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Engine> ownEngine_;
+    Engine* engine_ = nullptr;
+    TableDriver driver_;
+    std::array<SeatView, kSeats + 1> lastViews_{};
     SeatLevels levels_;
     std::array<SeatPlace, kSeats + 1> seats_;
     long long step_ = 0;
@@ -127,6 +157,9 @@ class NetHost : public QObject {
 
     // A new table with a code of its own.
     NetTable& OpenTable(const TableSetup& setup);
+    // A new table played by a window (see TableDriver).
+    NetTable& AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
+                          TableDriver driver);
     const std::vector<std::unique_ptr<NetTable>>& Tables() const { return tables_; }
 
     // Every table closes: each guest gets a "bye" and its connection is closed.

@@ -20,11 +20,17 @@ const QString kGeometry = QStringLiteral("Window/Geometry");
 const QString kMaximized = QStringLiteral("Window/Maximized");
 const QString kScoresFolded = QStringLiteral("Window/ScoresFolded");
 const QString kDeck = QStringLiteral("Cards/Deck");
+const QString kHostPort = QStringLiteral("Network/Port");
 constexpr int kLargestCoordinate = 100000;
 
 // "Players/Level1" .. "Players/Level4".
 QString LevelKey(int seat) {
     return QStringLiteral("Players/Level%1").arg(seat);
+}
+
+// "Players/Network1" .. "Players/Network4".
+QString NetworkKey(int seat) {
+    return QStringLiteral("Players/Network%1").arg(seat);
 }
 
 std::optional<ComputerLevel> ReadLevel(const QSettings& file, int seat) {
@@ -80,6 +86,11 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     extra.strongComputer = ReadBool(file, kStrongComputer, extra.strongComputer);
     for (int seat = 1; seat <= kSeats; ++seat)
         extra.levels[static_cast<size_t>(seat)] = ReadLevel(file, seat);
+    for (int seat = 1; seat <= kSeats; ++seat)
+        extra.networkSeats[static_cast<size_t>(seat)] = ReadBool(file, NetworkKey(seat), false);
+    bool portOk = false;
+    const int port = file.value(kHostPort).toString().trimmed().toInt(&portOk);
+    if (portOk && port >= 1 && port <= 65535) extra.hostPort = static_cast<quint16>(port);
     extra.hintMoves = ReadBool(file, kHintMoves, extra.hintMoves);
     extra.resumeGame = ReadBool(file, kResumeGame, extra.resumeGame);
     extra.openGameSaved = ReadBool(file, kOpenGameSaved, extra.openGameSaved);
@@ -108,6 +119,10 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
                     LevelKey(seat),
                     QString::fromLatin1(LevelKeyword(*level).data(),
                                         static_cast<qsizetype>(LevelKeyword(*level).size())));
+        for (int seat = 1; seat <= kSeats; ++seat)
+            if (extra.networkSeats[static_cast<size_t>(seat)])
+                file.setValue(NetworkKey(seat), "true");
+        file.setValue(kHostPort, QString::number(extra.hostPort));
         file.setValue(kHintMoves, extra.hintMoves ? "true" : "false");
         file.setValue(kResumeGame, extra.resumeGame ? "true" : "false");
         file.setValue(kOpenGameSaved, extra.openGameSaved ? "true" : "false");

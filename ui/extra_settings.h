@@ -21,8 +21,11 @@ struct ExtraSettings {
     // The level of the computer at each seat (1..4) in the players dialog; none where the file
     // names none, and the seat keeps the dialog's.
     std::array<std::optional<ComputerLevel>, kSeats + 1> levels{};
-    bool hintMoves = true;   // "Подсказывать ходы"
-    bool resumeGame = true;  // "Продолжать игру при запуске"
+    // The seats of «Игрок по сети» in the players dialog ("lumo.ini" has them as computer seats).
+    std::array<bool, kSeats + 1> networkSeats{};
+    quint16 hostPort = 47036;  // the port «Открыть стол по сети…» offers
+    bool hintMoves = true;     // "Подсказывать ходы"
+    bool resumeGame = true;    // "Продолжать игру при запуске"
     // "auto.lsf" holds the game that was on the table when the window last closed.
     bool openGameSaved = false;
     QString lastFolder;    // where the file dialogs were last; "" for the data folder

@@ -26,6 +26,7 @@
 #include "model/names.h"
 #include "model/scoring.h"
 #include "model/timings.h"
+#include "net/net_host.h"
 #include "resources/picture_names.h"
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
@@ -71,6 +72,8 @@ class TableWindow::Chain {
     ~Chain() {
         if (window_.chainDepth_ == 1) window_.ChainEnds();
         if (--window_.chainDepth_ > 0) return;
+        window_.RunBetweenMoves();
+        window_.ShareTable();
         TableWindow* target = &window_;
         if (window_.closeRequested_)
             QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
@@ -342,18 +345,21 @@ void TableWindow::BuildMenu() {
     auto held = [this](void (TableWindow::*command)()) {
         return [this, command] { RunCommand([this, command] { (this->*command)(); }); };
     };
-    addMenu(QStringLiteral("Игра"),
-            {{"NewGame", "Начать новую игру", Qt::Key_F2, held(&TableWindow::NewGame)},
-             {"EndGame", "Закончить игру", Qt::Key_F3, held(&TableWindow::EndGame)},
-             {nullptr, nullptr, {}, {}},
-             {"Advise", "Совет", Qt::Key_F4, held(&TableWindow::Advise)},
-             {nullptr, nullptr, {}, {}},
-             {"SaveGame", "Сохранить игру", {}, held(&TableWindow::SaveGame)},
-             {"LoadGame", "Загрузить игру", {}, held(&TableWindow::LoadGame)},
-             {nullptr, nullptr, {}, {}},
-             {"ShowStatistics", "Статистика", {}, held(&TableWindow::ShowStatistics)},
-             {nullptr, nullptr, {}, {}},
-             {"Quit", "Выход", Qt::Key_F10, [this] { Quit(); }}});
+    addMenu(
+        QStringLiteral("Игра"),
+        {{"NewGame", "Начать новую игру", Qt::Key_F2, held(&TableWindow::NewGame)},
+         {"EndGame", "Закончить игру", Qt::Key_F3, held(&TableWindow::EndGame)},
+         {nullptr, nullptr, {}, {}},
+         {"Advise", "Совет", Qt::Key_F4, held(&TableWindow::Advise)},
+         {nullptr, nullptr, {}, {}},
+         {"SaveGame", "Сохранить игру", {}, held(&TableWindow::SaveGame)},
+         {"LoadGame", "Загрузить игру", {}, held(&TableWindow::LoadGame)},
+         {nullptr, nullptr, {}, {}},
+         {"ShowStatistics", "Статистика", {}, held(&TableWindow::ShowStatistics)},
+         {nullptr, nullptr, {}, {}},
+         {"OpenNetworkTable", "Открыть стол по сети…", {}, held(&TableWindow::OpenNetworkTable)},
+         {nullptr, nullptr, {}, {}},
+         {"Quit", "Выход", Qt::Key_F10, [this] { Quit(); }}});
     addMenu(QStringLiteral("Настройки"),
             {{"ChoosePlayers", "Игроки", Qt::Key_F6, held(&TableWindow::ChoosePlayers)},
              {"ChooseParameters", "Параметры", Qt::Key_F7, held(&TableWindow::ChooseParameters)},
@@ -439,7 +445,8 @@ void TableWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     // Closing is never held up by the automatic save, nor told about its failure. The game
-    // saved is the one to resume at the next start.
+    // saved is the one to resume at the next start. The guests are told first.
+    CloseNetworkTable();
     files_.Extra().openGameSaved =
         state_.GameRunning() && CurrentOptions().autoSave && WriteGame(true);
     if (help_) help_->close();
@@ -462,6 +469,7 @@ void TableWindow::RunCommand(const std::function<void()>& command) {
         return;
     }
     command();
+    ShareTable();
     GoOnWhenFree();
 }
 
@@ -473,6 +481,7 @@ void TableWindow::RunHeldCommands() {
         heldCommands_.erase(heldCommands_.begin());
         command();
     }
+    ShareTable();
     GoOnWhenFree();
 }
 
@@ -493,7 +502,8 @@ void TableWindow::GoOnWhenFree() {
 }
 
 bool TableWindow::PersonToMove() const {
-    return state_.RoundRunning() && state_.PlayerKind[state_.CurrentPlayer] == 0;
+    return state_.RoundRunning() && state_.PlayerKind[state_.CurrentPlayer] == 0 &&
+           !RemoteSeat(state_.CurrentPlayer);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -570,6 +580,14 @@ void TableWindow::PassClicked() {
     engine_.Play(Move::Pass());
 }
 
+// A guest's move, checked by the network table already, goes in as a click would; one that
+// arrives while the table is playing out moves, which a guest's own turn never is, is refused.
+bool TableWindow::PlayGuestMove(const Move& move) {
+    if (chainDepth_ > 0 || pauseDepth_ > 0) return false;
+    Chain chain(*this);
+    return engine_.Play(move);
+}
+
 void TableWindow::DealClicked() {
     Chain chain(*this);
     engine_.Play(Move::Deal());
@@ -593,7 +611,10 @@ void TableWindow::EndGame() {
         WidenForTitle(box);
         yes = box.exec() == QMessageBox::Yes;
     }
-    if (yes) engine_.AbandonGame();
+    if (yes) {
+        CloseNetworkTable();
+        engine_.AbandonGame();
+    }
     RefreshHints();
     RepaintTable();
 }

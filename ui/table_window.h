@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,11 @@ class QPushButton;
 class QThread;
 
 namespace lumo {
+
+namespace net {
+class NetHost;
+class NetTable;
+}  // namespace net
 
 class CardMotion;
 class DeckShelf;
@@ -146,6 +152,24 @@ class TableWindow : public QMainWindow, public TableView {
     // The file name as the command line gave it: bytes, in whatever encoding the file system has.
     void OpenAtStart(const std::string& path);
     void ShowStatistics();  // "Статистика"
+
+    // Play across machines (table_window_network.cpp). «Открыть стол по сети…»: the seats of
+    // «Игрок по сети» are offered to guests on a port, a new game starts, and the window stays the
+    // one authority of the game; a network seat moves by its guest's moves (by the classic
+    // computer while it has none), never by a click here.
+    void OpenNetworkTable();
+    // Every guest is told the table closed; the network seats are the computer's again.
+    void CloseNetworkTable();
+    bool Hosting() const { return netTable_ != nullptr; }
+    net::NetHost* NetworkHost() const { return netHost_.get(); }
+    net::NetTable* NetworkTable() const { return netTable_; }
+    // Whether `seat` is played from another computer at the table this window hosts.
+    bool RemoteSeat(int seat) const;
+    // The port to open the table on (nullopt: cancelled; 0: any free port), and the words to give
+    // the friends who join; a test may answer and listen in place of the dialogs.
+    std::function<std::optional<int>()> askHostPort;
+    std::function<void(const QString& text)> tellHostInvitation;
+    bool listenOnLoopbackOnly = false;  // the tests keep to 127.0.0.1
     // The installed decks «Колода» offers, found when the parameters dialog first opens.
     DeckShelf* Decks();
     // The deck the faces are drawn from ("" for «Атласные»); a deck that has gone or does not
@@ -280,6 +304,13 @@ class TableWindow : public QMainWindow, public TableView {
     void PauseGliding(int milliseconds, int glideMs);
     void PauseWithGlide(int milliseconds, int glideMs);
     void ShowTurnAfterGlide();
+    // The network table (table_window_network.cpp).
+    void ShareTable();  // the guests see the table as it stands after a chain of moves
+    bool PlayGuestMove(const Move& move);
+    void BetweenMoves(std::function<void()> change);
+    void RunBetweenMoves();
+    void ApplyHostingMenu();
+    QString Invitation() const;
     // The advice (table_window_advice.cpp).
     void AdviceArrived(const GameState& asked, const Move& move);
     void ClearAdvice();
@@ -337,6 +368,11 @@ class TableWindow : public QMainWindow, public TableView {
     int advisedImage_ = 0;
     bool passAdvised_ = false;
     QWidget* passAdviceFrame_ = nullptr;
+
+    // The table opened to the network, and the changes of its seats waiting for a move boundary.
+    std::unique_ptr<net::NetHost> netHost_;
+    net::NetTable* netTable_ = nullptr;
+    std::vector<std::function<void()>> betweenMoves_;
 };
 
 }  // namespace lumo

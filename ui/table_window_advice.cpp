@@ -38,7 +38,7 @@ bool SameTurn(const GameState& a, const GameState& b) {
 
 void TableWindow::Advise() {
     const int seat = SeatAwaitingPerson(state_);
-    if (seat == 0 || state_.phase == Phase::OrderSuit) {
+    if (seat == 0 || state_.phase == Phase::OrderSuit || RemoteSeat(seat)) {
         Tell("Совет даётся, когда ваш ход");
         return;
     }

@@ -55,7 +55,10 @@ void TableWindow::ClearHints() {
 }
 
 void TableWindow::RefreshHints() {
-    const HintMarks marks = parametersBox_->HintMoves() ? HintsFor(state_) : HintMarks{};
+    // A seat played from another screen gets its hints there.
+    const HintMarks marks = parametersBox_->HintMoves() && !RemoteSeat(state_.CurrentPlayer)
+                                ? HintsFor(state_)
+                                : HintMarks{};
     for (int seat = 1; seat <= kSeats; ++seat)
         for (int slot = 0; slot < kHandSlots; ++slot)
             pictures_->At(HandImage(seat, slot))

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "model/scoring.h"
+#include "net/net_host.h"
 #include "resources/picture_names.h"
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
@@ -19,6 +20,8 @@ namespace lumo {
 
 void TableWindow::Show(const Event& e) {
     using Kind = Event::Kind;
+    // The guests see each event as it happens here, and play it out with their own pauses.
+    if (netTable_ != nullptr) netTable_->ShowEvent(e);
     switch (e.kind) {
         case Kind::NewGame:
             ShowNewGame();
@@ -204,6 +207,7 @@ void TableWindow::ApplyMenuSet(MenuSet set) {
     if (set == MenuSet::FourthLetter) return;
     SetCommandEnabled("NewGame", noGame);
     SetCommandEnabled("LoadGame", noGame);
+    ApplyHostingMenu();
 }
 
 void TableWindow::ScoreTableSetColour(ScoreColour colour) {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 
 #include "model/names.h"
+#include "net/net_host.h"
 #include "storage/file_places.h"
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
@@ -74,12 +75,16 @@ void TableWindow::PlayAtChosenLevels() {
 // as the replacement character, while the stored bytes stay as they are.
 std::string TableWindow::SeatName(int seat) {
     QString name = playersBox_->ShownName(seat);
+    // A network seat goes by the name its guest joined with.
+    if (RemoteSeat(seat) && netTable_->Connected(seat) && !netTable_->NameOf(seat).isEmpty())
+        name = netTable_->NameOf(seat);
     for (QChar& c : name)
         if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
     return name.toStdString();
 }
 
 int TableWindow::AskSuit(int suggestion) {
+    if (RemoteSeat(state_.CurrentPlayer)) return netTable_->SuitOrderedWithMove(suggestion);
     const int suit = suitDialog_->Ask(suggestion);
     felt_->repaint();
     return suit >= 1 && suit <= 4 ? suit : suggestion;
@@ -249,6 +254,9 @@ void TableWindow::ReadSettings() {
     for (int seat = 1; seat <= kSeats; ++seat)
         if (const auto level = files_.Extra().levels[static_cast<size_t>(seat)])
             playersBox_->SetLevel(seat, *level);
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (state_.PlayerKind[seat] == 1 && files_.Extra().networkSeats[static_cast<size_t>(seat)])
+            playersBox_->SetNetworkSeat(seat, true);
     PlayAtChosenLevels();
 }
 
@@ -270,6 +278,8 @@ void TableWindow::TakeOwnOptions() {
     extra.strongComputer = parametersBox_->StrongComputer();
     for (int seat = 1; seat <= kSeats; ++seat)
         extra.levels[static_cast<size_t>(seat)] = playersBox_->Level(seat);
+    for (int seat = 1; seat <= kSeats; ++seat)
+        extra.networkSeats[static_cast<size_t>(seat)] = playersBox_->NetworkSeat(seat);
     extra.hintMoves = parametersBox_->HintMoves();
     extra.resumeGame = parametersBox_->ResumeGame();
 }
@@ -283,7 +293,12 @@ bool TableWindow::WriteGame(bool automatic) {
         if (chosen.isEmpty()) return false;
         path = QFile::encodeName(chosen).toStdString();
     }
-    return files_.SaveGame(path, state_, CurrentOptions(), automatic);
+    // A game of a network table is kept with its network seats as the computer's: whoever opens
+    // it needs nobody to join.
+    GameState kept = state_;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (RemoteSeat(seat)) kept.PlayerKind[seat] = 1;
+    return files_.SaveGame(path, kept, CurrentOptions(), automatic);
 }
 
 bool TableWindow::ReadChosenGame() {

@@ -53,7 +53,7 @@ class PlayersDialogTest : public QObject {
     void StartsWithThreePlayersOneHumanAndOpenHands() {
         PlayersDialog& f = *form_;
         QCOMPARE(f.windowTitle(), QString("Игроки"));
-        QCOMPARE(f.size(), QSize(449, 348));
+        QCOMPARE(f.size(), QSize(497, 376));
         QCOMPARE(HelpContextOf(f.NameEdit(1)), 40);
         QCOMPARE(f.PlayerCount(), 3);
         QCOMPARE(f.SeatLabel(3)->text(), QString("3"));
@@ -67,6 +67,25 @@ class PlayersDialogTest : public QObject {
             QCOMPARE(Shown(f.ComputerNameBox(seat)), seat != 1);
         }
         QCOMPARE(f.focusWidget(), f.OkButton);
+    }
+
+    // «Игрок по сети» is a computer seat to the files, with its cards closed to this screen and no
+    // level of its own; turned back, the seat is an ordinary computer.
+    void ANetworkSeatIsTheComputersUntilAGuestComes() {
+        PlayersDialog& f = *form_;
+        f.KindGroup(2)->SetItemIndex(2);
+        QVERIFY(f.NetworkSeat(2));
+        QCOMPARE(f.PlayerKind(2), 1);
+        QCOMPARE(f.CardsClosed(2), 1);
+        QVERIFY(Shown(f.ComputerNameBox(2)));
+        QVERIFY(!Shown(f.LevelBox(2)) && !Shown(f.NameEdit(2)));
+        GameState state;
+        f.CopyInto(state);
+        QCOMPARE(state.PlayerKind[2], 1);
+        f.SetNetworkSeat(2, false);
+        QVERIFY(!f.NetworkSeat(2));
+        QCOMPARE(f.PlayerKind(2), 1);
+        QVERIFY(Shown(f.LevelBox(2)));
     }
 
     void NumberOfPlayersShowsTheSeatsInPlay_data() {

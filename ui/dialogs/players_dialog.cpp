@@ -16,8 +16,10 @@ namespace lumo {
 
 namespace {
 
-constexpr int kPanelWidth = 186;
-constexpr int kPanelHeight = 171;
+constexpr int kPanelWidth = 210;
+constexpr int kPanelHeight = 185;
+constexpr int kKindComputer = 1;
+constexpr int kKindNetwork = 2;
 
 // Panels sit as the seats do at the table: 2 top left, 3 top right, 1 bottom left, 4 bottom
 // right. The seat number goes in the corner nearest the middle of the dialog.
@@ -40,7 +42,7 @@ PlayersDialog::PlayersDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Игроки");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(449, 348);
+    setFixedSize(497, 376);
     SetHelpContext(this, 40);
     UseDialogFont(this);
 
@@ -49,12 +51,12 @@ PlayersDialog::PlayersDialog(QWidget* parent) : QDialog(parent) {
 
     playerCount_ = new RadioGroup("Играют", {"2", "3", "4"}, this);
     playerCount_->setObjectName("PlayerCountGroup");
-    playerCount_->setGeometry(380, 4, 65, 86);
+    playerCount_->setGeometry(428, 4, 65, 86);
     connect(playerCount_, &RadioGroup::Click, this, &PlayersDialog::PlayerCountChosen);
 
     OkButton = new QPushButton("OK", this);
     OkButton->setObjectName("OkButton");
-    OkButton->setGeometry(380, 318, 65, 25);
+    OkButton->setGeometry(428, 346, 65, 25);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -80,17 +82,17 @@ void PlayersDialog::BuildSeat(int seat) {
     // and names meet in the middle of the dialog.
     const bool top = IsTopPanel(seat);
     const int groupsTop = top ? 6 : 88;
-    const int nameTop = top ? 92 : 52;
-    const int numberTop = top ? 124 : 6;
+    const int nameTop = top ? 106 : 52;
+    const int numberTop = top ? 138 : 6;
     // The level sits on the side of the name away from the groups, clear of the number.
     const int levelTop = top ? nameTop + 30 : nameTop - 30;
 
-    auto* kind = new RadioGroup("Играет", {"Человек", "Компьютер"}, panel);
+    auto* kind = new RadioGroup("Играет", {"Человек", "Компьютер", "Игрок по сети"}, panel);
     kind->setObjectName(QString("KindGroup%1").arg(seat));
-    kind->setGeometry(3, groupsTop, 97, 76);
+    kind->setGeometry(3, groupsTop, 116, 90);
     auto* cards = new RadioGroup("Карты", {"Открыты", "Закрыты"}, panel);
     cards->setObjectName(QString("CardsGroup%1").arg(seat));
-    cards->setGeometry(101, groupsTop, 82, 76);
+    cards->setGeometry(121, groupsTop, 86, 76);
     kinds_[static_cast<size_t>(seat)] = kind;
     cards_[static_cast<size_t>(seat)] = cards;
     connect(kind, &RadioGroup::Click, this, [this, seat] { KindChosen(seat); });
@@ -147,10 +149,15 @@ void PlayersDialog::KindChosen(int seat) {
     const int kind = KindGroup(seat)->ItemIndex();
     if (kind < 0) return;
     if (kind == 0) CardsGroup(seat)->SetItemIndex(0);  // a human starts with the cards open
-    if (kind == 1 && shownKind_[static_cast<size_t>(seat)] != 1) SetLevel(seat, defaultLevel_);
+    // A player at another screen keeps the cards from this one.
+    if (kind == kKindNetwork && shownKind_[static_cast<size_t>(seat)] != kKindNetwork)
+        CardsGroup(seat)->SetItemIndex(1);
+    if (kind == kKindComputer && shownKind_[static_cast<size_t>(seat)] != kKindComputer)
+        SetLevel(seat, defaultLevel_);
     shownKind_[static_cast<size_t>(seat)] = kind;
-    ComputerNameBox(seat)->setVisible(kind == 1);
-    LevelBox(seat)->setVisible(kind == 1);
+    // A network seat is named by its player when they join; until then the computer's name.
+    ComputerNameBox(seat)->setVisible(kind != 0);
+    LevelBox(seat)->setVisible(kind == kKindComputer);
     NameEdit(seat)->setVisible(kind == 0);
 }
 
@@ -163,7 +170,17 @@ int PlayersDialog::PlayerCount() const {
     return PlayerCountGroup()->ItemIndex() + 2;
 }
 int PlayersDialog::PlayerKind(int seat) const {
-    return KindGroup(seat)->ItemIndex();
+    const int kind = KindGroup(seat)->ItemIndex();
+    return kind == kKindNetwork ? kKindComputer : kind;
+}
+bool PlayersDialog::NetworkSeat(int seat) const {
+    return KindGroup(seat)->ItemIndex() == kKindNetwork;
+}
+void PlayersDialog::SetNetworkSeat(int seat, bool network) {
+    if (network)
+        KindGroup(seat)->SetItemIndex(kKindNetwork);
+    else if (NetworkSeat(seat))
+        KindGroup(seat)->SetItemIndex(kKindComputer);
 }
 int PlayersDialog::CardsClosed(int seat) const {
     return CardsGroup(seat)->ItemIndex();

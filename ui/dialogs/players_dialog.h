@@ -28,8 +28,12 @@ class PlayersDialog : public QDialog {
   public:
     explicit PlayersDialog(QWidget* parent = nullptr);
 
-    int PlayerCount() const;                // 2..4
-    int PlayerKind(int seat) const;         // 0 human, 1 computer
+    int PlayerCount() const;         // 2..4
+    int PlayerKind(int seat) const;  // 0 human, 1 computer (a network seat too)
+    // «Игрок по сети»: a person at another computer plays the seat when the table is opened to
+    // the network, the computer until then. The settings file knows it as a computer seat.
+    bool NetworkSeat(int seat) const;
+    void SetNetworkSeat(int seat, bool network);
     int CardsClosed(int seat) const;        // 0 face up, 1 face down
     int ComputerNameIndex(int seat) const;  // -1: no computer name chosen
     // What the table shows beside the seat: the computer name, or the whole typed name.

@@ -1,0 +1,212 @@
+// The table opened to the network from the window: guests over the loopback take its network
+// seats, the window's engine plays the whole game with them, a guest never sees a card its seat
+// may not, the window never moves for a network seat, a saved game keeps such a seat as the
+// computer's, and a guest who drops is played by the computer until the table closes.
+#include <QAction>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "net/loopback.h"
+#include "resources/picture_names.h"
+#include "storage/saved_game.h"
+#include "ui/dialogs/players_dialog.h"
+#include "ui_fixture.h"
+
+using namespace lumo;
+using namespace lumo::testing;
+using lumo::net::GuestSetup;
+using lumo::net::NetGuest;
+using lumo::net::testing::SightCheck;
+using lumo::net::testing::WaitUntil;
+
+namespace {
+
+constexpr int kGameMs = 120000;
+
+// A window of `players` seats, the given ones played from the network, ready to open its table
+// on the loopback; the guests join (held, when asked) while the invitation is shown.
+struct HostedTable {
+    HostedTable(int players, std::vector<Seat> seats, std::vector<int> network, bool held = false)
+        : window(OpenTable(players, std::move(seats))) {
+        for (int seat : network)
+            window->PlayersBox()->SetNetworkSeat(seat, true);
+        window->listenOnLoopbackOnly = true;
+        window->askHostPort = [] { return std::optional<int>(0); };
+        window->tellHostInvitation = [this, network, held](const QString& text) {
+            invitation = text;
+            sight = std::make_unique<SightCheck>(*window->NetworkHost());
+            for (size_t i = 0; i < network.size(); ++i) {
+                GuestSetup setup;
+                setup.port = window->NetworkHost()->Port();
+                setup.code = window->NetworkTable()->Code();
+                setup.name = i == 0 ? QStringLiteral("Аня") : QStringLiteral("Боря");
+                setup.pauseMs = 0;
+                setup.seed = i + 1;
+                guests.push_back(std::make_unique<NetGuest>(setup));
+                guests.back()->SetHeld(held);
+                guests.back()->Connect();
+            }
+            seated = WaitUntil([this] {
+                for (const auto& guest : guests)
+                    if (!guest->HasView()) return false;
+                return true;
+            });
+        };
+        window->OpenNetworkTable();
+    }
+
+    // Plays on, dealing each round as the host would, until `done`.
+    bool PlayUntil(const std::function<bool()>& done) {
+        return WaitUntil(
+            [&] {
+                if (window->State().phase == Phase::RoundOver && !window->ChainRunning() &&
+                    QApplication::activeModalWidget() == nullptr)
+                    window->DealClicked();
+                return done();
+            },
+            kGameMs);
+    }
+
+    std::unique_ptr<WatchedWindow> window;
+    std::vector<std::unique_ptr<NetGuest>> guests;
+    std::unique_ptr<SightCheck> sight;
+    QString invitation;
+    bool seated = false;
+};
+
+}  // namespace
+
+class NetworkTableTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void AWholeGameIsPlayedWithTwoGuestsAndAComputer();
+    void TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputers();
+    void WithoutANetworkSeatTheTableIsNotOpened();
+    void ANetworkSeatIsKeptBesideTheSettings();
+};
+
+void NetworkTableTest::AWholeGameIsPlayedWithTwoGuestsAndAComputer() {
+    ModalAnswerer answerer;  // the game over dialog
+    HostedTable table(3, {{1, 0}, {1, 1}, {1, 1}}, {2, 3});
+    QVERIFY(table.seated);
+    QVERIFY(table.invitation.contains(table.window->NetworkTable()->Code()));
+    QVERIFY(table.invitation.contains(QString::number(table.window->NetworkHost()->Port())));
+    QCOMPARE(table.window->State().PlayerKind[2], 0);
+    QCOMPARE(table.window->State().PlayerKind[3], 0);
+    QVERIFY(!table.window->Command("OpenNetworkTable")->isEnabled());
+    QVERIFY(!table.window->Command("ChoosePlayers")->isEnabled());
+
+    QVERIFY(table.PlayUntil([&] { return table.window->State().phase == Phase::GameOver; }));
+    QVERIFY(WaitUntil([&] {
+        for (const auto& guest : table.guests)
+            if (!guest->GameOver()) return false;
+        return true;
+    }));
+    for (const auto& guest : table.guests) {
+        QVERIFY(guest->MovesSent() > 0);
+        QVERIFY(guest->Fault().isEmpty());
+        for (int seat = 1; seat <= 3; ++seat)
+            QCOMPARE(guest->View().scores[seat], table.window->State().Scores[seat]);
+        QCOMPARE(guest->History().size(), table.window->State().ScoreHistory.size());
+    }
+    QVERIFY(table.sight->FramesChecked() > 0);
+    for (const std::string& fault : table.sight->Faults())
+        QFAIL(fault.c_str());
+    // The guests' names are on the table.
+    QCOMPARE(table.window->NameLabel(2)->text(), QStringLiteral("Аня"));
+}
+
+void NetworkTableTest::TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputers() {
+    ModalAnswerer answerer;  // the game the computers finish once the table has closed
+    HostedTable table(3, {{1, 0}, {1, 1}, {1, 0}}, {2}, true);
+    QVERIFY(table.seated);
+    TableWindow& window = *table.window;
+    NetGuest& guest = *table.guests.front();
+    QVERIFY(table.PlayUntil([&] {
+        return window.State().RoundRunning() && window.State().CurrentPlayer == 2 &&
+               window.State().PlayerKind[2] == 0 && !window.ChainRunning();
+    }));
+
+    // Clicks on the waiting network seat's cards, the stock and "Пас" change nothing.
+    const GameState before = window.State();
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        const int image = HandImage(2, slot);
+        if (window.State().Hands[2][slot] == 0) continue;
+        QCOMPARE(
+            window.Picture(image)->PictureName(),
+            QString::fromStdString(PictureResourceName(kPictureBack, window.State().BackDesign)));
+        window.HandCardClicked(image);
+    }
+    window.StockClicked();
+    window.PassClicked();
+    QCOMPARE(window.State().Hands, before.Hands);
+    QCOMPARE(window.State().CurrentPlayer, 2);
+    QCOMPARE(window.State().PileCount, before.PileCount);
+
+    // Saved, the network seat is the computer's.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("network.lsf");
+    window.askSaveFileName = [&] { return path; };
+    window.SaveGame();
+    GameState saved;
+    Options options;
+    QVERIFY(LoadGameFile(QFile::encodeName(path).toStdString(), saved, options));
+    QCOMPARE(saved.PlayerKind[2], 1);
+    QCOMPARE(saved.PlayerKind[1], 1);
+    QCOMPARE(window.State().PlayerKind[2], 0);
+
+    // The guest leaves: the computer plays its seat on.
+    guest.Leave();
+    QVERIFY(table.PlayUntil([&] { return window.State().CurrentPlayer != 2; }));
+    QCOMPARE(window.State().PlayerKind[2], 1);
+
+    // It comes back with its token; then the table closes and it is told so.
+    guest.SetHeld(true);
+    guest.Return();
+    QVERIFY(WaitUntil([&] { return window.NetworkTable()->Connected(2); }));
+    window.CloseNetworkTable();
+    QVERIFY(WaitUntil([&] { return guest.ByeReason() == QStringLiteral("host_closed"); }));
+    QVERIFY(!window.Hosting());
+    QCOMPARE(window.State().PlayerKind[2], 1);
+    QVERIFY(window.Command("OpenNetworkTable")->isEnabled());
+    QVERIFY(table.PlayUntil([&] { return window.State().CurrentPlayer != 2; }));
+}
+
+void NetworkTableTest::WithoutANetworkSeatTheTableIsNotOpened() {
+    ModalAnswerer answerer;
+    auto window = OpenTable(2, {{0, 0}, {1, 1}, {1, 1}});
+    bool asked = false;
+    window->askHostPort = [&] {
+        asked = true;
+        return std::optional<int>(0);
+    };
+    window->OpenNetworkTable();
+    QVERIFY(!asked);
+    QVERIFY(!window->Hosting());
+    QVERIFY(answerer.lastText.contains(QStringLiteral("«Игрок по сети»")));
+}
+
+// "lumo.ini" knows only people and computers: the network seat is a computer there, and
+// "lumo-extra.ini" remembers it for the players dialog.
+void NetworkTableTest::ANetworkSeatIsKeptBesideTheSettings() {
+    {
+        auto window = OpenTable(3, {{0, 0}, {1, 1}, {1, 1}});
+        window->PlayersBox()->SetNetworkSeat(3, true);
+        window->PlayersBox()->CopyInto(window->State());
+        QCOMPARE(window->State().PlayerKind[3], 1);
+        QVERIFY(window->WriteSettings());
+    }
+    WatchedWindow window({});
+    window.show();
+    window.ParametersBox()->SetResumeGame(false);
+    window.PrepareFirstGame();
+    QVERIFY(window.PlayersBox()->NetworkSeat(3));
+    QVERIFY(!window.PlayersBox()->NetworkSeat(2));
+    QCOMPARE(window.PlayersBox()->PlayerKind(3), 1);
+    window.PlayersBox()->SetNetworkSeat(3, false);
+    QVERIFY(window.WriteSettings());
+}
+
+QTEST_MAIN(NetworkTableTest)
+#include "network_table_test.moc"

@@ -1,0 +1,184 @@
+// The table opened to the network: «Открыть стол по сети…». The window's own engine stays the one
+// authority of the game; a net table beside it sends each guest what its seat may see and hands
+// the guests' checked moves to the window, which plays them as it plays a click.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QMessageBox>
+#include <QNetworkInterface>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "net/net_host.h"
+#include "ui/dialogs/players_dialog.h"
+#include "ui/table_window.h"
+
+namespace lumo {
+
+namespace {
+
+// The port to open the table on, asked with the last one offered; nullopt when cancelled.
+std::optional<int> AskPort(QWidget* parent, quint16 offered) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Открыть стол по сети"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text =
+        new QLabel(QStringLiteral("Места «Игрок по сети» займут друзья со своих компьютеров.\n"
+                                  "Пока место не занято, за него играет компьютер."),
+                   &dialog);
+    layout->addWidget(text);
+    auto* form = new QFormLayout;
+    auto* port = new QSpinBox(&dialog);
+    port->setObjectName(QStringLiteral("PortBox"));
+    port->setRange(1024, 65535);
+    port->setValue(offered);
+    form->addRow(QStringLiteral("Порт:"), port);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Открыть стол"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return port->value();
+}
+
+// The addresses friends may reach this computer at: every IPv4 address that is up and not the
+// loopback's; the loopback alone when there is no other.
+QStringList OwnAddresses() {
+    QStringList addresses;
+    for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+        if (!(face.flags() & QNetworkInterface::IsUp) ||
+            (face.flags() & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& entry : face.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                addresses << entry.ip().toString();
+    }
+    if (addresses.isEmpty()) addresses << QStringLiteral("127.0.0.1");
+    return addresses;
+}
+
+}  // namespace
+
+bool TableWindow::RemoteSeat(int seat) const {
+    return netTable_ != nullptr && seat >= 1 && seat <= kSeats &&
+           netTable_->KindOf(seat) == net::SeatKind::Network;
+}
+
+void TableWindow::OpenNetworkTable() {
+    if (Hosting()) return;
+    bool anyNetworkSeat = false;
+    for (int i = 0; i < playersBox_->PlayerCount(); ++i)
+        anyNetworkSeat =
+            anyNetworkSeat || playersBox_->NetworkSeat(SeatInPlay(playersBox_->PlayerCount(), i));
+    if (!anyNetworkSeat) {
+        QMessageBox::information(
+            this, QStringLiteral("Открыть стол по сети"),
+            QStringLiteral("За столом нет мест «Игрок по сети».\n"
+                           "Выберите их в «Настройки → Игроки» и откройте стол снова."));
+        return;
+    }
+    const std::optional<int> port =
+        askHostPort ? askHostPort() : AskPort(this, files_.Extra().hostPort);
+    if (!port) return;
+
+    auto host = std::make_unique<net::NetHost>();
+    QString error;
+    const QHostAddress address = listenOnLoopbackOnly ? QHostAddress(QHostAddress::LocalHost)
+                                                      : QHostAddress(QHostAddress::Any);
+    if (!host->Listen(address, static_cast<quint16>(*port), &error)) {
+        QMessageBox::warning(
+            this, QStringLiteral("Открыть стол по сети"),
+            QStringLiteral("Не удалось открыть порт %1: %2").arg(*port).arg(error));
+        return;
+    }
+    if (*port != 0 && *port != files_.Extra().hostPort) {
+        files_.Extra().hostPort = static_cast<quint16>(*port);
+        files_.WriteExtra();
+    }
+
+    // The game starts afresh, with the seats as the players dialog has them.
+    playersBox_->CopyInto(state_);
+    PlayAtChosenLevels();
+    engine_.ResetTable();
+    net::TableSetup setup;
+    setup.playerCount = state_.PlayerCount;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        setup.kinds[seat] = playersBox_->NetworkSeat(seat) ? net::SeatKind::Network
+                            : state_.PlayerKind[seat] == 0 ? net::SeatKind::Host
+                                                           : net::SeatKind::Computer;
+        setup.names[seat] = QString::fromStdString(SeatName(seat));
+    }
+    net::TableDriver driver;
+    driver.play = [this](const Move& move) { return PlayGuestMove(move); };
+    driver.betweenMoves = [this](std::function<void()> change) { BetweenMoves(std::move(change)); };
+    driver.seatsChanged = [this] {
+        ShowSeatNames();
+        GoOnWhenFree();
+    };
+    netHost_ = std::move(host);
+    netTable_ = &netHost_->AttachTable(state_, engine_, setup, std::move(driver));
+    ApplyHostingMenu();
+
+    // The friends may take their seats while the invitation is read; the first deal follows it.
+    const QString invitation = Invitation();
+    if (tellHostInvitation)
+        tellHostInvitation(invitation);
+    else
+        QMessageBox::information(this, QStringLiteral("Стол открыт"), invitation);
+    if (Hosting()) NewGame();
+}
+
+QString TableWindow::Invitation() const {
+    return QStringLiteral(
+               "Стол открыт. Скажите друзьям:\n\n"
+               "адрес: %1\nпорт: %2\nкод стола: %3\n\n"
+               "Код показан один раз.\n"
+               "Соединение не шифруется: через интернет играйте по туннелю SSH или VPN.")
+        .arg(OwnAddresses().join(QStringLiteral(" или ")))
+        .arg(netHost_->Port())
+        .arg(netTable_->Code());
+}
+
+void TableWindow::CloseNetworkTable() {
+    if (!Hosting()) return;
+    betweenMoves_.clear();
+    netHost_->CloseAll(QStringLiteral("host_closed"));
+    netTable_ = nullptr;
+    // The sockets finish closing with the host, after this event.
+    netHost_.release()->deleteLater();
+    ApplyHostingMenu();
+    ShowSeatNames();
+    GoOnWhenFree();
+}
+
+void TableWindow::ShareTable() {
+    if (netTable_ != nullptr && chainDepth_ == 0) netTable_->ChainEnded();
+}
+
+void TableWindow::BetweenMoves(std::function<void()> change) {
+    betweenMoves_.push_back(std::move(change));
+    if (chainDepth_ == 0) RunBetweenMoves();
+}
+
+void TableWindow::RunBetweenMoves() {
+    std::vector<std::function<void()>> changes;
+    changes.swap(betweenMoves_);
+    for (const auto& change : changes)
+        change();
+}
+
+// While the table is open to the network its seats and its game stay as the guests know them.
+void TableWindow::ApplyHostingMenu() {
+    SetCommandEnabled("OpenNetworkTable", !Hosting());
+    if (!Hosting()) return;
+    SetCommandEnabled("ChoosePlayers", false);
+    SetCommandEnabled("LoadGame", false);
+}
+
+}  // namespace lumo
