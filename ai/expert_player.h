@@ -29,10 +29,4 @@ Move ChooseExpertMove(const GameState& table, const SeatMemory& memory, uint64_t
 int ChooseExpertSuit(const GameState& table, const SeatMemory& memory, uint64_t seed,
                      const StrongSearchSize& size = kExpertSearchSize);
 
-// A guess of the hidden cards of `table` as `seat` can tell it with `known`: the cards it knows
-// where they are stay there, the rest are dealt at random over the places left, a closed hand
-// taking none that it is known not to hold where the rest allow. Exposed for the tests.
-GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Knowledge& known,
-                         uint64_t seed);
-
 }  // namespace lumo

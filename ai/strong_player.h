@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "ai/seat_memory.h"
 #include "model/game_state.h"
 #include "model/move.h"
 
@@ -55,5 +56,11 @@ int ChooseLookAheadSuit(const GameState& table, int seat, uint64_t seed,
 // afresh into the closed hands (same slots) and into the stock still to draw, drawn from `seed`.
 // Exposed for the tests.
 GameState DealUnseenCards(const GameState& table, int seat, uint64_t seed);
+
+// The same with what the seat knows besides (`known`): the cards it knows where they are stay
+// there, the rest are dealt over the places left, a closed hand taking none that it is known not
+// to hold where the rest allow. With nothing known it is DealUnseenCards.
+GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Knowledge& known,
+                         uint64_t seed);
 
 }  // namespace lumo

@@ -1,7 +1,9 @@
 #include "net/seat_view.h"
 
 #include <algorithm>
-#include <random>
+
+#include "ai/seat_memory.h"
+#include "ai/strong_player.h"
 
 namespace lumo::net {
 
@@ -41,12 +43,11 @@ SeatView ViewOf(const GameState& s, int seat, long long step) {
     return v;
 }
 
+// The same filter as a seat's own memory reads the table through; the wire has no mark for a
+// card it may not see, so such a card travels as 0.
 Event EventForSeat(const Event& event, int seat, const GameState& state) {
-    Event seen = event;
-    const bool intoHand =
-        event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
-    if (intoHand && event.seat >= 1 && event.seat <= kSeats && !SeesHand(state, seat, event.seat))
-        seen.card = 0;
+    Event seen = SeatMemory::AsSeenBy(event, seat, state);
+    if (seen.card == SeatMemory::kHiddenCard) seen.card = 0;
     return seen;
 }
 
@@ -81,28 +82,26 @@ GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history,
     s.PileCount = static_cast<int32_t>(v.pile.size());
     std::copy(v.pile.begin(), v.pile.end(), s.Pile.begin());
 
-    std::vector<int> unseen = UnseenCards(v);
-    std::mt19937_64 shuffle(seed);
-    std::shuffle(unseen.begin(), unseen.end(), shuffle);
-    size_t next = 0;
-    auto take = [&]() { return next < unseen.size() ? unseen[next++] : 0; };
+    // The seat's own hand and the open hands as they are; every other occupied slot and every
+    // place of the stock still to draw is a place for a card the seat cannot see.
+    constexpr int32_t kToDeal = -1;
     for (int i = 0; i < v.playerCount; ++i) {
         const int seat = SeatInPlay(v.playerCount, i);
         for (int slot = 0; slot < kHandSlots; ++slot) {
             if (v.handOpen[seat])
                 s.Hands[seat][slot] = v.hands[seat][slot];
             else if (v.handSlots[seat] >> slot & 1u)
-                s.Hands[seat][slot] = take();
+                s.Hands[seat][slot] = kToDeal;
         }
         s.HandCount[seat] = v.handCount[seat];
     }
     // The stock still to draw, from position 1 on; what was drawn of it is gone anyway.
     const int left = std::min(v.stockLeft, kCardCount);
     for (int p = 1; p <= left; ++p)
-        s.Stock[p] = take();
+        s.Stock[p] = kToDeal;
     s.StockSize = left;
     s.StockPos = left > 0 ? 1 : 0;
-    return s;
+    return DealUnseenCards(s, v.seat, seed);
 }
 
 }  // namespace lumo::net

@@ -284,7 +284,7 @@ void TableWindow::LayOutTable(QSize client) {
     }
     scorePanel_->SetScale(layout_.Scale());
     if (layout_.Scale() != scaleBefore) RedrawPictures();
-    LiftAdvised();
+    PlacePassAdvice();
     if (suitDialog_ != nullptr) suitDialog_->SetPlacement(layout_.SuitDialogAt(), layout_.Scale());
     if (gameOverBox_ != nullptr) gameOverBox_->SetPlacement(layout_.GameOverAt(), layout_.Scale());
 }

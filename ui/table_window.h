@@ -314,7 +314,7 @@ class TableWindow : public QMainWindow, public TableView {
     // The advice (table_window_advice.cpp).
     void AdviceArrived(const GameState& asked, const Move& move);
     void ClearAdvice();
-    void LiftAdvised();
+    void PlacePassAdvice();
 
     GameState state_;
     std::unique_ptr<RandomSource> random_;

@@ -87,13 +87,14 @@ void TableWindow::AdviceArrived(const GameState& asked, const Move& move) {
         }
         passAdviceFrame_->show();
     }
-    LiftAdvised();
+    ShowFocus();
+    PlacePassAdvice();
     Tell("Совет: " + WhyAdvised(state_, seat, move));
 }
 
-// The advised card stands a little above its place; the pass gets a frame around its button.
-void TableWindow::LiftAdvised() {
-    ShowFocus();
+// The pass, when advised, gets a frame around its button, wherever the button now stands. (The
+// advised card's lift is the focus's, ShowFocus.)
+void TableWindow::PlacePassAdvice() {
     if (passAdvised_ && passAdviceFrame_ != nullptr) {
         const int rim = std::max(3, layout_.Scaled(4));
         passAdviceFrame_->setGeometry(passButton_->geometry().adjusted(-rim, -rim, rim, rim));
