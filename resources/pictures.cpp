@@ -6,6 +6,11 @@
 #include <QSvgRenderer>
 #include <QtGlobal>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "model/cards.h"
 #include "resources/card_painting.h"
 #include "resources/picture_names.h"
@@ -19,6 +24,21 @@ static void RegisterPictureResources() {
 
 namespace lumo {
 namespace {
+
+// The embedded faces are read only when the cards are drawn at a new size, a few megabytes of
+// recordings that need not stay in memory between: the pages that lie wholly within `bytes` are
+// handed back to the system, which reads them again from the executable when next they are used.
+void LetGoOf(QByteArrayView bytes) {
+#ifdef __linux__
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(bytes.data());
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t end = (begin + static_cast<uintptr_t>(bytes.size())) & ~(page - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+    (void)bytes;
+#endif
+}
 
 void EnsureRegistered() {
     static const bool registered = (RegisterPictureResources(), true);
@@ -125,8 +145,9 @@ QImage PictureRenderer::PaintDeckCard(const QString& element, QSize pixels) {
     const QResource resource(QStringLiteral(":/deck/") + element);
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         NoSuchPicture(element);
-    std::optional<QImage> face = PaintFace(
-        QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size()), pixels);
+    const QByteArrayView bytes(reinterpret_cast<const char*>(resource.data()), resource.size());
+    std::optional<QImage> face = PaintFace(bytes, pixels);
+    LetGoOf(bytes);
     if (!face) qFatal("The embedded card \"%s\" cannot be read", qUtf8Printable(element));
     return std::move(*face);
 }

@@ -34,6 +34,7 @@ TEST(DeckCards, FacesLookAsTheDeckDrawsThem) {
     QSvgRenderer deck(QString::fromUtf8(LUMO_CARD_DECK));
     ASSERT_TRUE(deck.isValid());
     PictureRenderer renderer;
+    // The second size reads every face again, after the renderer let go of its pages.
     for (QSize pixels : {QSize(71, 96), QSize(284, 384)}) {
         for (int id = 1; id <= kCardCount; ++id) {
             const QString element = DeckElementOfCard(id);
