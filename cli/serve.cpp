@@ -148,7 +148,11 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
         throw Failure("--address: «" + a.address.toStdString() + "» — нужен IP-адрес");
 
     QtApplication qt;
-    net::NetHost host(nullptr, net::HostLimits{a.framesPerSecond});
+    net::HostLimits limits;
+    limits.framesPerSecond = a.framesPerSecond;
+    // Every seat of every table, with room for guests coming back and strangers turned away.
+    limits.maxConnections = kSeats * a.tables + 64;
+    net::NetHost host(nullptr, limits);
     QString error;
     if (!host.Listen(address, static_cast<quint16>(a.port), &error))
         throw Failure("не удалось открыть порт " + std::to_string(a.port) + ": " +

@@ -343,7 +343,24 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
     // the WebSocket server for its handshake.
     connect(tcpServer_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* tcp = tcpServer_->nextPendingConnection()) {
+            if (openConnections_ >= limits_.maxConnections) {
+                ++turnedAway_;
+                tcp->abort();
+                tcp->deleteLater();
+                continue;
+            }
+            // The socket lives on inside its WebSocket, and dies with it.
+            ++openConnections_;
+            connect(tcp, &QObject::destroyed, this, [this] { --openConnections_; });
             tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            // A connection that never finishes its handshake is cut off when its join is overdue.
+            QPointer<QTcpSocket> guarded(tcp);
+            QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
+                if (guarded && !HandedOver(*guarded)) {
+                    guarded->abort();
+                    guarded->deleteLater();
+                }
+            });
             server_->handleConnection(tcp);
         }
     });
@@ -396,6 +413,14 @@ void NetHost::CloseAll(const QString& reason) {
         table->Close(reason);
     for (auto& [socket, connection] : connections_)
         socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
+}
+
+// Whether the connection of `tcp` finished its handshake and is one of the WebSockets here.
+bool NetHost::HandedOver(const QTcpSocket& tcp) const {
+    for (const auto& [socket, connection] : connections_)
+        if (socket->peerPort() == tcp.peerPort() && socket->peerAddress() == tcp.peerAddress())
+            return true;
+    return false;
 }
 
 void NetHost::Accept() {
@@ -519,6 +544,11 @@ void NetHost::Refuse(QWebSocket* socket, const QString& reason, const QString& t
     connections_.erase(found);
     if (connection.table != nullptr) connection.table->Dropped(connection.seat);
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+    // A peer that never answers the close does not keep its connection.
+    QPointer<QWebSocket> guarded(socket);
+    QTimer::singleShot(limits_.closeTimeoutMs, this, [guarded] {
+        if (guarded && guarded->state() != QAbstractSocket::UnconnectedState) guarded->abort();
+    });
 }
 
 void NetHost::SendFrame(const NetTable& table, int seat, QWebSocket* socket,

@@ -22,6 +22,7 @@
 #include "net/protocol.h"
 
 class QTcpServer;
+class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -42,6 +43,10 @@ struct TableSetup {
 struct HostLimits {
     int framesPerSecond = 100;
     int joinTimeoutMs = 10000;  // a connection that has not joined by then is closed
+    // Connections open at once, joined or not; one more is closed as soon as it arrives.
+    int maxConnections = 64;
+    // A connection closed for a fault that has not finished closing by then is cut off.
+    int closeTimeoutMs = 3000;
 };
 
 // Where a refusal stops: a move refused leaves the guest at the table; a frame that breaks the
@@ -169,6 +174,8 @@ class NetHost : public QObject {
     long long FramesRead() const { return framesRead_; }
     long long FramesSent() const { return framesSent_; }
     long long ConnectionsClosedForFaults() const { return faultClosures_; }
+    long long ConnectionsTurnedAway() const { return turnedAway_; }
+    int OpenConnections() const { return openConnections_; }
 
     // Every frame sent to a guest passes here, with the seat it goes to (for the tests' check of
     // what a guest may see).
@@ -187,6 +194,7 @@ class NetHost : public QObject {
     };
 
     void Accept();
+    bool HandedOver(const QTcpSocket& tcp) const;
     void FrameArrived(QWebSocket* socket, const QByteArray& frame);
     void Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join);
     void Gone(QWebSocket* socket);
@@ -201,7 +209,8 @@ class NetHost : public QObject {
     QWebSocketServer* server_;
     std::vector<std::unique_ptr<NetTable>> tables_;
     std::unordered_map<QWebSocket*, Connection> connections_;
-    long long framesRead_ = 0, framesSent_ = 0, faultClosures_ = 0;
+    long long framesRead_ = 0, framesSent_ = 0, faultClosures_ = 0, turnedAway_ = 0;
+    int openConnections_ = 0;
 };
 
 // Random words of the protocol: a table code (kCodeChars of A–Z and 2–9 without the look-alikes)

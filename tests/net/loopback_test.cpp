@@ -263,6 +263,37 @@ TEST(Loopback, AFloodClosesItsConnectionAndTheComputerTakesTheSeat) {
     ExpectSameTable(table, *calm);
 }
 
+// Connections that never greet the host hold no more than their number of places, and only until
+// the greeting is overdue; a guest then joins as ever.
+TEST(Loopback, SilentConnectionsAreCappedAndLetGo) {
+    HostLimits limits;
+    limits.joinTimeoutMs = 300;
+    limits.maxConnections = 3;
+    Loopback net(limits);
+    ASSERT_TRUE(net.listening);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, net.host.Port());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return net.host.OpenConnections() == 3; }));
+    QTcpSocket extra;
+    bool extraCut = false;
+    QObject::connect(&extra, &QTcpSocket::disconnected, [&] { extraCut = true; });
+    extra.connectToHost(QHostAddress::LocalHost, net.host.Port());
+    ASSERT_TRUE(WaitUntil([&] { return extraCut; }));
+    EXPECT_EQ(net.host.ConnectionsTurnedAway(), 1);
+    EXPECT_EQ(net.host.OpenConnections(), 3);
+
+    ASSERT_TRUE(WaitUntil([&] { return net.host.OpenConnections() == 0; }));
+    NetTable& table = net.Open(3, {2}, 5);
+    auto guest = net.Guest(table, "Поздний");
+    guest->SetHeld(true);
+    guest->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return guest->HasView(); }));
+    EXPECT_EQ(net.host.OpenConnections(), 1);
+}
+
 TEST(Loopback, WhenTheHostClosesEveryGuestIsToldGoodbye) {
     Loopback net;
     ASSERT_TRUE(net.listening);
