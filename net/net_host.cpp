@@ -117,7 +117,13 @@ NetTable::NetTable(NetHost& host, GameState& state, Engine& engine, const TableS
     for (int seat = 1; seat <= kSeats; ++seat) {
         seats_[seat].kind = setup.kinds[seat];
         seats_[seat].name = setup.names[seat];
-        if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
+        // A person's hand is for their own eyes: the host's on the host's screen, a guest's on
+        // the guest's.
+        privateHands_[seat] = setup.kinds[seat] == SeatKind::Host;
+        if (seats_[seat].kind == SeatKind::Network) {
+            state_.CardsClosed[seat] = 1;
+            SetPlayedByComputer(seat, true);
+        }
     }
 }
 
@@ -131,7 +137,7 @@ void NetTable::ChainEnded() {
     if (closed_) return;
     bool changed = false;
     for (int seat = 1; seat <= kSeats; ++seat) {
-        SeatView view = ViewOf(state_, seat, step_ + 1);
+        SeatView view = ViewOf(state_, seat, step_ + 1, privateHands_);
         view.step = 0;
         changed = changed || !(view == lastViews_[seat]);
         lastViews_[seat] = view;
@@ -277,7 +283,7 @@ void NetTable::AfterStep() {
 }
 
 void NetTable::SendView(int seat) {
-    Send(seat, ViewOf(state_, seat, step_));
+    Send(seat, ViewOf(state_, seat, step_, privateHands_));
 }
 
 void NetTable::SendHistory(int seat) {
@@ -301,7 +307,7 @@ void NetTable::SendEvent(const Event& event) {
     size_t writtenCount = 0;
     for (int seat = 1; seat <= kSeats; ++seat) {
         if (seats_[seat].socket == nullptr) continue;
-        const Event seen = EventForSeat(event, seat, state_);
+        const Event seen = EventForSeat(event, seat, state_, privateHands_);
         size_t i = 0;
         while (i < writtenCount && !(written[i].first == seen))
             ++i;

@@ -20,6 +20,7 @@
 #include "model/game_state.h"
 #include "model/random_source.h"
 #include "net/protocol.h"
+#include "net/seat_view.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -85,6 +86,8 @@ class NetTable {
     bool Started() const { return started_; }
     bool Finished() const { return state_.phase == Phase::GameOver; }
     SeatKind KindOf(int seat) const { return seats_[seat].kind; }
+    // The hands no guest sees even when they lie open on the host's screen: its own persons'.
+    const SeatMask& PrivateHands() const { return privateHands_; }
     bool Connected(int seat) const { return seats_[seat].socket != nullptr; }
     const QString& NameOf(int seat) const { return seats_[seat].name; }
     std::vector<SeatInfo> Players() const;
@@ -143,6 +146,7 @@ class NetTable {
     std::array<SeatView, kSeats + 1> lastViews_{};
     SeatLevels levels_;
     std::array<SeatPlace, kSeats + 1> seats_;
+    SeatMask privateHands_{};
     long long step_ = 0;
     bool started_ = false;
     bool finishReported_ = false;

@@ -9,13 +9,13 @@ namespace lumo::net {
 
 namespace {
 
-bool SeesHand(const GameState& state, int viewer, int seat) {
-    return seat == viewer || state.CardsClosed[seat] == 0;
+bool SeesHand(const GameState& state, int viewer, int seat, const SeatMask& privateHands) {
+    return seat == viewer || (state.CardsClosed[seat] == 0 && !privateHands[seat]);
 }
 
 }  // namespace
 
-SeatView ViewOf(const GameState& s, int seat, long long step) {
+SeatView ViewOf(const GameState& s, int seat, long long step, const SeatMask& privateHands) {
     SeatView v;
     v.step = step;
     v.seat = seat;
@@ -30,7 +30,7 @@ SeatView ViewOf(const GameState& s, int seat, long long step) {
             if (s.Hands[other][slot] != 0) usedSlots |= 1u << slot;
         v.handSlots[other] = usedSlots;
         v.handCount[other] = std::popcount(usedSlots);
-        v.handOpen[other] = SeesHand(s, seat, other);
+        v.handOpen[other] = SeesHand(s, seat, other, privateHands);
         if (v.handOpen[other]) v.hands[other] = s.Hands[other];
     }
     v.pile.assign(s.Pile.begin(), s.Pile.begin() + std::clamp(s.PileCount, 0, kCardCount));
@@ -45,9 +45,15 @@ SeatView ViewOf(const GameState& s, int seat, long long step) {
 
 // The same filter as a seat's own memory reads the table through; the wire has no mark for a
 // card it may not see, so such a card travels as 0.
-Event EventForSeat(const Event& event, int seat, const GameState& state) {
+Event EventForSeat(const Event& event, int seat, const GameState& state,
+                   const SeatMask& privateHands) {
     Event seen = SeatMemory::AsSeenBy(event, seat, state);
-    if (seen.card == SeatMemory::kHiddenCard) seen.card = 0;
+    const bool intoHand =
+        event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
+    if (seen.card == SeatMemory::kHiddenCard ||
+        (intoHand && event.seat != seat && event.seat >= 1 && event.seat <= kSeats &&
+         privateHands[event.seat]))
+        seen.card = 0;
     return seen;
 }
 

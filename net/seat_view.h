@@ -3,6 +3,7 @@
 // stock. And, on the guest's side, a whole table for its computer player built from that view.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,12 +13,18 @@
 
 namespace lumo::net {
 
+// Seats whose hands no other seat sees, whether or not they lie open on the host's screen: the
+// hand of a person at the host's own table is face up for that person only.
+using SeatMask = std::array<bool, kSeats + 1>;
+
 // The view of `seat` on the host's table; `step` counts the host's changes of it.
-SeatView ViewOf(const GameState& state, int seat, long long step);
+SeatView ViewOf(const GameState& state, int seat, long long step,
+                const SeatMask& privateHands = {});
 
 // The event as `seat` may see it: a card dealt or drawn into a hand that `seat` cannot see
 // travels as card 0. `state` is the host's table (which hands lie open).
-Event EventForSeat(const Event& event, int seat, const GameState& state);
+Event EventForSeat(const Event& event, int seat, const GameState& state,
+                   const SeatMask& privateHands = {});
 
 // A table that agrees with everything the view shows, for the guest's computer player: the
 // seat's own hand, the open hands and the pile as they are, and the cards the seat cannot see

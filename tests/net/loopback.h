@@ -44,15 +44,20 @@ class SightCheck {
   public:
     explicit SightCheck(NetHost& host) {
         host.onSend = [this](const NetTable& table, int seat, const QByteArray& frame) {
-            Check(table.State(), seat, frame);
+            Check(table, seat, frame);
         };
     }
     const std::vector<std::string>& Faults() const { return faults_; }
     long long FramesChecked() const { return frames_; }
 
   private:
-    void Check(const GameState& s, int seat, const QByteArray& frame) {
+    void Check(const NetTable& table, int seat, const QByteArray& frame) {
         ++frames_;
+        const GameState& s = table.State();
+        // A hand a guest may see lies open, and is no person's at the host's own screen.
+        auto open = [&](int other) {
+            return s.CardsClosed[other] == 0 && table.KindOf(other) != SeatKind::Host;
+        };
         const QJsonObject o = QJsonDocument::fromJson(frame).object();
         const QString type = o.value("type").toString();
         auto fault = [&](const std::string& what) {
@@ -64,7 +69,7 @@ class SightCheck {
             for (int i = 0; i < s.PileCount; ++i)
                 visible[s.Pile[i]] = true;
             for (int other = 1; other <= kSeats; ++other)
-                if (other == seat || s.CardsClosed[other] == 0)
+                if (other == seat || open(other))
                     for (int card : s.Hands[other])
                         visible[card] = true;
             auto look = [&](const QJsonArray& cards) {
@@ -77,7 +82,7 @@ class SightCheck {
             look(o.value("pile").toArray());
             for (const QJsonValue& hand : o.value("hands").toArray()) {
                 const int other = hand.toObject().value("seat").toInt();
-                if (other != seat && s.CardsClosed[other] == 1 && hand.toObject().contains("cards"))
+                if (other != seat && !open(other) && hand.toObject().contains("cards"))
                     fault("карты закрытой руки");
                 look(hand.toObject().value("cards").toArray());
             }
@@ -85,7 +90,7 @@ class SightCheck {
             const QString kind = o.value("event").toString();
             const int other = o.value("seat").toInt();
             if ((kind == "card_dealt" || kind == "card_drawn") && other != seat && other >= 1 &&
-                other <= kSeats && s.CardsClosed[other] == 1 && o.value("card").toInt() != 0)
+                other <= kSeats && !open(other) && o.value("card").toInt() != 0)
                 fault("карта в закрытую руку");
         } else if (type != "welcome" && type != "history" && type != "refused" && type != "bye") {
             fault("неизвестное сообщение");

@@ -82,6 +82,7 @@ class NetworkTableTest : public QObject {
   private slots:
     void AWholeGameIsPlayedWithTwoGuestsAndAComputer();
     void TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputers();
+    void APersonsHandIsForTheirEyesOnly();
     void WithoutANetworkSeatTheTableIsNotOpened();
     void ANetworkSeatIsKeptBesideTheSettings();
 };
@@ -171,6 +172,34 @@ void NetworkTableTest::TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputer
     QCOMPARE(window.State().PlayerKind[2], 1);
     QVERIFY(window.Command("OpenNetworkTable")->isEnabled());
     QVERIFY(table.PlayUntil([&] { return window.State().CurrentPlayer != 2; }));
+}
+
+// The host's own hand lies open on the host's screen and the guest's was left open in the players
+// dialog: neither travels to anyone else.
+void NetworkTableTest::APersonsHandIsForTheirEyesOnly() {
+    ModalAnswerer answerer;
+    HostedTable table(3, {{0, 0}, {1, 0}, {1, 1}}, {2}, true);
+    QVERIFY(table.seated);
+    TableWindow& window = *table.window;
+    NetGuest& guest = *table.guests.front();
+    QVERIFY(WaitUntil([&] {
+        return !window.ChainRunning() && window.State().HandCount[1] > 0 &&
+               guest.View().handCount[1] == window.State().HandCount[1] &&
+               guest.View().handCount[2] == window.State().HandCount[2];
+    }));
+    QVERIFY(!guest.View().handOpen[1]);
+    QCOMPARE(guest.View().hands[1], Hand{});
+    QVERIFY(guest.View().handOpen[2]);
+    QCOMPARE(window.State().CardsClosed[1], 0);
+    QCOMPARE(window.State().CardsClosed[2], 1);
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        if (window.State().Hands[2][slot] != 0)
+            QCOMPARE(window.Picture(HandImage(2, slot))->PictureName(),
+                     QString::fromStdString(
+                         PictureResourceName(kPictureBack, window.State().BackDesign)));
+    QVERIFY(table.sight->FramesChecked() > 0);
+    for (const std::string& fault : table.sight->Faults())
+        QFAIL(fault.c_str());
 }
 
 void NetworkTableTest::WithoutANetworkSeatTheTableIsNotOpened() {
