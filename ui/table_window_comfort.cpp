@@ -55,10 +55,11 @@ void TableWindow::ClearHints() {
 }
 
 void TableWindow::RefreshHints() {
-    // A seat played from another screen gets its hints there.
-    const HintMarks marks = parametersBox_->HintMoves() && !RemoteSeat(state_.CurrentPlayer)
-                                ? HintsFor(state_)
-                                : HintMarks{};
+    // A seat played from another screen gets its hints there; at a table hosted elsewhere the
+    // marks wait until the table waits for this seat.
+    const bool hinted = parametersBox_->HintMoves() && !RemoteSeat(state_.CurrentPlayer) &&
+                        (!Joined() || GuestToMove());
+    const HintMarks marks = hinted ? HintsFor(state_) : HintMarks{};
     for (int seat = 1; seat <= kSeats; ++seat)
         for (int slot = 0; slot < kHandSlots; ++slot)
             pictures_->At(HandImage(seat, slot))
