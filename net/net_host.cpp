@@ -127,11 +127,23 @@ int NetTable::SuitOrderedWithMove(int suggestion) {
     return view_->AskSuit(suggestion);
 }
 
+const GameState& NetTable::GuestsSight() {
+    bool ownOpen = false;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        ownOpen = ownOpen || (seats_[seat].kind == SeatKind::Host && state_.CardsClosed[seat] == 0);
+    if (!ownOpen) return state_;
+    sight_ = state_;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (seats_[seat].kind == SeatKind::Host) sight_.CardsClosed[seat] = 1;
+    return sight_;
+}
+
 void NetTable::ChainEnded() {
     if (closed_) return;
     bool changed = false;
+    const GameState& sight = GuestsSight();
     for (int seat = 1; seat <= kSeats; ++seat) {
-        SeatView view = ViewOf(state_, seat, step_ + 1);
+        SeatView view = ViewOf(sight, seat, step_ + 1);
         view.step = 0;
         changed = changed || !(view == lastViews_[seat]);
         lastViews_[seat] = view;
@@ -277,7 +289,7 @@ void NetTable::AfterStep() {
 }
 
 void NetTable::SendView(int seat) {
-    Send(seat, ViewOf(state_, seat, step_));
+    Send(seat, ViewOf(GuestsSight(), seat, step_));
 }
 
 void NetTable::SendHistory(int seat) {
@@ -299,9 +311,10 @@ void NetTable::SendEvent(const Event& event) {
     // Most seats see an event alike: each different sight of it is written once.
     std::array<std::pair<Event, QByteArray>, kSeats> written;
     size_t writtenCount = 0;
+    const GameState& sight = GuestsSight();
     for (int seat = 1; seat <= kSeats; ++seat) {
         if (seats_[seat].socket == nullptr) continue;
-        const Event seen = EventForSeat(event, seat, state_);
+        const Event seen = EventForSeat(event, seat, sight);
         size_t i = 0;
         while (i < writtenCount && !(written[i].first == seen))
             ++i;

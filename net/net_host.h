@@ -117,6 +117,9 @@ class NetTable {
     };
 
     void Start();
+    // The table as the guests may see it: the hands of the people at the host's own screen lie
+    // face up there for them, never for a guest.
+    const GameState& GuestsSight();
     // After the engine moved: the next round dealt when one ended, then every guest shown the
     // table as it is now.
     void AfterStep();
@@ -130,6 +133,7 @@ class NetTable {
     QString code_;
     GameState ownState_;
     GameState& state_;
+    GameState sight_;  // GuestsSight's copy, when the host's screen has a hand of its own face up
     std::unique_ptr<View> view_;
     GeneratorSource random_;
     std::unique_ptr<Engine> ownEngine_;
