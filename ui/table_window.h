@@ -325,6 +325,7 @@ class TableWindow : public QMainWindow, public TableView {
     void ChainEnds();    // a glide still due, then the marks of the turn that waits
     void RefreshHints();
     void ClearHints();
+    int SeatAtThisScreen() const;
     void ShowFocus();
     bool HandlePlayKey(QKeyEvent* event);
     bool PlaysByKeyboard(QObject* watched) const;

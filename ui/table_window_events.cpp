@@ -50,8 +50,12 @@ void TableWindow::Show(const Event& e) {
             SetPassButton(true, false);  // shown, but not before a card is laid
             break;
         case Kind::StockClosed:
-            // A computer's own draw leaves the stock as it was; it passes or lays at once.
-            if (state_.PlayerKind[e.seat] == 0) CloseStock();
+            // A computer's own draw leaves the stock as it was; it passes or lays at once. A seat
+            // played from another screen has its «Пас» there.
+            if (RemoteSeat(e.seat))
+                SetStockLook(StockLook::Dimmed);
+            else if (state_.PlayerKind[e.seat] == 0)
+                CloseStock();
             break;
         case Kind::StockRanOut:
             SetStockLook(StockLook::Gone);
