@@ -38,6 +38,15 @@ QString PortProblem(const QString& port) {
     return {};
 }
 
+// "1 знак", "3 знака", "7 знаков".
+QString Signs(qsizetype count) {
+    const qsizetype last = count % 10, lastTwo = count % 100;
+    const char* word = last == 1 && lastTwo != 11                                 ? "знак"
+                       : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? "знака"
+                                                                                  : "знаков";
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(word));
+}
+
 bool IsCodeChar(QChar c) {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
@@ -54,8 +63,8 @@ QString CodeProblem(const QString& code) {
     for (QChar c : code)
         if (!IsCodeChar(c)) return QStringLiteral("В коде стола знак «%1»: %2").arg(c, shape);
     if (code.size() != net::kCodeChars)
-        return QStringLiteral("В коде стола %1 знаков, а нужно %2")
-            .arg(code.size())
+        return QStringLiteral("В коде стола %1, а нужно %2")
+            .arg(Signs(code.size()))
             .arg(net::kCodeChars);
     return {};
 }

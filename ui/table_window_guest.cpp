@@ -3,6 +3,7 @@
 // onto it with its own pauses and glides, checks it against each view the host sends, and sends
 // its player's clicks and keys to the host as moves.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -77,7 +78,12 @@ void TableWindow::JoinNetworkTable() {
         !Confirm(QStringLiteral("Идущая игра будет закончена. Подключиться к столу?")))
         return;
     ExtraSettings& extra = files_.Extra();
-    const JoinRequest last{extra.joinAddress, extra.joinPort, QString(), extra.joinName};
+    JoinRequest last{extra.joinAddress, extra.joinPort, QString(), extra.joinName};
+    // The first time, the name typed for the player at this screen.
+    for (int i = 0; i < playersBox_->PlayerCount() && last.name.isEmpty(); ++i)
+        if (const int seat = SeatInPlay(playersBox_->PlayerCount(), i);
+            playersBox_->PlayerKind(seat) == 0 && !playersBox_->NetworkSeat(seat))
+            last.name = playersBox_->NameEdit(seat)->text().trimmed().left(net::kMaxNameChars);
     const std::optional<JoinRequest> asked = askJoinTable ? askJoinTable() : AskJoin(this, last);
     if (!asked) return;
     // Whoever answered, nothing the host would refuse unread goes out.
@@ -141,6 +147,8 @@ void TableWindow::StartGuestSession(const JoinRequest& request) {
     peekMode_ = false;
     ClearAdvice();
     ClearHints();
+    SetDealButton(false);  // the host deals
+    SetPassButton(false, false);
     ApplyGuestMenu();
     Tell(QStringLiteral("Подключаюсь к %1, порт %2…")
              .arg(request.address)
@@ -165,7 +173,7 @@ void TableWindow::EndGuestSession(const QString& notice) {
     engine_.ResetTable();
     ApplyMenuSet(MenuSet::NoGame);
     SetPassButton(false, false);
-    SetDealButton(false);
+    SetDealButton(true);
     ScoreTableSetColour(ScoreColour::Menu);
     RefreshHints();
     Tell("");
@@ -326,6 +334,8 @@ void TableWindow::SettleGuestTable(const GuestView& item) {
             scoreTable_->Reset(state_.PlayerCount);
             ClearAllPictures();
             SetStockLook(StockLook::Offered);
+            SetPassButton(false, false);
+            SetDealButton(false);
             ShowSeatNames();
             ShowTurn(0);
         } else {

@@ -119,7 +119,10 @@ struct SharedTable {
                           .arg(guest->NetworkGuest()->View().step);
         for (int local = 1; local <= kSeats; ++local) {
             const int other = guest->HostSeatOf(local);
-            if (local == kGuestSeat || other == 0 || real.CardsClosed[other] == 0) continue;
+            // Only a computer's hand laid open at the host lies open for the guests.
+            const bool openToAll = real.CardsClosed[other] == 0 && real.PlayerKind[other] == 1 &&
+                                   !host->RemoteSeat(other);
+            if (local == kGuestSeat || other == 0 || openToAll) continue;
             for (int slot = 0; slot < kHandSlots; ++slot) {
                 const int card = seen.Hands[local][slot];
                 if (card != 0 && card != kHiddenCard)
@@ -134,6 +137,9 @@ struct SharedTable {
         }
         for (int card : seen.Stock)
             if (card != 0) faults << QStringLiteral("карта %1 в колоде").arg(card);
+        // The marker says whose move it is.
+        if (guest->Picture(MoveImage(kGuestSeat))->PictureName() != QStringLiteral("YOURMOVE"))
+            faults << QStringLiteral("ход гостя, а отметка хода не у него");
     }
 
     // The guest's scores, letters and history are the host's, seat for seat.
@@ -203,6 +209,7 @@ void GuestWindowTest::AGuestWindowPlaysAWholeGameWithTheHost() {
     QVERIFY(guest.Joined());
     QCOMPARE(guest.HostSeatOf(kGuestSeat), 3);
     QCOMPARE(guest.NameLabel(kGuestSeat)->text(), QStringLiteral("Гость"));
+    QVERIFY(!guest.DealButton()->isVisible());  // the host deals
     for (const char* name : kGuestOnlyOff)
         QVERIFY2(!guest.Command(name)->isEnabled(), name);
     QVERIFY(guest.Command("LeaveNetworkTable")->isEnabled());
@@ -374,6 +381,7 @@ void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent_data() {
     QTest::newRow("port not a number") << a << "порт" << c << n << "от 1 до 65535";
     QTest::newRow("no code") << a << p << "" << n << "Введите код стола";
     QTest::newRow("short code") << a << p << "K7QX2" << n << "5 знаков, а нужно 8";
+    QTest::newRow("code of two") << a << p << "K7" << n << "2 знака, а нужно 8";
     QTest::newRow("code in Russian letters") << a << p << "К7QХ2МРА" << n << "русская буква";
     QTest::newRow("code with a dash") << a << p << "K7QX-2MP" << n << "знак «-»";
     QTest::newRow("no name") << a << p << c << " "
