@@ -236,6 +236,8 @@ void TableWindow::ShowSeatNames() {
         const int seat = SeatInPlay(state_.PlayerCount, i);
         SetNameLabel(seat, SeatName(seat));
     }
+    scoreTable_->NamesChanged();
+    scorePanel_->update();
 }
 
 void TableWindow::SetPointsLabel(int seat, const std::string& text) {

@@ -253,7 +253,13 @@ void TableWindow::PlayGuestQueue() {
         return;
     if (QApplication::activeModalWidget() != nullptr) {
         // A dialog of another window closes without a word to this one: look again soon.
-        QTimer::singleShot(kHeldLookAgainMs, this, [this] { PlayGuestQueue(); });
+        if (!guest_->lookingAgain)
+            QTimer::singleShot(kHeldLookAgainMs, this, [this] {
+                if (!guest_) return;
+                guest_->lookingAgain = false;
+                PlayGuestQueue();
+            });
+        guest_->lookingAgain = true;
         return;
     }
     GuestSession& session = *guest_;
@@ -343,7 +349,6 @@ void TableWindow::SettleGuestTable(const GuestView& item) {
         }
     } else if (namesChanged) {
         ShowSeatNames();
-        scoreTable_->viewport()->update();
     }
     if (state_.phase == Phase::GameOver && !session.gameOverShown)
         ShowGameOver();
