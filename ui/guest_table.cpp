@@ -53,14 +53,6 @@ bool TakeIntoHand(GameState& s, int seat, int slot, int card) {
     return true;
 }
 
-// The scores a history row leaves: a letter's entry starts its seat from nothing again.
-void TakeScoresOf(GameState& s, const ScoreRow& row) {
-    for (int column = 0; column < s.PlayerCount; ++column) {
-        const int seat = SeatInPlay(s.PlayerCount, column);
-        s.Scores[seat] = LetterOfEntry(row[column]) != 0 ? 0 : row[column];
-    }
-}
-
 }  // namespace
 
 SeatTurn::SeatTurn(int playerCount, int hostSeat)
@@ -131,7 +123,7 @@ Event LocalEvent(const Event& hostEvent, const SeatTurn& turn) {
     return e;
 }
 
-bool PlaySeenEvent(GameState& table, Event& e, const std::optional<ScoreRow>& row) {
+bool PlaySeenEvent(GameState& table, Event& e) {
     using Kind = Event::Kind;
     GameState s = table;
     const int seat = e.seat;
@@ -228,18 +220,23 @@ bool PlaySeenEvent(GameState& table, Event& e, const std::optional<ScoreRow>& ro
             if (e.kind == Kind::MovesAgain || s.phase != Phase::MustLay) s.phase = Phase::ToMove;
             break;
         case Kind::RoundScored: {
+            // The row the host added, from what the round cost each seat; the letters it says
+            // each seat holds now must agree.
             if (!seated) return false;
             s.CurrentPlayer = seat;
+            ScoreRow row{};
             bool fourthLetter = false;
             for (int column = 0; column < s.PlayerCount; ++column) {
                 const int other = SeatInPlay(s.PlayerCount, column);
-                s.Losses[other] = e.letters[other];
-                fourthLetter = fourthLetter || e.letters[other] >= kLettersToLose;
+                const SeatAfterRound after =
+                    ScoreSeat(s.Scores[other], s.Losses[other], e.points[other]);
+                if (after.letters != e.letters[other]) return false;
+                row[column] = after.entry;
+                s.Scores[other] = after.score;
+                s.Losses[other] = after.letters;
+                fourthLetter = fourthLetter || after.letters >= kLettersToLose;
             }
-            if (row) {
-                s.ScoreHistory.push_back(*row);
-                TakeScoresOf(s, *row);
-            }
+            s.ScoreHistory.push_back(row);
             s.phase = fourthLetter ? Phase::GameOver : Phase::RoundOver;
             break;
         }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "model/game_state.h"
@@ -59,11 +58,11 @@ Event LocalEvent(const Event& hostEvent, const SeatTurn& turn);
 
 // Plays an event (in this window's seats) onto a seen table as it happened at the host. A card
 // dealt or drawn into a face-down hand, which travels as no card, becomes kHiddenCard in the
-// table and in the event; a card shown or taken into such a hand stays hidden in the table.
-// `row` is the score history row a scored round adds, when known. False, with the table
-// untouched, for an event that does not fit the table: a host out of step or a hostile one,
-// which the next view sets right.
-bool PlaySeenEvent(GameState& table, Event& event, const std::optional<ScoreRow>& row);
+// table and in the event; a card shown or taken into such a hand stays hidden in the table; a
+// scored round adds its row to the score history. False, with the table untouched, for an event
+// that does not fit the table: a host out of step or a hostile one, which the next view sets
+// right.
+bool PlaySeenEvent(GameState& table, Event& event);
 
 // Whether two seen tables hold the same game: the cards and counts, the turn, the scores and
 // the history.

@@ -355,7 +355,7 @@ class TableWindow : public QMainWindow, public TableView {
     // Plays out what the host sent, event by event with the table's pauses, checking the table
     // against each view; a modal dialog, an open menu or a waiting command holds it.
     void PlayGuestQueue();
-    bool PlayGuestItem();  // false: the item waits for what comes after it
+    void PlayGuestItem();
     void SettleGuestTable(const GuestView& item);
     void GuestCardClicked(int image);
     void GuestCardChosen(int image);  // in a chain of its own: a refused card flashes

@@ -51,13 +51,6 @@ void Enqueue(GuestSession& session, GuestItem item) {
     session.outOfStep = true;
 }
 
-// The first view after the item in front.
-const GuestView* NextView(const GuestSession& session) {
-    for (auto at = session.queue.begin() + 1; at != session.queue.end(); ++at)
-        if (const auto* view = std::get_if<GuestView>(&*at)) return view;
-    return nullptr;
-}
-
 }  // namespace
 
 net::NetGuest* TableWindow::NetworkGuest() const {
@@ -267,34 +260,23 @@ void TableWindow::PlayGuestQueue() {
     RunAsChain([this, &session] {
         // A command waiting (a close, «Покинуть стол») stops it at the next event.
         while (!session.queue.empty() && !Hurrying() && !ChainHeld())
-            if (!PlayGuestItem()) break;
+            PlayGuestItem();
         session.playing = false;
     });
 }
 
-bool TableWindow::PlayGuestItem() {
+void TableWindow::PlayGuestItem() {
     GuestSession& session = *guest_;
     if (const auto* view = std::get_if<GuestView>(&session.queue.front())) {
         const GuestView item = *view;
         session.queue.pop_front();
         SettleGuestTable(item);
-        return true;
+        return;
     }
     const Event hostEvent = std::get<Event>(session.queue.front());
-    if (!session.seated) {  // nothing to play it onto before the first view
-        session.queue.pop_front();
-        return true;
-    }
-    Event event = LocalEvent(hostEvent, session.turn);
-    // A scored round's row of the history comes with the view at the end of the host's move.
-    std::optional<ScoreRow> row;
-    if (event.kind == Event::Kind::RoundScored) {
-        const GuestView* next = NextView(session);
-        if (next == nullptr) return false;
-        const size_t index = state_.ScoreHistory.size();
-        if (index < next->history.size()) row = session.turn.LocalRow(next->history[index]);
-    }
     session.queue.pop_front();
+    if (!session.seated) return;  // nothing to play it onto before the first view
+    Event event = LocalEvent(hostEvent, session.turn);
     // Further behind than one move of the host: the table catches up without pausing.
     int viewsWaiting = 0;
     for (const GuestItem& item : session.queue)
@@ -302,9 +284,9 @@ bool TableWindow::PlayGuestItem() {
     const bool behind = viewsWaiting > 1;
     const EventPauses pauses = PausesAround(event, session.previous, state_.AnimDelay);
     session.settled = false;
-    if (!PlaySeenEvent(state_, event, row)) {
+    if (!PlaySeenEvent(state_, event)) {
         session.outOfStep = true;
-        return true;
+        return;
     }
     if (event.kind == Event::Kind::NewGame || event.kind == Event::Kind::NewRound)
         session.gameOverShown = false;
@@ -312,7 +294,6 @@ bool TableWindow::PlayGuestItem() {
     Show(event);
     if (!behind && pauses.after > 0) Pause(pauses.after);
     session.previous = event;
-    return true;
 }
 
 // The table as the host's view has it, drawn anew only where the events did not leave it so.

@@ -128,10 +128,7 @@ void SeenTableTest::EventsOfWholeGamesEndWhereTheViewsSay() {
             const int seat = SeatInPlay(players, column);
             for (const Event& event : recorder.events) {
                 Event local = LocalEvent(net::EventForSeat(event, seat, host), turns[seat]);
-                std::optional<ScoreRow> row;
-                if (local.kind == Event::Kind::RoundScored)
-                    row = turns[seat].LocalRow(host.ScoreHistory[seen[seat].ScoreHistory.size()]);
-                QVERIFY2(PlaySeenEvent(seen[seat], local, row),
+                QVERIFY2(PlaySeenEvent(seen[seat], local),
                          qPrintable(QStringLiteral("место %1, событие %2")
                                         .arg(seat)
                                         .arg(net::EventWord(event.kind))));
@@ -173,6 +170,10 @@ void SeenTableTest::EventsThatDoNotFitAreRefused_data() {
     QTest::newRow("an up-jack not on the pile") << of(Kind::UpJackTaken, 2, 3, 10);
     QTest::newRow("a card into the own hand that is none") << of(Kind::CardDrawn, 1, 2, 0);
     QTest::newRow("a saved game taken up") << of(Kind::TableRestored, 0, 0, 0);
+    Event scored = of(Kind::RoundScored, 1, 0, 0);
+    scored.points = {0, 0, 30, 5, 0};
+    scored.letters = {0, 0, 1, 0, 0};  // 30 points from nothing cost no letter
+    QTest::newRow("letters the points do not give") << scored;
 }
 
 void SeenTableTest::EventsThatDoNotFitAreRefused() {
@@ -192,7 +193,7 @@ void SeenTableTest::EventsThatDoNotFitAreRefused() {
     table.StockPos = 1;
     const GameState before = table;
     Event tried = event;
-    QVERIFY(!PlaySeenEvent(table, tried, std::nullopt));
+    QVERIFY(!PlaySeenEvent(table, tried));
     QVERIFY(SameSeenTable(table, before));
 }
 
