@@ -28,6 +28,8 @@ using GuestItem = std::variant<Event, GuestView>;
 // A host that sends faster than anyone could watch: beyond this many waiting items the events
 // are let go and the table is drawn from the newest view.
 inline constexpr size_t kMostGuestItemsWaiting = 2000;
+// Far more rounds than any game has: a host that sends a longer history is not playing.
+inline constexpr size_t kMostHistoryRows = 4096;
 
 struct GuestSession {
     JoinRequest request;
@@ -52,6 +54,7 @@ struct GuestSession {
     bool everWelcomed = false;        // it did on some connection: a drop is worth coming back from
     bool leaving = false;             // the window leaves the table itself
     net::RefusedMessage joinRefusal;  // why the host would not seat it
+    QString fault;                    // what the window found wrong with the host's messages
     int reconnectAttempts = 0;
     QTimer reconnect;
 };

@@ -190,7 +190,12 @@ void TableWindow::GuestEventArrived(const Event& event) {
 }
 
 void TableWindow::GuestViewArrived() {
-    const net::NetGuest& guest = *guest_->guest;
+    net::NetGuest& guest = *guest_->guest;
+    if (guest.History().size() > kMostHistoryRows) {
+        guest_->fault = QStringLiteral("история счёта длиннее любой игры");
+        guest.Leave();
+        return;
+    }
     Enqueue(*guest_, GuestView{guest.View(), guest.History(), guest.Players()});
     PlayGuestQueue();
 }
@@ -219,10 +224,10 @@ void TableWindow::GuestConnectionEnded() {
     } else if (!session.joinRefusal.reason.isEmpty()) {
         EndGuestSession(QStringLiteral("Хозяин стола не посадил вас за стол: %1.")
                             .arg(session.joinRefusal.text));
-    } else if (!guest.Fault().isEmpty()) {
+    } else if (!guest.Fault().isEmpty() || !session.fault.isEmpty()) {
         EndGuestSession(
             QStringLiteral("С хозяином стола не договориться: %1. Вы вышли из-за стола.")
-                .arg(guest.Fault()));
+                .arg(guest.Fault().isEmpty() ? session.fault : guest.Fault()));
     } else if (!session.everWelcomed) {
         EndGuestSession(QStringLiteral("Не удалось подключиться к %1, порт %2.\n"
                                        "Проверьте адрес и порт и открыт ли стол.")

@@ -11,10 +11,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebSocket>
+#include <QWebSocketServer>
 #include <QtTest>
 
 #include "net/loopback.h"
 #include "storage/statistics_file.h"
+#include "ui/guest_session.h"
 #include "ui/guest_table.h"
 #include "ui/join_dialog.h"
 #include "ui_fixture.h"
@@ -188,6 +190,8 @@ class GuestWindowTest : public QObject {
     void AGuestWindowClosedLeavesTheSeatAndSavesNothing();
     void AJoinTheHostRefusesIsToldWithItsReason_data();
     void AJoinTheHostRefusesIsToldWithItsReason();
+    void AHostOutOfStepIsSetRightAndABrokenOneLeft_data();
+    void AHostOutOfStepIsSetRightAndABrokenOneLeft();
     void BadFieldsAreRefusedBeforeAnythingIsSent_data();
     void BadFieldsAreRefusedBeforeAnythingIsSent();
 
@@ -356,6 +360,91 @@ void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
     QVERIFY2(answerer.lastText.contains(told), qPrintable(answerer.lastText));
     QCOMPARE(late->State().phase, Phase::NoGame);
     QVERIFY(table.guest->Joined());  // the seated guest stays
+}
+
+void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft_data() {
+    QTest::addColumn<bool>("longHistory");
+    QTest::newRow("a frame that breaks the protocol") << false;
+    QTest::newRow("a history longer than any game") << true;
+}
+
+// A host of the test's own making: an event that does not fit the table is let go and the next
+// view draws the table anew; a host that breaks the protocol, or sends more history than any
+// game has, is left, and the player is told why.
+void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
+    QFETCH(bool, longHistory);
+    using namespace lumo::net;
+    ModalAnswerer answerer;
+    QWebSocketServer server(QStringLiteral("fake"), QWebSocketServer::NonSecureMode);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QWebSocket* peer = nullptr;
+    bool joined = false;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        peer = server.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::textMessageReceived, [&](const QString& text) {
+            const ReadResult<GuestMessage> read = ReadGuestMessage(text.toUtf8());
+            joined = joined || (read.ok() && std::holds_alternative<JoinMessage>(*read.message));
+        });
+    });
+    auto send = [&](const HostMessage& message) {
+        peer->sendTextMessage(QString::fromUtf8(Encode(message)));
+    };
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    window->askJoinTable = [&] {
+        return std::optional<JoinRequest>(JoinRequest{
+            QStringLiteral("127.0.0.1"), server.serverPort(), QStringLiteral("ABCDEFGH"), "Гость"});
+    };
+    window->JoinNetworkTable();
+    QVERIFY(WaitUntil([&] { return joined; }));
+
+    send(WelcomeMessage{1,
+                        QString(kTokenChars, QLatin1Char('a')),
+                        2,
+                        {{1, SeatKind::Network, QStringLiteral("Гость"), true},
+                         {3, SeatKind::Computer, QStringLiteral("Лумик"), false}}});
+    send(HistoryMessage{0, {}});
+    SeatView view;
+    view.step = 1;
+    view.seat = 1;
+    view.playerCount = 2;
+    view.phase = Phase::ToMove;
+    view.currentPlayer = 3;
+    view.handOpen[1] = true;
+    view.hands[1] = {1, 2, 3, 4};
+    view.handSlots = {0, 0xF, 0, 0xF, 0};
+    view.handCount = {0, 4, 0, 4, 0};
+    view.pile = {10};
+    view.stockLeft = 27;
+    send(view);
+    QVERIFY(WaitUntil([&] { return window->GuestRedraws() == 1; }));
+    QCOMPARE(window->State().Hands[kGuestSeat][0], 1);
+    QCOMPARE(window->State().Hands[3][0], kHiddenCard);
+
+    // A card laid from a slot that holds none; the view after it has the card on the pile.
+    send(EventMessage{Event::Of(Event::Kind::CardLaid, 3, 9, 11)});
+    view.step = 2;
+    view.pile = {10, 11};
+    view.handSlots[3] = 0x7;
+    view.handCount[3] = 3;
+    send(view);
+    QVERIFY(WaitUntil([&] { return window->GuestRedraws() == 2; }));
+    QCOMPARE(window->State().TopCard(), 11);
+    QCOMPARE(window->State().HandCount[3], 3);
+    QVERIFY(window->Joined());
+
+    if (longHistory) {
+        for (size_t from = 0; from <= kMostHistoryRows; from += kHistoryRowsPerMessage)
+            send(HistoryMessage{static_cast<int>(from),
+                                std::vector<ScoreRow>(kHistoryRowsPerMessage, ScoreRow{})});
+        view.step = 3;
+        send(view);
+    } else {
+        peer->sendTextMessage(QStringLiteral(R"({"v":1,"type":"view"})"));
+    }
+    QVERIFY(WaitUntil([&] { return !window->Joined(); }));
+    QVERIFY2(answerer.lastText.contains(QStringLiteral("не договориться")),
+             qPrintable(answerer.lastText));
+    QCOMPARE(window->State().phase, Phase::NoGame);
 }
 
 void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent_data() {
