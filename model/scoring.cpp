@@ -44,27 +44,26 @@ RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
         const int32_t points = seat == s.CurrentPlayer ? hand + queenBonus : hand * multiplier;
         result.points[seat] = points;
 
-        int32_t& score = result.scores[seat];
-        int32_t& entry = result.row[column];
-        if (points == 0) {
-            entry = score;
-            continue;
+        const SeatAfterRound after = ScoreSeat(result.scores[seat], result.losses[seat], points);
+        if (after.letters > result.losses[seat] && after.letters >= kLettersToLose) {
+            result.fourthLetter[seat] = true;
+            result.gameOver = true;
         }
-        score += points;
-        if (score > kScoreLimit) {
-            const int32_t letters = ++result.losses[seat];
-            entry = LetterEntry(letters);
-            score = 0;
-            if (letters >= kLettersToLose) {
-                result.fourthLetter[seat] = true;
-                result.gameOver = true;
-            }
-        } else {
-            if (score == kScoreLimit) score = 0;
-            entry = score;
-        }
+        result.row[column] = after.entry;
+        result.scores[seat] = after.score;
+        result.losses[seat] = after.letters;
     }
     return result;
+}
+
+// A score past the limit costs a letter and starts again from nothing; a score of exactly the
+// limit starts again too, without a letter.
+SeatAfterRound ScoreSeat(int32_t score, int32_t letters, int32_t points) {
+    if (points == 0) return {score, score, letters};
+    score += points;
+    if (score > kScoreLimit) return {LetterEntry(letters + 1), 0, letters + 1};
+    if (score == kScoreLimit) score = 0;
+    return {score, score, letters};
 }
 
 std::string LettersTaken(int count) {

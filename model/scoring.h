@@ -34,6 +34,15 @@ struct RoundScore {
     bool gameOver = false;
 };
 
+// What a round that cost a seat `points` leaves it, from the score and letters it had: its entry
+// in the round's score history row, its score and its letters.
+struct SeatAfterRound {
+    int32_t entry = 0;
+    int32_t score = 0;
+    int32_t letters = 0;
+};
+SeatAfterRound ScoreSeat(int32_t score, int32_t letters, int32_t points);
+
 // The round just ended with the seat to move going out (or holding only what a run of jacks left).
 // jackRunLength > 0: it went out laying that many jacks in a row, which multiplies the others'
 // points by twice that; otherwise a jack on the pile doubles them and a queen on the pile takes

@@ -9,6 +9,23 @@ inline constexpr int kPeekMs = 200;        // a face-down card shown by the peek
 inline constexpr int kSpeedStepMs = 100;   // one step of the speed slider adds this to a pause
 inline constexpr int kCreditsStepMs = 20;  // the about box's credits move one pixel this often
 
+// A guest's table held by a modal dialog of another window looks again this soon whether it
+// has closed.
+inline constexpr int kHeldLookAgainMs = 50;
+
+// A guest whose connection to the host's table broke tries to take its seat back: first after
+// kReconnectFirstMs, then each time after twice as long, never after more than
+// kReconnectLongestMs, and gives up after kReconnectAttempts tries (some two minutes in all).
+inline constexpr int kReconnectFirstMs = 500;
+inline constexpr int kReconnectLongestMs = 8000;
+inline constexpr int kReconnectAttempts = 20;
+constexpr int ReconnectDelayMs(int attempt) {
+    int delay = kReconnectFirstMs;
+    for (int i = 0; i < attempt && delay < kReconnectLongestMs; ++i)
+        delay *= 2;
+    return delay < kReconnectLongestMs ? delay : kReconnectLongestMs;
+}
+
 // The pause of a move (the game state's AnimDelay) for a position of the speed slider, and back.
 constexpr int MovePauseMs(int sliderPosition) {
     return sliderPosition * kSpeedStepMs;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/protocol.h"
+
 namespace lumo {
 
 namespace {
@@ -21,6 +23,11 @@ const QString kMaximized = QStringLiteral("Window/Maximized");
 const QString kScoresFolded = QStringLiteral("Window/ScoresFolded");
 const QString kDeck = QStringLiteral("Cards/Deck");
 const QString kHostPort = QStringLiteral("Network/Port");
+const QString kJoinAddress = QStringLiteral("Network/JoinAddress");
+const QString kJoinPort = QStringLiteral("Network/JoinPort");
+const QString kJoinName = QStringLiteral("Network/JoinName");
+// Longer than any host name; a name as long as the table lets a player have.
+constexpr int kLongestAddress = 253;
 constexpr int kLargestCoordinate = 100000;
 
 // "Players/Level1" .. "Players/Level4".
@@ -36,6 +43,23 @@ QString NetworkKey(int seat) {
 std::optional<ComputerLevel> ReadLevel(const QSettings& file, int seat) {
     const QString text = file.value(LevelKey(seat)).toString().trimmed().toLower();
     return LevelOfKeyword(text.toStdString());
+}
+
+// A port 1..65535, or nothing.
+std::optional<quint16> ReadPort(const QSettings& file, const QString& key) {
+    bool ok = false;
+    const int port = file.value(key).toString().trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535) return std::nullopt;
+    return static_cast<quint16>(port);
+}
+
+// Text of at most `longest` characters and no control characters, or "".
+QString ReadLine(const QSettings& file, const QString& key, int longest) {
+    const QString text = file.value(key).toString().trimmed();
+    if (text.size() > longest) return {};
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control || c.isSurrogate()) return {};
+    return text;
 }
 
 // Only the words the file is written with count; anything else keeps the default.
@@ -88,9 +112,10 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
         extra.levels[static_cast<size_t>(seat)] = ReadLevel(file, seat);
     for (int seat = 1; seat <= kSeats; ++seat)
         extra.networkSeats[static_cast<size_t>(seat)] = ReadBool(file, NetworkKey(seat), false);
-    bool portOk = false;
-    const int port = file.value(kHostPort).toString().trimmed().toInt(&portOk);
-    if (portOk && port >= 1 && port <= 65535) extra.hostPort = static_cast<quint16>(port);
+    extra.hostPort = ReadPort(file, kHostPort).value_or(extra.hostPort);
+    extra.joinAddress = ReadLine(file, kJoinAddress, kLongestAddress);
+    extra.joinPort = ReadPort(file, kJoinPort).value_or(extra.joinPort);
+    extra.joinName = ReadLine(file, kJoinName, net::kMaxNameChars);
     extra.hintMoves = ReadBool(file, kHintMoves, extra.hintMoves);
     extra.resumeGame = ReadBool(file, kResumeGame, extra.resumeGame);
     extra.openGameSaved = ReadBool(file, kOpenGameSaved, extra.openGameSaved);
@@ -123,6 +148,9 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
             if (extra.networkSeats[static_cast<size_t>(seat)])
                 file.setValue(NetworkKey(seat), "true");
         file.setValue(kHostPort, QString::number(extra.hostPort));
+        file.setValue(kJoinAddress, extra.joinAddress);
+        file.setValue(kJoinPort, QString::number(extra.joinPort));
+        file.setValue(kJoinName, extra.joinName);
         file.setValue(kHintMoves, extra.hintMoves ? "true" : "false");
         file.setValue(kResumeGame, extra.resumeGame ? "true" : "false");
         file.setValue(kOpenGameSaved, extra.openGameSaved ? "true" : "false");

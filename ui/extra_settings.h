@@ -24,8 +24,13 @@ struct ExtraSettings {
     // The seats of «Игрок по сети» in the players dialog ("lumo.ini" has them as computer seats).
     std::array<bool, kSeats + 1> networkSeats{};
     quint16 hostPort = 47036;  // the port «Открыть стол по сети…» offers
-    bool hintMoves = true;     // "Подсказывать ходы"
-    bool resumeGame = true;    // "Продолжать игру при запуске"
+    // What «Подключиться к столу…» was last given: the host's address and port, and the name
+    // to sit down under (never the table's code, which is good for one table only).
+    QString joinAddress;
+    quint16 joinPort = 47036;
+    QString joinName;
+    bool hintMoves = true;   // "Подсказывать ходы"
+    bool resumeGame = true;  // "Продолжать игру при запуске"
     // "auto.lsf" holds the game that was on the table when the window last closed.
     bool openGameSaved = false;
     QString lastFolder;    // where the file dialogs were last; "" for the data folder

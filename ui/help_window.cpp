@@ -23,6 +23,8 @@ QString HelpPageOf(int context) {
             return QStringLiteral("qrc:/help/statistics.html");
         case kHelpSuitOrder:
             return QStringLiteral("qrc:/help/suit.html");
+        case kHelpNetwork:
+            return QStringLiteral("qrc:/help/network.html");
         default:
             return {};
     }

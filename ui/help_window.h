@@ -17,6 +17,7 @@ inline constexpr int kHelpPlayers = 40;
 inline constexpr int kHelpParameters = 50;
 inline constexpr int kHelpStatistics = 60;
 inline constexpr int kHelpSuitOrder = 80;
+inline constexpr int kHelpNetwork = 90;
 
 // The page of a help context ("" for a context without a page), and the contents page.
 QString HelpPageOf(int context);

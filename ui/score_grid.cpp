@@ -64,6 +64,11 @@ void ScoreGrid::Restore(int columns, int historyRows) {
     emit ColumnsChanged();
 }
 
+void ScoreGrid::NamesChanged() {
+    viewport()->update();
+    emit ColumnsChanged();
+}
+
 void ScoreGrid::SetScale(double scale) {
     const int rowHeight = std::max(1, static_cast<int>(std::lround(kRowHeight * scale)));
     QFont face = font();

@@ -50,6 +50,9 @@ class ScoreGrid : public QAbstractScrollArea {
     void AddRow();
     void Narrow();
     void Restore(int columns, int historyRows);
+    // The names over the columns changed (a guest took a seat): they are painted anew, and the
+    // table may take another width for them.
+    void NamesChanged();
     void SetBodyColour(const QColor& colour);
     // The table's scale: row heights and the face grow with it, as the letters do.
     void SetScale(double scale);

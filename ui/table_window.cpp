@@ -37,6 +37,7 @@
 #include "ui/dialogs/suit_order_dialog.h"
 #include "ui/felt_pictures.h"
 #include "ui/felt_surface.h"
+#include "ui/guest_session.h"
 #include "ui/help_window.h"
 #include "ui/score_grid.h"
 #include "ui/score_panel.h"
@@ -75,6 +76,10 @@ class TableWindow::Chain {
         window_.RunBetweenMoves();
         window_.ShareTable();
         TableWindow* target = &window_;
+        // What the host sent meanwhile is played out next.
+        if (window_.Joined())
+            QMetaObject::invokeMethod(
+                target, [target] { target->PlayGuestQueue(); }, Qt::QueuedConnection);
         if (window_.closeRequested_)
             QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
         else if (!window_.heldCommands_.empty())
@@ -87,6 +92,11 @@ class TableWindow::Chain {
   private:
     TableWindow& window_;
 };
+
+void TableWindow::RunAsChain(const std::function<void()>& moves) {
+    Chain chain(*this);
+    moves();
+}
 
 TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     : QMainWindow(parent),
@@ -118,6 +128,11 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
 
 TableWindow::~TableWindow() {
     qApp->removeEventFilter(this);
+    // The guest's connection ends before the window it reports to.
+    if (guest_) {
+        disconnect(guest_->guest, nullptr, this, nullptr);
+        delete guest_->guest;
+    }
     if (adviceWorker_) adviceWorker_->wait();  // its answer is not wanted any more
 }
 
@@ -358,6 +373,8 @@ void TableWindow::BuildMenu() {
          {"ShowStatistics", "Статистика", {}, held(&TableWindow::ShowStatistics)},
          {nullptr, nullptr, {}, {}},
          {"OpenNetworkTable", "Открыть стол по сети…", {}, held(&TableWindow::OpenNetworkTable)},
+         {"JoinNetworkTable", "Подключиться к столу…", {}, held(&TableWindow::JoinNetworkTable)},
+         {"LeaveNetworkTable", "Покинуть стол", {}, held(&TableWindow::LeaveNetworkTable)},
          {nullptr, nullptr, {}, {}},
          {"Quit", "Выход", Qt::Key_F10, [this] { Quit(); }}});
     addMenu(QStringLiteral("Настройки"),
@@ -445,8 +462,10 @@ void TableWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     // Closing is never held up by the automatic save, nor told about its failure. The game
-    // saved is the one to resume at the next start. The guests are told first.
+    // saved is the one to resume at the next start. The guests are told first; a game of a
+    // table hosted elsewhere is not this window's to save.
     CloseNetworkTable();
+    if (Joined()) EndGuestSession({});
     files_.Extra().openGameSaved =
         state_.GameRunning() && CurrentOptions().autoSave && WriteGame(true);
     if (help_) help_->close();
@@ -491,6 +510,11 @@ void TableWindow::GoOnWhenFree() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            // At a table hosted elsewhere nobody moves here: what the host sent is played out.
+            if (Joined()) {
+                PlayGuestQueue();
+                return;
+            }
             if (chainDepth_ > 0 || closeRequested_ || ChainHeld() ||
                 QApplication::activeModalWidget() != nullptr ||
                 QApplication::activePopupWidget() != nullptr || !engine_.ComputersToMove())
@@ -502,6 +526,7 @@ void TableWindow::GoOnWhenFree() {
 }
 
 bool TableWindow::PersonToMove() const {
+    if (Joined()) return GuestToMove();
     return state_.RoundRunning() && state_.PlayerKind[state_.CurrentPlayer] == 0 &&
            !RemoteSeat(state_.CurrentPlayer);
 }
@@ -521,6 +546,10 @@ void TableWindow::RestoreAndGoOn() {
 // seat, shows the blank card for a moment.
 void TableWindow::HandCardClicked(int image) {
     if (!IsHandImage(image) || !ShowsCard(image)) return;
+    if (Joined()) {
+        GuestCardClicked(image);
+        return;
+    }
     Chain chain(*this);
     const int seat = SeatOfImage(image);
     const int card = state_.Hands[seat][SlotOfImage(image)];
@@ -549,7 +578,7 @@ void TableWindow::PictureMouseDown(int image, Qt::MouseButton button) {
 
 // While the peek is on, a face-down card of a hand or the stock's next card shows its face.
 void TableWindow::Peek(int image) {
-    if (!peekMode_) return;
+    if (!peekMode_ || Joined()) return;
     int card = 0;
     if (image == kStockImage) {
         card = state_.NextStockCard();
@@ -570,12 +599,20 @@ void TableWindow::Peek(int image) {
 // A computer seat's moves are its own, also while a menu holds them.
 void TableWindow::StockClicked() {
     if (!PersonToMove()) return;
+    if (Joined()) {
+        if (LegalMoves(state_, kGuestSeat).draw) SendGuestMove(Move::Draw());
+        return;
+    }
     Chain chain(*this);
     engine_.Play(Move::Draw());
 }
 
 void TableWindow::PassClicked() {
     if (!PersonToMove()) return;
+    if (Joined()) {
+        if (LegalMoves(state_, kGuestSeat).pass) SendGuestMove(Move::Pass());
+        return;
+    }
     Chain chain(*this);
     engine_.Play(Move::Pass());
 }
@@ -588,30 +625,22 @@ bool TableWindow::PlayGuestMove(const Move& move) {
     return engine_.Play(move);
 }
 
+// At a table hosted elsewhere the host deals.
 void TableWindow::DealClicked() {
+    if (Joined()) return;
     Chain chain(*this);
     engine_.Play(Move::Deal());
 }
 
 void TableWindow::NewGame() {
+    if (Joined()) return;
     Chain chain(*this);
     engine_.Play(Move::Deal());
 }
 
 void TableWindow::EndGame() {
-    bool yes = false;
-    if (confirmAbandon) {
-        yes = confirmAbandon();
-    } else {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"),
-                        QStringLiteral("Закончить игру?"), QMessageBox::Yes | QMessageBox::No,
-                        this);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-        WidenForTitle(box);
-        yes = box.exec() == QMessageBox::Yes;
-    }
-    if (yes) {
+    if (Joined()) return;
+    if (Confirm(QStringLiteral("Закончить игру?"))) {
         CloseNetworkTable();
         engine_.AbandonGame();
     }
@@ -644,7 +673,8 @@ void TableWindow::OpenHelp(int context) {
 bool TableWindow::HandleTableKey(QKeyEvent* e) {
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::ControlModifier &&
         QGuiApplication::mouseButtons() == Qt::NoButton) {
-        peekMode_ = !peekMode_;
+        // Nothing to peek at on a table hosted elsewhere: its hidden cards never come here.
+        peekMode_ = !peekMode_ && !Joined();
         return true;
     }
     return false;

@@ -19,6 +19,7 @@
 #include "storage/file_places.h"
 #include "ui/felt_pictures.h"
 #include "ui/help_window.h"
+#include "ui/join_dialog.h"
 #include "ui/move_glides.h"
 #include "ui/table_files.h"
 #include "ui/table_layout.h"
@@ -33,8 +34,10 @@ class QThread;
 namespace lumo {
 
 namespace net {
+class NetGuest;
 class NetHost;
 class NetTable;
+struct RefusedMessage;
 }  // namespace net
 
 class CardMotion;
@@ -46,6 +49,8 @@ class SuitOrderDialog;
 class PlayersDialog;
 class ParametersDialog;
 class GameOverDialog;
+struct GuestSession;
+struct GuestView;
 struct Options;
 
 class TableWindow : public QMainWindow, public TableView {
@@ -109,7 +114,8 @@ class TableWindow : public QMainWindow, public TableView {
     int AdvisedImage() const { return advisedImage_; }  // 0: no card or stock advised
     bool PassAdvised() const { return passAdvised_; }
 
-    // Asked before a game is abandoned; a test may answer in place of the user.
+    // Asked before a game is abandoned or a joined table is left; a test may answer in place of
+    // the user.
     std::function<bool()> confirmAbandon;
     // The file the user picks to save a game in or to load one from ("" when the dialog is
     // cancelled); a test may answer in place of the file dialogs.
@@ -170,6 +176,29 @@ class TableWindow : public QMainWindow, public TableView {
     std::function<std::optional<int>()> askHostPort;
     std::function<void(const QString& text)> tellHostInvitation;
     bool listenOnLoopbackOnly = false;  // the tests keep to 127.0.0.1
+
+    // Sitting at a table hosted elsewhere (table_window_guest.cpp). «Подключиться к столу…»:
+    // the window takes a seat of «Игрок по сети» at another computer's table and shows that table
+    // from its seat, drawn as its own games are, the seat at the bottom; its moves go to the
+    // host, which checks them. While it sits there only the view's own options are open, and
+    // nothing of that game is saved or counted here. A broken connection is mended by itself.
+    void JoinNetworkTable();
+    // «Покинуть стол»: the host's computer takes the seat, and this window has an empty table of
+    // its own again.
+    void LeaveNetworkTable();
+    bool Joined() const { return guest_ != nullptr; }
+    net::NetGuest* NetworkGuest() const;
+    // The host's number of a seat of this window at the joined table (0 when not joined).
+    int HostSeatOf(int seat) const;
+    // Whether the table waits for the guest's own move: its turn, everything the host sent shown,
+    // no move of it on its way.
+    bool GuestToMove() const;
+    // How often a view of the host found the table other than its events had left it, and drew
+    // it anew (on joining, on coming back, after a host out of step).
+    int GuestRedraws() const;
+    // The table to join and the name to sit down under (nullopt: cancelled); a test may answer in
+    // place of the dialog.
+    std::function<std::optional<JoinRequest>()> askJoinTable;
     // The installed decks «Колода» offers, found when the parameters dialog first opens.
     DeckShelf* Decks();
     // The deck the faces are drawn from ("" for «Атласные»); a deck that has gone or does not
@@ -249,6 +278,8 @@ class TableWindow : public QMainWindow, public TableView {
     // Marks a chain of moves started by the user; a close or a menu command asked for meanwhile
     // is carried out when the outermost chain ends.
     class Chain;
+    // Runs `moves` as a chain of moves (for the files that cannot see Chain itself).
+    void RunAsChain(const std::function<void()>& moves);
     // Stops the chain at the next move boundary to close the window; a pause under way ends at
     // once.
     void RequestClose();
@@ -294,6 +325,7 @@ class TableWindow : public QMainWindow, public TableView {
     void ChainEnds();    // a glide still due, then the marks of the turn that waits
     void RefreshHints();
     void ClearHints();
+    int SeatAtThisScreen() const;
     void ShowFocus();
     bool HandlePlayKey(QKeyEvent* event);
     bool PlaysByKeyboard(QObject* watched) const;
@@ -311,6 +343,28 @@ class TableWindow : public QMainWindow, public TableView {
     void RunBetweenMoves();
     void ApplyHostingMenu();
     QString Invitation() const;
+    // The joined table (table_window_guest.cpp).
+    void StartGuestSession(const JoinRequest& request);
+    // Back to a table of the window's own, telling the player `notice` (when not empty).
+    void EndGuestSession(const QString& notice);
+    void GuestWelcomed();
+    void GuestEventArrived(const Event& event);
+    void GuestViewArrived();
+    void GuestRefused(const net::RefusedMessage& refusal);
+    void GuestConnectionEnded();
+    // Plays out what the host sent, event by event with the table's pauses, checking the table
+    // against each view; a modal dialog, an open menu or a waiting command holds it.
+    void PlayGuestQueue();
+    void PlayGuestItem();
+    void SettleGuestTable(const GuestView& item);
+    void GuestCardClicked(int image);
+    void GuestCardChosen(int image);  // in a chain of its own: a refused card flashes
+    void SendGuestMove(const Move& move);
+    void ApplyGuestMenu();
+    // A yes-or-no question over the table.
+    bool Confirm(const QString& question);
+    // The window's own players and looks, whatever table it shows: what its settings keep.
+    GameState OwnSettings() const;
     // The advice (table_window_advice.cpp).
     void AdviceArrived(const GameState& asked, const Move& move);
     void ClearAdvice();
@@ -373,6 +427,9 @@ class TableWindow : public QMainWindow, public TableView {
     std::unique_ptr<net::NetHost> netHost_;
     net::NetTable* netTable_ = nullptr;
     std::vector<std::function<void()>> betweenMoves_;
+
+    // The seat at a table hosted elsewhere, while the window sits there.
+    std::unique_ptr<GuestSession> guest_;
 };
 
 }  // namespace lumo

@@ -37,6 +37,8 @@ bool SameTurn(const GameState& a, const GameState& b) {
 }  // namespace
 
 void TableWindow::Advise() {
+    // At a table hosted elsewhere the table here holds no hidden card to deal afresh.
+    if (Joined()) return;
     const int seat = SeatAwaitingPerson(state_);
     if (seat == 0 || state_.phase == Phase::OrderSuit || RemoteSeat(seat)) {
         Tell("Совет даётся, когда ваш ход");

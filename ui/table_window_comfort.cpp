@@ -55,10 +55,11 @@ void TableWindow::ClearHints() {
 }
 
 void TableWindow::RefreshHints() {
-    // A seat played from another screen gets its hints there.
-    const HintMarks marks = parametersBox_->HintMoves() && !RemoteSeat(state_.CurrentPlayer)
-                                ? HintsFor(state_)
-                                : HintMarks{};
+    // A seat played from another screen gets its hints there; at a table hosted elsewhere the
+    // marks wait until the table waits for this seat.
+    const bool hinted = parametersBox_->HintMoves() && !RemoteSeat(state_.CurrentPlayer) &&
+                        (!Joined() || GuestToMove());
+    const HintMarks marks = hinted ? HintsFor(state_) : HintMarks{};
     for (int seat = 1; seat <= kSeats; ++seat)
         for (int slot = 0; slot < kHandSlots; ++slot)
             pictures_->At(HandImage(seat, slot))
@@ -68,7 +69,7 @@ void TableWindow::RefreshHints() {
     // A new turn, the focused card gone, or a hand that changed (a card drawn) while the focused
     // card cannot be laid: the focus starts again on the first card to lay. Otherwise it stays
     // where the player put it.
-    const int seat = SeatAwaitingPerson(state_);
+    const int seat = SeatAtThisScreen();
     const bool handChanged = seat != 0 && state_.Hands[seat] != focusHand_;
     const bool focusFits = focusSlot_ >= 0 && LegalMoves(state_, seat).MayLay(focusSlot_);
     if (seat != focusSeat_ || focusSlot_ < 0 || state_.Hands[seat][focusSlot_] == 0 ||
@@ -78,6 +79,13 @@ void TableWindow::RefreshHints() {
     }
     focusHand_ = seat == 0 ? Hand{} : state_.Hands[seat];
     ShowFocus();
+}
+
+// The person whose move the table waits for, when that person sits at this screen; a seat played
+// from another screen has its focus there.
+int TableWindow::SeatAtThisScreen() const {
+    const int seat = SeatAwaitingPerson(state_);
+    return RemoteSeat(seat) ? 0 : seat;
 }
 
 void TableWindow::ShowFocus() {
@@ -119,7 +127,7 @@ bool TableWindow::HandlePlayKey(QKeyEvent* e) {
         return true;
     }
 
-    const int seat = SeatAwaitingPerson(state_);
+    const int seat = SeatAtThisScreen();
     if (seat == 0) return false;
     if (seat != focusSeat_) RefreshHints();
     const MoveList moves = LegalMoves(state_, seat);

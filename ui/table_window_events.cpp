@@ -11,6 +11,7 @@
 #include "resources/picture_names.h"
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
+#include "ui/guest_table.h"
 #include "ui/score_grid.h"
 #include "ui/score_panel.h"
 #include "ui/table_status.h"
@@ -49,8 +50,12 @@ void TableWindow::Show(const Event& e) {
             SetPassButton(true, false);  // shown, but not before a card is laid
             break;
         case Kind::StockClosed:
-            // A computer's own draw leaves the stock as it was; it passes or lays at once.
-            if (state_.PlayerKind[e.seat] == 0) CloseStock();
+            // A computer's own draw leaves the stock as it was; it passes or lays at once. A seat
+            // played from another screen has its «Пас» there.
+            if (RemoteSeat(e.seat))
+                SetStockLook(StockLook::Dimmed);
+            else if (state_.PlayerKind[e.seat] == 0)
+                CloseStock();
             break;
         case Kind::StockRanOut:
             SetStockLook(StockLook::Gone);
@@ -136,10 +141,11 @@ bool TableWindow::ShowsCard(int image) const {
     return pictures_->ShowsCard(image);
 }
 
-// A closed hand shows backs while the round runs; once it is scored every hand lies face up.
+// A closed hand shows backs while the round runs; once it is scored every hand lies face up
+// (but for the cards of a table hosted elsewhere that never came here).
 void TableWindow::ShowHandCard(int seat, int slot, int card) {
-    ShowPicture(HandImage(seat, slot),
-                state_.CardsClosed[seat] == 1 && !handsOpen_ ? kPictureBack : card);
+    const bool faceDown = card == kHiddenCard || (state_.CardsClosed[seat] == 1 && !handsOpen_);
+    ShowPicture(HandImage(seat, slot), faceDown ? kPictureBack : card);
 }
 
 // The stock keeps its look when the back design changes, so that a new back never promises a
@@ -200,6 +206,10 @@ void TableWindow::SetDealButton(bool visible) {
 }
 
 void TableWindow::ApplyMenuSet(MenuSet set) {
+    if (Joined()) {
+        ApplyGuestMenu();
+        return;
+    }
     const bool noGame = set != MenuSet::InGame;
     SetCommandEnabled("ChoosePlayers", noGame);
     SetCommandEnabled("EndGame", !noGame);
@@ -226,6 +236,8 @@ void TableWindow::ShowSeatNames() {
         const int seat = SeatInPlay(state_.PlayerCount, i);
         SetNameLabel(seat, SeatName(seat));
     }
+    scoreTable_->NamesChanged();
+    scorePanel_->update();
 }
 
 void TableWindow::SetPointsLabel(int seat, const std::string& text) {
@@ -277,7 +289,7 @@ void TableWindow::ShowRoundScored(const Event& e) {
         const int seat = SeatInPlay(state_.PlayerCount, column);
         if (state_.CardsClosed[seat] == 1)
             for (int slot = 0; slot < kHandSlots; ++slot)
-                if (const int card = state_.Hands[seat][slot]; card != 0)
+                if (const int card = state_.Hands[seat][slot]; card > 0)
                     ShowPicture(HandImage(seat, slot), card);
         SetPointsLabel(seat, std::to_string(e.points[seat]));
         if (e.letters[seat] >= kLettersToLose) {
@@ -287,7 +299,7 @@ void TableWindow::ShowRoundScored(const Event& e) {
         scoreTable_->viewport()->repaint();
     }
     scorePanel_->update();
-    if (gameOver) return;
+    if (gameOver || Joined()) return;  // a table hosted elsewhere is dealt by its host
     SetDealButton(true);
     dealButton_->setFocus();
 }
@@ -328,8 +340,12 @@ void TableWindow::ShowRestoredTable() {
     if (roundOver) {
         CloseStock();
         SetPassButton(false, false);
-        SetDealButton(true);
-        dealButton_->setFocus();
+        SetDealButton(!Joined());
+        if (!Joined()) dealButton_->setFocus();
+    } else if (state_.phase == Phase::GameOver) {
+        CloseStock();
+        SetPassButton(false, false);
+        SetDealButton(false);
     } else {
         SetDealButton(false);
         if (state_.phase == Phase::MustLay) {

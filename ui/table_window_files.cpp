@@ -22,11 +22,24 @@
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
+#include "ui/guest_session.h"
 #include "ui/score_panel.h"
 #include "ui/statistics_window.h"
 #include "ui/table_window.h"
 
 namespace lumo {
+
+namespace {
+
+// The name the host gives a seat of this window, or its number when the host gave none.
+QString GuestSeatName(const GuestSession& session, int seat) {
+    const int host = session.turn.Host(seat);
+    for (const net::SeatInfo& info : session.players)
+        if (info.seat == host && !info.name.trimmed().isEmpty()) return info.name;
+    return QStringLiteral("Место %1").arg(host);
+}
+
+}  // namespace
 
 void TableWindow::CreateDialogs() {
     const PictureSource pictures = [this](const QString& name) { return PictureOf(name); };
@@ -78,6 +91,8 @@ std::string TableWindow::SeatName(int seat) {
     // A network seat goes by the name its guest joined with.
     if (RemoteSeat(seat) && netTable_->Connected(seat) && !netTable_->NameOf(seat).isEmpty())
         name = netTable_->NameOf(seat);
+    // At a table hosted elsewhere every seat goes by the name its host gives it.
+    if (Joined()) name = GuestSeatName(*guest_, seat);
     for (QChar& c : name)
         if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
     return name.toStdString();
@@ -91,12 +106,17 @@ int TableWindow::AskSuit(int suggestion) {
 }
 
 void TableWindow::ShowGameOver() {
-    RecordGameInStatistics();
+    // A game of a table hosted elsewhere is counted there, not here.
+    if (Joined())
+        guest_->gameOverShown = true;
+    else
+        RecordGameInStatistics();
     // Nobody moves any more; a marker would also peek out beside the dialog.
     turnAfterGlide_ = 0;
     for (int seat = 1; seat <= kSeats; ++seat)
         ClearPicture(MoveImage(seat));
-    gameOverBox_->ShowResult(state_, *playersBox_);
+    gameOverBox_->ShowResult(state_,
+                             [this](int seat) { return QString::fromStdString(SeatName(seat)); });
     RepaintTable();
     ApplyMenuSet(MenuSet::NoGame);
 }
@@ -149,6 +169,7 @@ void TableWindow::PlaceOverTable(QWidget* dialog) const {
 }
 
 void TableWindow::ChoosePlayers() {
+    if (Joined()) return;  // the seats are the host's
     PlaceOverTable(playersBox_);
     playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.
@@ -239,6 +260,7 @@ void TableWindow::SaveGame() {
 }
 
 void TableWindow::LoadGame() {
+    if (Joined()) return;
     if (ReadChosenGame()) RestoreAndGoOn();
 }
 
@@ -263,14 +285,14 @@ void TableWindow::ReadSettings() {
 // "lumo.ini" and, beside it, the options it has no room for.
 bool TableWindow::WriteSettings() {
     TakeOwnOptions();
-    return files_.WriteSettings(state_, CurrentOptions());
+    return files_.WriteSettings(OwnSettings(), CurrentOptions());
 }
 
 // What the players and parameters dialogs were closed with is kept at once, silently; F9 writes
 // the same and tells a failure.
 void TableWindow::KeepSettings() {
     TakeOwnOptions();
-    files_.WriteSettings(state_, CurrentOptions(), false);
+    files_.WriteSettings(OwnSettings(), CurrentOptions(), false);
 }
 
 void TableWindow::TakeOwnOptions() {
@@ -285,6 +307,7 @@ void TableWindow::TakeOwnOptions() {
 }
 
 bool TableWindow::WriteGame(bool automatic) {
+    if (Joined()) return false;  // the host's game, which the host keeps
     std::string path = files_.Places().AutoSave();
     if (!automatic) {
         const QString chosen =

@@ -71,7 +71,7 @@ bool TableWindow::RemoteSeat(int seat) const {
 }
 
 void TableWindow::OpenNetworkTable() {
-    if (Hosting()) return;
+    if (Hosting() || Joined()) return;
     bool anyNetworkSeat = false;
     for (int i = 0; i < playersBox_->PlayerCount(); ++i)
         anyNetworkSeat =
@@ -175,7 +175,8 @@ void TableWindow::RunBetweenMoves() {
 
 // While the table is open to the network its seats and its game stay as the guests know them.
 void TableWindow::ApplyHostingMenu() {
-    SetCommandEnabled("OpenNetworkTable", !Hosting());
+    SetCommandEnabled("OpenNetworkTable", !Hosting() && !Joined());
+    ApplyGuestMenu();
     if (!Hosting()) return;
     SetCommandEnabled("ChoosePlayers", false);
     SetCommandEnabled("LoadGame", false);

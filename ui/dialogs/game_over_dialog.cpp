@@ -117,19 +117,27 @@ void GameOverDialog::paintEvent(QPaintEvent* event) {
 }
 
 void GameOverDialog::Fill(const GameState& state, const PlayersDialog& players) {
+    Fill(state, [&players](int seat) { return players.ShownName(seat); });
+}
+
+void GameOverDialog::Fill(const GameState& state, const SeatNames& nameOf) {
     const GameResult result = ResultOfGame(state);
-    Winner->setText(players.ShownName(result.winner));
+    Winner->setText(nameOf(result.winner));
     LoserHeading->setText(result.LoserCount() > 1 ? "ПРОИГРАЛИ:" : "ПРОИГРАЛ:");
     QStringList names;
     for (int i = 0; i < state.PlayerCount; ++i)
         if (const int seat = SeatInPlay(state.PlayerCount, i); result.lost[seat])
-            names << players.ShownName(seat);
+            names << nameOf(seat);
     Loser->setText(names.join(", "));
     Arrange();
 }
 
 void GameOverDialog::ShowResult(const GameState& state, const PlayersDialog& players) {
-    Fill(state, players);
+    ShowResult(state, [&players](int seat) { return players.ShownName(seat); });
+}
+
+void GameOverDialog::ShowResult(const GameState& state, const SeatNames& names) {
+    Fill(state, names);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
     KeepWithinScreen(this);
     OkButton->setFocus();

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QString>
+#include <functional>
 #include <vector>
 
 #include "model/game_state.h"
@@ -25,6 +27,10 @@ class GameOverDialog : public QDialog {
     // dialog modally.
     void ShowResult(const GameState& state, const PlayersDialog& players);
     void Fill(const GameState& state, const PlayersDialog& players);
+    // The same with the names the table shows its seats by (a guest's at a network seat).
+    using SeatNames = std::function<QString(int seat)>;
+    void ShowResult(const GameState& state, const SeatNames& names);
+    void Fill(const GameState& state, const SeatNames& names);
 
     // Where it opens, from the top-left corner of its parent's client area, and the table's
     // scale, which its controls and faces follow.

@@ -1,0 +1,533 @@
+// A window that sits down at a table another window hosts, both in this process over the
+// loopback: whole games played from the guest's seat by its own clicks and keys end with the
+// host's scores; the guest's table never holds a card its seat may not see; a broken connection
+// is mended by itself; the host closing, a refused join and bad fields are told; and a guest's
+// game is neither saved nor counted.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <QtTest>
+
+#include "net/loopback.h"
+#include "storage/statistics_file.h"
+#include "ui/guest_session.h"
+#include "ui/guest_table.h"
+#include "ui/join_dialog.h"
+#include "ui_fixture.h"
+
+using namespace lumo;
+using namespace lumo::testing;
+using lumo::net::testing::WaitUntil;
+
+namespace {
+
+constexpr int kGameMs = 180000;
+
+const char* const kGuestOnlyOff[] = {"NewGame",       "EndGame",         "Advise",
+                                     "SaveGame",      "LoadGame",        "OpenNetworkTable",
+                                     "ChoosePlayers", "JoinNetworkTable"};
+
+// A window hosting `players` seats with its seat `networkSeat` offered to the network, and a
+// second window of its own that joins at that seat under the name «Гость».
+struct SharedTable {
+    SharedTable(int players, std::vector<Seat> seats, int networkSeat)
+        : host(OpenTable(players, std::move(seats))),
+          guest(OpenTable(2, {{0, 0}, {}, {1, 1}})),
+          seat(networkSeat) {
+        host->PlayersBox()->SetNetworkSeat(networkSeat, true);
+        host->listenOnLoopbackOnly = true;
+        host->askHostPort = [] { return std::optional<int>(0); };
+        host->tellHostInvitation = [this](const QString&) {
+            guest->askJoinTable = [this] { return Invitation(); };
+            guest->JoinNetworkTable();
+            seated = WaitUntil([this] { return guest->GuestRedraws() > 0; });
+        };
+        host->OpenNetworkTable();
+    }
+
+    JoinRequest Invitation(const QString& code = {}) const {
+        return {QStringLiteral("127.0.0.1"), host->NetworkHost()->Port(),
+                code.isEmpty() ? host->NetworkTable()->Code() : code, QStringLiteral("Гость")};
+    }
+
+    // Plays on until `done`: the host deals each round, the guest makes its moves at its table,
+    // by a click or by the keys in turn, and its table is checked whenever it waits for one.
+    bool PlayUntil(const std::function<bool()>& done) {
+        return WaitUntil(
+            [&] {
+                if (done()) return true;
+                if (QApplication::activeModalWidget() == nullptr) {
+                    if (host->State().phase == Phase::RoundOver && !host->ChainRunning())
+                        host->DealClicked();
+                    MoveForHost();
+                    if (guest->GuestToMove()) {
+                        CheckSight();
+                        MoveForGuest();
+                    }
+                }
+                return done();
+            },
+            kGameMs);
+    }
+
+    void MoveForGuest() {
+        const MoveList moves = LegalMoves(guest->State(), kGuestSeat);
+        if (moves.AnyCard() && ++guestMoves % 2 == 0) {
+            guest->HandCardClicked(HandImage(kGuestSeat, moves.FirstSlot()));
+        } else if (moves.AnyCard()) {
+            // The keys: the first Enter shows the focus on a card that may be laid, the next
+            // lays it.
+            if (!guest->FocusShown()) QTest::keyClick(guest.get(), Qt::Key_Return);
+            QTest::keyClick(guest.get(), Qt::Key_Return);
+        } else if (moves.draw) {
+            QTest::keyClick(guest.get(), Qt::Key_Plus);
+        } else {
+            guest->PassClicked();
+        }
+    }
+
+    // The host's own person, when the table waits for it, lays the first card it may or draws
+    // or passes.
+    void MoveForHost() {
+        const GameState& s = host->State();
+        const int mover = s.CurrentPlayer;
+        if (!s.RoundRunning() || s.PlayerKind[mover] != 0 || host->RemoteSeat(mover) ||
+            host->ChainRunning())
+            return;
+        const MoveList moves = LegalMoves(s, mover);
+        if (moves.AnyCard())
+            host->HandCardClicked(HandImage(mover, moves.FirstSlot()));
+        else if (moves.draw)
+            host->StockClicked();
+        else
+            host->PassClicked();
+    }
+
+    // The guest's table against the host's real cards, while the table waits for the guest: its
+    // own hand as the host has it, every other closed hand only as hidden places, face down on
+    // the table, and nothing of the stock.
+    void CheckSight() {
+        const GameState& seen = guest->State();
+        const GameState& real = host->State();
+        ++sightChecks;
+        if (seen.Hands[kGuestSeat] != real.Hands[seat])
+            faults << QStringLiteral("своя рука не та, что у хозяина, на шаге %1")
+                          .arg(guest->NetworkGuest()->View().step);
+        for (int local = 1; local <= kSeats; ++local) {
+            const int other = guest->HostSeatOf(local);
+            // Only a computer's hand laid open at the host lies open for the guests.
+            const bool openToAll = real.CardsClosed[other] == 0 && real.PlayerKind[other] == 1 &&
+                                   !host->RemoteSeat(other);
+            if (local == kGuestSeat || other == 0 || openToAll) continue;
+            for (int slot = 0; slot < kHandSlots; ++slot) {
+                const int card = seen.Hands[local][slot];
+                if (card != 0 && card != kHiddenCard)
+                    faults << QStringLiteral("карта %1 места %2").arg(card).arg(other);
+                if ((card != 0) != (real.Hands[other][slot] != 0))
+                    faults << QStringLiteral("место %1 слот %2").arg(other).arg(slot);
+                const QString shown = guest->Picture(HandImage(local, slot))->PictureName();
+                if (card != 0 && shown != QString::fromStdString(
+                                              PictureResourceName(kPictureBack, seen.BackDesign)))
+                    faults << QStringLiteral("открыта карта места %1: %2").arg(other).arg(shown);
+            }
+        }
+        for (int card : seen.Stock)
+            if (card != 0) faults << QStringLiteral("карта %1 в колоде").arg(card);
+        // The marker says whose move it is.
+        if (guest->Picture(MoveImage(kGuestSeat))->PictureName() != QStringLiteral("YOURMOVE"))
+            faults << QStringLiteral("ход гостя, а отметка хода не у него");
+    }
+
+    // The guest's scores, letters and history are the host's, seat for seat.
+    void CompareScores() const {
+        const GameState& seen = guest->State();
+        const GameState& real = host->State();
+        const SeatTurn turn(real.PlayerCount, seat);
+        QCOMPARE(seen.ScoreHistory.size(), real.ScoreHistory.size());
+        for (size_t row = 0; row < real.ScoreHistory.size(); ++row)
+            QCOMPARE(seen.ScoreHistory[row], turn.LocalRow(real.ScoreHistory[row]));
+        for (int other = 1; other <= kSeats; ++other) {
+            if (!IsSeatInPlay(real.PlayerCount, other)) continue;
+            QCOMPARE(seen.Scores[turn.Local(other)], real.Scores[other]);
+            QCOMPARE(seen.Losses[turn.Local(other)], real.Losses[other]);
+        }
+    }
+
+    std::unique_ptr<WatchedWindow> host;
+    std::unique_ptr<WatchedWindow> guest;
+    int seat;
+    bool seated = false;
+    int guestMoves = 0;
+    int sightChecks = 0;
+    QStringList faults;
+};
+
+}  // namespace
+
+class GuestWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // Fresh folders for every test: what a guest writes, or does not, is seen there alone.
+    void init() {
+        root_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(root_->isValid());
+        QVERIFY(QDir().mkpath(root_->filePath("start")));
+        QVERIFY(QDir::setCurrent(root_->filePath("start")));
+        qputenv("XDG_CONFIG_HOME", root_->filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", root_->filePath("data").toUtf8());
+    }
+    void cleanup() { QDir::setCurrent(QDir::tempPath()); }
+
+    void AGuestWindowPlaysAWholeGameWithTheHost();
+    void AGuestThatLosesItsConnectionTakesItsSeatBack();
+    void TheHostClosingSendsTheGuestBackToItsOwnTable();
+    void AGuestWindowClosedLeavesTheSeatAndSavesNothing();
+    void AJoinTheHostRefusesIsToldWithItsReason_data();
+    void AJoinTheHostRefusesIsToldWithItsReason();
+    void AHostOutOfStepIsSetRightAndABrokenOneLeft_data();
+    void AHostOutOfStepIsSetRightAndABrokenOneLeft();
+    void BadFieldsAreRefusedBeforeAnythingIsSent_data();
+    void BadFieldsAreRefusedBeforeAnythingIsSent();
+
+  private:
+    std::unique_ptr<QTemporaryDir> root_;
+};
+
+// Two seats: the host's computer at seat 1 and the guest at seat 3, which its own window draws
+// at the bottom as its seat 1.
+void GuestWindowTest::AGuestWindowPlaysAWholeGameWithTheHost() {
+    QStringList winners;  // as each game over dialog shows it
+    ModalAnswerer answerer;
+    answerer.beforeAnswer = [&](QWidget* modal) {
+        if (auto* over = qobject_cast<GameOverDialog*>(modal)) winners << over->Winner->text();
+    };
+    SharedTable table(2, {{1, 0}, {}, {1, 0}}, 3);
+    QVERIFY(table.seated);
+    TableWindow& guest = *table.guest;
+    QVERIFY(guest.Joined());
+    QCOMPARE(guest.HostSeatOf(kGuestSeat), 3);
+    QCOMPARE(guest.NameLabel(kGuestSeat)->text(), QStringLiteral("Гость"));
+    QVERIFY(!guest.DealButton()->isVisible());  // the host deals
+    for (const char* name : kGuestOnlyOff)
+        QVERIFY2(!guest.Command(name)->isEnabled(), name);
+    QVERIFY(guest.Command("LeaveNetworkTable")->isEnabled());
+    QVERIFY(guest.Command("ChooseParameters")->isEnabled());
+    // The address, port and name are kept for the next time; the code never is.
+    QCOMPARE(guest.Extra().joinAddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(guest.Extra().joinPort, table.host->NetworkHost()->Port());
+    QCOMPARE(guest.Extra().joinName, QStringLiteral("Гость"));
+    QFile extra(QDir(root_->filePath("config/lumo")).filePath("lumo-extra.ini"));
+    QVERIFY(extra.open(QIODevice::ReadOnly));
+    QVERIFY(!extra.readAll().contains(table.host->NetworkTable()->Code().toLatin1()));
+
+    QVERIFY(table.PlayUntil([&] {
+        return table.host->State().phase == Phase::GameOver &&
+               guest.State().phase == Phase::GameOver && winners.size() == 2 &&
+               !guest.ChainRunning();
+    }));
+    for (const QString& fault : table.faults)
+        QFAIL(qPrintable(fault));
+    QVERIFY(table.sightChecks > 10);
+    QVERIFY(table.guestMoves > 10);
+    table.CompareScores();
+    QCOMPARE(winners[0], winners[1]);
+    // Every event was shown as the host played it: only the first view drew the table.
+    QCOMPARE(guest.GuestRedraws(), 1);
+    // The game is counted once, by its host.
+    Statistics counted;
+    QVERIFY(ReadStatisticsFile(table.host->Places().Statistics(), counted).ok());
+    QVERIFY(!counted.players.empty());
+    for (const PlayerStatistics& player : counted.players)
+        QCOMPARE(player.games, 1);
+}
+
+// Three seats: a person at the host's screen, the guest at the host's seat 2, the computer. The
+// guest's connection breaks while the table waits for it: the host's computer plays the seat
+// (up to the host's person), the window says so and comes back with its token, and the game goes
+// on to its end with the guest at its seat.
+void GuestWindowTest::AGuestThatLosesItsConnectionTakesItsSeatBack() {
+    ModalAnswerer answerer;
+    SharedTable table(3, {{0, 0}, {1, 0}, {1, 1}}, 2);
+    QVERIFY(table.seated);
+    TableWindow& guest = *table.guest;
+    QVERIFY(table.PlayUntil([&] { return table.guestMoves >= 3 && guest.GuestToMove(); }));
+    QStringList told;  // every line of the status bar from now on
+    QObject::connect(guest.statusBar(), &QStatusBar::messageChanged,
+                     [&](const QString& text) { told << text; });
+    const QString token = guest.NetworkGuest()->Token();
+    auto* socket = guest.NetworkGuest()->findChild<QWebSocket*>();
+    QVERIFY(socket != nullptr);
+    socket->abort();
+    QVERIFY(WaitUntil([&] { return !guest.NetworkGuest()->Connected(); }));
+    QVERIFY(guest.Joined());
+    QVERIFY(!guest.GuestToMove());
+    QVERIFY(WaitUntil([&] {
+        return table.host->NetworkTable()->Connected(2) && table.host->State().PlayerKind[2] == 0;
+    }));
+    QCOMPARE(guest.NetworkGuest()->Token(), token);
+    QCOMPARE(guest.NetworkGuest()->Seat(), 2);
+    // The host's computer moved for the seat meanwhile: the table is drawn as it stands now.
+    QVERIFY(WaitUntil([&] { return guest.GuestRedraws() == 2; }));
+    QVERIFY(told.contains(QStringLiteral("Соединение потеряно, подключаюсь снова…")));
+    QVERIFY(told.contains(QStringLiteral("Вы снова за столом")));
+
+    const int movesBefore = table.guestMoves;
+    QVERIFY(table.PlayUntil([&] {
+        return table.host->State().phase == Phase::GameOver &&
+               guest.State().phase == Phase::GameOver && !guest.ChainRunning();
+    }));
+    QVERIFY(table.guestMoves > movesBefore);
+    for (const QString& fault : table.faults)
+        QFAIL(qPrintable(fault));
+    table.CompareScores();
+}
+
+void GuestWindowTest::TheHostClosingSendsTheGuestBackToItsOwnTable() {
+    ModalAnswerer answerer;
+    QStringList told;  // the host's computers play on, and its game over dialog comes too
+    answerer.beforeAnswer = [&](QWidget*) { told << answerer.lastText; };
+    SharedTable table(2, {{1, 0}, {}, {1, 1}}, 1);
+    QVERIFY(table.seated);
+    TableWindow& guest = *table.guest;
+    QVERIFY(WaitUntil([&] { return guest.State().RoundRunning() && !guest.ChainRunning(); }));
+    table.host->CloseNetworkTable();
+    QVERIFY(WaitUntil([&] { return !guest.Joined(); }));
+    QVERIFY2(!told.filter(QStringLiteral("Хозяин закрыл стол")).isEmpty(),
+             qPrintable(told.join(QLatin1Char('|'))));
+    // Its own table, empty, with its own players and its whole menu.
+    QCOMPARE(guest.State().phase, Phase::NoGame);
+    QCOMPARE(guest.State().PlayerCount, 2);
+    QCOMPARE(guest.NameLabel(1)->text(), guest.PlayersBox()->ShownName(1));
+    for (int image = 1; image <= kLastHandImage; ++image)
+        QVERIFY(guest.Picture(image)->Empty());
+    for (const char* name :
+         {"NewGame", "LoadGame", "ChoosePlayers", "OpenNetworkTable", "JoinNetworkTable", "Advise"})
+        QVERIFY2(guest.Command(name)->isEnabled(), name);
+    QVERIFY(!guest.Command("LeaveNetworkTable")->isEnabled());
+}
+
+// Closed in the middle of a game, the guest window leaves the seat to the host's computer and
+// writes no game of its own to resume.
+void GuestWindowTest::AGuestWindowClosedLeavesTheSeatAndSavesNothing() {
+    ModalAnswerer answerer;
+    SharedTable table(2, {{1, 0}, {}, {1, 1}}, 1);
+    QVERIFY(table.seated);
+    QVERIFY(WaitUntil([&] { return table.guest->State().RoundRunning(); }));
+    table.guest->close();
+    QVERIFY(WaitUntil([&] { return table.host->State().PlayerKind[1] == 1; }));
+    QVERIFY(!table.host->NetworkTable()->Connected(1));
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(table.guest->Places().AutoSave())));
+    QVERIFY(!table.guest->Extra().openGameSaved);
+}
+
+void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason_data() {
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("wrong code") << "code" << QStringLiteral("неверный код стола");
+    QTest::newRow("no free seat") << "full" << QStringLiteral("свободных мест нет");
+    QTest::newRow("nobody listening") << "port" << QStringLiteral("Не удалось подключиться");
+}
+
+void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
+    QFETCH(QString, why);
+    QFETCH(QString, told);
+    ModalAnswerer answerer;
+    SharedTable table(2, {{1, 1}, {}, {1, 1}}, 1);
+    QVERIFY(table.seated);
+    // A port nobody listens on: one the system gave, and took back.
+    quint16 freePort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        freePort = probe.serverPort();
+    }
+    auto late = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    late->askJoinTable = [&] {
+        JoinRequest request =
+            table.Invitation(why == "code" ? QStringLiteral("ABCDEFGH") : QString());
+        if (why == "port") request.port = freePort;
+        return std::optional<JoinRequest>(request);
+    };
+    late->JoinNetworkTable();
+    QVERIFY(late->Joined());
+    QVERIFY(WaitUntil([&] { return !late->Joined(); }));
+    QVERIFY2(answerer.lastText.contains(told), qPrintable(answerer.lastText));
+    QCOMPARE(late->State().phase, Phase::NoGame);
+    QVERIFY(table.guest->Joined());  // the seated guest stays
+}
+
+void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft_data() {
+    QTest::addColumn<bool>("longHistory");
+    QTest::newRow("a frame that breaks the protocol") << false;
+    QTest::newRow("a history longer than any game") << true;
+}
+
+// A host of the test's own making: an event that does not fit the table is let go and the next
+// view draws the table anew; a host that breaks the protocol, or sends more history than any
+// game has, is left, and the player is told why.
+void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
+    QFETCH(bool, longHistory);
+    using namespace lumo::net;
+    ModalAnswerer answerer;
+    QWebSocketServer server(QStringLiteral("fake"), QWebSocketServer::NonSecureMode);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QWebSocket* peer = nullptr;
+    bool joined = false;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        peer = server.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::textMessageReceived, [&](const QString& text) {
+            const ReadResult<GuestMessage> read = ReadGuestMessage(text.toUtf8());
+            joined = joined || (read.ok() && std::holds_alternative<JoinMessage>(*read.message));
+        });
+    });
+    auto send = [&](const HostMessage& message) {
+        peer->sendTextMessage(QString::fromUtf8(Encode(message)));
+    };
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    window->askJoinTable = [&] {
+        return std::optional<JoinRequest>(JoinRequest{
+            QStringLiteral("127.0.0.1"), server.serverPort(), QStringLiteral("ABCDEFGH"), "Гость"});
+    };
+    window->JoinNetworkTable();
+    QVERIFY(WaitUntil([&] { return joined; }));
+
+    send(WelcomeMessage{1,
+                        QString(kTokenChars, QLatin1Char('a')),
+                        2,
+                        {{1, SeatKind::Network, QStringLiteral("Гость"), true},
+                         {3, SeatKind::Computer, QStringLiteral("Лумик"), false}}});
+    send(HistoryMessage{0, {}});
+    SeatView view;
+    view.step = 1;
+    view.seat = 1;
+    view.playerCount = 2;
+    view.phase = Phase::ToMove;
+    view.currentPlayer = 3;
+    view.handOpen[1] = true;
+    view.hands[1] = {1, 2, 3, 4};
+    view.handSlots = {0, 0xF, 0, 0xF, 0};
+    view.handCount = {0, 4, 0, 4, 0};
+    view.pile = {10};
+    view.stockLeft = 27;
+    send(view);
+    QVERIFY(WaitUntil([&] { return window->GuestRedraws() == 1; }));
+    QCOMPARE(window->State().Hands[kGuestSeat][0], 1);
+    QCOMPARE(window->State().Hands[3][0], kHiddenCard);
+
+    // A card laid from a slot that holds none; the view after it has the card on the pile.
+    send(EventMessage{Event::Of(Event::Kind::CardLaid, 3, 9, 11)});
+    view.step = 2;
+    view.pile = {10, 11};
+    view.handSlots[3] = 0x7;
+    view.handCount[3] = 3;
+    send(view);
+    QVERIFY(WaitUntil([&] { return window->GuestRedraws() == 2; }));
+    QCOMPARE(window->State().TopCard(), 11);
+    QCOMPARE(window->State().HandCount[3], 3);
+    QVERIFY(window->Joined());
+
+    if (longHistory) {
+        for (size_t from = 0; from <= kMostHistoryRows; from += kHistoryRowsPerMessage)
+            send(HistoryMessage{static_cast<int>(from),
+                                std::vector<ScoreRow>(kHistoryRowsPerMessage, ScoreRow{})});
+        view.step = 3;
+        send(view);
+    } else {
+        peer->sendTextMessage(QStringLiteral(R"({"v":1,"type":"view"})"));
+    }
+    QVERIFY(WaitUntil([&] { return !window->Joined(); }));
+    QVERIFY2(answerer.lastText.contains(QStringLiteral("не договориться")),
+             qPrintable(answerer.lastText));
+    QCOMPARE(window->State().phase, Phase::NoGame);
+}
+
+void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");  // "" when the fields will do
+    const QString a = QStringLiteral("192.168.1.5");
+    const QString p = QStringLiteral("47036");
+    const QString c = QStringLiteral("K7QX2MPA");
+    const QString n = QStringLiteral("Аня");
+    QTest::newRow("all good") << a << p << c << n << QString();
+    QTest::newRow("spaces and small letters are taken") << " host.lan "
+                                                        << " 80 "
+                                                        << " k7qx2mpa "
+                                                        << " Аня " << QString();
+    QTest::newRow("no address") << "  " << p << c << n << "Укажите адрес";
+    QTest::newRow("address with a space") << "my host" << p << c << n << "не годится";
+    QTest::newRow("address that is a URL") << "ws://host:80/" << p << c << n << "не годится";
+    QTest::newRow("port 0") << a << "0" << c << n << "от 1 до 65535";
+    QTest::newRow("port too large") << a << "65536" << c << n << "от 1 до 65535";
+    QTest::newRow("port not a number") << a << "порт" << c << n << "от 1 до 65535";
+    QTest::newRow("no code") << a << p << "" << n << "Введите код стола";
+    QTest::newRow("short code") << a << p << "K7QX2" << n << "5 знаков, а нужно 8";
+    QTest::newRow("code of two") << a << p << "K7" << n << "2 знака, а нужно 8";
+    QTest::newRow("code in Russian letters") << a << p << "К7QХ2МРА" << n << "русская буква";
+    QTest::newRow("code with a dash") << a << p << "K7QX-2MP" << n << "знак «-»";
+    QTest::newRow("no name") << a << p << c << " "
+                             << "Введите своё имя";
+    QTest::newRow("name too long") << a << p << c << "Александрина"
+                                   << "не длиннее 10";
+    QTest::newRow("name beyond the game's letters") << a << p << c << "Ann☃"
+                                                    << "недопустимый знак";
+    QTest::newRow("name with a control character") << a << p << c << "An\tn"
+                                                   << "недопустимый";
+}
+
+// Each bad field is told under the fields and the button stays off; a request with one never
+// reaches the network.
+void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent() {
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    const JoinFields fields{address, port, code, name};
+    const QString problem = JoinProblem(fields);
+    if (told.isEmpty())
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    else
+        QVERIFY2(problem.contains(told), qPrintable(problem));
+
+    // The dialog says the same under its fields, and its button stays off; a field that cuts
+    // what it is given short (a name past its length) refuses the rest as it is typed.
+    JoinDialog dialog(JoinRequest{});
+    dialog.AddressEdit->setText(address);
+    dialog.PortEdit->setText(port);
+    dialog.CodeEdit->setText(code);
+    dialog.NameEdit->setText(name);
+    const JoinFields taken = dialog.Fields();
+    const bool takenWhole =
+        taken.address == address && taken.port == port && taken.code == code && taken.name == name;
+    QCOMPARE(takenWhole, told != QStringLiteral("не длиннее 10"));
+    if (takenWhole) QCOMPARE(dialog.ProblemLabel->text(), problem);
+    QCOMPARE(dialog.OkButton->isEnabled(), JoinProblem(taken).isEmpty());
+    if (problem.isEmpty()) {
+        const JoinRequest request = dialog.Request();
+        QCOMPARE(request.code, QStringLiteral("K7QX2MPA"));
+        QCOMPARE(request.address, address.trimmed());
+        QCOMPARE(request.name, name.trimmed());
+        return;
+    }
+
+    // Answered in place of the dialog, the window refuses it too, and connects nowhere.
+    ModalAnswerer answerer;
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    window->askJoinTable = [&] { return std::optional<JoinRequest>(JoinRequestOf(fields)); };
+    window->JoinNetworkTable();
+    QVERIFY(!window->Joined());
+    QVERIFY(window->NetworkGuest() == nullptr);
+    QVERIFY(!answerer.lastText.isEmpty());
+}
+
+QTEST_MAIN(GuestWindowTest)
+#include "guest_window_test.moc"

@@ -1,0 +1,55 @@
+// «Подключиться к столу»: where the table a friend opened is, its code, and the name to sit down
+// under. What is typed is checked as it is typed; the button stays off, and a line under the
+// fields says what is wrong, until everything would be taken by the host.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lumo {
+
+struct JoinRequest {
+    QString address;
+    quint16 port = 0;
+    QString code;
+    QString name;
+    bool operator==(const JoinRequest&) const = default;
+};
+
+// The fields as typed.
+struct JoinFields {
+    QString address, port, code, name;
+};
+
+// What is wrong with the fields, the first thing in their order, in a sentence for the player;
+// "" when they will do.
+QString JoinProblem(const JoinFields& fields);
+// The request of fields without a problem: trimmed, the code in capitals.
+JoinRequest JoinRequestOf(const JoinFields& fields);
+
+class JoinDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Opens with the address, port and name of the last time (the code is never kept).
+    explicit JoinDialog(const JoinRequest& last, QWidget* parent = nullptr);
+
+    JoinFields Fields() const;
+    JoinRequest Request() const { return JoinRequestOf(Fields()); }
+
+    QLineEdit* AddressEdit;
+    QLineEdit* PortEdit;
+    QLineEdit* CodeEdit;
+    QLineEdit* NameEdit;
+    QLabel* ProblemLabel;
+    QPushButton* OkButton;
+
+  private:
+    void Check();
+};
+
+}  // namespace lumo
