@@ -28,6 +28,9 @@ using GuestItem = std::variant<Event, GuestView>;
 // A host that sends faster than anyone could watch: beyond this many waiting items the events
 // are let go and the table is drawn from the newest view.
 inline constexpr size_t kMostGuestItemsWaiting = 2000;
+// A guest further behind the host than this many events (some four moves) shows them without
+// its pauses until it has caught up.
+inline constexpr size_t kEventsBeforeHurrying = 24;
 // Far more rounds than any game has: a host that sends a longer history is not playing.
 inline constexpr size_t kMostHistoryRows = 4096;
 

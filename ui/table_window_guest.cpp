@@ -282,11 +282,12 @@ void TableWindow::PlayGuestItem() {
     session.queue.pop_front();
     if (!session.seated) return;  // nothing to play it onto before the first view
     Event event = LocalEvent(hostEvent, session.turn);
-    // Further behind than one move of the host: the table catches up without pausing.
+    // Further behind than one chain of the host's moves, or than a few moves: the table catches
+    // up without pausing.
     int viewsWaiting = 0;
     for (const GuestItem& item : session.queue)
         viewsWaiting += std::holds_alternative<GuestView>(item) ? 1 : 0;
-    const bool behind = viewsWaiting > 1;
+    const bool behind = viewsWaiting > 1 || session.queue.size() > kEventsBeforeHurrying;
     const EventPauses pauses = PausesAround(event, session.previous, state_.AnimDelay);
     session.settled = false;
     if (!PlaySeenEvent(state_, event)) {
