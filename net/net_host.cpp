@@ -387,23 +387,23 @@ quint16 NetHost::Port() const {
     return tcpServer_->serverPort();
 }
 
-NetTable& NetHost::OpenTable(const TableSetup& setup) {
+QString NetHost::UnusedCode() const {
     QString code;
     do {
         code = NewTableCode();
     } while (TableWithCode(code) != nullptr);
-    tables_.push_back(std::make_unique<NetTable>(*this, setup, code));
+    return code;
+}
+
+NetTable& NetHost::OpenTable(const TableSetup& setup) {
+    tables_.push_back(std::make_unique<NetTable>(*this, setup, UnusedCode()));
     return *tables_.back();
 }
 
 NetTable& NetHost::AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
                                TableDriver driver) {
-    QString code;
-    do {
-        code = NewTableCode();
-    } while (TableWithCode(code) != nullptr);
-    tables_.push_back(
-        std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver), code));
+    tables_.push_back(std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver),
+                                                 UnusedCode()));
     return *tables_.back();
 }
 

@@ -207,6 +207,8 @@ class NetHost : public QObject {
     bool TakeToken(Connection& connection);
     void SendFrame(const NetTable& table, int seat, QWebSocket* socket, const QByteArray& frame);
     NetTable* TableWithCode(const QString& code) const;
+    // A new table code no table here has.
+    QString UnusedCode() const;
 
     HostLimits limits_;
     QTcpServer* tcpServer_;

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -129,19 +128,9 @@ void StatisticsWindow::WidenToTheTable() {
 }
 
 void StatisticsWindow::Clear() {
-    bool yes = false;
-    if (confirmClear) {
-        yes = confirmClear();
-    } else {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"),
-                        QStringLiteral("Очистить статистику всех игроков?"),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-        box.setDefaultButton(QMessageBox::No);
-        WidenForTitle(box);
-        yes = box.exec() == QMessageBox::Yes;
-    }
+    const bool yes = confirmClear ? confirmClear()
+                                  : AskYesNo(this, QStringLiteral("Очистить статистику всех игроков?"),
+                                             /*noByDefault=*/true);
     if (!yes) return;
     MakeFolders(FolderOf(path_));
     const FileResult written = ClearStatisticsFile(path_);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include "ai/suit_choice.h"
 #include "model/legality.h"
@@ -417,13 +416,7 @@ void TableWindow::ApplyGuestMenu() {
 }
 
 bool TableWindow::Confirm(const QString& question) {
-    if (confirmAbandon) return confirmAbandon();
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), question,
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    WidenForTitle(box);
-    return box.exec() == QMessageBox::Yes;
+    return confirmAbandon ? confirmAbandon() : AskYesNo(this, question);
 }
 
 GameState TableWindow::OwnSettings() const {

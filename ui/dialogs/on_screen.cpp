@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <algorithm>
@@ -29,6 +30,16 @@ void WidenForTitle(QMessageBox& box) {
         grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+bool AskYesNo(QWidget* parent, const QString& question, bool noByDefault) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    if (noByDefault) box.setDefaultButton(QMessageBox::No);
+    WidenForTitle(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void KeepWithinScreen(QWidget* window) {

@@ -16,6 +16,10 @@ int TitleBarWidth(const QString& title);
 // A message box at least as wide as its title needs.
 void WidenForTitle(QMessageBox& box);
 
+// Asks a question with «Да» and «Нет»; true for «Да». `noByDefault` makes «Нет» the button Enter
+// presses.
+bool AskYesNo(QWidget* parent, const QString& question, bool noByDefault = false);
+
 // Moves a window that is about to open, placed already, the least that puts its frame within
 // the free area of the screen it opens on.
 void KeepWithinScreen(QWidget* window);
