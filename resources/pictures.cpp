@@ -163,6 +163,13 @@ QSvgRenderer& PictureRenderer::Back(const QString& file) {
 
 QImage PictureRenderer::Render(const QString& name, QSize pixels) {
     pixels = pixels.expandedTo(QSize(1, 1));
+    // At the two sizes the build drew the card-sized pictures, with the same painting as below,
+    // they are ready: a table of the design size starts without drawing a card.
+    if ((pixels == kCardPictureSize || pixels == kCardPictureSize * 2) && IsCardSized(name)) {
+        QImage prepared;
+        if (prepared.load(PathOf(name, pixels != kCardPictureSize), "PNG"))
+            return prepared.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
     if (name == QStringLiteral("EMPTY")) return PaintBlankCard(pixels);
     if (const QString element = FaceElement(name); !element.isEmpty())
         return PaintDeckCard(element, pixels);

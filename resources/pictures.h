@@ -34,8 +34,9 @@ class Pictures {
 
 // Draws any picture of the game at the pixel size it occupies on the screen: the card-sized ones
 // (faces, EMPTY, the backs and their dimmed variants) from the embedded shapes of the deck's
-// cards and the vector drawings of our backs, the small ones from their prepared eight-fold
-// bitmaps, scaled down smoothly. Drawings are read on first use and kept. An object belongs to one
+// cards and the vector drawings of our backs (at the two sizes the build drew them, the prepared
+// bitmaps), the small ones from their prepared eight-fold bitmaps, scaled down smoothly. Drawings
+// are read on first use and kept. An object belongs to one
 // thread; a thread that renders makes its own.
 class PictureRenderer {
   public:

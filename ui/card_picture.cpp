@@ -24,6 +24,11 @@ void CardPicture::Show(const QString& name, const QPixmap& pixmap) {
 }
 
 void CardPicture::Clear() {
+    // A new table clears every place; one that holds nothing has nothing to paint over.
+    if (name_.isEmpty() && pixmap_.isNull()) {
+        leftPressed_ = false;
+        return;
+    }
     name_.clear();
     pixmap_ = QPixmap();
     leftPressed_ = false;

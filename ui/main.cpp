@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "resources/pictures.h"
 #include "ui/command_line.h"
 #include "ui/russian.h"
 #include "ui/table_window.h"
@@ -42,11 +44,13 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication::setApplicationName(QStringLiteral("lumo"));
-    QApplication::setWindowIcon(lumo::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("lumo"));
     lumo::SpeakRussian();
     lumo::TableWindow window;
     if (!line.game.empty()) window.OpenAtStart(line.game);
     window.ShowAtStart();
+    // The icon comes in eight sizes to decode; the table is on the screen first, and the desktop
+    // shows the menu entry's icon until then.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(lumo::ProgramIcon()); });
     return QApplication::exec();
 }

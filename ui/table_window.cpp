@@ -104,7 +104,6 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
       engine_(state_, *this, *random_) {
     setObjectName(QStringLiteral("TableWindow"));
     setWindowTitle(QStringLiteral("ЛУМО"));
-    setWindowIcon(ProgramIcon());
     setFont(Layout::TableFont(Layout::kButtonFont));
     pictures_ = new FeltPictures(this);
     MarkHelpContext(this, kHelpTable);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "model/cards.h"
 #include "resources/card_painting.h"
@@ -34,8 +37,9 @@ TEST(DeckCards, FacesLookAsTheDeckDrawsThem) {
     QSvgRenderer deck(QString::fromUtf8(LUMO_CARD_DECK));
     ASSERT_TRUE(deck.isValid());
     PictureRenderer renderer;
-    // The second size reads every face again, after the renderer let go of its pages.
-    for (QSize pixels : {QSize(71, 96), QSize(284, 384)}) {
+    // The design size is ready made; the others are drawn, the last one reading every face again
+    // after the renderer let go of its pages.
+    for (QSize pixels : {QSize(71, 96), QSize(107, 145), QSize(284, 384)}) {
         for (int id = 1; id <= kCardCount; ++id) {
             const QString element = DeckElementOfCard(id);
             SCOPED_TRACE(element.toStdString() + " at " + std::to_string(pixels.width()));
@@ -60,6 +64,43 @@ TEST(DeckCards, FacesLookAsTheDeckDrawsThem) {
             // ahead; a missing shape, colour or transform shows up far above these bounds.
             EXPECT_LT(static_cast<double>(gaps) / area, 0.5);
             EXPECT_LE(clearlyOff, area / 500);
+        }
+    }
+}
+
+// At the two sizes the build drew them, the card-sized pictures come ready made; they must be what
+// drawing them would give, to a shade of rounding.
+TEST(DeckCards, ReadyMadePicturesAreTheDrawnOnes) {
+    PictureRenderer renderer;
+    QSvgRenderer robot(QStringLiteral(":/drawings/back_robot.svg"));
+    ASSERT_TRUE(robot.isValid());
+    for (QSize pixels : {kCardPictureSize, kCardPictureSize * 2}) {
+        std::vector<std::pair<QString, QImage>> cases = {
+            {QStringLiteral("EMPTY"), PaintBlankCard(pixels)},
+            {QStringLiteral("BROBOT"), PaintBack(robot, pixels)},
+            {QStringLiteral("BROBOT2"), Dimmed(PaintBack(robot, pixels))},
+        };
+        for (int id = 1; id <= kCardCount; ++id) {
+            const QResource bytes(QStringLiteral(":/deck/") + DeckElementOfCard(id));
+            ASSERT_TRUE(bytes.isValid());
+            const QByteArrayView recorded(reinterpret_cast<const char*>(bytes.data()),
+                                          bytes.size());
+            cases.emplace_back(QString::fromStdString(CardPictureName(id)),
+                               *PaintFace(recorded, pixels));
+        }
+        for (const auto& [name, drawn] : cases) {
+            SCOPED_TRACE(name.toStdString() + " at " + std::to_string(pixels.width()));
+            const QImage ready = renderer.Render(name, pixels);
+            ASSERT_EQ(ready.size(), pixels);
+            ASSERT_EQ(ready.format(), drawn.format());
+            int widestGap = 0;
+            for (int y = 0; y < pixels.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(ready.constScanLine(y));
+                for (int x = 0; x < pixels.width(); ++x)
+                    widestGap = std::max(widestGap, ChannelGap(a[x], b[x]));
+            }
+            EXPECT_LE(widestGap, 1);
         }
     }
 }
