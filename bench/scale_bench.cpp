@@ -86,6 +86,20 @@ void BM_ScaleRenderPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleRenderPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The 36 faces, the blank card and a back (and its dimmed one) at the design size, as a window of
+// that size asks for them when it starts: the prepared bitmaps, read rather than drawn.
+void BM_DesignSizeCards(benchmark::State& state) {
+    App();
+    QStringList cards;
+    for (int id = 1; id <= kPictureBackDimmed; ++id)
+        cards << QString::fromStdString(PictureResourceName(id, 1));
+    PictureRenderer renderer;
+    for (auto _ : state)
+        for (const QString& name : cards)
+            benchmark::DoNotOptimize(renderer.Render(name, QSize(71, 96)));
+}
+BENCHMARK(BM_DesignSizeCards)->Unit(benchmark::kMillisecond);
+
 // The 36 faces of an installed deck of the desktop's card games (the first one found, by name)
 // at a scale of 2 on a screen of pixel ratio 2, on one thread. With Arg(1) the deck is read
 // afresh each time as well, as when the player has just chosen it.
