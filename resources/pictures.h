@@ -36,8 +36,8 @@ class Pictures {
 // (faces, EMPTY, the backs and their dimmed variants) from the embedded shapes of the deck's
 // cards and the vector drawings of our backs (at the two sizes the build drew them, the prepared
 // bitmaps), the small ones from their prepared eight-fold bitmaps, scaled down smoothly. Drawings
-// are read on first use and kept. An object belongs to one
-// thread; a thread that renders makes its own.
+// are read on first use and kept. An object belongs to one thread; a thread that renders makes its
+// own.
 class PictureRenderer {
   public:
     PictureRenderer();
