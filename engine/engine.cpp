@@ -1,9 +1,10 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ai/suit_choice.h"
-#include "model/timings.h"
+#include "engine/event_pauses.h"
 
 namespace lumo {
 
@@ -43,18 +44,13 @@ bool Engine::Apply(const Move& move) {
     return applied;
 }
 
-// Dealt cards arrive at the deal's own pace, the up-card rests a move's pause, and a card that
-// is drawn by force or a jack that follows by itself comes after one.
 void Engine::Show(const Events& events) {
     if (!memories_.empty()) [[unlikely]]
         Remember(events);
     for (const Event& e : events) {
-        const bool pauseBefore = (e.kind == Event::Kind::CardDrawn && e.forced) ||
-                                 (e.kind == Event::Kind::CardLaid && e.automatic);
-        if (pauseBefore) view_.Pause(s_.AnimDelay);
+        if (PausesBefore(e)) view_.Pause(s_.AnimDelay);
         view_.Show(e);
-        if (e.kind == Event::Kind::CardDealt) view_.Pause(DealStepMs(s_.AnimDelay));
-        if (e.kind == Event::Kind::UpCardTurned) view_.Pause(s_.AnimDelay);
+        if (const std::optional<int> after = PauseAfter(e, s_.AnimDelay)) view_.Pause(*after);
     }
 }
 

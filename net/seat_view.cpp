@@ -71,6 +71,14 @@ std::vector<int> UnseenCards(const SeatView& view) {
     return unseen;
 }
 
+Hand HandInView(const SeatView& v, int seat, int32_t hidden) {
+    if (v.handOpen[seat]) return v.hands[seat];
+    Hand hand{};
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        if (v.handSlots[seat] >> slot & 1u) hand[slot] = hidden;
+    return hand;
+}
+
 GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history, uint64_t seed) {
     GameState s;
     s.PlayerCount = v.playerCount;
@@ -93,12 +101,7 @@ GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history,
     constexpr int32_t kToDeal = -1;
     for (int i = 0; i < v.playerCount; ++i) {
         const int seat = SeatInPlay(v.playerCount, i);
-        for (int slot = 0; slot < kHandSlots; ++slot) {
-            if (v.handOpen[seat])
-                s.Hands[seat][slot] = v.hands[seat][slot];
-            else if (v.handSlots[seat] >> slot & 1u)
-                s.Hands[seat][slot] = kToDeal;
-        }
+        s.Hands[seat] = HandInView(v, seat, kToDeal);
         s.HandCount[seat] = v.handCount[seat];
     }
     // The stock still to draw, from position 1 on; what was drawn of it is gone anyway.

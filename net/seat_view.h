@@ -26,6 +26,10 @@ SeatView ViewOf(const GameState& state, int seat, long long step,
 Event EventForSeat(const Event& event, int seat, const GameState& state,
                    const SeatMask& privateHands = {});
 
+// The hand of `seat` as the view shows it: an open hand's cards, and `hidden` in each taken slot
+// of a closed one.
+Hand HandInView(const SeatView& view, int seat, int32_t hidden);
+
 // A table that agrees with everything the view shows, for the guest's computer player: the
 // seat's own hand, the open hands and the pile as they are, and the cards the seat cannot see
 // dealt from `seed` into the closed hands' occupied slots and into the stock. Never the real

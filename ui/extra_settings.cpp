@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/protocol.h"
+#include "ui/join_dialog.h"
 
 namespace lumo {
 
@@ -26,8 +27,6 @@ const QString kHostPort = QStringLiteral("Network/Port");
 const QString kJoinAddress = QStringLiteral("Network/JoinAddress");
 const QString kJoinPort = QStringLiteral("Network/JoinPort");
 const QString kJoinName = QStringLiteral("Network/JoinName");
-// Longer than any host name; a name as long as the table lets a player have.
-constexpr int kLongestAddress = 253;
 constexpr int kLargestCoordinate = 100000;
 
 // "Players/Level1" .. "Players/Level4".

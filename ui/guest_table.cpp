@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/event_pauses.h"
 #include "model/cards.h"
 #include "model/scoring.h"
-#include "model/timings.h"
+#include "net/seat_view.h"
 
 namespace lumo {
 
@@ -95,12 +96,7 @@ GameState SeenTable(const net::SeatView& v, const std::vector<ScoreRow>& history
         const int host = SeatInPlay(s.PlayerCount, column);
         const int seat = turn.Local(host);
         s.CardsClosed[seat] = v.handOpen[host] ? 0 : 1;
-        for (int slot = 0; slot < kHandSlots; ++slot) {
-            if (v.handOpen[host])
-                s.Hands[seat][slot] = v.hands[host][slot];
-            else if (v.handSlots[host] >> slot & 1u)
-                s.Hands[seat][slot] = kHiddenCard;
-        }
+        s.Hands[seat] = net::HandInView(v, host, kHiddenCard);
         s.HandCount[seat] = v.handCount[host];
     }
     s.Scores = turn.LocalBySeat(v.scores);
@@ -275,33 +271,16 @@ bool SameSeenTable(const GameState& a, const GameState& b) {
 
 EventPauses PausesAround(const Event& e, const Event& previous, int ms) {
     using Kind = Event::Kind;
-    EventPauses pauses;
+    // The engine's pauses around any event; besides, another seat's draw or card comes after a
+    // move's pause, as a computer's does at a table of the window's own, and so does a card shown.
     const bool other = e.seat != kGuestSeat;
-    switch (e.kind) {
-        case Kind::CardDealt:
-            pauses.after = DealStepMs(ms);
-            break;
-        case Kind::UpCardTurned:
-            pauses.after = ms;
-            break;
-        case Kind::CardDrawn:
-            if (e.forced || other) pauses.before = ms;
-            break;
-        case Kind::CardShown:
-            pauses.before = ms;
-            break;
-        case Kind::CardLaid:
-            if (e.automatic || other) pauses.before = ms;
-            break;
-        case Kind::TurnPassed:
-            // Another seat that drew passes after a pause, as the computer does.
-            if (previous.kind == Kind::StockClosed && previous.seat != kGuestSeat)
-                pauses.before = ms;
-            break;
-        default:
-            break;
-    }
-    return pauses;
+    const bool before = PausesBefore(e) ||
+                        (other && (e.kind == Kind::CardDrawn || e.kind == Kind::CardLaid)) ||
+                        e.kind == Kind::CardShown ||
+                        // Another seat that drew passes after a pause, as the computer does.
+                        (e.kind == Kind::TurnPassed && previous.kind == Kind::StockClosed &&
+                         previous.seat != kGuestSeat);
+    return {before ? ms : 0, PauseAfter(e, ms).value_or(0)};
 }
 
 }  // namespace lumo

@@ -16,9 +16,6 @@ namespace lumo {
 
 namespace {
 
-// A host name is at most this long (RFC 1035); an address longer than that is nobody's.
-constexpr int kLongestAddress = 253;
-
 QString AddressProblem(const QString& address) {
     if (address.isEmpty())
         return QStringLiteral("Укажите адрес компьютера, на котором открыт стол");

@@ -12,6 +12,9 @@ class QPushButton;
 
 namespace lumo {
 
+// A host name is at most this long (RFC 1035); an address longer than that is nobody's.
+inline constexpr int kLongestAddress = 253;
+
 struct JoinRequest {
     QString address;
     quint16 port = 0;

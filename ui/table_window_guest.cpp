@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "ai/suit_choice.h"
 #include "model/legality.h"
@@ -281,12 +282,13 @@ void TableWindow::PlayGuestItem() {
     session.queue.pop_front();
     if (!session.seated) return;  // nothing to play it onto before the first view
     Event event = LocalEvent(hostEvent, session.turn);
-    // Further behind than one chain of the host's moves, or than a few moves: the table catches
-    // up without pausing.
-    int viewsWaiting = 0;
-    for (const GuestItem& item : session.queue)
-        viewsWaiting += std::holds_alternative<GuestView>(item) ? 1 : 0;
-    const bool behind = viewsWaiting > 1 || session.queue.size() > kEventsBeforeHurrying;
+    // Further behind than a few moves, or than one chain of the host's moves: the table catches
+    // up without pausing. (A long queue is not searched for its views at every event.)
+    const bool behind =
+        session.queue.size() > kEventsBeforeHurrying ||
+        std::count_if(session.queue.begin(), session.queue.end(), [](const GuestItem& item) {
+            return std::holds_alternative<GuestView>(item);
+        }) > 1;
     const EventPauses pauses = PausesAround(event, session.previous, state_.AnimDelay);
     session.settled = false;
     if (!PlaySeenEvent(state_, event)) {

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         players.ComputerNameBox(2)->setCurrentIndex(1);
         players.ComputerNameBox(3)->setCurrentIndex(2);
         GameOverDialog form;
-        form.ShowResult(state, players);
+        form.ShowResult(state, [&players](int seat) { return players.ShownName(seat); });
     } else {
         AboutBox box(pictures.Source(), nullptr);
         if (which == "credits") QTimer::singleShot(0, &box, [&box] { box.AppIconDblClick(); });

@@ -26,6 +26,11 @@ GameState Final(int players, std::array<int32_t, 5> losses, std::array<int32_t, 
     return s;
 }
 
+// The names the players dialog shows, as the table passes them on.
+GameOverDialog::SeatNames NamesOf(const PlayersDialog& players) {
+    return [&players](int seat) { return players.ShownName(seat); };
+}
+
 }  // namespace
 
 class GameOverDialogTest : public QObject {
@@ -82,7 +87,7 @@ class GameOverDialogTest : public QObject {
         players.ComputerNameBox(3)->setCurrentIndex(2);
         players.ComputerNameBox(4)->setCurrentIndex(1);
         GameOverDialog f;
-        f.Fill(Final(4, {0, 0, 2, 4, 4}, {0, 10, 50, 0, 0}, 1), players);
+        f.Fill(Final(4, {0, 0, 2, 4, 4}, {0, 10, 50, 0, 0}, 1), NamesOf(players));
         QCOMPARE(f.Winner->text(), QString("Александр Пушкин"));
         QCOMPARE(f.LoserHeading->text(), QString("ПРОИГРАЛИ:"));
         QCOMPARE(f.Loser->text(), QString("Лумоний, Лумоша"));
@@ -91,7 +96,7 @@ class GameOverDialogTest : public QObject {
         QCOMPARE(f.Winner->x(), f.Loser->x());
         QVERIFY(f.Winner->geometry().right() < f.width());
 
-        f.Fill(Final(4, {0, 4, 2, 1, 3}, {0, 0, 50, 7, 9}, 3), players);
+        f.Fill(Final(4, {0, 4, 2, 1, 3}, {0, 0, 50, 7, 9}, 3), NamesOf(players));
         QCOMPARE(f.LoserHeading->text(), QString("ПРОИГРАЛ:"));
         QCOMPARE(f.Loser->text(), QString("Александр Пушкин"));
         QCOMPARE(f.Winner->text(), QString("Лумоний"));
@@ -104,7 +109,7 @@ class GameOverDialogTest : public QObject {
             QCOMPARE(static_cast<GameOverDialog*>(d)->endLabel->text(), QString("Игра окончена!"));
             QTest::mouseClick(static_cast<GameOverDialog*>(d)->OkButton, Qt::LeftButton);
         });
-        f.ShowResult(Final(3, {0, 4, 1, 0, 0}, {0, 0, 0, 0, 0}, 2), players);
+        f.ShowResult(Final(3, {0, 4, 1, 0, 0}, {0, 0, 0, 0, 0}, 2), NamesOf(players));
         QVERIFY(f.isHidden());
     }
 };

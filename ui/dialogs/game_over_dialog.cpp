@@ -11,7 +11,6 @@
 
 #include "model/scoring.h"
 #include "ui/dialogs/on_screen.h"
-#include "ui/dialogs/players_dialog.h"
 
 namespace lumo {
 
@@ -116,10 +115,6 @@ void GameOverDialog::paintEvent(QPaintEvent* event) {
     qDrawWinPanel(&painter, rect(), palette(), false);
 }
 
-void GameOverDialog::Fill(const GameState& state, const PlayersDialog& players) {
-    Fill(state, [&players](int seat) { return players.ShownName(seat); });
-}
-
 void GameOverDialog::Fill(const GameState& state, const SeatNames& nameOf) {
     const GameResult result = ResultOfGame(state);
     Winner->setText(nameOf(result.winner));
@@ -130,10 +125,6 @@ void GameOverDialog::Fill(const GameState& state, const SeatNames& nameOf) {
             names << nameOf(seat);
     Loser->setText(names.join(", "));
     Arrange();
-}
-
-void GameOverDialog::ShowResult(const GameState& state, const PlayersDialog& players) {
-    ShowResult(state, [&players](int seat) { return players.ShownName(seat); });
 }
 
 void GameOverDialog::ShowResult(const GameState& state, const SeatNames& names) {

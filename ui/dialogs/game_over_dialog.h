@@ -1,4 +1,4 @@
-// The game over dialog: who won and who lost, by the names the players dialog shows.
+// The game over dialog: who won and who lost, by the names the table shows.
 #pragma once
 
 #include <QDialog>
@@ -15,19 +15,14 @@ class QPushButton;
 
 namespace lumo {
 
-class PlayersDialog;
-
 class GameOverDialog : public QDialog {
     Q_OBJECT
 
   public:
     explicit GameOverDialog(QWidget* parent = nullptr);
 
-    // Fills the labels from the final state and the players dialog's names, then shows the
-    // dialog modally.
-    void ShowResult(const GameState& state, const PlayersDialog& players);
-    void Fill(const GameState& state, const PlayersDialog& players);
-    // The same with the names the table shows its seats by (a guest's at a network seat).
+    // Fills the labels from the final state and the names the table shows its seats by (the
+    // players dialog's, or a guest's at a network seat), then shows the dialog modally.
     using SeatNames = std::function<QString(int seat)>;
     void ShowResult(const GameState& state, const SeatNames& names);
     void Fill(const GameState& state, const SeatNames& names);
