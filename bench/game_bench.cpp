@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 
 namespace lumo {
 namespace {
@@ -19,6 +20,7 @@ void BM_ComputerOnlyGames(benchmark::State& state) {
         HeadlessView view;
         Engine engine(s, view, random);
         engine.Play(Move::Deal());
+        PlayOn(engine);
         benchmark::DoNotOptimize(s.ScoreHistory.size());
         ++games;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "storage/saved_game.h"
 #include "storage/statistics_file.h"
 
@@ -23,6 +24,7 @@ GameState ThirtyRowGame() {
     GeneratorSource random(30);
     Engine engine(s, view, random);
     engine.Play(Move::Deal());
+    PlayOn(engine);
     // Scores each row could hold, and the first letter of seat 3 in the first row.
     for (int r = 0; r < 30; ++r)
         s.ScoreHistory.push_back({r, 2 * r, r == 0 ? -1000 : 3 * r, r % 7});

@@ -8,6 +8,7 @@
 #include "cli/describe.h"
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "storage/saved_game.h"
 
 namespace lumo::cli {
@@ -83,17 +84,6 @@ PlayArgs ParsePlay(const std::vector<std::string>& args) {
     return p;
 }
 
-// The headless table, with an eye on what each action led to.
-class PlayView : public HeadlessView {
-  public:
-    bool suitAsked = false;
-
-    int AskSuit(int suggestion) override {
-        suitAsked = true;
-        return HeadlessView::AskSuit(suggestion);
-    }
-};
-
 }  // namespace
 
 void Play(const std::vector<std::string>& args, std::ostream& out) {
@@ -114,9 +104,9 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
     else
         random = std::make_unique<GeneratorSource>(seed);
 
-    PlayView view;
-    view.options = options;
+    HeadlessView view;
     Engine engine(s, view, *random);
+    engine.SetOptions(options);
     engine.RestoreTable();
 
     for (const Action& action : p.actions) {
@@ -124,20 +114,26 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         const size_t roundsBefore = s.ScoreHistory.size();
         const int heldBefore = s.HandCount[seat];
         view.cardsLaid = 0;
-        view.suitAsked = false;
+        bool suitAsked = false;
         std::string what;
         switch (action.kind) {
             case Action::Card: {
                 if (s.SlotOf(seat, action.card) < 0)
                     throw Failure(action.text + ": карты " + CardLabel(action.card) +
                                   " нет на руках у места " + std::to_string(seat));
-                if (action.suit != 0) view.SetSuitAnswer(action.suit);
-                engine.Play(Move::Lay(action.card));
-                view.ClearSuitAnswer();
+                if (engine.Play(Move::Lay(action.card))) {
+                    if (engine.Next().kind == NextUp::Kind::Person && s.phase == Phase::OrderSuit) {
+                        // The person's suit: the one given, else the suggestion.
+                        suitAsked = true;
+                        const int suggestion = engine.SuitSuggestion();
+                        engine.Play(Move::OrderSuit(action.suit != 0 ? action.suit : suggestion));
+                    }
+                    PlayOn(engine);
+                }
                 what = view.cardsLaid == 0
                            ? "карта " + CardLabel(action.card) + " не подходит"
                            : SeatLabel(s, seat) + " кладёт " + CardLabel(action.card);
-                if (view.suitAsked) what += ", спрошена масть";
+                if (suitAsked) what += ", спрошена масть";
                 break;
             }
             case Action::Stock:
@@ -146,23 +142,25 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
                     break;
                 }
                 engine.Play(Move::Draw());
+                // A draw in vain passes by itself when the options say so; then the others move.
+                if (engine.Next().kind == NextUp::Kind::AutoPass) PlayOn(engine);
                 what = s.HandCount[seat] > heldBefore ? SeatLabel(s, seat) + " берёт карту"
                                                       : "карта не взята";
                 break;
             case Action::Pass:
                 if (s.phase != Phase::Drawn)
                     throw Failure(action.text + ": кнопки «Пас» сейчас нет");
-                engine.Play(Move::Pass());
+                if (engine.Play(Move::Pass())) PlayOn(engine);
                 what = SeatLabel(s, seat) + " пасует";
                 break;
             case Action::Deal:
                 if (s.phase != Phase::RoundOver)
                     throw Failure(action.text + ": кнопки «Раздать» сейчас нет");
-                engine.Play(Move::Deal());
+                if (engine.Play(Move::Deal())) PlayOn(engine);
                 what = "раздача";
                 break;
             case Action::Run:
-                engine.RunComputerSeats();
+                PlayOn(engine);
                 what = "ходят компьютеры";
                 break;
         }

@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 
 namespace lumo::cli {
 
@@ -156,7 +157,8 @@ class SimulationView : public HeadlessView {
                 losses_[seat] += event.lost[seat];
     }
 
-    bool StopRequested() override {
+    // Asked at each computer turn and around each deal the table makes by itself.
+    bool StopRequested() {
         if (s_.ScoreHistory.size() != rows_) {
             rows_ = s_.ScoreHistory.size();
             moves_ = 0;
@@ -188,11 +190,13 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
         s.PlayerKind = {0, 1, 1, 1, 1};
         s.AnimDelay = 0;
         SimulationView view(s, r.roundWins, r.losses, movesPerRoundLimit);
-        view.options = {true, true, true};
         GeneratorSource random(gameSeed);
         Engine engine(s, view, random);
+        engine.SetOptions({true, true, true});
         engine.SetSeatLevels(levels);
         engine.Play(Move::Deal());  // one deal, and the computers play every round after it
+        PlayOn(engine,
+               {.stop = [&view] { return view.StopRequested(); }, .pause = {}, .decide = {}});
 
         r.rounds += static_cast<long long>(s.ScoreHistory.size());
         r.cards += view.cardsLaid;

@@ -1,114 +1,139 @@
 #include "engine/engine.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "ai/suit_choice.h"
-#include "engine/event_pauses.h"
 
 namespace lumo {
 
-namespace {
+Move ComputerDecision::Run() const {
+    switch (how_) {
+        case How::Made:
+            break;
+        case How::StrongMove:
+            return ChooseStrongMove(*table_, seat_, seed_, size_);
+        case How::ExpertMove:
+            return ChooseExpertMove(*table_, *memory_, seed_, size_);
+        case How::StrongSuit:
+            return Move::OrderSuit(ChooseStrongSuit(*table_, seat_, seed_, size_));
+        case How::ExpertSuit:
+            return Move::OrderSuit(ChooseExpertSuit(*table_, *memory_, seed_, size_));
+    }
+    return made_;
+}
 
-// Clears a flag for the lifetime of a scope, whichever way the scope is left.
-class FlagScope {
-  public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
+Engine::Engine(GameState& state, RandomSource& random) : s_(state), random_(random) {}
 
-  private:
-    bool& flag_;
-};
+Engine::Engine(GameState& state, TableView& view, RandomSource& random) : Engine(state, random) {
+    Subscribe(view);
+}
 
-}  // namespace
+void Engine::Subscribe(TableView& view) {
+    views_.push_back(&view);
+}
 
-Engine::Engine(GameState& state, TableView& view, RandomSource& random)
-    : s_(state), view_(view), random_(random) {}
+void Engine::Unsubscribe(TableView& view) {
+    std::erase(views_, &view);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Moves and their events
 
 bool Engine::Apply(const Move& move) {
-    // The list of events is kept for the next move; a move applied while these are shown would
+    // The list of events is kept for the next move; a move applied while these are told would
     // get a list of its own.
     Events events = std::move(spareEvents_);
     events.clear();
     const bool applied = lumo::Apply(s_, move, random_, events);
     if (applied) {
         guard_.TurnTo(s_.CurrentPlayer);
-        Show(events);
+        Tell(events);
     }
     spareEvents_ = std::move(events);
     return applied;
 }
 
-void Engine::Show(const Events& events) {
+void Engine::Tell(const Events& events) {
     if (!memories_.empty()) [[unlikely]]
         Remember(events);
-    for (const Event& e : events) {
-        if (PausesBefore(e)) view_.Pause(s_.AnimDelay);
-        view_.Show(e);
-        if (const std::optional<int> after = PauseAfter(e, s_.AnimDelay)) view_.Pause(*after);
-    }
+    for (const Event& e : events)
+        Tell(e);
+}
+
+void Engine::Tell(const Event& event) {
+    // A listener may subscribe another while it is told: the list is walked by index.
+    for (size_t i = 0; i < views_.size(); ++i)
+        views_[i]->Show(event);
+}
+
+NextUp Engine::Next() const {
+    const int seat = s_.CurrentPlayer;
+    if (pendingPass_) return {NextUp::Kind::AutoPass, seat};
+    if (pendingDeal_) return {NextUp::Kind::AutoDeal, 0};
+    if (s_.RoundRunning())
+        return {s_.PlayerKind[seat] == 1 ? NextUp::Kind::Computer : NextUp::Kind::Person, seat};
+    if (s_.phase == Phase::RoundOver) return {NextUp::Kind::Deal, 0};
+    return {};
 }
 
 bool Engine::Play(const Move& move) {
+    const int seat = s_.CurrentPlayer;
+    // A move of the computer's own turn, which Decide() began; anything else is a click for it.
+    const bool decided = midTurn_ && s_.RoundRunning() && s_.PlayerKind[seat] == 1;
+    const bool givesUp = decided && giveUpDue_ && move.kind == Move::Kind::Pass;
+    pendingPass_ = false;
+    giveUpDue_ = false;
+    if (move.kind != Move::Kind::Draw && move.kind != Move::Kind::OrderSuit) midTurn_ = false;
+    if (givesUp) {
+        Events events;
+        GiveUpTurn(s_, events);
+        guard_.TurnTo(s_.CurrentPlayer);
+        Tell(events);
+        return true;
+    }
+    if (decided && move.kind != Move::Kind::OrderSuit) guard_.BeforeMove(s_, seat, move);
     switch (move.kind) {
         case Move::Kind::Deal:
             return DealRound();
         case Move::Kind::Lay:
+            if (decided && s_.CardsClosed[seat] == 1 && s_.SlotOf(seat, move.card) >= 0) {
+                // The card is shown in its place before it goes to the pile.
+                Tell(
+                    Event::Of(Event::Kind::CardShown, seat, s_.SlotOf(seat, move.card), move.card));
+            }
             if (!Apply(move)) return false;
             AfterLay();
             return true;
         case Move::Kind::Draw:
             if (!Apply(move)) return false;
-            if (LegalMoves(s_, s_.CurrentPlayer).AnyCard()) return true;
-            if (!view_.CurrentOptions().autoMove) return true;
-            view_.Pause(s_.AnimDelay);
-            Apply(Move::Pass());
-            RunComputerSeats();
+            if (decided) {
+                s_.ComputerMayDraw = false;  // it lays or passes now, in the same turn
+                return true;
+            }
+            midTurn_ = false;
+            pendingPass_ = !LegalMoves(s_, s_.CurrentPlayer).AnyCard() && options_.autoMove;
             return true;
-        case Move::Kind::Pass:
         case Move::Kind::OrderSuit:
             if (!Apply(move)) return false;
-            RunComputerSeats();
+            suggestedSuit_.reset();
             return true;
+        case Move::Kind::Pass:
+            return Apply(move);
     }
     return false;
 }
 
-// A jack waits for its suit; a round that ended is scored; otherwise the computers go on.
+// A jack waits for its suit, whose suggestion is drawn at once (for a person too: a seed plays
+// the same game whoever holds the seat); a round that ended is scored.
 void Engine::AfterLay() {
-    if (s_.phase == Phase::OrderSuit) OrderSuit();
-    if (!s_.RoundRunning()) {
-        AfterScoring();
-        return;
-    }
-    RunComputerSeats();
+    if (s_.phase == Phase::OrderSuit)
+        suggestedSuit_ = ChooseSuit(s_.Hands[s_.CurrentPlayer], random_);
+    if (!s_.RoundRunning()) AfterScoring();
 }
 
-void Engine::OrderSuit() {
-    const int seat = s_.CurrentPlayer;
-    const int suggestion = ChooseSuit(s_.Hands[seat], random_);
-    int suit = suggestion;
-    if (s_.PlayerKind[seat] != 1) {
-        suit = view_.AskSuit(suggestion);
-        if (suit < 1 || suit > 4) suit = suggestion;
-    }
-    if (PlaysAt(seat, ComputerLevel::Easy)) suit = ChooseEasySuit(suit, random_);
-    if (LooksAhead(seat)) {
-        const GameState table = s_;
-        const uint64_t seed = SearchSeed();
-        if (PlaysStrong(seat)) {
-            view_.RunLongWork([&] { suit = ChooseStrongSuit(table, seat, seed, strongSize_); });
-        } else {
-            const SeatMemory memory = MemoryOf(seat);
-            view_.RunLongWork([&] { suit = ChooseExpertSuit(table, memory, seed, expertSize_); });
-        }
-    }
-    Apply(Move::OrderSuit(suit));
+int Engine::SuitSuggestion() {
+    if (!suggestedSuit_) suggestedSuit_ = ChooseSuit(s_.Hands[s_.CurrentPlayer], random_);
+    return *suggestedSuit_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,24 +144,16 @@ bool Engine::DealRound() {
     pendingDeal_ = false;  // whoever deals, the queued deal is this one
     guard_.Reset();
     Apply(Move::Deal());
-    RunComputerSeats();
     return true;
 }
 
-// A table of computers deals its next round by itself: after this move when the computers are
-// moving, else at once.
+// A table of computers deals its next round by itself.
 void Engine::AfterScoring() {
     if (s_.phase != Phase::RoundOver) return;
     bool allComputers = true;
     for (int p = 0; p < s_.PlayerCount; ++p)
         allComputers = allComputers && s_.PlayerKind[SeatInPlay(s_.PlayerCount, p)] == 1;
-    if (!allComputers || !view_.CurrentOptions().autoDeal) return;
-    if (chainRunning_) {
-        pendingDeal_ = true;
-    } else {
-        view_.Pause(s_.AnimDelay);
-        DealRound();
-    }
+    if (allComputers && options_.autoDeal) pendingDeal_ = true;
 }
 
 // Out of the way of the tables without an expert, which are most of them and the fastest.
@@ -146,83 +163,89 @@ void Engine::AfterScoring() {
             memory.Observe(e, s_);
 }
 
-void Engine::ResetTable() {
+void Engine::ForgetPending() {
+    pendingDeal_ = pendingPass_ = midTurn_ = giveUpDue_ = false;
+    suggestedSuit_.reset();
     guard_.Reset();
+}
+
+void Engine::ResetTable() {
+    ForgetPending();
     Events events;
     ClearForNewGame(s_, events);
-    Show(events);
+    Tell(events);
 }
 
 void Engine::AbandonGame() {
-    pendingDeal_ = false;
-    guard_.Reset();
+    ForgetPending();
     Events events;
     lumo::AbandonGame(s_, events);
-    Show(events);
+    Tell(events);
 }
 
 void Engine::RestoreTable() {
-    pendingDeal_ = false;  // a deal queued for the game that was on the table
-    guard_.Reset();        // a restored game starts a fresh history of the seat to move
+    ForgetPending();  // a restored game starts a fresh history of the seat to move
     for (SeatMemory& memory : memories_)
         memory.Forget(s_);
-    view_.Show(Event::Of(Event::Kind::TableRestored));
+    Tell(Event::Of(Event::Kind::TableRestored));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The computer seats
 
-// The computer seats move one after another in this loop, never by nesting: a card laid by a
-// computer ends in this call again, which then returns at once and lets the loop go on. A deal
-// that a computer-only table makes by itself is queued here too, so a whole game runs at a
-// constant call depth.
-void Engine::RunComputerSeats() {
-    if (chainRunning_) return;
-    FlagScope running(chainRunning_);
-    // A stop keeps a queued deal: the game may go on after it (the user said no to ending it).
-    for (;;) {
-        while (s_.RoundRunning() && s_.PlayerKind[s_.CurrentPlayer] == 1) {
-            if (view_.StopRequested()) return;
-            BeginComputerTurn(s_);
-            ComputerTurn(s_.CurrentPlayer);
+// Each turn starts with the stock offered to the seat, and a seat that meets a table it met
+// before in its run of moves gives its turn up. The classic player draws or passes only when no
+// card fits, and then lays the first card of its heaviest chain; a strong seat weighs every
+// choice it has by looking ahead; an easy one slips now and then.
+ComputerDecision Engine::Decide() {
+    const int seat = s_.CurrentPlayer;
+    ComputerDecision d;
+    d.seat_ = seat;
+    if (s_.phase == Phase::OrderSuit) {
+        int suit = SuitSuggestion();
+        if (PlaysAt(seat, ComputerLevel::Easy)) suit = ChooseEasySuit(suit, random_);
+        d.made_ = Move::OrderSuit(suit);
+        if (LooksAhead(seat)) {
+            d.table_ = s_;
+            d.seed_ = SearchSeed();
+            if (PlaysStrong(seat)) {
+                d.how_ = ComputerDecision::How::StrongSuit;
+                d.size_ = strongSize_;
+            } else {
+                d.how_ = ComputerDecision::How::ExpertSuit;
+                d.memory_ = MemoryOf(seat);
+                d.size_ = expertSize_;
+            }
         }
-        if (!pendingDeal_ || view_.StopRequested()) return;
-        view_.Pause(s_.AnimDelay);
-        if (view_.StopRequested()) return;
-        DealRound();
+        return d;
     }
-}
-
-// The classic player draws or passes only when no card fits, and then lays the first card of its
-// heaviest chain; a strong seat weighs every choice it has by looking ahead; an easy one slips
-// now and then.
-// Inline, for a move handed back from a call is put together in memory and read back at once,
-// which stalls on every computer turn.
-inline Move Engine::ChooseComputerMove(int seat, const MoveList& moves) {
-    if (moves.AnyCard() && LooksAhead(seat)) return LookAhead(seat);
-    if (PlaysAt(seat, ComputerLevel::Easy))
-        return ChooseEasyMove(search_, s_, seat, moves, random_);
-    return ChooseClassicMove(search_, s_, seat, moves, random_);
-}
-
-Move Engine::LookAhead(int seat) {
-    const GameState table = s_;
-    const uint64_t seed = SearchSeed();
-    Move move;
-    if (PlaysStrong(seat)) {
-        view_.RunLongWork([&] { move = ChooseStrongMove(table, seat, seed, strongSize_); });
+    if (!midTurn_) {
+        midTurn_ = true;
+        BeginComputerTurn(s_);
+        if (guard_.Repeats(s_, seat)) {
+            giveUpDue_ = true;
+            d.made_ = Move::Pass();
+            return d;
+        }
+    }
+    const MoveList moves = LegalMoves(s_, seat);
+    if (moves.AnyCard() && LooksAhead(seat)) {
+        d.table_ = s_;
+        d.seed_ = SearchSeed();
+        if (PlaysStrong(seat)) {
+            d.how_ = ComputerDecision::How::StrongMove;
+            d.size_ = strongSize_;
+        } else {
+            d.how_ = ComputerDecision::How::ExpertMove;
+            d.memory_ = MemoryOf(seat);
+            d.size_ = expertSize_;
+        }
+    } else if (PlaysAt(seat, ComputerLevel::Easy)) {
+        d.made_ = ChooseEasyMove(search_, s_, seat, moves, random_);
     } else {
-        const SeatMemory memory = MemoryOf(seat);
-        view_.RunLongWork([&] { move = ChooseExpertMove(table, memory, seed, expertSize_); });
+        d.made_ = ChooseClassicMove(search_, s_, seat, moves, random_);
     }
-    return move;
-}
-
-void Engine::SetStrongSeats(const StrongSeats& seats) {
-    SeatLevels levels{};
-    for (int seat = 0; seat <= kSeats; ++seat)
-        levels[seat] = seats[seat] ? ComputerLevel::Strong : ComputerLevel::Classic;
-    SetSeatLevels(levels);
+    return d;
 }
 
 // A seat that becomes an expert starts from what the table shows; one that was stays as it was.
@@ -256,40 +279,6 @@ uint64_t Engine::SearchSeed() {
     for (int i = 0; i < 13; ++i)
         seed = seed * kCardCount + static_cast<uint64_t>(random_.StartPosition() - 1);
     return seed;
-}
-
-void Engine::ComputerTurn(int seat) {
-    if (guard_.Repeats(s_, seat)) {
-        view_.Pause(s_.AnimDelay);
-        Events events;
-        GiveUpTurn(s_, events);
-        guard_.TurnTo(s_.CurrentPlayer);
-        Show(events);
-        return;
-    }
-    for (;;) {
-        const Move move = ChooseComputerMove(seat, LegalMoves(s_, seat));
-        guard_.BeforeMove(s_, seat, move);
-        if (move.kind != Move::Kind::Lay) {
-            view_.Pause(s_.AnimDelay);
-            if (move.kind == Move::Kind::Draw) {
-                Apply(move);
-                s_.ComputerMayDraw = false;
-                continue;
-            }
-            Apply(move);
-            return;
-        }
-        view_.Pause(s_.AnimDelay);
-        if (s_.CardsClosed[seat] == 1) {
-            // The card is shown in its place before it goes to the pile.
-            view_.Show(
-                Event::Of(Event::Kind::CardShown, seat, s_.SlotOf(seat, move.card), move.card));
-        }
-        view_.Pause(s_.AnimDelay);
-        if (Apply(move)) AfterLay();
-        return;
-    }
 }
 
 }  // namespace lumo

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "net/protocol.h"
 #include "net/seat_view.h"
 #include "storage/saved_game.h"
@@ -30,11 +31,11 @@ class CatchingView : public lumo::HeadlessView {
   public:
     CatchingView(const lumo::GameState& s, fs::path folder, int every)
         : s_(s), folder_(std::move(folder)), every_(every) {}
-    bool StopRequested() override {
+    bool StopRequested() {
         if (count_++ % every_ == 0 && s_.phase != lumo::Phase::GameOver)
             Write(
                 folder_ / ("game-" + std::to_string(s_.PlayerCount) + "-" + std::to_string(count_)),
-                lumo::EncodeSavedGame(s_, options));
+                lumo::EncodeSavedGame(s_, lumo::Options{}));
         return false;
     }
 
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
         lumo::GeneratorSource random(static_cast<uint64_t>(players) * 1009);
         lumo::Engine engine(s, view, random);
         engine.Play(lumo::Move::Deal());
+        lumo::PlayOn(engine,
+                     {.stop = [&view] { return view.StopRequested(); }, .pause = {}, .decide = {}});
     }
     return 0;
 }

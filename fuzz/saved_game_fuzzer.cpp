@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "storage/saved_game.h"
 
 namespace {
@@ -33,7 +34,7 @@ class BoundedView : public lumo::HeadlessView {
   public:
     BoundedView(const lumo::GameState& s, const lumo::Options& stored) : s_(s), stored_(stored) {}
     int movesLeft = 200;
-    bool StopRequested() override {
+    bool StopRequested() {
         CheckSavesAndLoads(s_, stored_, "between moves");
         return --movesLeft < 0;
     }
@@ -74,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     BoundedView view(s, options);
-    view.options = options;
     lumo::FixedCoinSource random(static_cast<int>(size & 1), size);
     lumo::Engine engine(s, view, random);
+    engine.SetOptions(options);
     engine.RestoreTable();
     CheckTable(s, "after the restore");
 
@@ -109,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.PlayerKind[seat] = 1;
     if (s.phase == lumo::Phase::RoundOver)
         Play(engine, lumo::Move::Deal(), options, "after the deal");
-    engine.RunComputerSeats();
+    lumo::PlayOn(engine,
+                 {.stop = [&view] { return view.StopRequested(); }, .pause = {}, .decide = {}});
     CheckTable(s, "after the computer moves");
     CheckSavesAndLoads(s, options, "after the computer moves");
     return 0;

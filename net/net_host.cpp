@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "net/seat_view.h"
 
 namespace lumo::net {
@@ -61,20 +62,12 @@ bool ConstantTimeEqual(const QString& a, const QString& b) {
 
 class NetTable::View : public HeadlessView {
   public:
-    explicit View(NetTable& table) : table_(table) { options = {true, true, false}; }
+    explicit View(NetTable& table) : table_(table) {}
 
     void Show(const Event& event) override {
         HeadlessView::Show(event);
         table_.SendEvent(event);
     }
-    // The suit a network seat orders comes with its jack; without one, the computer's choice.
-    int AskSuit(int suggestion) override {
-        const int answer = suitWithMove > 0 ? suitWithMove : suggestion;
-        suitWithMove = 0;
-        return answer;
-    }
-
-    int suitWithMove = 0;
 
   private:
     NetTable& table_;
@@ -99,6 +92,7 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
     }
     ownEngine_ = std::make_unique<Engine>(state_, *view_, random_);
     engine_ = ownEngine_.get();
+    engine_->SetOptions({true, true, false});
     engine_->SetSeatLevels(levels_);
     // A network seat with no guest yet is no person to wait for.
     for (int seat = 1; seat <= kSeats; ++seat)
@@ -128,10 +122,6 @@ NetTable::NetTable(NetHost& host, GameState& state, Engine& engine, const TableS
 }
 
 NetTable::~NetTable() = default;
-
-int NetTable::SuitOrderedWithMove(int suggestion) {
-    return view_->AskSuit(suggestion);
-}
 
 void NetTable::ChainEnded() {
     if (closed_) return;
@@ -204,6 +194,7 @@ void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
 void NetTable::Start() {
     started_ = true;
     engine_->Play(Move::Deal());
+    PlayOn(*engine_);
     AfterStep();
 }
 
@@ -229,13 +220,23 @@ std::optional<MoveRefusal> NetTable::MoveFrom(int seat, const MoveMessage& messa
             break;
     }
     if (!allowed) return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
-    view_->suitWithMove = move.kind == Move::Kind::Lay ? move.suit : 0;
-    const Move checked{move.kind, move.card, 0};
-    const bool played = Attached() ? driver_.play(checked) : engine_->Play(checked);
-    view_->suitWithMove = 0;
+    // The suit a network seat orders comes with its jack; without one, the computer's choice.
+    const Move checked{move.kind, move.card, move.kind == Move::Kind::Lay ? move.suit : 0};
+    const bool played = Attached() ? driver_.play(checked) : PlayGuestMove(seat, checked);
     if (!played) return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
     if (!Attached()) AfterStep();
     return std::nullopt;
+}
+
+bool NetTable::PlayGuestMove(int seat, const Move& move) {
+    if (!engine_->Play({move.kind, move.card, 0})) return false;
+    if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat &&
+        state_.PlayerKind[seat] == 0) {
+        const int suggestion = engine_->SuitSuggestion();
+        engine_->Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
+    }
+    PlayOn(*engine_);
+    return true;
 }
 
 void NetTable::Dropped(int seat) {
@@ -252,7 +253,7 @@ void NetTable::Dropped(int seat) {
     SetPlayedByComputer(seat, true);
     // Only a table now waiting for the computer moves on.
     if (!started_ || !state_.RoundRunning() || state_.CurrentPlayer != seat) return;
-    engine_->RunComputerSeats();
+    PlayOn(*engine_);
     AfterStep();
 }
 
@@ -269,7 +270,7 @@ void NetTable::AfterStep() {
     // The host deals the next round itself: nobody at a network table has the deal button. A
     // window deals its own.
     for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals)
-        engine_->Play(Move::Deal());
+        if (engine_->Play(Move::Deal())) PlayOn(*engine_);
     ++step_;
     for (int seat = 1; seat <= kSeats; ++seat) {
         if (seats_[seat].socket == nullptr) continue;
@@ -402,8 +403,8 @@ NetTable& NetHost::OpenTable(const TableSetup& setup) {
 
 NetTable& NetHost::AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
                                TableDriver driver) {
-    tables_.push_back(std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver),
-                                                 UnusedCode()));
+    tables_.push_back(
+        std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver), UnusedCode()));
     return *tables_.back();
 }
 

@@ -60,7 +60,8 @@ struct MoveRefusal {
 // shows the events with its own pauses and tells the table when a chain of moves has ended. The
 // table only checks the guests' moves and passes them on.
 struct TableDriver {
-    // A guest's move, checked already; false when the window could not take it now.
+    // A guest's move, checked already, with the suit it orders when it lays a jack (0: the
+    // computer's choice); false when the window could not take it now.
     std::function<bool(const Move&)> play;
     // Runs `change` at the next move boundary (at once when no moves are under way).
     std::function<void(std::function<void()>)> betweenMoves;
@@ -107,10 +108,9 @@ class NetTable {
     void Close(const QString& reason);
 
     // For a window's table: an event the window shows goes out to the guests as it happens; the
-    // suit a network seat ordered with its jack; the end of a chain of moves, after which each
-    // guest is sent the table as it stands (when it changed).
+    // end of a chain of moves, after which each guest is sent the table as it stands (when it
+    // changed).
     void ShowEvent(const Event& event) { SendEvent(event); }
-    int SuitOrderedWithMove(int suggestion);
     void ChainEnded();
     bool Attached() const { return static_cast<bool>(driver_.play); }
 
@@ -125,6 +125,9 @@ class NetTable {
     };
 
     void Start();
+    // A checked move of the guest at `seat` on the table's own engine, with the suit of its jack,
+    // and the computers' moves after it.
+    bool PlayGuestMove(int seat, const Move& move);
     // After the engine moved: the next round dealt when one ended, then every guest shown the
     // table as it is now.
     void AfterStep();

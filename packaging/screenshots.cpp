@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "storage/saved_game.h"
 #include "ui/table_window.h"
 
@@ -24,7 +25,7 @@ class StoppingView : public HeadlessView {
   public:
     StoppingView(const GameState& s, std::function<bool(const GameState&)> stop)
         : s_(s), stop_(std::move(stop)) {}
-    bool StopRequested() override { return stop_(s_); }
+    bool StopRequested() const { return stop_(s_); }
 
   private:
     const GameState& s_;
@@ -38,10 +39,11 @@ GameState PlayUpTo(const GameState& start, uint64_t seed,
     s.PlayerCount = 3;
     s.PlayerKind = {0, 1, 1, 1, 1};
     StoppingView view(s, stop);
-    view.options = {true, true, true};
     GeneratorSource random(seed);
     Engine engine(s, view, random);
+    engine.SetOptions({true, true, true});
     engine.Play(Move::Deal());
+    PlayOn(engine, {.stop = [&view] { return view.StopRequested(); }, .pause = {}, .decide = {}});
     s.PlayerKind[1] = 0;
     return s;
 }

@@ -1,5 +1,6 @@
-// A TableView that writes down the events the engine showed and the pauses between them, and
-// answers the suit dialog and the options as a test tells it to.
+// A TableView that writes down the events the engine told and the pauses a table takes between
+// them (event_pauses.h), and a table's plain loop around the engine that answers a person's suit
+// and gives the options as a test tells it to.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/event_pauses.h"
+#include "engine/table_loop.h"
 #include "engine/table_view.h"
 #include "model/cards.h"
 #include "model/game_state.h"
@@ -82,21 +85,21 @@ class RecordingView : public TableView {
     int pausedMs = 0;
     int stopAfterPauses = -1;  // >= 0: ask to stop once this many pauses went by
 
+    int movePauseMs = 0;  // the table's pause of a move, for the pauses around the events
+
     void Show(const Event& event) override {
+        const EventPauses pauses = PausesAround(event, movePauseMs);
+        if (pauses.before) Pause(*pauses.before);
         events.push_back(event);
         log.push_back({event, 0});
+        if (pauses.after) Pause(*pauses.after);
     }
-    int AskSuit(int suggestion) override {
-        suggestions.push_back(suggestion);
-        return suitAnswer != 0 ? suitAnswer : suggestion;
-    }
-    Options CurrentOptions() override { return options; }
-    void Pause(int ms) override {
+    void Pause(int ms) {
         pausedMs += ms;
         log.push_back({Event{}, ms});
         if (stopAfterPauses > 0) --stopAfterPauses;
     }
-    bool StopRequested() override { return stopAfterPauses == 0; }
+    bool StopRequested() const { return stopAfterPauses == 0; }
 
     // The events of one kind, in order.
     std::vector<Event> Of(Event::Kind kind) const {
@@ -124,6 +127,42 @@ class RecordingView : public TableView {
         pausedMs = 0;
     }
 };
+
+// What follows a move by itself, as a table plays it: the computers, the automatic pass and deal,
+// with the pauses written down and the view's stop asked.
+inline void RunOn(Engine& engine, RecordingView& view) {
+    engine.SetOptions(view.options);
+    view.movePauseMs = engine.State().AnimDelay;
+    PlayOn(engine, {.stop = [&view] { return view.StopRequested(); },
+                    .pause = [&view](int ms) { view.Pause(ms); },
+                    .decide = {}});
+}
+
+// A move made at the table for the seat to move (a click, the command line), and then what
+// follows by itself: the person's suit after a jack (the view's answer, else the suggestion,
+// which the view writes down), the pass after a draw in vain when the option says so, the
+// computer seats' moves. False when refused; nothing changed then.
+inline bool PlayAtTable(Engine& engine, RecordingView& view, const Move& move) {
+    engine.SetOptions(view.options);
+    view.movePauseMs = engine.State().AnimDelay;
+    if (!engine.Play(move)) return false;
+    const GameState& s = engine.State();
+    if (engine.Next().kind == NextUp::Kind::Person && s.phase == Phase::OrderSuit) {
+        const int suggestion = engine.SuitSuggestion();
+        view.suggestions.push_back(suggestion);
+        engine.Play(Move::OrderSuit(view.suitAnswer != 0 ? view.suitAnswer : suggestion));
+    }
+    // A draw that leaves a card to lay keeps the turn.
+    if (move.kind == Move::Kind::Draw && engine.Next().kind != NextUp::Kind::AutoPass) return true;
+    RunOn(engine, view);
+    return true;
+}
+
+// The same loop for a listener of a test's own that may stop the run between two moves.
+template <class View>
+void RunOnWith(Engine& engine, View& view) {
+    PlayOn(engine, {.stop = [&view] { return view.StopRequested(); }, .pause = {}, .decide = {}});
+}
 
 // Random source that plays back given shuffle positions and coins, then repeats the last.
 class ScriptedSource : public RandomSource {

@@ -33,7 +33,11 @@ struct Table {
     void Computers(std::initializer_list<int> seats);
 
     // The seat to move lays `card`, as a click on it would; false when the rules refuse it.
-    bool Lay(int card) { return engine.Play(Move::Lay(card)); }
+    bool Lay(int card) { return Play(Move::Lay(card)); }
+    // Any move so, and what follows by itself (PlayAtTable).
+    bool Play(const Move& move) { return PlayAtTable(engine, view, move); }
+    // The computer seats move while it is their turn.
+    void RunComputers() { RunOn(engine, view); }
 
     int Holding(int seat) const { return state.HandCount[seat]; }
     int SlotOf(int seat, int card) const;  // -1: not held

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <deque>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct GuestSession {
     bool outOfStep = false;      // an event did not fit the table: the next view draws it anew
     bool gameOverShown = false;  // the game over dialog of the game on the table was shown
     int redraws = 0;             // views that found the table different from the events' table
+    // The jack laid while the suit dialog is open: it goes to the host with the suit chosen.
+    std::optional<Move> jackAwaitingSuit;
 
     bool welcomed = false;            // the host gave the seat on the current connection
     bool everWelcomed = false;        // it did on some connection: a drop is worth coming back from

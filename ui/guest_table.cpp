@@ -269,18 +269,4 @@ bool SameSeenTable(const GameState& a, const GameState& b) {
     return true;
 }
 
-EventPauses PausesAround(const Event& e, const Event& previous, int ms) {
-    using Kind = Event::Kind;
-    // The engine's pauses around any event; besides, another seat's draw or card comes after a
-    // move's pause, as a computer's does at a table of the window's own, and so does a card shown.
-    const bool other = e.seat != kGuestSeat;
-    const bool before = PausesBefore(e) ||
-                        (other && (e.kind == Kind::CardDrawn || e.kind == Kind::CardLaid)) ||
-                        e.kind == Kind::CardShown ||
-                        // Another seat that drew passes after a pause, as the computer does.
-                        (e.kind == Kind::TurnPassed && previous.kind == Kind::StockClosed &&
-                         previous.seat != kGuestSeat);
-    return {before ? ms : 0, PauseAfter(e, ms).value_or(0)};
-}
-
 }  // namespace lumo

@@ -68,13 +68,4 @@ bool PlaySeenEvent(GameState& table, Event& event);
 // the history.
 bool SameSeenTable(const GameState& a, const GameState& b);
 
-// The pauses the window takes around an event of the host's game, as its own engine would take
-// them around the same event: before a move of another seat and a card drawn by force, after a
-// card dealt and the up-card. `previous` is the event shown before it.
-struct EventPauses {
-    int before = 0;
-    int after = 0;
-};
-EventPauses PausesAround(const Event& event, const Event& previous, int movePauseMs);
-
 }  // namespace lumo

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/table_loop.h"
 #include "model/names.h"
 #include "model/scoring.h"
 #include "model/timings.h"
@@ -516,10 +517,10 @@ void TableWindow::GoOnWhenFree() {
             }
             if (chainDepth_ > 0 || closeRequested_ || ChainHeld() ||
                 QApplication::activeModalWidget() != nullptr ||
-                QApplication::activePopupWidget() != nullptr || !engine_.ComputersToMove())
+                QApplication::activePopupWidget() != nullptr || !TableMovesOn())
                 return;
             Chain chain(*this);
-            engine_.RunComputerSeats();
+            RunOn();
         },
         Qt::QueuedConnection);
 }
@@ -538,7 +539,33 @@ bool TableWindow::PersonToMove() const {
 void TableWindow::RestoreAndGoOn() {
     engine_.RestoreTable();
     Chain chain(*this);
-    engine_.RunComputerSeats();
+    RunOn();
+}
+
+bool TableWindow::TableMovesOn() const {
+    switch (engine_.Next().kind) {
+        case NextUp::Kind::Computer:
+        case NextUp::Kind::AutoPass:
+        case NextUp::Kind::AutoDeal:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TableWindow::RunOn() {
+    PlayOnHooks hooks;
+    hooks.stop = [this] { return StopRequested(); };
+    hooks.pause = [this](int ms) { Pause(ms); };
+    hooks.decide = [this](const ComputerDecision& decision) {
+        return decision.Searches() ? RunLongWork(decision) : decision.Run();
+    };
+    PlayOn(engine_, hooks);
+    // A person who laid a jack orders its suit; a network seat's came with its move.
+    const NextUp next = engine_.Next();
+    if (next.kind == NextUp::Kind::Person && state_.phase == Phase::OrderSuit &&
+        !RemoteSeat(next.seat) && !suitDialog_->isVisible())
+        OfferSuit();
 }
 
 // A click on a card of the seat to move lays it; a card that may not be laid, or one of another
@@ -552,7 +579,10 @@ void TableWindow::HandCardClicked(int image) {
     Chain chain(*this);
     const int seat = SeatOfImage(image);
     const int card = state_.Hands[seat][SlotOfImage(image)];
-    if (seat == state_.CurrentPlayer && PersonToMove() && engine_.Play(Move::Lay(card))) return;
+    if (seat == state_.CurrentPlayer && PersonToMove() && engine_.Play(Move::Lay(card))) {
+        RunOn();
+        return;
+    }
     if (seat == state_.CurrentPlayer && PersonToMove())
         Tell(WhyRefused(state_, card));
     else if (state_.RoundRunning())
@@ -603,7 +633,7 @@ void TableWindow::StockClicked() {
         return;
     }
     Chain chain(*this);
-    engine_.Play(Move::Draw());
+    if (engine_.Play(Move::Draw())) RunOn();
 }
 
 void TableWindow::PassClicked() {
@@ -613,7 +643,7 @@ void TableWindow::PassClicked() {
         return;
     }
     Chain chain(*this);
-    engine_.Play(Move::Pass());
+    if (engine_.Play(Move::Pass())) RunOn();
 }
 
 // A guest's move, checked by the network table already, goes in as a click would; one that
@@ -621,20 +651,28 @@ void TableWindow::PassClicked() {
 bool TableWindow::PlayGuestMove(const Move& move) {
     if (chainDepth_ > 0 || pauseDepth_ > 0) return false;
     Chain chain(*this);
-    return engine_.Play(move);
+    const int seat = state_.CurrentPlayer;
+    if (!engine_.Play({move.kind, move.card, 0})) return false;
+    if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat &&
+        state_.PlayerKind[seat] == 0) {
+        const int suggestion = engine_.SuitSuggestion();
+        engine_.Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
+    }
+    RunOn();
+    return true;
 }
 
 // At a table hosted elsewhere the host deals.
 void TableWindow::DealClicked() {
     if (Joined()) return;
     Chain chain(*this);
-    engine_.Play(Move::Deal());
+    if (engine_.Play(Move::Deal())) RunOn();
 }
 
 void TableWindow::NewGame() {
     if (Joined()) return;
     Chain chain(*this);
-    engine_.Play(Move::Deal());
+    if (engine_.Play(Move::Deal())) RunOn();
 }
 
 void TableWindow::EndGame() {
@@ -893,18 +931,20 @@ void TableWindow::PauseWithGlide(int milliseconds, int glideMs) {
 // The look-ahead of the strong and expert computers works on its own copy of the game on another
 // thread; the window goes on painting meanwhile and treats the user's input as during a pause. A
 // close asked for meanwhile takes effect once the move is made.
-void TableWindow::RunLongWork(const std::function<void()>& work) {
+Move TableWindow::RunLongWork(const ComputerDecision& decision) {
     ++pauseDepth_;
     QElapsedTimer thinking;
     thinking.start();
     QEventLoop loop;
-    std::unique_ptr<QThread> worker(QThread::create(work));
+    Move move;
+    std::unique_ptr<QThread> worker(QThread::create([&] { move = decision.Run(); }));
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
     worker->wait();
     thoughtMs_ += static_cast<int>(std::min<qint64>(thinking.elapsed(), 60'000));
     --pauseDepth_;
+    return move;
 }
 
 void TableWindow::RepaintTable() {

@@ -63,6 +63,7 @@ class TableWindow : public QMainWindow, public TableView {
     void ShowAtStart();
 
     GameState& State() { return state_; }
+    const GameState& State() const { return state_; }
     Engine& Game() { return engine_; }
 
     // The controls, by the names the rest of the game knows them by.
@@ -207,16 +208,15 @@ class TableWindow : public QMainWindow, public TableView {
     void UseDeck(const QString& path);
     void DeckGone(const QString& path);
 
-    // TableView: the events of the game drawn on the table (table_window_events.cpp), the
-    // suit dialog, the options and the pauses.
+    // TableView: the events of the game, each with the pauses around it (event_pauses.h) and
+    // drawn on the table (table_window_events.cpp).
     void Show(const Event& event) override;
-    int AskSuit(int suggestion) override;
-    Options CurrentOptions() override;
-    void Pause(int milliseconds) override;
-    void RunLongWork(const std::function<void()>& work) override;
+    // The options as the parameters dialog has them checked.
+    Options CurrentOptions() const;
+    virtual void Pause(int milliseconds);
     // The computers' moves stop at the next move boundary while a close waits, a menu is open or
     // a command waits for its turn.
-    bool StopRequested() override { return closeRequested_ || ChainHeld(); }
+    virtual bool StopRequested() const { return closeRequested_ || ChainHeld(); }
     bool PeekMode() const { return peekMode_; }
 
     enum class MenuSet {
@@ -299,6 +299,17 @@ class TableWindow : public QMainWindow, public TableView {
     // windows (the help) stay live; what is aimed at the table is dropped.
     bool LiveDuringPause(QObject* watched, QEvent* event) const;
     bool PersonToMove() const;
+    // What follows a move by itself: the computers' moves, the automatic pass and deal, the suit
+    // dialog for a person who laid a jack.
+    void RunOn();
+    // Whether the table moves by itself now: a computer, the automatic pass or deal.
+    bool TableMovesOn() const;
+    // Runs a computer's search on another thread, painting meanwhile.
+    Move RunLongWork(const ComputerDecision& decision);
+    void OfferSuit();
+    void SuitChosen();
+    // One event drawn on the table, without its pauses.
+    void DrawEvent(const Event& event);
 
     void BuildTable();
     void LayOutTable(QSize client);
@@ -360,6 +371,7 @@ class TableWindow : public QMainWindow, public TableView {
     void GuestCardClicked(int image);
     void GuestCardChosen(int image);  // in a chain of its own: a refused card flashes
     void SendGuestMove(const Move& move);
+    void GuestSuitChosen();
     void ApplyGuestMenu();
     // A yes-or-no question over the table.
     bool Confirm(const QString& question);

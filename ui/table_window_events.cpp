@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "engine/event_pauses.h"
 #include "model/scoring.h"
 #include "net/net_host.h"
 #include "resources/picture_names.h"
@@ -20,9 +21,16 @@
 namespace lumo {
 
 void TableWindow::Show(const Event& e) {
-    using Kind = Event::Kind;
+    const EventPauses pauses = PausesAround(e, state_.AnimDelay);
+    if (pauses.before) Pause(*pauses.before);
     // The guests see each event as it happens here, and play it out with their own pauses.
     if (netTable_ != nullptr) netTable_->ShowEvent(e);
+    DrawEvent(e);
+    if (pauses.after) Pause(*pauses.after);
+}
+
+void TableWindow::DrawEvent(const Event& e) {
+    using Kind = Event::Kind;
     switch (e.kind) {
         case Kind::NewGame:
             ShowNewGame();

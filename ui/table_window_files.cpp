@@ -1,6 +1,7 @@
 // The table window's dialogs and the commands that reach its files: the players and parameters
 // dialogs, the suit order and game over dialogs the engine asks for, the about box, the
 // statistics, the settings and saved games (the files themselves are TableFiles').
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -48,6 +49,12 @@ void TableWindow::CreateDialogs() {
     playersBox_ = new PlayersDialog(this);
     parametersBox_ = new ParametersDialog(state_, pictures, this);
     gameOverBox_ = new GameOverDialog(this);
+    connect(suitDialog_, &QDialog::finished, this, [this] { SuitChosen(); });
+    // The engine plays by the options as they are checked.
+    for (QCheckBox* box : {parametersBox_->AutoMoveCheckBox, parametersBox_->AutoDealCheckBox,
+                           parametersBox_->AutoSaveCheckBox})
+        connect(box, &QCheckBox::toggled, this, [this] { engine_.SetOptions(CurrentOptions()); });
+    engine_.SetOptions(CurrentOptions());
     // The folders are settled once, by the folder the game was started in.
     files_.Open(QFile::encodeName(QDir::currentPath()).toStdString());
     parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
@@ -98,11 +105,25 @@ std::string TableWindow::SeatName(int seat) {
     return name.toStdString();
 }
 
-int TableWindow::AskSuit(int suggestion) {
-    if (RemoteSeat(state_.CurrentPlayer)) return netTable_->SuitOrderedWithMove(suggestion);
-    const int suit = suitDialog_->Ask(suggestion);
+// The person who laid a jack orders its suit in the dialog, which stays open beside the table
+// while the game waits; the suit is played as the person's next move.
+void TableWindow::OfferSuit() {
+    suitDialog_->Offer(engine_.SuitSuggestion());
+}
+
+void TableWindow::SuitChosen() {
     felt_->repaint();
-    return suit >= 1 && suit <= 4 ? suit : suggestion;
+    if (Joined()) {
+        GuestSuitChosen();
+        return;
+    }
+    if (state_.phase != Phase::OrderSuit || !PersonToMove()) return;
+    const int suggestion = engine_.SuitSuggestion();
+    const int suit = suitDialog_->ChosenSuit();
+    RunAsChain([&] {
+        engine_.Play(Move::OrderSuit(suit >= 1 && suit <= 4 ? suit : suggestion));
+        RunOn();
+    });
 }
 
 void TableWindow::ShowGameOver() {
@@ -143,7 +164,7 @@ void TableWindow::ShowStatistics() {
     RepaintTable();
 }
 
-Options TableWindow::CurrentOptions() {
+Options TableWindow::CurrentOptions() const {
     return parametersBox_->CheckedOptions();
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ai/suit_choice.h"
+#include "engine/event_pauses.h"
 #include "model/legality.h"
 #include "model/rules.h"
 #include "model/timings.h"
@@ -289,7 +290,8 @@ void TableWindow::PlayGuestItem() {
         std::count_if(session.queue.begin(), session.queue.end(), [](const GuestItem& item) {
             return std::holds_alternative<GuestView>(item);
         }) > 1;
-    const EventPauses pauses = PausesAround(event, session.previous, state_.AnimDelay);
+    const EventPauses pauses =
+        PausesAroundSeen(event, session.previous, kGuestSeat, state_.AnimDelay);
     session.settled = false;
     if (!PlaySeenEvent(state_, event)) {
         session.outOfStep = true;
@@ -297,9 +299,9 @@ void TableWindow::PlayGuestItem() {
     }
     if (event.kind == Event::Kind::NewGame || event.kind == Event::Kind::NewRound)
         session.gameOverShown = false;
-    if (!behind && pauses.before > 0) Pause(pauses.before);
-    Show(event);
-    if (!behind && pauses.after > 0) Pause(pauses.after);
+    if (!behind && pauses.before.value_or(0) > 0) Pause(*pauses.before);
+    DrawEvent(event);
+    if (!behind && pauses.after.value_or(0) > 0) Pause(*pauses.after);
     session.previous = event;
 }
 
@@ -381,11 +383,10 @@ void TableWindow::GuestCardChosen(int image) {
             GeneratorSource coins(seed);
             if (IsJack(card) && ApplySilently(after, move, coins) &&
                 after.phase == Phase::OrderSuit) {
-                const int suggestion = ChooseSuit(after.Hands[view.seat], coins);
-                const int suit = suitDialog_->Ask(suggestion);
-                move.suit = suit >= 1 && suit <= 4 ? suit : suggestion;
-                felt_->repaint();
-                if (!GuestToMove()) return;  // the table went on while the dialog was open
+                move.suit = ChooseSuit(after.Hands[view.seat], coins);
+                guest_->jackAwaitingSuit = move;
+                suitDialog_->Offer(move.suit);
+                return;
             }
             SendGuestMove(move);
             return;
@@ -395,6 +396,15 @@ void TableWindow::GuestCardChosen(int image) {
         Tell("Сейчас ходит " + SeatName(state_.CurrentPlayer));
     }
     FlashRefused(image);
+}
+
+// The suit dialog closed over a jack of the guest's.
+void TableWindow::GuestSuitChosen() {
+    std::optional<Move> move = std::exchange(guest_->jackAwaitingSuit, std::nullopt);
+    if (!move || !GuestToMove()) return;  // the table went on while the dialog was open
+    const int suit = suitDialog_->ChosenSuit();
+    if (suit >= 1 && suit <= 4) move->suit = suit;
+    SendGuestMove(*move);
 }
 
 void TableWindow::SendGuestMove(const Move& move) {

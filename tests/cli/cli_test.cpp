@@ -128,12 +128,14 @@ TEST_F(Cli, PlayIsTheEngineItself) {
     Options o;
     ASSERT_TRUE(LoadGameFile(game, s, o));
     HeadlessView view;
-    view.options = o;
     FixedCoinSource random(1, 7);
     Engine engine(s, view, random);
+    engine.SetOptions(o);
     engine.RestoreTable();
-    view.SetSuitAnswer(2);
     engine.Play(Move::Lay(C(3, kJack)));
+    engine.SuitSuggestion();
+    engine.Play(Move::OrderSuit(2));
+    PlayOn(engine);
     std::ifstream in(Path("out.lsf"), std::ios::binary);
     const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(written, EncodeSavedGame(s, o));

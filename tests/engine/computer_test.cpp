@@ -37,7 +37,7 @@ TEST(ComputerTurn, SeatThatMeetsItsOwnTableAgainPasses) {
     t.Hand(1, {C(4, kAce), C(1, 10)});
     FillHands(t, {2, 3, 4});
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
-    t.engine.RunComputerSeats();
+    t.RunComputers();
     EXPECT_EQ(t.state.CurrentPlayer, 2);
     EXPECT_EQ(t.state.phase, Phase::ToMove);
     EXPECT_EQ(t.HandCards(1), std::vector<int>{C(1, 10)});
@@ -59,7 +59,7 @@ TEST(ComputerTurn, PassOffersTheStockToTheNextSeat) {
     // As a restored game may leave it: the stock no longer offered at the computer's seat. Its
     // turn starts with the stock offered all the same.
     t.state.phase = Phase::Drawn;
-    t.engine.RunComputerSeats();
+    t.RunComputers();
     EXPECT_EQ(t.state.CurrentPlayer, 3);
     EXPECT_EQ(t.Holding(2), 2);  // drew once, then passed
     EXPECT_EQ(t.state.phase, Phase::ToMove);
@@ -77,7 +77,7 @@ TEST(ComputerTurn, DrawsOnceAndLaysWhatFits) {
     t.Stock({C(1, kQueen)});
     t.StockRest();
     t.state.CardsClosed[2] = 1;
-    t.engine.RunComputerSeats();
+    t.RunComputers();
     EXPECT_EQ(t.state.TopCard(), C(1, kQueen));
     EXPECT_EQ(t.state.CurrentPlayer, 3);
     EXPECT_FALSE(t.state.ComputerMayDraw) << "it drew in this turn";
@@ -107,7 +107,7 @@ TEST(ComputerTurn, FullHandWithNothingToPlayPassesWithoutDrawing) {
     t.Hand(1, {C(1, 6)});
     t.StockRest();
     const int stockPos = t.state.StockPos;
-    t.engine.RunComputerSeats();
+    t.RunComputers();
     EXPECT_EQ(t.state.StockPos, stockPos);
     EXPECT_EQ(t.Holding(2), 16);
     EXPECT_EQ(t.state.CurrentPlayer, 3);
@@ -122,7 +122,7 @@ TEST(ComputerTurn, ComputerJackOrdersItsBestSuitWithoutADialog) {
     t.Hand(1, {C(2, 6)});
     t.Hand(2, {C(3, kJack), C(4, 6), C(4, 8), C(2, 8)});
     t.StockRest();
-    t.engine.RunComputerSeats();
+    t.RunComputers();
     EXPECT_TRUE(t.view.suggestions.empty());
     // The jack is the only card that fits.
     EXPECT_EQ(t.state.TopCard(), C(3, kJack));

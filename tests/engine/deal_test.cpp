@@ -29,7 +29,7 @@ struct Deal {
         }
         order.push_back(upCard);
         t.random.positions = StockOrder(order);
-        EXPECT_TRUE(t.engine.Play(Move::Deal()));
+        EXPECT_TRUE(t.Play(Move::Deal()));
     }
 };
 
@@ -95,7 +95,7 @@ TEST(Deal, ThreePlayersLeaveTwentyThreeCards) {
     EXPECT_EQ(s.StockPos, 14);
     EXPECT_EQ(s.StockLeft(), 23);
     EXPECT_EQ(s.phase, Phase::ToMove);
-    EXPECT_FALSE(d.t.engine.Play(Move::Deal())) << "no deal while the round runs";
+    EXPECT_FALSE(d.t.Play(Move::Deal())) << "no deal while the round runs";
 }
 
 // The dealer took the up-card jack; the card it lays on the empty pile acts as laid.
@@ -125,7 +125,7 @@ TEST(Deal, FirstDealOfAGameResetsTheTable) {
     t.state.Losses = {0, 4, 1, 0, 2};
     t.state.ScoreHistory.push_back({1, 2, 3, 4});
     t.random.positions = StockOrder({C(kClubs, 9)});
-    EXPECT_TRUE(t.engine.Play(Move::Deal()));
+    EXPECT_TRUE(t.Play(Move::Deal()));
     EXPECT_TRUE(t.state.ScoreHistory.empty());
     EXPECT_EQ(t.state.Scores, (std::array<int32_t, 5>{}));
     EXPECT_EQ(t.state.Losses, (std::array<int32_t, 5>{}));
@@ -144,7 +144,7 @@ TEST(Deal, ShuffleTakesTheNextFreePositionAndWraps) {
     // Every card asks for position 36: card 1 gets 36, card 2 wraps to 1, card 3 to 2, ...
     t.random.positions = {36};
     t.state.phase = Phase::RoundOver;
-    t.engine.Play(Move::Deal());
+    t.Play(Move::Deal());
     EXPECT_EQ(t.state.Stock[36], 1);
     EXPECT_EQ(t.state.Stock[1], 2);
     EXPECT_EQ(t.state.Stock[35], 36);

@@ -38,7 +38,7 @@ TEST(DrawCard, LastStockCardRefillsFromThePile) {
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
 
     t.view.options.autoMove = false;
-    EXPECT_TRUE(t.engine.Play(Move::Draw()));
+    EXPECT_TRUE(t.Play(Move::Draw()));
     EXPECT_EQ(t.SlotOf(1, C(2, 6)), 1);
     EXPECT_EQ(t.state.StockPos, 1);
     EXPECT_EQ(t.state.StockSize, 6);
@@ -63,16 +63,16 @@ TEST(DrawCard, LastStockCardOnAOneCardPileExhaustsTheStock) {
     ASSERT_LT(t.Holding(2), kHandSlots);
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
     t.view.options.autoMove = false;
-    EXPECT_TRUE(t.engine.Play(Move::Draw()));
+    EXPECT_TRUE(t.Play(Move::Draw()));
     EXPECT_EQ(t.state.StockPos, 0);
     EXPECT_EQ(t.view.Kinds(),
               (std::vector<Kind>{Kind::CardDrawn, Kind::StockRanOut, Kind::StockClosed}));
-    EXPECT_TRUE(t.engine.Play(Move::Pass()));
+    EXPECT_TRUE(t.Play(Move::Pass()));
     ASSERT_EQ(t.state.CurrentPlayer, 2);
 
     t.view.Forget();
     const int held = t.Holding(2);
-    EXPECT_TRUE(t.engine.Play(Move::Draw()));
+    EXPECT_TRUE(t.Play(Move::Draw()));
     EXPECT_EQ(t.Holding(2), held);
     ASSERT_EQ(t.view.Count(Kind::CardDrawn), 1);
     EXPECT_EQ(t.view.events[0].card, 0);
@@ -110,7 +110,7 @@ TEST(DrawCard, CardGoesToTheLowestEmptySlot) {
     t.StockRest();
     ASSERT_EQ(CheckRoundInvariants(t.state), "");
     t.view.options.autoMove = false;
-    EXPECT_TRUE(t.engine.Play(Move::Draw()));
+    EXPECT_TRUE(t.Play(Move::Draw()));
     EXPECT_EQ(t.state.Hands[1][2], C(2, 6));
     ASSERT_FALSE(t.view.events.empty());
     EXPECT_EQ(t.view.events[0].kind, Kind::CardDrawn);
@@ -141,8 +141,8 @@ TEST(DrawCard, HumanTurnDrawsOnceThenPassesOrPlays) {
         t.Stock({c.drawn});
         t.StockRest();
         t.view.options.autoMove = c.autoMove;
-        EXPECT_FALSE(t.engine.Play(Move::Pass())) << "no pass before the draw";
-        EXPECT_TRUE(t.engine.Play(Move::Draw()));
+        EXPECT_FALSE(t.Play(Move::Pass())) << "no pass before the draw";
+        EXPECT_TRUE(t.Play(Move::Draw()));
         EXPECT_EQ(t.Holding(1), 2);
         EXPECT_EQ(t.state.CurrentPlayer, c.afterwards);
         EXPECT_EQ(t.state.phase, c.passOffered ? Phase::Drawn : Phase::ToMove);
@@ -152,9 +152,9 @@ TEST(DrawCard, HumanTurnDrawsOnceThenPassesOrPlays) {
             EXPECT_EQ(t.view.log[t.view.log.size() - 2].pause, 300);
         }
         if (c.passOffered) {
-            EXPECT_FALSE(t.engine.Play(Move::Draw())) << "a second draw in the same turn";
+            EXPECT_FALSE(t.Play(Move::Draw())) << "a second draw in the same turn";
             EXPECT_EQ(t.Holding(1), 2);
-            EXPECT_TRUE(t.engine.Play(Move::Pass()));
+            EXPECT_TRUE(t.Play(Move::Pass()));
             EXPECT_EQ(t.state.CurrentPlayer, 2);
             EXPECT_EQ(t.state.phase, Phase::ToMove);
         }

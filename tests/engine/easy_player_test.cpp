@@ -50,7 +50,7 @@ class AskingEasyView : public HeadlessView {
   public:
     AskingEasyView(const GameState& s, const EasyHabits& habits, uint64_t seed)
         : s_(s), habits_(habits), chance_(seed) {}
-    bool StopRequested() override {
+    bool StopRequested() {
         if (!s_.RoundRunning() || s_.phase == Phase::OrderSuit) return false;
         const int seat = s_.CurrentPlayer;
         const MoveList legal = LegalMoves(s_, seat);
@@ -89,10 +89,10 @@ TEST(EasyPlayer, ChoosesOnlyLegalMoves) {
             s.PlayerKind = {0, 1, 1, 1, 1};
             s.AnimDelay = 0;
             AskingEasyView view(s, habits, 100 + players);
-            view.options = {true, true, true};
             GeneratorSource random(players);
             Engine engine(s, view, random);
             engine.Play(Move::Deal());
+            testing::RunOnWith(engine, view);
             ASSERT_EQ(s.phase, Phase::GameOver);
             EXPECT_GT(view.asked, 200);
             EXPECT_EQ(view.illegal, 0) << players << " " << habits.randomCard;
@@ -144,9 +144,9 @@ struct LevelGame {
         state.PlayerKind = {0, 1, 1, 1, 1};
         state.CardsClosed = {0, 1, 1, 1, 1};
         state.AnimDelay = 0;
-        view.options = {true, true, true};
         engine.SetSeatLevels(levels);
         engine.Play(Move::Deal());
+        PlayOn(engine);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/headless_view.h"
 #include "model/legality.h"
+#include "recording_view.h"
 
 namespace lumo {
 namespace {
@@ -49,7 +50,7 @@ class RememberingView : public HeadlessView {
             memories[seat].Observe(event, s_);
         }
     }
-    bool StopRequested() override {
+    bool StopRequested() {
         if (s_.RoundRunning()) Check();
         if (onBoundary) onBoundary();
         return false;
@@ -109,6 +110,7 @@ TEST(SeatMemory, RemembersOnlyWhatIsTrue) {
         for (uint64_t seed = 1; seed <= 4; ++seed) {
             Game g(players, seed * 31 + players);
             g.engine.Play(Move::Deal());
+            testing::RunOnWith(g.engine, g.view);
             ASSERT_EQ(g.state.phase, Phase::GameOver);
             stockKnown += g.view.stockKnown;
             cardsPlaced += g.view.cardsPlaced;
@@ -137,6 +139,7 @@ TEST(SeatMemory, AfterForgettingKnowsOnlyTheTable) {
         checked = true;
     };
     g.engine.Play(Move::Deal());
+    testing::RunOnWith(g.engine, g.view);
     EXPECT_TRUE(checked);
 }
 
@@ -174,6 +177,7 @@ TEST(ExpertPlayer, SeesOnlyWhatItsSeatKnows) {
             ++compared;
         };
         g.engine.Play(Move::Deal());
+        testing::RunOnWith(g.engine, g.view);
     }
     EXPECT_EQ(compared, 6);
 }
@@ -189,6 +193,7 @@ TEST(ExpertPlayer, WholeGamesRepeatWithTheSeed) {
         g.engine.SetExpertSearchSize(kSmall);
         g.view.classicOnly = false;
         g.engine.Play(Move::Deal());
+        testing::RunOnWith(g.engine, g.view);
         EXPECT_EQ(g.state.phase, Phase::GameOver);
         return g.state.ScoreHistory;
     };

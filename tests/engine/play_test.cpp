@@ -184,8 +184,8 @@ TEST(PlayCard, LastCardEndsTheRoundOnlyWhenItMayEndIt) {
             EXPECT_EQ(t.state.CurrentPlayer, 1);
             EXPECT_EQ(t.state.ScoreHistory.size(), 1u);
             EXPECT_TRUE(t.view.suggestions.empty()) << "no suit after the last card";
-            EXPECT_FALSE(t.engine.Play(Move::Draw()));
-            EXPECT_FALSE(t.engine.Play(Move::Pass()));
+            EXPECT_FALSE(t.Play(Move::Draw()));
+            EXPECT_FALSE(t.Play(Move::Pass()));
         }
     }
 }

@@ -98,7 +98,7 @@ TEST(ScoreRound, FourthLetterEndsTheGame) {
     EXPECT_EQ(e.t.view.Count(Kind::GameOver), 1);
     EXPECT_EQ(over.lost, (std::array<bool, 5>{false, false, true, true, false}));
     EXPECT_EQ(over.seat, 1);  // no letter, no points, and it went out
-    EXPECT_FALSE(e.t.engine.Play(Move::Draw()));
+    EXPECT_FALSE(e.t.Play(Move::Draw()));
 }
 
 TEST(ScoreRound, ComputersOnlyAreDealtAgainWhenAsked) {

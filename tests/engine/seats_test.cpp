@@ -36,7 +36,7 @@ TEST(Seats, HumanToMoveLeavesTheComputersAlone) {
     Table t(3, 1);
     t.Computers({2, 3});
     t.state.ComputerMayDraw = false;
-    t.engine.RunComputerSeats();
+    t.RunComputers();
     EXPECT_FALSE(t.state.ComputerMayDraw);
     EXPECT_EQ(t.state.CurrentPlayer, 1);
     EXPECT_EQ(t.state.phase, Phase::ToMove);

@@ -121,7 +121,7 @@ TEST(StrongPlayer, ChoosesOnlyLegalMoves) {
 class WatchingView : public HeadlessView {
   public:
     explicit WatchingView(const GameState& s) : s_(s) {}
-    bool StopRequested() override {
+    bool StopRequested() {
         const std::string problem = CheckRoundInvariants(s_);
         if (!problem.empty() && firstProblem.empty()) firstProblem = problem;
         return false;
@@ -131,15 +131,11 @@ class WatchingView : public HeadlessView {
         if (shown != 0 && !(event.kind == Event::Kind::CardLaid && event.card == shown)) ++refused;
         shown = event.kind == Event::Kind::CardShown ? event.card : 0;
     }
-    void RunLongWork(const std::function<void()>& work) override {
-        ++longWorks;
-        work();
-    }
     const GameState& s_;
     std::string firstProblem;
     int shown = 0;  // the card shown last, while it waits to be laid
     int refused = 0;
-    int longWorks = 0;
+    int longWorks = 0;  // decisions that searched
 };
 
 struct StrongGame {
@@ -152,11 +148,22 @@ struct StrongGame {
         state.PlayerKind = {0, 1, 1, 1, 1};
         state.CardsClosed = {0, 1, 1, 1, 1};
         state.AnimDelay = 0;
-        Engine::StrongSeats strong{};
+        SeatLevels levels = kClassicSeats;
         for (int seat : strongSeats)
-            strong[seat] = true;
-        engine.SetStrongSeats(strong);
+            levels[seat] = ComputerLevel::Strong;
+        engine.SetSeatLevels(levels);
         engine.SetStrongSearchSize(kSmall);
+    }
+    // From the first deal to the end, every search counted.
+    void PlayGame() {
+        engine.Play(Move::Deal());
+        PlayOn(engine, {.stop = [this] { return view.StopRequested(); },
+                        .pause = {},
+                        .decide =
+                            [this](const ComputerDecision& decision) {
+                                view.longWorks += decision.Searches();
+                                return decision.Run();
+                            }});
     }
 };
 
@@ -169,14 +176,14 @@ TEST(StrongPlayer, WholeGamesKeepTheRulesAndRepeatWithTheSeed) {
     };
     for (const Case& c : {Case{2, {1}}, Case{3, {1, 3}}, Case{4, {2}}}) {
         StrongGame g(c.players, 77 + c.players, c.strong);
-        g.engine.Play(Move::Deal());
+        g.PlayGame();
         ASSERT_EQ(g.state.phase, Phase::GameOver) << c.players;
         EXPECT_EQ(g.view.firstProblem, "") << c.players;
         EXPECT_EQ(g.view.refused, 0) << c.players;
         EXPECT_GT(g.view.longWorks, 10) << c.players;
 
         StrongGame again(c.players, 77 + c.players, c.strong);
-        again.engine.Play(Move::Deal());
+        again.PlayGame();
         EXPECT_EQ(again.state.ScoreHistory, g.state.ScoreHistory) << c.players;
         EXPECT_EQ(again.view.longWorks, g.view.longWorks) << c.players;
     }
@@ -185,21 +192,12 @@ TEST(StrongPlayer, WholeGamesKeepTheRulesAndRepeatWithTheSeed) {
 // A table of classic seats runs no look-ahead at all.
 TEST(StrongPlayer, ClassicSeatsNeverSearch) {
     StrongGame g(3, 5, {});
-    g.engine.Play(Move::Deal());
+    g.PlayGame();
     ASSERT_EQ(g.state.phase, Phase::GameOver);
     EXPECT_EQ(g.view.longWorks, 0);
 }
 
 // A recording view that also counts the look-aheads it was asked to run.
-class CountingView : public testing::RecordingView {
-  public:
-    void RunLongWork(const std::function<void()>& work) override {
-        ++longWorks;
-        work();
-    }
-    int longWorks = 0;
-};
-
 // Seat 2 can go out with its last card, and had better: one more letter loses it the game, and
 // the others hold a nine each. Strong or classic, the table sees the same steps.
 TEST(StrongPlayer, OnTheTableAStrongMoveLooksLikeAClassicOne) {
@@ -215,13 +213,23 @@ TEST(StrongPlayer, OnTheTableAStrongMoveLooksLikeAClassicOne) {
         t.state.CardsClosed[2] = 1;
         t.state.Scores[2] = 95;
         t.state.Losses[2] = 3;
-        CountingView view;
+        testing::RecordingView view;
         Engine engine(t.state, view, t.random);
-        engine.SetStrongSeats({false, false, strong == 1, false, false});
+        SeatLevels levels = kClassicSeats;
+        if (strong == 1) levels[2] = ComputerLevel::Strong;
+        engine.SetSeatLevels(levels);
         engine.SetStrongSearchSize(kSmall);
-        engine.RunComputerSeats();
+        int searches = 0;
+        view.movePauseMs = t.state.AnimDelay;
+        PlayOn(engine, {.stop = {},
+                        .pause = [&view](int ms) { view.Pause(ms); },
+                        .decide =
+                            [&searches](const ComputerDecision& decision) {
+                                searches += decision.Searches();
+                                return decision.Run();
+                            }});
         EXPECT_EQ(t.state.phase, Phase::RoundOver) << strong;
-        EXPECT_EQ(view.longWorks, strong);
+        EXPECT_EQ(searches, strong);
         logs[strong] = view.log;
     }
     EXPECT_EQ(logs[1], logs[0]);

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "recording_view.h"
 
 namespace lumo {
 namespace {
@@ -17,7 +18,7 @@ class WatchingView : public HeadlessView {
         HeadlessView::Show(event);
         if (event.kind == Event::Kind::GameOver) ++gameOvers;
     }
-    bool StopRequested() override {
+    bool StopRequested() {
         ++boundaries;
         const std::string problem = CheckRoundInvariants(s_);
         if (!problem.empty() && firstProblem.empty()) firstProblem = problem;
@@ -53,6 +54,7 @@ TEST(WholeGame, ComputerOnlyGamesRunToTheEnd) {
         for (uint64_t seed = 1; seed <= 100; ++seed) {
             ComputerGame g(players, seed * 7919 + static_cast<uint64_t>(players));
             g.engine.Play(Move::Deal());
+            testing::RunOnWith(g.engine, g.view);
             ASSERT_EQ(g.state.phase, Phase::GameOver) << players << " players, seed " << seed;
             ASSERT_EQ(g.view.firstProblem, "") << players << " players, seed " << seed;
             int losers = 0;

@@ -17,6 +17,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "model/scoring.h"
 #include "storage/file_places.h"
 #include "storage/statistics_file.h"
@@ -227,6 +228,7 @@ TEST_F(Places, TheLoserOfAPlayedGameHasItsWorstResult) {
         GeneratorSource random(seed);
         Engine engine(s, view, random);
         engine.Play(Move::Deal());
+        PlayOn(engine);
         ASSERT_EQ(s.phase, Phase::GameOver);
         const std::vector<SeatResult> seats = SeatResultsOfGame(s, {}, kClassicSeats, {});
         const GameResult result = ResultOfGame(s);

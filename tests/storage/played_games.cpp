@@ -1,6 +1,7 @@
 #include "played_games.h"
 
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 
 namespace lumo::testing {
 
@@ -16,7 +17,8 @@ class CatchingView : public HeadlessView {
         moments_.push_back(
             {s_, lumo::Options{options.autoMove, options.autoDeal, options.autoSave}});
     }
-    bool StopRequested() override {
+    Options options;
+    bool StopRequested() {
         Catch();
         return false;
     }
@@ -30,19 +32,27 @@ class CatchingView : public HeadlessView {
 
 }  // namespace
 
-void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<void()>& atDecision) {
-    engine.Play(Move::Deal());
+void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<void()>& atDecision,
+                  const std::function<bool()>& stop) {
+    const auto play = [&](const Move& move) {
+        if (!engine.Play(move)) return;
+        if (engine.Next().kind == NextUp::Kind::Person && s.phase == Phase::OrderSuit)
+            engine.Play(Move::OrderSuit(engine.SuitSuggestion()));
+        if (move.kind == Move::Kind::Draw && engine.Next().kind != NextUp::Kind::AutoPass) return;
+        PlayOn(engine, {.stop = stop, .pause = {}, .decide = {}});
+    };
+    play(Move::Deal());
     for (int steps = 0; s.phase != Phase::GameOver && steps < 100000; ++steps) {
         atDecision();
         const MoveList moves = LegalMoves(s, s.CurrentPlayer);
         if (s.phase == Phase::RoundOver)
-            engine.Play(Move::Deal());
+            play(Move::Deal());
         else if (moves.AnyCard())
-            engine.Play(Move::Lay(s.Hands[s.CurrentPlayer][moves.FirstSlot()]));
+            play(Move::Lay(s.Hands[s.CurrentPlayer][moves.FirstSlot()]));
         else if (moves.draw)
-            engine.Play(Move::Draw());
+            play(Move::Draw());
         else if (moves.pass)
-            engine.Play(Move::Pass());
+            play(Move::Pass());
     }
 }
 
@@ -59,7 +69,9 @@ std::vector<SavedMoment> PlayedMoments(int players, bool human, uint64_t seed, i
     view.options.autoSave = seed % 2 == 0;
     GeneratorSource random(seed);
     Engine engine(s, view, random);
-    PlayToTheEnd(engine, s, [&] { view.Catch(); });
+    engine.SetOptions(view.options);
+    PlayToTheEnd(
+        engine, s, [&] { view.Catch(); }, [&] { return view.StopRequested(); });
     return moments;
 }
 

@@ -19,8 +19,10 @@ struct SavedMoment {
 
 // Plays from the first deal to a seat's fourth letter. A human seat to move lays the first card
 // it may lay, else draws, else passes; `atDecision` runs before each of its moves and before each
-// deal.
-void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<void()>& atDecision);
+// deal; a person's jack orders the suggested suit. `stop` is asked as each computer turn begins
+// (it never stops the game here, it only watches).
+void PlayToTheEnd(Engine& engine, const GameState& s, const std::function<void()>& atDecision,
+                  const std::function<bool()>& stop = {});
 
 // One game of `players` seats, seat 1 human when `human`, seat 3 with its cards face down; every
 // `every`-th moment is kept.

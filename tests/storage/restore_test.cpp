@@ -48,9 +48,9 @@ TEST(RestoreTable, RestoredGameTakesUpWhereThePlayedOneStood) {
         s.AnimDelay = 0;
         s.BackDesign = players;
         RecordingView view;
-        view.options.autoDeal = false;
         GeneratorSource random(100 + static_cast<uint64_t>(players));
         Engine engine(s, view, random);
+        engine.SetOptions({true, false, true});
         int compared = 0;
         testing::PlayToTheEnd(engine, s, [&] {
             if (s.PlayerKind[s.CurrentPlayer] != 0 && s.RoundRunning()) return;
@@ -78,10 +78,10 @@ TEST(RestoreTable, BetweenRoundsOnlyTheDealIsOpen) {
     Restored r(t.state);
     EXPECT_EQ(r.state.phase, Phase::RoundOver);
     EXPECT_EQ(r.state.ScoreHistory.size(), 1u);
-    EXPECT_FALSE(r.engine.Play(Move::Draw()));
-    EXPECT_FALSE(r.engine.Play(Move::Lay(C(2, 6))));
+    EXPECT_FALSE(PlayAtTable(r.engine, r.view, Move::Draw()));
+    EXPECT_FALSE(PlayAtTable(r.engine, r.view, Move::Lay(C(2, 6))));
     EXPECT_EQ(r.view.Kinds(), std::vector<Kind>{Kind::TableRestored});
-    EXPECT_TRUE(r.engine.Play(Move::Deal()));
+    EXPECT_TRUE(PlayAtTable(r.engine, r.view, Move::Deal()));
     EXPECT_EQ(r.state.ScoreHistory.size(), 1u) << "the game goes on";
     EXPECT_TRUE(r.state.RoundRunning());
 }
@@ -103,10 +103,12 @@ TEST(RestoreTable, EmptyPileComesBackAsTheDealLeftIt) {
         GameState& s = r.state;
         EXPECT_EQ(s.phase, Phase::MustLay);
         const int held = s.HandCount[2];
-        EXPECT_FALSE(r.engine.Play(Move::Draw())) << "the stock must not be offered";
-        EXPECT_FALSE(r.engine.Play(Move::Pass()));
+        EXPECT_FALSE(PlayAtTable(r.engine, r.view, Move::Draw()))
+            << "the stock must not be offered";
+        EXPECT_FALSE(PlayAtTable(r.engine, r.view, Move::Pass()));
         EXPECT_EQ(s.HandCount[2], held);
-        EXPECT_TRUE(r.engine.Play(Move::Lay(C(4, 6))));  // the six of hearts on the empty pile
+        EXPECT_TRUE(PlayAtTable(r.engine, r.view,
+                                Move::Lay(C(4, 6))));  // the six of hearts on the empty pile
         EXPECT_EQ(s.TopCard(), C(4, 6));
         ASSERT_EQ(r.view.Count(Kind::CardLaid), 1);
         EXPECT_TRUE(r.view.Of(Kind::CardLaid)[0].onEmptyPile);
@@ -126,15 +128,15 @@ TEST(RestoreTable, HumanToMoveKeepsWhetherItHasDrawn) {
         t.StockRest();
         t.view.options.autoMove = false;
         t.state.ComputerMayDraw = !drawn;  // what a computer turn left behind must not matter
-        if (drawn) t.engine.Play(Move::Draw());
+        if (drawn) t.Play(Move::Draw());
         ASSERT_EQ(t.Holding(1), drawn ? 2 : 1);
         Restored r(t.state);
         EXPECT_EQ(r.state.phase, drawn ? Phase::Drawn : Phase::ToMove);
         r.view.options.autoMove = false;
-        EXPECT_EQ(r.engine.Play(Move::Pass()), drawn);
+        EXPECT_EQ(PlayAtTable(r.engine, r.view, Move::Pass()), drawn);
         if (drawn) continue;
-        EXPECT_TRUE(r.engine.Play(Move::Draw()));
-        EXPECT_FALSE(r.engine.Play(Move::Draw()));
+        EXPECT_TRUE(PlayAtTable(r.engine, r.view, Move::Draw()));
+        EXPECT_FALSE(PlayAtTable(r.engine, r.view, Move::Draw()));
         EXPECT_EQ(r.state.HandCount[1], 2);
     }
 }
@@ -165,7 +167,7 @@ TEST(RestoreTable, StartsNoTurnByItself) {
     EXPECT_EQ(r.state.HandCount[2], 1);
     EXPECT_EQ(r.state.CurrentPlayer, 2);
     EXPECT_EQ(r.view.Kinds(), std::vector<Kind>{Kind::TableRestored});
-    r.engine.RunComputerSeats();
+    RunOn(r.engine, r.view);
     EXPECT_EQ(r.state.HandCount[2], 0);
 }
 
@@ -179,8 +181,8 @@ TEST(RestoreTable, OrderedSuitAndLongHistoryComeBack) {
     Restored r(t.state);
     EXPECT_EQ(r.state.OrderedSuit, 3);
     EXPECT_EQ(r.state.ScoreHistory.size(), 25u);
-    EXPECT_FALSE(r.engine.Play(Move::Lay(C(2, 10)))) << "clubs are not ordered";
-    EXPECT_TRUE(r.engine.Play(Move::Lay(C(3, 6))));
+    EXPECT_FALSE(PlayAtTable(r.engine, r.view, Move::Lay(C(2, 10)))) << "clubs are not ordered";
+    EXPECT_TRUE(PlayAtTable(r.engine, r.view, Move::Lay(C(3, 6))));
     ASSERT_EQ(r.view.Count(Kind::CardLaid), 1);
     EXPECT_TRUE(r.view.Of(Kind::CardLaid)[0].answersOrder);
     EXPECT_EQ(r.state.OrderedSuit, 0);

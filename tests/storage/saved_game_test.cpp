@@ -95,7 +95,7 @@ TEST(SavedGame, EveryMomentOfPlayedGamesComesBackWhole) {
 class EveryMomentView : public HeadlessView {
   public:
     EveryMomentView(const GameState& s, int& refused) : s_(s), refused_(refused) {}
-    bool StopRequested() override {
+    bool StopRequested() {
         if (s_.phase == Phase::GameOver) return false;
         GameState back;
         lumo::Options backOptions;
@@ -119,10 +119,10 @@ TEST(SavedGame, NothingRealPlayWritesIsRefused) {
             s.PlayerKind = {0, 1, 1, 1, 1};
             s.AnimDelay = 0;
             EveryMomentView view(s, refused);
-            view.options = {true, true, true};
             GeneratorSource random(seed * 7919 + static_cast<uint64_t>(players));
             Engine engine(s, view, random);
             engine.Play(Move::Deal());
+            testing::RunOnWith(engine, view);
             EXPECT_EQ(s.phase, Phase::GameOver) << players << " players, seed " << seed;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "ai/suit_choice.h"
 #include "engine/engine.h"
+#include "engine/table_loop.h"
 #include "net/seat_view.h"
 #include "ui/guest_table.h"
 
@@ -19,9 +20,6 @@ namespace {
 class RecordingTable : public TableView {
   public:
     void Show(const Event& event) override { events.push_back(event); }
-    int AskSuit(int suggestion) override { return suggestion; }
-    Options CurrentOptions() override { return {true, false, false}; }
-    void Pause(int) override {}
     std::vector<Event> events;
 };
 
@@ -104,6 +102,7 @@ void SeenTableTest::EventsOfWholeGamesEndWhereTheViewsSay() {
     RecordingTable recorder;
     GeneratorSource random(seed);
     Engine engine(host, recorder, random);
+    engine.SetOptions({true, false, false});
     ChainSearch search;
 
     std::array<SeatTurn, kSeats + 1> turns;
@@ -119,10 +118,15 @@ void SeenTableTest::EventsOfWholeGamesEndWhereTheViewsSay() {
         if (!host.RoundRunning()) {
             QVERIFY(engine.Play(Move::Deal()));
             ++rounds;
+        } else if (host.phase == Phase::OrderSuit) {
+            QVERIFY(engine.Play(Move::OrderSuit(engine.SuitSuggestion())));
         } else {
             const int mover = host.CurrentPlayer;
             QVERIFY(engine.Play(
                 ChooseClassicMove(search, host, mover, LegalMoves(host, mover), random)));
+        }
+        {
+            PlayOn(engine);  // the computer seat, and the pass after a draw in vain
         }
         for (int column = 0; column < players; ++column) {
             const int seat = SeatInPlay(players, column);

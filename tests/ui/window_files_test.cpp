@@ -106,12 +106,14 @@ bool SameGame(const GameState& a, const GameState& b) {
 }
 
 // One decision of the human seat to move, as a player who lays the first card the table
-// takes, else draws, else passes.
+// takes, else draws, else passes. A jack's suit is ordered in the dialog, which an answerer
+// closes: the move is over once it is.
 void HumanMove(WatchedWindow& window) {
     const GameState& s = window.State();
     const int seat = s.CurrentPlayer;
     if (const int slot = LegalMoves(s, seat).FirstSlot(); slot >= 0) {
         window.HandCardClicked(HandImage(seat, slot));
+        QTRY_VERIFY(s.phase != Phase::OrderSuit);
         return;
     }
     if (s.phase == Phase::ToMove) {
@@ -126,7 +128,7 @@ class StoppingWindow : public WatchedWindow {
   public:
     using WatchedWindow::WatchedWindow;
     size_t stopAtRows = 0;
-    bool StopRequested() override {
+    bool StopRequested() const override {
         return (stopAtRows > 0 && State().ScoreHistory.size() >= stopAtRows) ||
                WatchedWindow::StopRequested();
     }

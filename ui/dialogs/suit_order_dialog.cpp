@@ -136,13 +136,22 @@ void SuitOrderDialog::Check(int suit) {
     if (suit >= 1 && suit <= 4) SuitButton(suit)->setChecked(true);
 }
 
-int SuitOrderDialog::Ask(int suggestion) {
+void SuitOrderDialog::Prepare(int suggestion) {
     Check(suggestion);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
     KeepWithinScreen(this);
     OkButton->setFocus();
+}
+
+int SuitOrderDialog::Ask(int suggestion) {
+    Prepare(suggestion);
     exec();
     return ChosenSuit();
+}
+
+void SuitOrderDialog::Offer(int suggestion) {
+    Prepare(suggestion);
+    open();
 }
 
 }  // namespace lumo

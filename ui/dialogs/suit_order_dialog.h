@@ -26,6 +26,9 @@ class SuitOrderDialog : public QDialog {
     // Shows the dialog modally with the suggestion checked and answers the suit chosen. Closing
     // it untouched, by "Заказать!" or the close button, keeps the suggestion.
     int Ask(int suggestion);
+    // The same without waiting: opened window-modal, and finished() tells when the suit is
+    // chosen (ChosenSuit()).
+    void Offer(int suggestion);
 
     // Where it opens, from the top-left corner of its parent's client area, and the table's
     // scale, which its controls and face follow.
@@ -43,6 +46,7 @@ class SuitOrderDialog : public QDialog {
 
   private:
     void Check(int suit);
+    void Prepare(int suggestion);
     void Arrange();
 
     SizedPictureSource pictures_;
