@@ -293,6 +293,39 @@ WelcomeMessage ReadWelcome(Fields& f) {
     return m;
 }
 
+// Each field of a view may be in range while the whole is no table the rules could make. The
+// guest deals the cards it cannot see into the closed hands' slots and the stock, so a view that
+// counts more places than the deck has cards would have it deal past the deck's end.
+void CheckWholeTable(Fields& f, const SeatView& v, const std::array<bool, kSeats + 1>& given) {
+    if (!f.ok()) return;
+    int cards = static_cast<int>(v.pile.size()) + v.stockLeft;
+    for (int i = 0; i < v.playerCount; ++i) {
+        const int seat = SeatInPlay(v.playerCount, i);
+        if (!given[seat]) {
+            f.Fail("bad_field", QStringLiteral("нет руки места %1").arg(seat));
+            return;
+        }
+        cards += v.handCount[seat];
+    }
+    const bool running = IsRoundRunning(v.phase);
+    if (cards > kCardCount || (running && cards != kCardCount)) {
+        f.Fail("bad_field",
+               QStringLiteral("карт на столе %1, а в колоде %2").arg(cards).arg(kCardCount));
+        return;
+    }
+    if (!IsSeatInPlay(v.playerCount, v.currentPlayer)) {
+        f.Fail("bad_field",
+               QStringLiteral("ход у места %1, которого нет в игре").arg(v.currentPlayer));
+        return;
+    }
+    if (running && v.pile.empty() != (v.phase == Phase::MustLay)) {
+        f.Fail("bad_field", QStringLiteral("пустой сброс не сходится с фазой игры"));
+        return;
+    }
+    if (running && v.orderedSuit != 0 && (v.pile.empty() || !IsJack(v.pile.back())))
+        f.Fail("bad_field", QStringLiteral("масть заказана, а сверху сброса не валет"));
+}
+
 SeatView ReadView(Fields& f) {
     SeatView v;
     v.step = f.Integer("step", 0, (1LL << 50));
@@ -320,6 +353,7 @@ SeatView ReadView(Fields& f) {
         v.pile.push_back(card);
     }
     const QJsonArray hands = f.Array("hands", kSeats);
+    std::array<bool, kSeats + 1> given{};
     for (const QJsonValue& value : hands) {
         Fields h(f.ObjectOf(value, "hands"));
         if (!f.ok()) break;
@@ -330,8 +364,9 @@ SeatView ReadView(Fields& f) {
         const auto usedSlots = static_cast<uint32_t>(h.Integer("slots", 0, (1 << kHandSlots) - 1));
         if (h.ok() && std::popcount(usedSlots) != count)
             h.Fail("bad_field", QStringLiteral("число карт руки не сходится с её местами"));
-        if (h.ok() && v.handSlots[seat] != 0)
+        if (h.ok() && given[seat])
             h.Fail("bad_field", QStringLiteral("рука места %1 дана дважды").arg(seat));
+        given[seat] = true;
         v.handCount[seat] = count;
         v.handSlots[seat] = usedSlots;
         if (h.Has("cards")) {
@@ -349,6 +384,7 @@ SeatView ReadView(Fields& f) {
     if (f.ok() && !IsSeatInPlay(v.playerCount, v.seat))
         f.Fail("bad_field", QStringLiteral("место не в игре"));
     if (f.ok() && !v.handOpen[v.seat]) f.Fail("bad_field", QStringLiteral("нет своей руки"));
+    CheckWholeTable(f, v, given);
     return v;
 }
 

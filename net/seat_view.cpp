@@ -93,8 +93,10 @@ GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history,
         s.Losses[seat] = v.letters[seat];
     }
     s.ScoreHistory = history;
-    s.PileCount = static_cast<int32_t>(v.pile.size());
-    std::copy(v.pile.begin(), v.pile.end(), s.Pile.begin());
+    // The reader refuses a view of more cards than the deck; the table is bounded all the same.
+    const size_t pileCount = std::min(v.pile.size(), s.Pile.size());
+    s.PileCount = static_cast<int32_t>(pileCount);
+    std::copy_n(v.pile.begin(), pileCount, s.Pile.begin());
 
     // The seat's own hand and the open hands as they are; every other occupied slot and every
     // place of the stock still to draw is a place for a card the seat cannot see.

@@ -3,6 +3,10 @@
 
 #include <QProcess>
 #include <QString>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include "net/loopback.h"
 
 namespace {
 
@@ -77,6 +81,53 @@ TEST(CliNet, AJoinWithAWrongCodeIsRefusedWithItsReason) {
     ASSERT_TRUE(serve.waitForFinished(10000));
     EXPECT_EQ(serve.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(serve.readAllStandardOutput()).contains("остановлено"));
+}
+
+// A host of the test's own that seats the guest and then, its turn come, shows it a table of
+// more cards than the deck: the guest leaves and says why, before its computer player looks.
+TEST(CliNet, AJoinShownAnImpossibleTableLeavesWithItsReason) {
+    using namespace lumo;
+    using namespace lumo::net;
+    QWebSocketServer server(QStringLiteral("fake"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        QWebSocket* peer = server.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::textMessageReceived, [peer](const QString& text) {
+            const ReadResult<GuestMessage> read = ReadGuestMessage(text.toUtf8());
+            if (!read.ok() || !std::holds_alternative<JoinMessage>(*read.message)) return;
+            auto send = [peer](const HostMessage& message) {
+                peer->sendTextMessage(QString::fromUtf8(Encode(message)));
+            };
+            send(WelcomeMessage{1,
+                                QString(kTokenChars, QLatin1Char('a')),
+                                4,
+                                {{1, SeatKind::Network, QStringLiteral("Гость"), true}}});
+            SeatView view;
+            view.step = 1;
+            view.seat = 1;
+            view.playerCount = 4;
+            view.phase = Phase::ToMove;
+            view.currentPlayer = 1;
+            view.handOpen[1] = true;
+            view.hands[1][0] = 1;
+            view.handSlots = {0, 1, 0xFFFF, 0xFFFF, 0xFFFF};
+            view.handCount = {0, 1, 16, 16, 16};
+            view.pile = {2};
+            view.stockLeft = kCardCount;
+            send(view);
+        });
+    });
+    QProcess guest;
+    guest.start(LUMO_CLI_PATH,
+                {"join", "--host", "127.0.0.1", "--port", QString::number(server.serverPort()),
+                 "--code", "ABCDEFGH", "--pause", "10"});
+    ASSERT_TRUE(guest.waitForStarted(10000));
+    ASSERT_TRUE(
+        lumo::net::testing::WaitUntil([&] { return guest.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(guest.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(guest.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(guest.readAllStandardError()).trimmed().toStdString(),
+              "lumo-cli: хост нарушил протокол: карт на столе 86, а в колоде 36");
 }
 
 }  // namespace

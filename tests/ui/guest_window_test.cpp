@@ -363,16 +363,17 @@ void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
 }
 
 void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft_data() {
-    QTest::addColumn<bool>("longHistory");
-    QTest::newRow("a frame that breaks the protocol") << false;
-    QTest::newRow("a history longer than any game") << true;
+    QTest::addColumn<QString>("breach");
+    QTest::newRow("a frame that breaks the protocol") << QStringLiteral("frame");
+    QTest::newRow("a history longer than any game") << QStringLiteral("history");
+    QTest::newRow("a table of more cards than the deck") << QStringLiteral("table");
 }
 
 // A host of the test's own making: an event that does not fit the table is let go and the next
 // view draws the table anew; a host that breaks the protocol, or sends more history than any
 // game has, is left, and the player is told why.
 void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
-    QFETCH(bool, longHistory);
+    QFETCH(QString, breach);
     using namespace lumo::net;
     ModalAnswerer answerer;
     QWebSocketServer server(QStringLiteral("fake"), QWebSocketServer::NonSecureMode);
@@ -432,11 +433,19 @@ void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
     QCOMPARE(window->State().HandCount[3], 3);
     QVERIFY(window->Joined());
 
-    if (longHistory) {
+    if (breach == QLatin1String("history")) {
         for (size_t from = 0; from <= kMostHistoryRows; from += kHistoryRowsPerMessage)
             send(HistoryMessage{static_cast<int>(from),
                                 std::vector<ScoreRow>(kHistoryRowsPerMessage, ScoreRow{})});
         view.step = 3;
+        send(view);
+    } else if (breach == QLatin1String("table")) {
+        // The guest's turn, and every slot of the host's hand taken besides a whole stock.
+        view.step = 3;
+        view.currentPlayer = 1;
+        view.handSlots[3] = 0xFFFF;
+        view.handCount[3] = 16;
+        view.stockLeft = kCardCount;
         send(view);
     } else {
         peer->sendTextMessage(QStringLiteral(R"({"v":1,"type":"view"})"));
