@@ -106,6 +106,15 @@ int main(int argc, char** argv) {
     };
     for (size_t i = 0; i < frames.size(); ++i)
         Write(root / "message" / ("frame-" + std::to_string(i)), frames[i]);
+    // A view whose fields are each in range and whose closed slots and stock hold more cards than
+    // the deck: the guest's deal once wrote past its places on it.
+    Write(root / "message" / "view-past-the-deck",
+          QByteArray(
+              R"({"hands":[{"count":4,"seat":1,"slots":15},)"
+              R"({"cards":[36,5,17,23,0,0,0,0,0,0,0,0,0,0,0,0],"count":4,"seat":2,"slots":15},)"
+              R"({"count":4,"seat":3,"slots":15}],"history_rows":0,"letters":[0,0,0,0],)"
+              R"("phase":"to_move","pile":[16],"player_count":3,"scores":[0,0,0,0],"seat":2,)"
+              R"("step":3,"stock":35,"suit":0,"turn":2,"type":"view","v":1})"));
 
     for (int players = 2; players <= 4; ++players) {
         lumo::GameState s;
