@@ -27,7 +27,6 @@ class SeatTurn {
     SeatTurn(int playerCount, int hostSeat);
 
     int PlayerCount() const { return playerCount_; }
-    int HostSeat() const { return hostSeat_; }
     // This window's seat of a host's seat in play, and back; 0 for a seat not in play.
     int Local(int hostSeat) const;
     int Host(int localSeat) const;
