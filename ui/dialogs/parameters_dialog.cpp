@@ -17,7 +17,7 @@ namespace lumo {
 namespace {
 constexpr int kDefaultPosition = 3;
 constexpr int kFirstDesign = 1;
-constexpr int kLastDesign = 4;
+constexpr int kLastDesign = kBackDesignCount;
 
 QLabel* Caption(const QString& text, QWidget* parent, QRect place,
                 Qt::Alignment align = Qt::AlignLeft) {
