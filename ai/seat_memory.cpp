@@ -1,14 +1,11 @@
 #include "ai/seat_memory.h"
 
 #include "model/legality.h"
+#include "model/seen_by_seat.h"
 
 namespace lumo {
 
 namespace {
-
-bool HandClosedTo(const GameState& table, int owner, int viewer) {
-    return owner != viewer && owner >= 1 && owner <= kSeats && table.CardsClosed[owner] == 1;
-}
 
 // The memory is kept by card and by slot: an event that names neither is not remembered.
 bool IsCardAndSlot(int card, int slot) {
@@ -16,15 +13,6 @@ bool IsCardAndSlot(int card, int slot) {
 }
 
 }  // namespace
-
-Event SeatMemory::AsSeenBy(const Event& event, int seat, const GameState& table) {
-    Event seen = event;
-    const bool intoHand =
-        event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
-    if (intoHand && event.card != 0 && HandClosedTo(table, event.seat, seat))
-        seen.card = kHiddenCard;
-    return seen;
-}
 
 void SeatMemory::Reset() {
     pile_.clear();

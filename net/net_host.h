@@ -86,8 +86,6 @@ class NetTable {
     bool Started() const { return started_; }
     bool Finished() const { return state_.phase == Phase::GameOver; }
     SeatKind KindOf(int seat) const { return seats_[seat].kind; }
-    // The hands no guest sees even when they lie open on the host's screen: its own persons'.
-    const SeatMask& PrivateHands() const { return privateHands_; }
     bool Connected(int seat) const { return seats_[seat].socket != nullptr; }
     const QString& NameOf(int seat) const { return seats_[seat].name; }
     std::vector<SeatInfo> Players() const;
@@ -146,7 +144,7 @@ class NetTable {
     std::array<SeatView, kSeats + 1> lastViews_{};
     SeatLevels levels_;
     std::array<SeatPlace, kSeats + 1> seats_;
-    SeatMask privateHands_{};
+    SeatMask privateHands_{};  // the host's own persons' hands: no guest sees them, open or not
     long long step_ = 0;
     bool started_ = false;
     bool finishReported_ = false;
@@ -169,7 +167,6 @@ class NetHost : public QObject {
     // A new table played by a window (see TableDriver).
     NetTable& AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
                           TableDriver driver);
-    const std::vector<std::unique_ptr<NetTable>>& Tables() const { return tables_; }
 
     // Every table closes: each guest gets a "bye" and its connection is closed.
     void CloseAll(const QString& reason);

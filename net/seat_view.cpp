@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ai/seat_memory.h"
 #include "ai/strong_player.h"
+#include "model/seen_by_seat.h"
 
 namespace lumo::net {
 
@@ -47,12 +47,11 @@ SeatView ViewOf(const GameState& s, int seat, long long step, const SeatMask& pr
 // card it may not see, so such a card travels as 0.
 Event EventForSeat(const Event& event, int seat, const GameState& state,
                    const SeatMask& privateHands) {
-    Event seen = SeatMemory::AsSeenBy(event, seat, state);
+    Event seen = AsSeenBy(event, seat, state);
     const bool intoHand =
         event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
-    if (seen.card == SeatMemory::kHiddenCard ||
-        (intoHand && event.seat != seat && event.seat >= 1 && event.seat <= kSeats &&
-         privateHands[event.seat]))
+    if (seen.card == kHiddenCard || (intoHand && event.seat != seat && event.seat >= 1 &&
+                                     event.seat <= kSeats && privateHands[event.seat]))
         seen.card = 0;
     return seen;
 }

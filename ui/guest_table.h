@@ -10,14 +10,13 @@
 
 #include "model/game_state.h"
 #include "model/move.h"
+#include "model/seen_by_seat.h"
 #include "net/protocol.h"
 
 namespace lumo {
 
 // The seat the guest takes in its own window.
 inline constexpr int kGuestSeat = 1;
-// A slot of a face-down hand: it holds a card, but which is not known. Never a card of the deck.
-inline constexpr int kHiddenCard = -1;
 
 // The host's seat numbers and this window's: turned round the table in play order, so that the
 // order of play stays as it is.
@@ -27,7 +26,6 @@ class SeatTurn {
     SeatTurn(int playerCount, int hostSeat);
 
     int PlayerCount() const { return playerCount_; }
-    int HostSeat() const { return hostSeat_; }
     // This window's seat of a host's seat in play, and back; 0 for a seat not in play.
     int Local(int hostSeat) const;
     int Host(int localSeat) const;
