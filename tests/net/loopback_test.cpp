@@ -124,6 +124,53 @@ TEST(Loopback, AGuestThatDropsIsPlayedByTheComputerAndTakesItsSeatBack) {
     EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
 }
 
+// Every guest's connection cut at once: the table waits for them with the computers playing
+// their seats at a person's pace, and one that comes back within the limit with its token gets
+// its seat in a game still going; when nobody comes back, the game ends after the limit.
+TEST(Loopback, ATableWhoseGuestsAllDroppedWaitsForThemToComeBack) {
+    for (const bool comesBack : {true, false}) {
+        HostLimits limits;
+        limits.absentSeatMoveMs = 20;
+        limits.guestsReturnMs = comesBack ? 60000 : 300;
+        Loopback net(limits);
+        ASSERT_TRUE(net.listening);
+        int reported = 0;
+        QObject::connect(&net.host, &NetHost::TableFinished, [&] { ++reported; });
+        NetTable& table = net.Open(3, {1, 2}, 31);
+        auto first = net.Guest(table, "Первый");
+        auto second = net.Guest(table, "Второй");
+        first->Connect();
+        second->Connect();
+        ASSERT_TRUE(WaitUntil([&] { return first->HasView() && second->HasView(); }));
+        first->SetHeld(true);
+        second->SetHeld(true);
+        first->Leave();
+        second->Leave();
+        ASSERT_TRUE(WaitUntil([&] { return !table.Connected(1) && !table.Connected(2); }));
+        const long long droppedAt = table.Step();
+        if (!comesBack) {
+            ASSERT_TRUE(WaitUntil([&] { return reported == 1; }));
+            EXPECT_TRUE(table.Finished());
+            continue;
+        }
+
+        // The computers hold the seats: the game goes on, a move at a time.
+        ASSERT_TRUE(WaitUntil([&] { return table.Step() >= droppedAt + 10 || table.Finished(); }));
+        ASSERT_FALSE(table.Finished()) << "the game was played out while the guests were away";
+        const int seat = first->Seat();
+        first->SetHeld(false);
+        first->Return();
+        ASSERT_TRUE(
+            WaitUntil([&] { return first->HasView() && first->View().step == table.Step(); }));
+        EXPECT_EQ(first->Seat(), seat);
+        EXPECT_EQ(table.State().PlayerKind[seat], 0);
+        EXPECT_TRUE(table.Connected(seat));
+        EXPECT_FALSE(table.Finished());
+        EXPECT_EQ(reported, 0);
+        EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
+    }
+}
+
 // A frame sent by a bare connection (`seated`: by a guest at the table) is answered with
 // `reason` and its connection closed or kept.
 struct BadFrame {
