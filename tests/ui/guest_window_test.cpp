@@ -188,6 +188,7 @@ class GuestWindowTest : public QObject {
     void AGuestThatLosesItsConnectionTakesItsSeatBack();
     void TheHostClosingSendsTheGuestBackToItsOwnTable();
     void AGuestWindowClosedLeavesTheSeatAndSavesNothing();
+    void AGuestWindowStartedAgainTakesItsSeatBack();
     void AJoinTheHostRefusesIsToldWithItsReason_data();
     void AJoinTheHostRefusesIsToldWithItsReason();
     void AHostOutOfStepIsSetRightAndABrokenOneLeft_data();
@@ -326,6 +327,40 @@ void GuestWindowTest::AGuestWindowClosedLeavesTheSeatAndSavesNothing() {
     QVERIFY(!table.guest->Extra().openGameSaved);
 }
 
+// «Покинуть стол» says what leaving means and may be taken back; the window closed instead keeps
+// the seat's token in its settings, and a window started again that joins the same table is
+// given that seat, not told the table is full.
+void GuestWindowTest::AGuestWindowStartedAgainTakesItsSeatBack() {
+    ModalAnswerer answerer(QStringLiteral("Нет"));
+    SharedTable table(2, {{1, 0}, {}, {1, 1}}, 1);
+    QVERIFY(table.seated);
+    QVERIFY(WaitUntil([&] { return table.guest->State().RoundRunning(); }));
+    table.guest->Command("LeaveNetworkTable")->trigger();
+    QVERIFY2(answerer.lastText.contains(QStringLiteral("компьютер хозяина")) &&
+                 answerer.lastText.contains(QStringLiteral("вернуться на своё место")),
+             qPrintable(answerer.lastText));
+    QVERIFY(table.guest->Joined());
+    QVERIFY(table.host->NetworkTable()->Connected(1));
+
+    const QString token = table.guest->NetworkGuest()->Token();
+    QFile extra(QDir(root_->filePath("config/lumo")).filePath("lumo-extra.ini"));
+    QVERIFY(extra.open(QIODevice::ReadOnly));
+    QVERIFY(extra.readAll().contains(token.toLatin1()));
+    table.guest->close();
+    QVERIFY(WaitUntil([&] { return !table.host->NetworkTable()->Connected(1); }));
+
+    auto again = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    again->askJoinTable = [&] { return std::optional<JoinRequest>(table.Invitation()); };
+    again->JoinNetworkTable();
+    QVERIFY(WaitUntil([&] { return again->GuestRedraws() > 0 || !again->Joined(); }));
+    QVERIFY2(again->Joined(), qPrintable(answerer.lastText));
+    QCOMPARE(again->NetworkGuest()->Token(), token);
+    QCOMPARE(again->HostSeatOf(kGuestSeat), 1);
+    QVERIFY(WaitUntil([&] {
+        return table.host->NetworkTable()->Connected(1) && table.host->State().PlayerKind[1] == 0;
+    }));
+}
+
 void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason_data() {
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("told");
@@ -347,6 +382,8 @@ void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         freePort = probe.serverPort();
     }
+    // Another player's window: without the seat the first guest's settings keep.
+    QVERIFY(QFile::remove(QDir(root_->filePath("config/lumo")).filePath("lumo-extra.ini")));
     auto late = OpenTable(2, {{0, 0}, {}, {1, 1}});
     late->askJoinTable = [&] {
         JoinRequest request =
