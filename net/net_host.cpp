@@ -331,17 +331,23 @@ void NetTable::SetPlayedByComputer(int seat, bool computer) {
 
 void NetTable::AfterStep() {
     // The host deals the next round itself: nobody at a network table has the deal button. A
-    // window deals its own.
-    for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals)
+    // window deals its own. Each guest sees the round's end first, with the hands it left.
+    for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals) {
+        SendTable();
         engine_->Play(Move::Deal());
+    }
+    SendTable();
+    ReportFinish();
+    PaceAbsentSeat();
+}
+
+void NetTable::SendTable() {
     ++step_;
     for (int seat = 1; seat <= kSeats; ++seat) {
         if (seats_[seat].socket == nullptr) continue;
         SendHistory(seat);
         SendView(seat);
     }
-    ReportFinish();
-    PaceAbsentSeat();
 }
 
 void NetTable::SendView(int seat) {

@@ -134,6 +134,8 @@ class NetTable {
     // After the engine moved: the next round dealt when one ended, then every guest shown the
     // table as it is now.
     void AfterStep();
+    // Every guest is sent the table as it is now.
+    void SendTable();
     void SendView(int seat);
     void SendHistory(int seat);
     void SendEvent(const Event& event);

@@ -342,6 +342,12 @@ void TableWindow::SettleGuestTable(const GuestView& item) {
     GameState seen = SeenTable(item.view, item.history, turn);
     seen.AnimDelay = state_.AnimDelay;
     seen.BackDesign = state_.BackDesign;
+    // The hands the round's end shows everyone, face up as its score left the others.
+    if (!seatsMoved && TakeRoundEndHands(state_, seen))
+        for (int seat = 1; seat <= kSeats; ++seat)
+            for (int slot = 0; slot < kHandSlots; ++slot)
+                if (const int card = state_.Hands[seat][slot]; card > 0)
+                    ShowHandCard(seat, slot, card);
     const bool same = !seatsMoved && !session.outOfStep && SameSeenTable(seen, state_);
     state_ = std::move(seen);
     session.outOfStep = false;

@@ -37,10 +37,19 @@ TEST(Loopback, WholeGamesArePlayedToTheEndAndEveryGuestSeesTheHostsTable) {
         ASSERT_TRUE(net.listening);
         NetTable& table = net.Open(game.players, game.network, ++seed, game.openHands);
         std::vector<std::unique_ptr<NetGuest>> guests;
+        int roundEndsSeen = 0;  // views of a scored round, every hand in them
         for (int seat : game.network) {
             guests.push_back(net.Guest(table, QStringLiteral("Гость %1").arg(seat), game.level,
                                        seed * 10 + static_cast<uint64_t>(seat)));
-            guests.back()->Connect();
+            NetGuest* guest = guests.back().get();
+            QObject::connect(guest, &NetGuest::ViewChanged, [guest, &roundEndsSeen] {
+                const SeatView& v = guest->View();
+                bool all = v.phase == Phase::RoundOver;
+                for (int i = 0; i < v.playerCount; ++i)
+                    all = all && v.handOpen[SeatInPlay(v.playerCount, i)];
+                roundEndsSeen += all ? 1 : 0;
+            });
+            guest->Connect();
         }
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -61,6 +70,7 @@ TEST(Loopback, WholeGamesArePlayedToTheEndAndEveryGuestSeesTheHostsTable) {
         EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
         EXPECT_GT(net.sight.FramesChecked(), 100);
         EXPECT_EQ(net.host.ConnectionsClosedForFaults(), 0);
+        EXPECT_GT(roundEndsSeen, 0);
     }
 }
 

@@ -186,6 +186,7 @@ class GuestWindowTest : public QObject {
 
     void AGuestWindowPlaysAWholeGameWithTheHost();
     void AGuestThatLosesItsConnectionTakesItsSeatBack();
+    void AtARoundsEndEveryScreenShowsTheHandsLeft();
     void TheHostClosingSendsTheGuestBackToItsOwnTable();
     void AGuestWindowClosedLeavesTheSeatAndSavesNothing();
     void AGuestWindowStartedAgainTakesItsSeatBack();
@@ -287,6 +288,40 @@ void GuestWindowTest::AGuestThatLosesItsConnectionTakesItsSeatBack() {
     for (const QString& fault : table.faults)
         QFAIL(qPrintable(fault));
     table.CompareScores();
+}
+
+// Three seats: the host's own person, face up on its screen only, its computer, face down, and
+// the guest. Once the round is scored both screens show every hand left face up, card for card,
+// and the guest's table took them without being drawn anew.
+void GuestWindowTest::AtARoundsEndEveryScreenShowsTheHandsLeft() {
+    ModalAnswerer answerer;
+    SharedTable table(3, {{0, 0}, {1, 1}, {1, 1}}, 3);
+    QVERIFY(table.seated);
+    TableWindow& guest = *table.guest;
+    QVERIFY(table.PlayUntil([&] { return table.host->State().phase == Phase::RoundOver; }));
+    QVERIFY(WaitUntil([&] {
+        return guest.NetworkGuest()->View().phase == Phase::RoundOver && !guest.ChainRunning() &&
+               !table.host->ChainRunning();
+    }));
+    const GameState& real = table.host->State();
+    const SeatTurn turn(real.PlayerCount, table.seat);
+    const QString back =
+        QString::fromStdString(PictureResourceName(kPictureBack, guest.State().BackDesign));
+    int othersShown = 0;
+    for (int seat = 1; seat <= 3; ++seat) {
+        for (int slot = 0; slot < kHandSlots; ++slot) {
+            const int card = real.Hands[seat][slot];
+            if (card == 0) continue;
+            const QString there = table.host->Picture(HandImage(seat, slot))->PictureName();
+            const QString here = guest.Picture(HandImage(turn.Local(seat), slot))->PictureName();
+            QCOMPARE(there, Face(card));
+            QCOMPARE(here, Face(card));
+            QVERIFY(here != back);
+            if (seat != table.seat) ++othersShown;
+        }
+    }
+    QVERIFY(othersShown > 0);
+    QCOMPARE(guest.GuestRedraws(), 1);
 }
 
 void GuestWindowTest::TheHostClosingSendsTheGuestBackToItsOwnTable() {
