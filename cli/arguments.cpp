@@ -74,7 +74,7 @@ constexpr std::string_view kServeUsage =
 constexpr std::string_view kJoinUsage =
     "использование: lumo-cli join --code C [КЛЮЧИ]\n"
     "Садится за стол по сети и играет своё место компьютером, зная только то, что\n"
-    "видно с этого места; в конце печатает счёт.\n"
+    "видно с этого места; печатает место и его ключ, в конце — счёт.\n"
     "Ключи:\n"
     "  --host IP           адрес хоста (127.0.0.1)\n"
     "  --port P            порт хоста (47036)\n"
@@ -83,6 +83,7 @@ constexpr std::string_view kJoinUsage =
     "  --level classic|strong  как играть место (classic)\n"
     "  --pause MS          пауза перед каждым ходом, от 10 (200)\n"
     "  --seed N            зерно случайных выборов\n"
+    "  --token T           ключ места от прежнего join: сесть на своё место снова\n"
     "  --help              эта справка\n";
 
 }  // namespace
@@ -121,7 +122,8 @@ const std::vector<CommandSpelling>& Commands() {
           {"--name", true},
           {"--level", true},
           {"--pause", true},
-          {"--seed", true}},
+          {"--seed", true},
+          {"--token", true}},
          kJoinUsage},
     };
     return commands;

@@ -1,6 +1,7 @@
 // lumo-cli join: takes a seat at a table hosted elsewhere and plays it with the computer, knowing
 // only what the seat sees, to the end of the game.
 #include <QTimer>
+#include <algorithm>
 
 #include "cli/cli.h"
 #include "cli/net_commands.h"
@@ -13,6 +14,19 @@ namespace {
 // A dropped connection is tried again this many times, a second apart, with the seat's token.
 constexpr int kReconnectTries = 30;
 constexpr int kReconnectPauseMs = 1000;
+
+// A seat's token as the host gave it: kTokenChars of hex.
+QString ParseToken(const std::string& text) {
+    const QString token = QString::fromStdString(text).toLower();
+    const bool hex = std::all_of(token.begin(), token.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+    if (token.size() != net::kTokenChars || !hex)
+        throw Failure("--token: нужен ключ места из " + std::to_string(net::kTokenChars) +
+                      " шестнадцатеричных знаков, как его напечатал join");
+    return token;
+}
 
 struct JoinArgs {
     net::GuestSetup setup;
@@ -50,6 +64,8 @@ JoinArgs ParseJoin(const std::vector<std::string>& args) {
             a.setup.pauseMs = ParseInt(value(), "--pause", 10, 10000);
         } else if (args[i] == "--seed") {
             a.setup.seed = ParseSeed(value());
+        } else if (args[i] == "--token") {
+            a.setup.token = ParseToken(value());
         } else {
             throw Failure("join: неизвестный ключ «" + args[i] + "»");
         }
@@ -72,7 +88,8 @@ void Join(const std::vector<std::string>& args, std::ostream& out) {
     bool printed = false;
 
     QObject::connect(&guest, &net::NetGuest::Welcome, &guest, [&] {
-        out << "место: " << guest.Seat() << "\n";
+        // With its token a join started again takes the seat back while the table lasts.
+        out << "место: " << guest.Seat() << "\nключ: " << guest.Token().toStdString() << "\n";
         out.flush();
         triesLeft = kReconnectTries;
     });

@@ -67,6 +67,7 @@ class NetTable::View : public HeadlessView {
         HeadlessView::Show(event);
         table_.SendEvent(event);
     }
+    bool StopRequested() override { return table_.HoldsAbsentSeat(); }
     // The suit a network seat orders comes with its jack; without one, the computer's choice.
     int AskSuit(int suggestion) override {
         const int answer = suitWithMove > 0 ? suitWithMove : suggestion;
@@ -100,6 +101,12 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
     ownEngine_ = std::make_unique<Engine>(state_, *view_, random_);
     engine_ = ownEngine_.get();
     engine_->SetSeatLevels(levels_);
+    paceTimer_ = std::make_unique<QTimer>();
+    paceTimer_->setSingleShot(true);
+    QObject::connect(paceTimer_.get(), &QTimer::timeout, &host_, [this] { AbsentSeatMoves(); });
+    returnTimer_ = std::make_unique<QTimer>();
+    returnTimer_->setSingleShot(true);
+    QObject::connect(returnTimer_.get(), &QTimer::timeout, &host_, [this] { GuestsStayedAway(); });
     // A network seat with no guest yet is no person to wait for.
     for (int seat = 1; seat <= kSeats; ++seat)
         if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
@@ -191,6 +198,9 @@ void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
         return;
     }
     SetPlayedByComputer(seat, false);
+    returnTimer_->stop();
+    stayedAway_ = false;
+    ReportFinish();  // a game that ended while every guest was away
 
     bool everySeatTaken = true;
     for (int i = 0; i < state_.PlayerCount; ++i) {
@@ -250,10 +260,64 @@ void NetTable::Dropped(int seat) {
         return;
     }
     SetPlayedByComputer(seat, true);
-    // Only a table now waiting for the computer moves on.
+    if (started_ && !Finished() && !AnyGuestConnected())
+        returnTimer_->start(host_.limits_.guestsReturnMs);
+    // Only a table now waiting for the computer moves on (at its pace when nobody watches).
     if (!started_ || !state_.RoundRunning() || state_.CurrentPlayer != seat) return;
     engine_->RunComputerSeats();
     AfterStep();
+}
+
+bool NetTable::Absent(int seat) const {
+    const SeatPlace& place = seats_[seat];
+    return place.kind == SeatKind::Network && place.socket == nullptr && !place.token.isEmpty();
+}
+
+bool NetTable::AnyGuestConnected() const {
+    return std::any_of(seats_.begin(), seats_.end(),
+                       [](const SeatPlace& place) { return place.socket != nullptr; });
+}
+
+bool NetTable::HoldsAbsentSeat() {
+    if (Attached() || stayedAway_ || AnyGuestConnected() || !state_.RoundRunning() ||
+        !Absent(state_.CurrentPlayer))
+        return false;
+    const bool hold = !absentMoveDue_;
+    absentMoveDue_ = false;
+    return hold;
+}
+
+// The guests' screens pace a served table while any guest watches it. Without them the computer
+// would play the absent seats at once, and a table whose guests all dropped would play its whole
+// game out before any could come back.
+void NetTable::PaceAbsentSeat() {
+    if (Attached() || closed_ || stayedAway_ || AnyGuestConnected() || !state_.RoundRunning() ||
+        !Absent(state_.CurrentPlayer) || paceTimer_->isActive())
+        return;
+    paceTimer_->start(host_.limits_.absentSeatMoveMs);
+}
+
+void NetTable::AbsentSeatMoves() {
+    if (closed_ || !state_.RoundRunning() || !Absent(state_.CurrentPlayer)) return;
+    absentMoveDue_ = true;
+    engine_->RunComputerSeats();
+    absentMoveDue_ = false;
+    AfterStep();
+}
+
+void NetTable::GuestsStayedAway() {
+    if (closed_ || AnyGuestConnected()) return;
+    stayedAway_ = true;
+    paceTimer_->stop();
+    engine_->RunComputerSeats();
+    AfterStep();
+}
+
+// serve ends with its last table's game: not while its guests may still come back to see it.
+void NetTable::ReportFinish() {
+    if (!Finished() || finishReported_ || (returnTimer_ && returnTimer_->isActive())) return;
+    finishReported_ = true;
+    emit host_.TableFinished(this);
 }
 
 void NetTable::SetPlayedByComputer(int seat, bool computer) {
@@ -267,18 +331,22 @@ void NetTable::SetPlayedByComputer(int seat, bool computer) {
 
 void NetTable::AfterStep() {
     // The host deals the next round itself: nobody at a network table has the deal button. A
-    // window deals its own.
-    for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals)
+    // window deals its own. Each guest sees the round's end first, with the hands it left.
+    for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals) {
+        SendTable();
         engine_->Play(Move::Deal());
+    }
+    SendTable();
+    ReportFinish();
+    PaceAbsentSeat();
+}
+
+void NetTable::SendTable() {
     ++step_;
     for (int seat = 1; seat <= kSeats; ++seat) {
         if (seats_[seat].socket == nullptr) continue;
         SendHistory(seat);
         SendView(seat);
-    }
-    if (Finished() && !finishReported_) {
-        finishReported_ = true;
-        emit host_.TableFinished(this);
     }
 }
 
@@ -324,6 +392,8 @@ void NetTable::Send(int seat, const HostMessage& message) {
 void NetTable::Close(const QString& reason) {
     if (closed_) return;
     closed_ = true;
+    if (paceTimer_) paceTimer_->stop();
+    if (returnTimer_) returnTimer_->stop();
     // A window's network seats go back to its computer.
     if (Attached())
         for (int seat = 1; seat <= kSeats; ++seat)
@@ -402,8 +472,8 @@ NetTable& NetHost::OpenTable(const TableSetup& setup) {
 
 NetTable& NetHost::AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
                                TableDriver driver) {
-    tables_.push_back(std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver),
-                                                 UnusedCode()));
+    tables_.push_back(
+        std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver), UnusedCode()));
     return *tables_.back();
 }
 

@@ -19,10 +19,12 @@
 #include "model/computer_level.h"
 #include "model/game_state.h"
 #include "model/random_source.h"
+#include "model/timings.h"
 #include "net/protocol.h"
 #include "net/seat_view.h"
 
 class QTcpServer;
+class QTimer;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
@@ -48,6 +50,10 @@ struct HostLimits {
     int maxConnections = 64;
     // A connection closed for a fault that has not finished closing by then is cut off.
     int closeTimeoutMs = 3000;
+    // A served table whose guests all dropped plays their seats a move this far apart (see
+    // timings.h), and waits this long for them before its game ends.
+    int absentSeatMoveMs = kAbsentSeatMoveMs;
+    int guestsReturnMs = kGuestsReturnMs;
 };
 
 // Where a refusal stops: a move refused leaves the guest at the table; a frame that breaks the
@@ -126,11 +132,24 @@ class NetTable {
     // After the engine moved: the next round dealt when one ended, then every guest shown the
     // table as it is now.
     void AfterStep();
+    // Every guest is sent the table as it is now.
+    void SendTable();
     void SendView(int seat);
     void SendHistory(int seat);
     void SendEvent(const Event& event);
     void Send(int seat, const HostMessage& message);
     void SetPlayedByComputer(int seat, bool computer);
+    // A network seat whose guest dropped: the computer plays it until the guest comes back.
+    bool Absent(int seat) const;
+    bool AnyGuestConnected() const;
+    // The engine's question between two computer moves: whether to wait before the absent seat
+    // to move plays (with no guest connected, it gets one move each absentSeatMoveMs).
+    bool HoldsAbsentSeat();
+    void PaceAbsentSeat();
+    void AbsentSeatMoves();
+    // Nobody came back in time: the computers play the game out.
+    void GuestsStayedAway();
+    void ReportFinish();
 
     NetHost& host_;
     QString code_;
@@ -149,6 +168,10 @@ class NetTable {
     bool started_ = false;
     bool finishReported_ = false;
     bool closed_ = false;
+    std::unique_ptr<QTimer> paceTimer_;    // the absent seat's next move
+    std::unique_ptr<QTimer> returnTimer_;  // runs while every guest is away
+    bool absentMoveDue_ = false;
+    bool stayedAway_ = false;
 };
 
 class NetHost : public QObject {

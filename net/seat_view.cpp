@@ -9,8 +9,10 @@ namespace lumo::net {
 
 namespace {
 
+// The cards left in the hands count at a round's end, and every seat sees them.
 bool SeesHand(const GameState& state, int viewer, int seat, const SeatMask& privateHands) {
-    return seat == viewer || (state.CardsClosed[seat] == 0 && !privateHands[seat]);
+    return seat == viewer || (state.CardsClosed[seat] == 0 && !privateHands[seat]) ||
+           state.phase == Phase::RoundOver || state.phase == Phase::GameOver;
 }
 
 }  // namespace

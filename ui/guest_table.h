@@ -62,6 +62,12 @@ Event LocalEvent(const Event& hostEvent, const SeatTurn& turn);
 // right.
 bool PlaySeenEvent(GameState& table, Event& event);
 
+// At a round's end the host's view shows every hand. The face-down hands of `table` (which has
+// played the round's score already) take the cards `seen` shows in their places, and `seen`
+// keeps them face down as `table` has them, for the next deal; the window shows them face up as
+// it shows its own at a round's end. Whether a hand took cards.
+bool TakeRoundEndHands(GameState& table, GameState& seen);
+
 // Whether two seen tables hold the same game: the cards and counts, the turn, the scores and
 // the history.
 bool SameSeenTable(const GameState& a, const GameState& b);

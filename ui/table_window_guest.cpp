@@ -40,6 +40,24 @@ QString FarewellText(const QString& reason) {
     return QStringLiteral("Хозяин стола попрощался: «%1».").arg(reason.left(40));
 }
 
+// The seat's token is kept in the settings file, so that the window started again takes its seat
+// back while the table lasts; a table that said goodbye, or no longer knows the token, has no
+// seat to come back to.
+QString KeptTableOf(const JoinRequest& request) {
+    return KeptSeatTable(request.address, request.port, request.code);
+}
+
+void KeepGuestSeat(TableFiles& files, const GuestSession& session) {
+    if (KeepSeat(files.Extra(), KeptTableOf(session.request), session.guest->Token()))
+        files.WriteExtra();
+}
+
+void ForgetGuestSeat(TableFiles& files, const GuestSession& session) {
+    if (!session.guest->ByeReason().isEmpty() ||
+        session.joinRefusal.reason == QLatin1String("bad_token"))
+        if (ForgetSeat(files.Extra(), KeptTableOf(session.request))) files.WriteExtra();
+}
+
 // The newest view waits, with whatever came after it; the rest is let go.
 void Enqueue(GuestSession& session, GuestItem item) {
     session.queue.push_back(std::move(item));
@@ -100,7 +118,9 @@ void TableWindow::JoinNetworkTable() {
 void TableWindow::LeaveNetworkTable() {
     if (!Joined()) return;
     if (guest_->everWelcomed && state_.GameRunning() &&
-        !Confirm(QStringLiteral("Покинуть стол? За ваше место будет играть компьютер хозяина.")))
+        !Confirm(QStringLiteral("Покинуть стол? За ваше место будет играть компьютер хозяина.\n"
+                                "Пока стол открыт, вы сможете вернуться на своё место: "
+                                "подключитесь к нему снова с тем же кодом.")))
         return;
     EndGuestSession({});
 }
@@ -113,6 +133,7 @@ void TableWindow::StartGuestSession(const JoinRequest& request) {
     setup.port = request.port;
     setup.code = request.code;
     setup.name = request.name;
+    setup.token = KeptSeatToken(files_.Extra(), KeptTableOf(request));
     setup.autoPlay = false;  // the player moves, at the table
     auto* guest = new net::NetGuest(setup, this);
     guest_->guest = guest;
@@ -181,6 +202,7 @@ void TableWindow::GuestWelcomed() {
     session.joinRefusal = {};
     session.reconnectAttempts = 0;
     session.movedAtStep = -1;
+    KeepGuestSeat(files_, session);
     Tell(back ? "Вы снова за столом" : "Вы за столом; игру ведёт хозяин стола");
 }
 
@@ -219,6 +241,7 @@ void TableWindow::GuestConnectionEnded() {
     if (!guest_ || guest_->guest->Connected()) return;
     GuestSession& session = *guest_;
     const net::NetGuest& guest = *session.guest;
+    ForgetGuestSeat(files_, session);
     if (!guest.ByeReason().isEmpty()) {
         EndGuestSession(FarewellText(guest.ByeReason()));
     } else if (!session.joinRefusal.reason.isEmpty()) {
@@ -319,6 +342,12 @@ void TableWindow::SettleGuestTable(const GuestView& item) {
     GameState seen = SeenTable(item.view, item.history, turn);
     seen.AnimDelay = state_.AnimDelay;
     seen.BackDesign = state_.BackDesign;
+    // The hands the round's end shows everyone, face up as its score left the others.
+    if (!seatsMoved && TakeRoundEndHands(state_, seen))
+        for (int seat = 1; seat <= kSeats; ++seat)
+            for (int slot = 0; slot < kHandSlots; ++slot)
+                if (const int card = state_.Hands[seat][slot]; card > 0)
+                    ShowHandCard(seat, slot, card);
     const bool same = !seatsMoved && !session.outOfStep && SameSeenTable(seen, state_);
     state_ = std::move(seen);
     session.outOfStep = false;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <array>
 
 #include "net/loopback.h"
 
@@ -128,6 +129,53 @@ TEST(CliNet, AJoinShownAnImpossibleTableLeavesWithItsReason) {
     EXPECT_EQ(guest.exitCode(), 2);
     EXPECT_EQ(QString::fromUtf8(guest.readAllStandardError()).trimmed().toStdString(),
               "lumo-cli: хост нарушил протокол: карт на столе 86, а в колоде 36");
+}
+
+// Both guests killed at once: serve keeps the table, and a join started again with the token
+// each one printed takes its own seat back and plays the game to its end.
+TEST(CliNet, GuestsKilledAtOnceComeBackWithTheirTokens) {
+    QProcess serve;
+    serve.start(LUMO_CLI_PATH, {"serve", "--address", "127.0.0.1", "--port", "0", "--players", "3",
+                                "--network", "1,2", "--seed", "4"});
+    ASSERT_TRUE(serve.waitForStarted(10000));
+    QString served;
+    while (LinesStarting(served, "код: ").isEmpty() && serve.waitForReadyRead(10000))
+        served += QString::fromUtf8(serve.readAllStandardOutput());
+    const QStringList port = LinesStarting(served, "порт: ");
+    const QStringList code = LinesStarting(served, "код: ");
+    ASSERT_EQ(code.size(), 1) << served.toStdString();
+    const QStringList where = {"join",   "--host",       "127.0.0.1", "--port", port[0].mid(6),
+                               "--code", code[0].mid(5), "--pause",   "10"};
+
+    std::array<QProcess, 2> first;
+    std::array<QString, 2> printed;
+    for (QProcess& guest : first)
+        guest.start(LUMO_CLI_PATH, where);
+    for (size_t i = 0; i < first.size(); ++i) {
+        while (LinesStarting(printed[i], "ключ: ").isEmpty() && first[i].waitForReadyRead(10000))
+            printed[i] += QString::fromUtf8(first[i].readAllStandardOutput());
+        ASSERT_EQ(LinesStarting(printed[i], "ключ: ").size(), 1) << printed[i].toStdString();
+    }
+    for (QProcess& guest : first) {
+        guest.kill();
+        guest.waitForFinished(10000);
+    }
+    EXPECT_FALSE(serve.waitForFinished(1500)) << "serve ended with its guests away";
+
+    std::array<QProcess, 2> again;
+    for (size_t i = 0; i < again.size(); ++i)
+        again[i].start(LUMO_CLI_PATH, QStringList(where)
+                                          << "--token"
+                                          << LinesStarting(printed[i], "ключ: ")[0].mid(6));
+    for (size_t i = 0; i < again.size(); ++i) {
+        ASSERT_TRUE(again[i].waitForFinished(120000));
+        EXPECT_EQ(again[i].exitCode(), 0) << again[i].readAllStandardError().toStdString();
+        const QString out = QString::fromUtf8(again[i].readAllStandardOutput());
+        EXPECT_EQ(LinesStarting(out, "место: "), LinesStarting(printed[i], "место: "));
+        EXPECT_EQ(LinesStarting(out, "игра окончена; ").size(), 1) << out.toStdString();
+    }
+    ASSERT_TRUE(serve.waitForFinished(30000));
+    EXPECT_EQ(serve.exitCode(), 0);
 }
 
 }  // namespace

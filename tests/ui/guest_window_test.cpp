@@ -186,8 +186,10 @@ class GuestWindowTest : public QObject {
 
     void AGuestWindowPlaysAWholeGameWithTheHost();
     void AGuestThatLosesItsConnectionTakesItsSeatBack();
+    void AtARoundsEndEveryScreenShowsTheHandsLeft();
     void TheHostClosingSendsTheGuestBackToItsOwnTable();
     void AGuestWindowClosedLeavesTheSeatAndSavesNothing();
+    void AGuestWindowStartedAgainTakesItsSeatBack();
     void AJoinTheHostRefusesIsToldWithItsReason_data();
     void AJoinTheHostRefusesIsToldWithItsReason();
     void AHostOutOfStepIsSetRightAndABrokenOneLeft_data();
@@ -288,6 +290,40 @@ void GuestWindowTest::AGuestThatLosesItsConnectionTakesItsSeatBack() {
     table.CompareScores();
 }
 
+// Three seats: the host's own person, face up on its screen only, its computer, face down, and
+// the guest. Once the round is scored both screens show every hand left face up, card for card,
+// and the guest's table took them without being drawn anew.
+void GuestWindowTest::AtARoundsEndEveryScreenShowsTheHandsLeft() {
+    ModalAnswerer answerer;
+    SharedTable table(3, {{0, 0}, {1, 1}, {1, 1}}, 3);
+    QVERIFY(table.seated);
+    TableWindow& guest = *table.guest;
+    QVERIFY(table.PlayUntil([&] { return table.host->State().phase == Phase::RoundOver; }));
+    QVERIFY(WaitUntil([&] {
+        return guest.NetworkGuest()->View().phase == Phase::RoundOver && !guest.ChainRunning() &&
+               !table.host->ChainRunning();
+    }));
+    const GameState& real = table.host->State();
+    const SeatTurn turn(real.PlayerCount, table.seat);
+    const QString back =
+        QString::fromStdString(PictureResourceName(kPictureBack, guest.State().BackDesign));
+    int othersShown = 0;
+    for (int seat = 1; seat <= 3; ++seat) {
+        for (int slot = 0; slot < kHandSlots; ++slot) {
+            const int card = real.Hands[seat][slot];
+            if (card == 0) continue;
+            const QString there = table.host->Picture(HandImage(seat, slot))->PictureName();
+            const QString here = guest.Picture(HandImage(turn.Local(seat), slot))->PictureName();
+            QCOMPARE(there, Face(card));
+            QCOMPARE(here, Face(card));
+            QVERIFY(here != back);
+            if (seat != table.seat) ++othersShown;
+        }
+    }
+    QVERIFY(othersShown > 0);
+    QCOMPARE(guest.GuestRedraws(), 1);
+}
+
 void GuestWindowTest::TheHostClosingSendsTheGuestBackToItsOwnTable() {
     ModalAnswerer answerer;
     QStringList told;  // the host's computers play on, and its game over dialog comes too
@@ -326,6 +362,40 @@ void GuestWindowTest::AGuestWindowClosedLeavesTheSeatAndSavesNothing() {
     QVERIFY(!table.guest->Extra().openGameSaved);
 }
 
+// «Покинуть стол» says what leaving means and may be taken back; the window closed instead keeps
+// the seat's token in its settings, and a window started again that joins the same table is
+// given that seat, not told the table is full.
+void GuestWindowTest::AGuestWindowStartedAgainTakesItsSeatBack() {
+    ModalAnswerer answerer(QStringLiteral("Нет"));
+    SharedTable table(2, {{1, 0}, {}, {1, 1}}, 1);
+    QVERIFY(table.seated);
+    QVERIFY(WaitUntil([&] { return table.guest->State().RoundRunning(); }));
+    table.guest->Command("LeaveNetworkTable")->trigger();
+    QVERIFY2(answerer.lastText.contains(QStringLiteral("компьютер хозяина")) &&
+                 answerer.lastText.contains(QStringLiteral("вернуться на своё место")),
+             qPrintable(answerer.lastText));
+    QVERIFY(table.guest->Joined());
+    QVERIFY(table.host->NetworkTable()->Connected(1));
+
+    const QString token = table.guest->NetworkGuest()->Token();
+    QFile extra(QDir(root_->filePath("config/lumo")).filePath("lumo-extra.ini"));
+    QVERIFY(extra.open(QIODevice::ReadOnly));
+    QVERIFY(extra.readAll().contains(token.toLatin1()));
+    table.guest->close();
+    QVERIFY(WaitUntil([&] { return !table.host->NetworkTable()->Connected(1); }));
+
+    auto again = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    again->askJoinTable = [&] { return std::optional<JoinRequest>(table.Invitation()); };
+    again->JoinNetworkTable();
+    QVERIFY(WaitUntil([&] { return again->GuestRedraws() > 0 || !again->Joined(); }));
+    QVERIFY2(again->Joined(), qPrintable(answerer.lastText));
+    QCOMPARE(again->NetworkGuest()->Token(), token);
+    QCOMPARE(again->HostSeatOf(kGuestSeat), 1);
+    QVERIFY(WaitUntil([&] {
+        return table.host->NetworkTable()->Connected(1) && table.host->State().PlayerKind[1] == 0;
+    }));
+}
+
 void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason_data() {
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("told");
@@ -347,6 +417,8 @@ void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         freePort = probe.serverPort();
     }
+    // Another player's window: without the seat the first guest's settings keep.
+    QVERIFY(QFile::remove(QDir(root_->filePath("config/lumo")).filePath("lumo-extra.ini")));
     auto late = OpenTable(2, {{0, 0}, {}, {1, 1}});
     late->askJoinTable = [&] {
         JoinRequest request =

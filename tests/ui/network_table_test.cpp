@@ -83,6 +83,7 @@ class NetworkTableTest : public QObject {
     void AWholeGameIsPlayedWithTwoGuestsAndAComputer();
     void TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputers();
     void APersonsHandIsForTheirEyesOnly();
+    void ThePeekShowsNothingAGuestCannotSee();
     void WithoutANetworkSeatTheTableIsNotOpened();
     void ANetworkSeatIsKeptBesideTheSettings();
 };
@@ -200,6 +201,29 @@ void NetworkTableTest::APersonsHandIsForTheirEyesOnly() {
     QVERIFY(table.sight->FramesChecked() > 0);
     for (const std::string& fault : table.sight->Faults())
         QFAIL(fault.c_str());
+}
+
+// The host's peek at a table with guests: no face-down card of a guest or of the computer, nor
+// the stock's next card, shows on the host's screen.
+void NetworkTableTest::ThePeekShowsNothingAGuestCannotSee() {
+    ModalAnswerer answerer;
+    HostedTable table(3, {{0, 0}, {1, 1}, {1, 1}}, {2}, true);
+    QVERIFY(table.seated);
+    TableWindow& window = *table.window;
+    QVERIFY(WaitUntil([&] {
+        return !window.ChainRunning() && window.State().RoundRunning() &&
+               window.State().HandCount[2] > 0 && window.State().HandCount[3] > 0;
+    }));
+    QTest::keyClick(&window, Qt::Key_F5, Qt::ControlModifier);
+    for (const int image : {HandImage(2, 0), HandImage(3, 0), int(kStockImage)}) {
+        const QString before = window.Picture(image)->PictureName();
+        table.window->watched = image;
+        table.window->seenAtPauses.clear();
+        QTest::mousePress(window.Picture(image), Qt::RightButton, {}, QPoint(35, 10));
+        QTest::mouseRelease(window.Picture(image), Qt::RightButton, {}, QPoint(35, 10));
+        QCOMPARE(table.window->seenAtPauses, std::vector<QString>{});
+        QCOMPARE(window.Picture(image)->PictureName(), before);
+    }
 }
 
 void NetworkTableTest::WithoutANetworkSeatTheTableIsNotOpened() {
