@@ -77,6 +77,24 @@ JoinArgs ParseJoin(const std::vector<std::string>& args) {
     return a;
 }
 
+// What the host kept silent about, for a guest that gives up on it.
+std::string SilenceText(const net::NetGuest& guest, const std::string& where) {
+    const net::LinkTimes& link = guest.Link();
+    const auto seconds = [](int ms) { return std::to_string((ms + 999) / 1000) + " с"; };
+    switch (guest.SilentHost()) {
+        case net::NetGuest::Silence::Handshake:
+            return "хост " + where + " не ответил на подключение за " +
+                   seconds(link.handshakeLimitMs);
+        case net::NetGuest::Silence::Welcome:
+            return "хост " + where + " не посадил за стол за " + seconds(link.welcomeLimitMs);
+        case net::NetGuest::Silence::Pings:
+            return "хост " + where + " молчит дольше " + seconds(link.silenceLimitMs);
+        case net::NetGuest::Silence::None:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 void Join(const std::vector<std::string>& args, std::ostream& out) {
@@ -86,11 +104,16 @@ void Join(const std::vector<std::string>& args, std::ostream& out) {
     std::string failure;
     int triesLeft = kReconnectTries;
     bool printed = false;
+    const std::string where = a.setup.host.toStdString() + ":" + std::to_string(a.setup.port);
+    const auto say = [&](const std::string& line) {
+        out << line << "\n";
+        out.flush();
+    };
 
     QObject::connect(&guest, &net::NetGuest::Welcome, &guest, [&] {
         // With its token a join started again takes the seat back while the table lasts.
-        out << "место: " << guest.Seat() << "\nключ: " << guest.Token().toStdString() << "\n";
-        out.flush();
+        say("место: " + std::to_string(guest.Seat()));
+        say("ключ: " + guest.Token().toStdString());
         triesLeft = kReconnectTries;
     });
     QObject::connect(&guest, &net::NetGuest::ViewChanged, &guest, [&] {
@@ -117,12 +140,16 @@ void Join(const std::vector<std::string>& args, std::ostream& out) {
         } else if (!guest.Fault().isEmpty()) {
             failure = "хост нарушил протокол: " + guest.Fault().toStdString();
         } else if (!guest.Welcomed()) {
-            failure = guest.LastRefusal().text.isEmpty()
-                          ? "не удалось подключиться к " + a.setup.host.toStdString() + ":" +
-                                std::to_string(a.setup.port)
-                          : "хост отказал: " + guest.LastRefusal().text.toStdString();
+            if (!guest.LastRefusal().text.isEmpty())
+                failure = "хост отказал: " + guest.LastRefusal().text.toStdString();
+            else if (const std::string silence = SilenceText(guest, where); !silence.empty())
+                failure = silence;
+            else
+                failure = "не удалось подключиться к " + where;
         } else if (triesLeft-- > 0) {
             // The connection dropped: back to the seat with its token while the table is open.
+            const std::string silence = SilenceText(guest, where);
+            say((silence.empty() ? "связь с хостом прервалась" : silence) + "; подключаюсь снова…");
             QTimer::singleShot(kReconnectPauseMs, &guest, [&] { guest.Return(); });
             return;
         } else {
@@ -130,6 +157,9 @@ void Join(const std::vector<std::string>& args, std::ostream& out) {
         }
         qt.app()->quit();
     });
+    QObject::connect(&guest, &net::NetGuest::Opened, &guest,
+                     [&] { say("соединение открыто, прошу место за столом…"); });
+    say("подключаюсь к " + where + "…");
     guest.Connect();
     qt.app()->exec();
     if (!failure.empty()) throw Failure(failure);

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -131,6 +132,24 @@ QByteArray FinalTableJson(const net::NetTable& table) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+// Descriptors beside the connections: the program's own files, pipes and libraries.
+constexpr rlim_t kDescriptorsBesideConnections = 64;
+
+// Every connection takes a descriptor, and the usual soft limit of 1,024 is less than a few
+// hundred tables hold: the limit is raised to what they need, as far as the hard limit allows.
+void RaiseDescriptorLimit(rlim_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+    const rlim_t raised =
+        limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    const rlimit asked{raised, limit.rlim_max};
+    if (raised > limit.rlim_cur && setrlimit(RLIMIT_NOFILE, &asked) == 0) limit.rlim_cur = raised;
+    if (limit.rlim_cur < wanted)
+        std::cerr << "lumo-cli: система даёт открыть только " << limit.rlim_cur
+                  << " файлов и соединений, а столам нужно " << wanted
+                  << " (ulimit -n): лишние подключения будут ждать\n";
+}
+
 }  // namespace
 
 void Serve(const std::vector<std::string>& args, std::ostream& out) {
@@ -152,6 +171,8 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
     limits.framesPerSecond = a.framesPerSecond;
     // Every seat of every table, with room for guests coming back and strangers turned away.
     limits.maxConnections = kSeats * a.tables + 64;
+    RaiseDescriptorLimit(static_cast<rlim_t>(limits.maxConnections + limits.returnReserve) +
+                         kDescriptorsBesideConnections);
     net::NetHost host(nullptr, limits);
     QString error;
     if (!host.Listen(address, static_cast<quint16>(a.port), &error))

@@ -33,23 +33,32 @@ NetGuest::NetGuest(GuestSetup setup, QObject* parent)
     socket_->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &NetGuest::PlayOwnMove);
-    connect(socket_, &QWebSocket::connected, this, &NetGuest::Opened);
+    connect(socket_, &QWebSocket::connected, this, &NetGuest::LinkOpened);
     connect(socket_, &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { FrameArrived(text.toUtf8()); });
     connect(socket_, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray&) {
         fault_ = QStringLiteral("хост прислал двоичное сообщение");
         socket_->close();
     });
-    connect(socket_, &QWebSocket::disconnected, this, [this] {
-        connected_ = false;
-        moveTimer_.stop();
-        emit Closed();
+    connect(socket_, &QWebSocket::disconnected, this, &NetGuest::Ended);
+    linkTimer_.setSingleShot(true);
+    connect(&linkTimer_, &QTimer::timeout, this,
+            [this] { HostSilent(connected_ ? Silence::Welcome : Silence::Handshake); });
+    connect(&pingTimer_, &QTimer::timeout, this, [this] {
+        if (heard_.hasExpired(setup_.link.silenceLimitMs))
+            HostSilent(Silence::Pings);
+        else
+            socket_->ping();
     });
+    connect(socket_, &QWebSocket::pong, this, [this] { heard_.restart(); });
 }
 
 NetGuest::~NetGuest() = default;
 
 void NetGuest::Connect() {
+    silence_ = Silence::None;
+    attempting_ = true;
+    linkTimer_.start(setup_.link.handshakeLimitMs);
     QUrl url;
     url.setScheme(QStringLiteral("ws"));
     url.setHost(setup_.host);
@@ -84,10 +93,32 @@ void NetGuest::SendMove(const Move& move) {
     emit MoveSent();
 }
 
-void NetGuest::Opened() {
+void NetGuest::LinkOpened() {
     connected_ = true;
+    linkTimer_.start(setup_.link.welcomeLimitMs);
+    heard_.start();
+    pingTimer_.start(setup_.link.pingIntervalMs);
     SendAtOnce(*socket_);
     SendRaw(Encode(JoinMessage{setup_.code, setup_.name, setup_.token}));
+    emit Opened();
+}
+
+// A host that accepts and never answers, or a link gone without a FIN, would keep the guest
+// waiting for ever: the connection is cut, and ends as a dropped one does.
+void NetGuest::HostSilent(Silence silence) {
+    silence_ = silence;
+    socket_->abort();
+    Ended();  // a connection still being made ends without a word from the socket
+}
+
+void NetGuest::Ended() {
+    if (!attempting_) return;
+    attempting_ = false;
+    connected_ = false;
+    moveTimer_.stop();
+    linkTimer_.stop();
+    pingTimer_.stop();
+    emit Closed();
 }
 
 void NetGuest::FrameArrived(const QByteArray& frame) {
@@ -103,6 +134,7 @@ void NetGuest::FrameArrived(const QByteArray& frame) {
 
 void NetGuest::Handle(const HostMessage& message) {
     if (const auto* welcome = std::get_if<WelcomeMessage>(&message)) {
+        linkTimer_.stop();
         seat_ = welcome->seat;
         token_ = welcome->token;
         players_ = welcome->players;

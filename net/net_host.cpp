@@ -1,14 +1,19 @@
 #include "net/net_host.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QAbstractSocket>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/headless_view.h"
 #include "net/seat_view.h"
@@ -16,6 +21,9 @@
 namespace lumo::net {
 
 namespace {
+
+// Connections taken from the listening socket before other events have their turn.
+constexpr int kMostAcceptsAtOnce = 64;
 
 constexpr char kCodeAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";  // 32 letters, 5 bits each
 
@@ -414,32 +422,15 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
     : QObject(parent),
       limits_(limits),
       tcpServer_(new QTcpServer(this)),
-      server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)) {
-    // The TCP connections are accepted here, to send small frames at once, and then handed to
-    // the WebSocket server for its handshake.
-    connect(tcpServer_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* tcp = tcpServer_->nextPendingConnection()) {
-            if (openConnections_ >= limits_.maxConnections) {
-                ++turnedAway_;
-                tcp->abort();
-                tcp->deleteLater();
-                continue;
-            }
-            // The socket lives on inside its WebSocket, and dies with it.
-            ++openConnections_;
-            connect(tcp, &QObject::destroyed, this, [this] { --openConnections_; });
-            tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            // A connection that never finishes its handshake is cut off when its join is overdue.
-            QPointer<QTcpSocket> guarded(tcp);
-            QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
-                if (guarded && !HandedOver(*guarded)) {
-                    guarded->abort();
-                    guarded->deleteLater();
-                }
-            });
-            server_->handleConnection(tcp);
-        }
+      server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)),
+      pingTimer_(new QTimer(this)),
+      acceptRest_(new QTimer(this)) {
+    acceptRest_->setSingleShot(true);
+    connect(acceptRest_, &QTimer::timeout, this, [this] {
+        if (acceptWatch_ != nullptr) acceptWatch_->setEnabled(true);
     });
+    connect(pingTimer_, &QTimer::timeout, this, &NetHost::PingAll);
+    pingTimer_->start(limits_.pingIntervalMs);
     connect(server_, &QWebSocketServer::newConnection, this, &NetHost::Accept);
 }
 
@@ -447,10 +438,117 @@ NetHost::~NetHost() {
     CloseAll(QStringLiteral("host_closed"));
 }
 
+void NetHost::TakeTcp(QTcpSocket* tcp) {
+    const QHostAddress from = tcp->peerAddress();
+    const bool overCap = openConnections_ >= limits_.maxConnections;
+    if (openConnections_ >= limits_.maxConnections + limits_.returnReserve ||
+        unseated_.value(from) >= limits_.unseatedPerAddress) {
+        ++turnedAway_;
+        tcp->abort();
+        tcp->deleteLater();
+        return;
+    }
+    // The socket lives on inside its WebSocket, and dies with it.
+    ++openConnections_;
+    ++unseated_[from];
+    arrivals_[tcp] = Arrival{from, tcp->peerPort(), false, overCap};
+    connect(tcp, &QObject::destroyed, this, [this, tcp] { Departed(tcp); });
+    tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // A connection that never finishes its handshake is cut off when its join is overdue.
+    QPointer<QTcpSocket> guarded(tcp);
+    QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
+        if (guarded && !HandedOver(*guarded)) {
+            guarded->abort();
+            guarded->deleteLater();
+        }
+    });
+    server_->handleConnection(tcp);
+}
+
+void NetHost::Departed(QObject* tcp) {
+    --openConnections_;
+    MarkSeated(tcp);
+    arrivals_.erase(tcp);
+}
+
+// The TCP socket of a WebSocket, which keeps it without being its parent.
+QObject* NetHost::ArrivalOf(const QWebSocket& socket) const {
+    for (const auto& [tcp, arrival] : arrivals_)
+        if (arrival.port == socket.peerPort() && arrival.address == socket.peerAddress())
+            return tcp;
+    return nullptr;
+}
+
+// The connection no longer counts against its address's unseated ones.
+void NetHost::MarkSeated(QObject* tcp) {
+    const auto found = arrivals_.find(tcp);
+    if (found == arrivals_.end() || found->second.seated) return;
+    found->second.seated = true;
+    const auto count = unseated_.find(found->second.address);
+    if (count != unseated_.end() && --count.value() <= 0) unseated_.erase(count);
+}
+
+// The TCP connections are accepted here, to send small frames at once, and then handed to the
+// WebSocket server for its handshake.
+void NetHost::AcceptWaiting() {
+    for (int taken = 0; taken < kMostAcceptsAtOnce; ++taken) {
+        const int descriptor = ::accept4(static_cast<int>(acceptWatch_->socket()), nullptr, nullptr,
+                                         SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                RestFromAccepting();
+            return;  // none waiting, or none to be had
+        }
+        auto* tcp = new QTcpSocket(this);
+        if (!tcp->setSocketDescriptor(descriptor)) {
+            ::close(descriptor);
+            delete tcp;
+            continue;
+        }
+        TakeTcp(tcp);
+    }
+}
+
+// Out of descriptors the connection stays waiting and the listening socket readable: trying
+// again at once would only spin.
+void NetHost::RestFromAccepting() {
+    ++acceptRests_;
+    acceptWatch_->setEnabled(false);
+    acceptRest_->start(limits_.acceptRestMs);
+}
+
+// A peer gone without a word keeps its connection open for as long as nothing is asked of it.
+void NetHost::PingAll() {
+    std::vector<QWebSocket*> silent;
+    for (auto& [socket, connection] : connections_) {
+        if (connection.heard.hasExpired(limits_.silenceLimitMs))
+            silent.push_back(socket);
+        else
+            socket->ping();
+    }
+    for (QWebSocket* socket : silent) {
+        const auto found = connections_.find(socket);
+        const Connection connection = found->second;
+        ++goneSilent_;
+        connections_.erase(found);
+        if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+        socket->abort();
+    }
+}
+
 bool NetHost::Listen(const QHostAddress& address, quint16 port, QString* error) {
-    if (tcpServer_->listen(address, port)) return true;
-    if (error != nullptr) *error = tcpServer_->errorString();
-    return false;
+    if (!tcpServer_->listen(address, port)) {
+        if (error != nullptr) *error = tcpServer_->errorString();
+        return false;
+    }
+    // The server only listens: it would retry a failing accept at once for ever, for the first
+    // "try again" sticks as its socket's error and hides a want of descriptors after it.
+    tcpServer_->pauseAccepting();
+    delete acceptWatch_;
+    acceptWatch_ = new QSocketNotifier(tcpServer_->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(acceptWatch_, &QSocketNotifier::activated, this, &NetHost::AcceptWaiting);
+    return true;
 }
 
 quint16 NetHost::Port() const {
@@ -508,6 +606,12 @@ void NetHost::Accept() {
         Connection& connection = connections_[socket];
         connection.tokens = limits_.framesPerSecond;
         connection.refill.start();
+        connection.heard.start();
+        connection.tcp = ArrivalOf(*socket);
+        connect(socket, &QWebSocket::pong, this, [this, socket] {
+            if (const auto found = connections_.find(socket); found != connections_.end())
+                found->second.heard.restart();
+        });
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { FrameArrived(socket, text.toUtf8()); });
         connect(
@@ -568,6 +672,12 @@ void NetHost::FrameArrived(QWebSocket* socket, const QByteArray& frame) {
 }
 
 void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join) {
+    const auto arrival = arrivals_.find(connection.tcp);
+    if (arrival != arrivals_.end() && arrival->second.returning && join.token.isEmpty()) {
+        Refuse(socket, "host_busy", QStringLiteral("у хоста нет места для новых подключений"),
+               true);
+        return;
+    }
     NetTable* table = TableWithCode(join.code);
     if (table == nullptr) {
         Refuse(socket, "bad_code", QStringLiteral("неверный код стола"), true);
@@ -592,6 +702,7 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     }
     connection.table = table;
     connection.seat = seat;
+    MarkSeated(connection.tcp);
     table->Seat(seat, socket, join.name.trimmed());
 }
 

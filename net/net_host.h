@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -20,12 +21,14 @@
 #include "model/game_state.h"
 #include "model/random_source.h"
 #include "model/timings.h"
+#include "net/link_limits.h"
 #include "net/protocol.h"
 #include "net/seat_view.h"
 
+class QSocketNotifier;
 class QTcpServer;
-class QTimer;
 class QTcpSocket;
+class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -54,6 +57,18 @@ struct HostLimits {
     // timings.h), and waits this long for them before its game ends.
     int absentSeatMoveMs = kAbsentSeatMoveMs;
     int guestsReturnMs = kGuestsReturnMs;
+    // Each connection is pinged this often; one that answered none for `silenceLimitMs` is
+    // dropped, and its seat played by the computer.
+    int pingIntervalMs = kPingIntervalMs;
+    int silenceLimitMs = kSilenceLimitMs;
+    // Connections from one address not seated yet; one more from there is closed as it arrives,
+    // so that a stranger cannot fill the cap.
+    int unseatedPerAddress = kUnseatedPerAddress;
+    // Room above maxConnections for guests coming back to their seats: a connection let in there
+    // must greet with its seat's key.
+    int returnReserve = kReturnReserve;
+    // With no descriptor left for a new connection, accepting rests this long.
+    int acceptRestMs = kAcceptRestMs;
 };
 
 // Where a refusal stops: a move refused leaves the guest at the table; a frame that breaks the
@@ -199,6 +214,8 @@ class NetHost : public QObject {
     long long FramesSent() const { return framesSent_; }
     long long ConnectionsClosedForFaults() const { return faultClosures_; }
     long long ConnectionsTurnedAway() const { return turnedAway_; }
+    long long ConnectionsGoneSilent() const { return goneSilent_; }
+    long long AcceptRests() const { return acceptRests_; }
     int OpenConnections() const { return openConnections_; }
 
     // Every frame sent to a guest passes here, with the seat it goes to (for the tests' check of
@@ -215,8 +232,24 @@ class NetHost : public QObject {
         int seat = 0;
         double tokens = 0;
         QElapsedTimer refill;
+        QElapsedTimer heard;     // since its last pong
+        QObject* tcp = nullptr;  // its TCP socket, the key of its arrival
+    };
+    // A TCP connection from its arrival until it closes.
+    struct Arrival {
+        QHostAddress address;
+        quint16 port = 0;
+        bool seated = false;
+        bool returning = false;  // let in above the cap: only a guest with its seat's key
     };
 
+    void TakeTcp(QTcpSocket* tcp);
+    void Departed(QObject* tcp);
+    QObject* ArrivalOf(const QWebSocket& socket) const;
+    void MarkSeated(QObject* tcp);
+    void AcceptWaiting();
+    void RestFromAccepting();
+    void PingAll();
     void Accept();
     bool HandedOver(const QTcpSocket& tcp) const;
     void FrameArrived(QWebSocket* socket, const QByteArray& frame);
@@ -235,7 +268,13 @@ class NetHost : public QObject {
     QWebSocketServer* server_;
     std::vector<std::unique_ptr<NetTable>> tables_;
     std::unordered_map<QWebSocket*, Connection> connections_;
+    std::unordered_map<QObject*, Arrival> arrivals_;
+    QHash<QHostAddress, int> unseated_;  // by address: connections not seated yet
+    QTimer* pingTimer_;
+    QTimer* acceptRest_;
+    QSocketNotifier* acceptWatch_ = nullptr;  // the listening socket, once listening
     long long framesRead_ = 0, framesSent_ = 0, faultClosures_ = 0, turnedAway_ = 0;
+    long long goneSilent_ = 0, acceptRests_ = 0;
     int openConnections_ = 0;
 };
 

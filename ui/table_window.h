@@ -15,6 +15,7 @@
 #include "engine/table_view.h"
 #include "model/game_state.h"
 #include "model/random_source.h"
+#include "net/link_limits.h"
 #include "resources/pictures.h"
 #include "storage/file_places.h"
 #include "ui/felt_pictures.h"
@@ -199,6 +200,7 @@ class TableWindow : public QMainWindow, public TableView {
     // The table to join and the name to sit down under (nullopt: cancelled); a test may answer in
     // place of the dialog.
     std::function<std::optional<JoinRequest>()> askJoinTable;
+    net::LinkTimes guestLinkTimes;  // how long the host may keep silent (the tests shorten it)
     // The installed decks «Колода» offers, found when the parameters dialog first opens.
     DeckShelf* Decks();
     // The deck the faces are drawn from ("" for «Атласные»); a deck that has gone or does not

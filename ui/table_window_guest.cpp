@@ -135,6 +135,7 @@ void TableWindow::StartGuestSession(const JoinRequest& request) {
     setup.name = request.name;
     setup.token = KeptSeatToken(files_.Extra(), KeptTableOf(request));
     setup.autoPlay = false;  // the player moves, at the table
+    setup.link = guestLinkTimes;
     auto* guest = new net::NetGuest(setup, this);
     guest_->guest = guest;
     connect(guest, &net::NetGuest::Welcome, this, &TableWindow::GuestWelcomed);
@@ -236,12 +237,14 @@ void TableWindow::GuestRefused(const net::RefusedMessage& refusal) {
 }
 
 // The connection ended without the window leaving: the host said goodbye or would not seat it,
-// or the connection broke, which is mended while the host may still keep the seat.
+// or the connection broke or the host kept silent, which is mended while the host may still keep
+// the seat.
 void TableWindow::GuestConnectionEnded() {
     if (!guest_ || guest_->guest->Connected()) return;
     GuestSession& session = *guest_;
     const net::NetGuest& guest = *session.guest;
     ForgetGuestSeat(files_, session);
+    const bool silent = guest.SilentHost() != net::NetGuest::Silence::None;
     if (!guest.ByeReason().isEmpty()) {
         EndGuestSession(FarewellText(guest.ByeReason()));
     } else if (!session.joinRefusal.reason.isEmpty()) {
@@ -251,15 +254,23 @@ void TableWindow::GuestConnectionEnded() {
         EndGuestSession(
             QStringLiteral("С хозяином стола не договориться: %1. Вы вышли из-за стола.")
                 .arg(guest.Fault().isEmpty() ? session.fault : guest.Fault()));
-    } else if (!session.everWelcomed) {
+    } else if (!session.everWelcomed && !silent) {
         EndGuestSession(QStringLiteral("Не удалось подключиться к %1, порт %2.\n"
                                        "Проверьте адрес и порт и открыт ли стол.")
                             .arg(session.request.address)
                             .arg(session.request.port));
     } else if (session.reconnectAttempts >= kReconnectAttempts) {
-        EndGuestSession(QStringLiteral("Связь со столом потеряна, вернуться за него не удалось."));
+        EndGuestSession(
+            session.everWelcomed
+                ? QStringLiteral("Связь со столом потеряна, вернуться за него не удалось.")
+                : QStringLiteral("Хозяин стола %1, порт %2 не отвечает.\n"
+                                 "Проверьте адрес и порт и открыт ли стол.")
+                      .arg(session.request.address)
+                      .arg(session.request.port));
     } else {
-        Tell("Соединение потеряно, подключаюсь снова…");
+        // A host that says nothing is tried again as a dropped connection is.
+        Tell(silent ? "Хозяин стола не отвечает, подключаюсь снова…"
+                    : "Соединение потеряно, подключаюсь снова…");
         session.reconnect.start(ReconnectDelayMs(session.reconnectAttempts++));
         RefreshHints();
     }

@@ -326,6 +326,7 @@ TEST(Loopback, SilentConnectionsAreCappedAndLetGo) {
     HostLimits limits;
     limits.joinTimeoutMs = 300;
     limits.maxConnections = 3;
+    limits.returnReserve = 0;  // no room kept for guests coming back
     Loopback net(limits);
     ASSERT_TRUE(net.listening);
     std::vector<std::unique_ptr<QTcpSocket>> silent;

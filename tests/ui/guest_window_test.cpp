@@ -192,6 +192,7 @@ class GuestWindowTest : public QObject {
     void AGuestWindowStartedAgainTakesItsSeatBack();
     void AJoinTheHostRefusesIsToldWithItsReason_data();
     void AJoinTheHostRefusesIsToldWithItsReason();
+    void AHostThatNeverAnswersIsTriedAgainAndSaidSo();
     void AHostOutOfStepIsSetRightAndABrokenOneLeft_data();
     void AHostOutOfStepIsSetRightAndABrokenOneLeft();
     void BadFieldsAreRefusedBeforeAnythingIsSent_data();
@@ -432,6 +433,36 @@ void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
     QVERIFY2(answerer.lastText.contains(told), qPrintable(answerer.lastText));
     QCOMPARE(late->State().phase, Phase::NoGame);
     QVERIFY(table.guest->Joined());  // the seated guest stays
+}
+
+// A host that accepts and says nothing: the window does not wait on it for ever, it tries again
+// as after a drop and says so, until the player leaves.
+void GuestWindowTest::AHostThatNeverAnswersIsTriedAgainAndSaidSo() {
+    ModalAnswerer answerer;
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (silent.nextPendingConnection() != nullptr)
+            ++connections;
+    });
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    window->guestLinkTimes.handshakeLimitMs = 200;
+    QStringList told;
+    QObject::connect(window->statusBar(), &QStatusBar::messageChanged,
+                     [&](const QString& text) { told << text; });
+    window->askJoinTable = [&] {
+        return std::optional<JoinRequest>(JoinRequest{
+            QStringLiteral("127.0.0.1"), silent.serverPort(), QStringLiteral("ABCDEFGH"), "Гость"});
+    };
+    window->JoinNetworkTable();
+    QVERIFY(WaitUntil([&] { return connections >= 2; }, 10000));
+    QVERIFY(window->Joined());
+    QVERIFY2(told.contains(QStringLiteral("Хозяин стола не отвечает, подключаюсь снова…")),
+             qPrintable(told.join(QLatin1Char('|'))));
+    window->LeaveNetworkTable();
+    QVERIFY(!window->Joined());
+    QCOMPARE(window->State().phase, Phase::NoGame);
 }
 
 void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft_data() {
