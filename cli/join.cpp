@@ -22,7 +22,6 @@ struct JoinArgs {
 JoinArgs ParseJoin(const std::vector<std::string>& args) {
     JoinArgs a;
     a.setup.port = kDefaultPort;
-    a.setup.seed = ClockSeed();
     a.setup.pauseMs = 200;
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {

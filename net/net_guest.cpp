@@ -28,7 +28,7 @@ NetGuest::NetGuest(GuestSetup setup, QObject* parent)
       setup_(std::move(setup)),
       socket_(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)),
       token_(setup_.token),
-      random_(setup_.seed) {
+      random_(setup_.seed ? GeneratorSource(*setup_.seed) : GeneratorSource()) {
     socket_->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
     socket_->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
     moveTimer_.setSingleShot(true);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "ai/chain_search.h"
@@ -28,7 +29,7 @@ struct GuestSetup {
     bool autoPlay = true;
     ComputerLevel level = ComputerLevel::Classic;
     int pauseMs = 100;
-    uint64_t seed = 0;
+    std::optional<uint64_t> seed;  // none: the system's random source
 };
 
 class NetGuest : public QObject {

@@ -85,7 +85,7 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
       code_(std::move(code)),
       state_(ownState_),
       view_(std::make_unique<View>(*this)),
-      random_(setup.seed),
+      random_(setup.seed ? GeneratorSource(*setup.seed) : GeneratorSource()),
       levels_(setup.levels) {
     state_.PlayerCount = setup.playerCount;
     state_.AnimDelay = 0;
@@ -402,8 +402,8 @@ NetTable& NetHost::OpenTable(const TableSetup& setup) {
 
 NetTable& NetHost::AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
                                TableDriver driver) {
-    tables_.push_back(std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver),
-                                                 UnusedCode()));
+    tables_.push_back(
+        std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver), UnusedCode()));
     return *tables_.back();
 }
 

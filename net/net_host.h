@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,7 @@ struct TableSetup {
     SeatLevels levels = kClassicSeats;         // the computer seats' levels
     std::array<QString, kSeats + 1> names;     // the computer and host seats' names
     bool openHands = false;                    // every hand lies face up
-    uint64_t seed = 0;
+    std::optional<uint64_t> seed;  // none: the system's random source, which nobody can guess
 };
 
 // How much a guest may send: a burst of `framesPerSecond` frames, refilled at that rate.
