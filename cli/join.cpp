@@ -57,6 +57,8 @@ JoinArgs ParseJoin(const std::vector<std::string>& args) {
     if (!a.nameGiven) a.setup.name = QStringLiteral("Гость");
     if (a.setup.name.trimmed().isEmpty() || a.setup.name.size() > net::kMaxNameChars)
         throw Failure("--name: имя от 1 до 10 знаков");
+    if (net::HoldsFormatCharacter(a.setup.name))
+        throw Failure("--name: в имени невидимый знак (направление письма, пробел нулевой ширины)");
     return a;
 }
 

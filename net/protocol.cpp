@@ -214,6 +214,9 @@ JoinMessage ReadJoin(Fields& f) {
         f.Fail("bad_field", QStringLiteral("код стола — %1 латинских букв и цифр").arg(kCodeChars));
     if (f.ok() && m.name.trimmed().isEmpty())
         f.Fail("bad_field", QStringLiteral("нужно имя игрока"));
+    if (f.ok() && HoldsFormatCharacter(m.name))
+        f.Fail("bad_name", QStringLiteral("в имени невидимый знак (направление письма, пробел "
+                                          "нулевой ширины): напишите имя без него"));
     if (f.ok() && !m.token.isEmpty() &&
         (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
         f.Fail("bad_field", QStringLiteral("неверный вид ключа места"));
@@ -536,6 +539,12 @@ QJsonObject Write(const ByeMessage& m) {
 
 const char* PhaseWord(Phase phase) {
     return kPhaseWords[static_cast<size_t>(phase)];
+}
+
+bool HoldsFormatCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Format) return true;
+    return false;
 }
 
 const char* EventWord(Event::Kind kind) {

@@ -138,6 +138,11 @@ ReadResult<HostMessage> ReadHostMessage(const QByteArray& frame);
 QByteArray Encode(const GuestMessage& message);
 QByteArray Encode(const HostMessage& message);
 
+// Whether the text holds an invisible format character (Unicode's Cf: the marks that turn the
+// direction of writing, zero-width spaces and joiners, the byte order mark). In a name such a
+// mark makes it look like another or turns the text beside it around, so no name may hold one.
+bool HoldsFormatCharacter(const QString& text);
+
 // Words of the protocol, exposed for the tests and for messages.
 const char* PhaseWord(Phase phase);
 const char* EventWord(Event::Kind kind);

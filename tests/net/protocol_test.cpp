@@ -125,6 +125,35 @@ TEST(Protocol, BadGuestFramesAreRefusedWithTheirReason) {
     }
 }
 
+// A name with an invisible mark in it would show as another name, or turn the text beside it
+// around: the join is refused for it, whichever mark it is; plain names, even with dashes and
+// spaces, are taken.
+TEST(Protocol, NamesWithInvisibleMarksAreRefused) {
+    const char16_t marks[] = {u'\u202a', u'\u202b', u'\u202c', u'\u202d', u'\u202e', u'\u2066',
+                              u'\u2067', u'\u2068', u'\u2069', u'\u200b', u'\u200c', u'\u200d',
+                              u'\u200e', u'\u200f', u'\u2060', u'\ufeff', u'\u00ad', u'\u061c'};
+    auto join = [](const QString& name) {
+        return ReadGuestMessage(Encode(GuestMessage{JoinMessage{"ABCD2345", name, {}}}));
+    };
+    for (char16_t mark : marks) {
+        SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<int>(mark));
+        const QString escaped =
+            QStringLiteral("\\u%1").arg(static_cast<int>(mark), 4, 16, QLatin1Char('0'));
+        const QByteArray first = "{\"v\":1,\"type\":\"join\",\"code\":\"ABCD2345\",\"name\":\"" +
+                                 escaped.toUtf8() + "Вася\"}";
+        for (const ReadResult<GuestMessage>& read :
+             {ReadGuestMessage(first), join("Ва" + QString(QChar(mark)) + "ся"),
+              join("Вася" + QString(QChar(mark)))}) {
+            EXPECT_FALSE(read.ok());
+            EXPECT_EQ(read.refusal.reason.toStdString(), "bad_name");
+            EXPECT_FALSE(read.refusal.text.isEmpty());
+        }
+    }
+    for (const QString& name : {QStringLiteral("Вася"), QStringLiteral("Анна-Мария"),
+                                QStringLiteral("Player 2"), QStringLiteral("Ёж №1 «Ю»")})
+        EXPECT_TRUE(join(name).ok()) << name.toStdString();
+}
+
 TEST(Protocol, BadHostFramesAreRefused) {
     QByteArray view = Encode(HostMessage{SampleView()});
     auto with = [&](const char* from, const char* to) {
