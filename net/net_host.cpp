@@ -1,12 +1,15 @@
 #include "net/net_host.h"
 
 #include <QAbstractSocket>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 #include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 #include <algorithm>
 
@@ -26,7 +29,73 @@ std::string StateName(const QString& name) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// A connection whose handshake answer goes out without the cross-origin headers Qt adds to it
+// ("Access-Control-Allow-Origin: *" and its kind): no web page is to read from this host.
+class HandshakeSocket : public QTcpSocket {
+  public:
+    using QTcpSocket::QTcpSocket;
+
+  protected:
+    qint64 writeData(const char* data, qint64 size) override {
+        if (answered_) return QTcpSocket::writeData(data, size);
+        // The answer's header goes out in one write, before any frame.
+        const QByteArray text(data, static_cast<qsizetype>(size));
+        QByteArray kept;
+        for (qsizetype start = 0; start < text.size();) {
+            const qsizetype end = text.indexOf("\r\n", start);
+            const qsizetype next = end < 0 ? text.size() : end + 2;
+            const QByteArray line = text.mid(start, next - start);
+            if (!line.toLower().startsWith("access-control-")) kept += line;
+            start = next;
+        }
+        answered_ = text.contains("\r\n\r\n");
+        const qint64 written = QTcpSocket::writeData(kept.constData(), kept.size());
+        return written < 0 ? written : size;
+    }
+
+  private:
+    bool answered_ = false;
+};
+
+class HandshakeServer : public QTcpServer {
+  public:
+    using QTcpServer::QTcpServer;
+
+  protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new HandshakeSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
 }  // namespace
+
+bool IsOwnOrigin(const QString& origin, const QHostAddress& listening, quint16 port,
+                 const QList<QHostAddress>& ownAddresses) {
+    if (origin.isEmpty()) return true;  // not a web page: a desktop guest
+    const QUrl url(origin, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.port(80) != port ||
+        !url.userInfo().isEmpty() || !(url.path().isEmpty() || url.path() == QLatin1String("/")))
+        return false;
+    // Only an address names this host for sure: a name may be made to lead here by anyone.
+    QHostAddress named;
+    if (url.host() == QLatin1String("localhost"))
+        named = QHostAddress(QHostAddress::LocalHost);
+    else if (!named.setAddress(url.host()))
+        return false;
+    const bool everyInterface = listening == QHostAddress(QHostAddress::Any) ||
+                                listening == QHostAddress(QHostAddress::AnyIPv4) ||
+                                listening == QHostAddress(QHostAddress::AnyIPv6);
+    if (named.isLoopback()) return everyInterface || listening.isLoopback();
+    if (!everyInterface) return named.isEqual(listening, QHostAddress::TolerantConversion);
+    for (const QHostAddress& own : ownAddresses)
+        if (named.isEqual(own, QHostAddress::TolerantConversion)) return true;
+    return false;
+}
 
 void SendAtOnce(QWebSocket& socket) {
     // Qt's WebSocket keeps its TCP socket as a child and offers no option of its own.
@@ -343,7 +412,7 @@ void NetTable::Close(const QString& reason) {
 NetHost::NetHost(QObject* parent, HostLimits limits)
     : QObject(parent),
       limits_(limits),
-      tcpServer_(new QTcpServer(this)),
+      tcpServer_(new HandshakeServer(this)),
       server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)) {
     // The TCP connections are accepted here, to send small frames at once, and then handed to
     // the WebSocket server for its handshake.
@@ -371,6 +440,15 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
         }
     });
     connect(server_, &QWebSocketServer::newConnection, this, &NetHost::Accept);
+    // A web page the player opens elsewhere could otherwise talk to this host from their browser.
+    connect(server_, &QWebSocketServer::originAuthenticationRequired, this,
+            [this](QWebSocketCorsAuthenticator* asked) {
+                const QHostAddress listening = tcpServer_->serverAddress();
+                asked->setAllowed(IsOwnOrigin(asked->origin(), listening, Port(),
+                                              listening.isLoopback()
+                                                  ? QList<QHostAddress>()
+                                                  : QNetworkInterface::allAddresses()));
+            });
 }
 
 NetHost::~NetHost() {

@@ -224,6 +224,12 @@ class NetHost : public QObject {
 // and a seat token (kTokenChars of hex), from the system's random source.
 QString NewTableCode();
 QString NewSeatToken();
+// Whether a WebSocket handshake with this Origin header may go on: none (a desktop guest), or a
+// page this host itself serves, http://ADDRESS:port with an address it listens on (any of
+// `ownAddresses` when it listens on every interface). Never by a name, whatever the request's
+// Host said: a name can be made to lead here.
+bool IsOwnOrigin(const QString& origin, const QHostAddress& listening, quint16 port,
+                 const QList<QHostAddress>& ownAddresses);
 // Compares without stopping at the first difference, so that the time taken tells nothing about
 // how much of a guessed code was right.
 bool ConstantTimeEqual(const QString& a, const QString& b);

@@ -1,0 +1,100 @@
+// Who may talk to a host, and what every guest learns of the others' names and presence.
+#include <gtest/gtest.h>
+
+#include <QTcpSocket>
+
+#include "loopback.h"
+
+namespace lumo::net {
+namespace {
+
+using testing::Loopback;
+using testing::WaitUntil;
+
+// Only a page the host itself serves, named by one of its addresses and its port, may open a
+// WebSocket from a browser; a desktop guest sends no Origin at all.
+TEST(Origins, OnlyTheHostsOwnPagesMayConnect) {
+    const QHostAddress lan("192.168.1.5");
+    const QList<QHostAddress> own = {QHostAddress(QHostAddress::LocalHost), lan,
+                                     QHostAddress("fe80::1")};
+    const QHostAddress any(QHostAddress::Any);
+    struct Case {
+        const char* origin;
+        QHostAddress listening;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"", any, true},
+        {"http://192.168.1.5:47036", any, true},
+        {"http://192.168.1.5:47036/", any, true},
+        {"http://127.0.0.1:47036", any, true},
+        {"http://localhost:47036", any, true},
+        {"http://[fe80::1]:47036", any, true},
+        {"http://evil.example", any, false},
+        {"http://evil.example:47036", any, false},
+        {"null", any, false},
+        {"https://192.168.1.5:47036", any, false},
+        {"http://192.168.1.5:47037", any, false},
+        {"http://192.168.1.5", any, false},
+        {"http://192.168.1.6:47036", any, false},
+        {"http://user@192.168.1.5:47036", any, false},
+        {"http://192.168.1.5:47036/other", any, false},
+        {"http://192.168.1.5:47036", lan, true},
+        {"http://127.0.0.1:47036", lan, false},
+        {"http://127.0.0.1:47036", QHostAddress(QHostAddress::LocalHost), true},
+        {"http://192.168.1.5:47036", QHostAddress(QHostAddress::LocalHost), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOwnOrigin(QString::fromLatin1(c.origin), c.listening, 47036, own), c.allowed)
+            << "«" << c.origin << "» listening on " << c.listening.toString().toStdString();
+}
+
+// The host's answer to a handshake, as a browser would read it.
+QByteArray HandshakeAnswer(quint16 port, const QByteArray& originLine) {
+    QTcpSocket tcp;
+    tcp.connectToHost(QHostAddress::LocalHost, port);
+    if (!WaitUntil([&] { return tcp.state() == QAbstractSocket::ConnectedState; }, 5000)) return {};
+    tcp.write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+              "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n" +
+              originLine + "\r\n");
+    QByteArray answer;
+    WaitUntil(
+        [&] {
+            answer += tcp.readAll();
+            return answer.contains("\r\n\r\n") || tcp.state() == QAbstractSocket::UnconnectedState;
+        },
+        5000);
+    return answer;
+}
+
+TEST(Origins, AStrangePageIsRefusedAndNoPageIsInvitedToRead) {
+    Loopback net;
+    ASSERT_TRUE(net.listening);
+    const quint16 port = net.host.Port();
+    const QByteArray own = "Origin: http://127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    struct Case {
+        QByteArray originLine;
+        bool upgraded;
+    };
+    const Case cases[] = {
+        {"", true},
+        {own, true},
+        {"Origin: http://evil.example\r\n", false},
+        {"Origin: http://evil.example:" + QByteArray::number(port) + "\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.originLine.toStdString());
+        const QByteArray answer = HandshakeAnswer(port, c.originLine);
+        EXPECT_EQ(answer.startsWith("HTTP/1.1 101"), c.upgraded) << answer.toStdString();
+        EXPECT_FALSE(answer.toLower().contains("access-control-")) << answer.toStdString();
+    }
+    // A guest that joins after all that is still welcome.
+    NetTable& table = net.Open(2, {3}, 5);
+    auto guest = net.Guest(table, "Вася");
+    guest->Connect();
+    EXPECT_TRUE(WaitUntil([&] { return guest->Welcomed(); }, 10000));
+}
+
+}  // namespace
+}  // namespace lumo::net
