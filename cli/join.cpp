@@ -2,6 +2,8 @@
 // only what the seat sees, to the end of the game.
 #include <QTimer>
 
+#include <algorithm>
+
 #include "cli/cli.h"
 #include "cli/net_commands.h"
 #include "net/net_guest.h"
@@ -18,6 +20,27 @@ struct JoinArgs {
     net::GuestSetup setup;
     bool hostGiven = false, codeGiven = false, nameGiven = false;
 };
+
+// "место 3: Вася", with who plays the seat when it is not its guest. A name shows no control
+// character or invisible mark the host may have let through.
+std::string SeatLine(const net::SeatInfo& info) {
+    QString name = info.name;
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar::ReplacementCharacter;
+    std::string line = "место " + std::to_string(info.seat) + ": ";
+    switch (info.kind) {
+        case net::SeatKind::Computer:
+            return line + name.toStdString() + " (компьютер)";
+        case net::SeatKind::Host:
+            return line + name.toStdString() + " (хост)";
+        case net::SeatKind::Network:
+            break;
+    }
+    if (info.connected) return line + name.toStdString();
+    if (name.isEmpty()) return line + "свободно (играет компьютер)";
+    return line + name.toStdString() + " — нет связи (играет компьютер)";
+}
 
 JoinArgs ParseJoin(const std::vector<std::string>& args) {
     JoinArgs a;
@@ -72,10 +95,22 @@ void Join(const std::vector<std::string>& args, std::ostream& out) {
     int triesLeft = kReconnectTries;
     bool printed = false;
 
+    std::vector<net::SeatInfo> seatsShown;
     QObject::connect(&guest, &net::NetGuest::Welcome, &guest, [&] {
         out << "место: " << guest.Seat() << "\n";
+        for (const net::SeatInfo& info : guest.Players())
+            out << SeatLine(info) << "\n";
         out.flush();
+        seatsShown = guest.Players();
         triesLeft = kReconnectTries;
+    });
+    // Only the seats that changed: a guest came, went or came back.
+    QObject::connect(&guest, &net::NetGuest::SeatsChanged, &guest, [&] {
+        for (const net::SeatInfo& info : guest.Players())
+            if (std::find(seatsShown.begin(), seatsShown.end(), info) == seatsShown.end())
+                out << SeatLine(info) << "\n";
+        out.flush();
+        seatsShown = guest.Players();
     });
     QObject::connect(&guest, &net::NetGuest::ViewChanged, &guest, [&] {
         if (!guest.GameOver() || printed) return;

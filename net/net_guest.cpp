@@ -87,7 +87,7 @@ void NetGuest::SendMove(const Move& move) {
 void NetGuest::Opened() {
     connected_ = true;
     SendAtOnce(*socket_);
-    SendRaw(Encode(JoinMessage{setup_.code, setup_.name, setup_.token}));
+    SendRaw(Encode(JoinMessage{setup_.code, setup_.name, setup_.token, true}));
 }
 
 void NetGuest::FrameArrived(const QByteArray& frame) {
@@ -139,6 +139,9 @@ void NetGuest::Handle(const HostMessage& message) {
             movedAtStep_ = -1;
             ConsiderMoving();
         }
+    } else if (const auto* seats = std::get_if<SeatsMessage>(&message)) {
+        players_ = seats->players;
+        emit SeatsChanged();
     } else if (const auto* bye = std::get_if<ByeMessage>(&message)) {
         byeReason_ = bye->reason;
         moveTimer_.stop();

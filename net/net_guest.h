@@ -71,6 +71,8 @@ class NetGuest : public QObject {
 
   signals:
     void Welcome();
+    // A seat's name or presence changed (Players() has the seats as they are now).
+    void SeatsChanged();
     void ViewChanged();
     void EventArrived(const lumo::Event& event);
     void Refused(const lumo::net::RefusedMessage& refusal);

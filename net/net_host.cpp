@@ -240,14 +240,16 @@ int NetTable::SeatForJoin(const JoinMessage& join) const {
     return 0;
 }
 
-void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
+void NetTable::Seat(int seat, QWebSocket* socket, const QString& name, bool seatNews) {
     SeatPlace& place = seats_[seat];
     if (place.token.isEmpty()) place.token = NewSeatToken();
     place.socket = socket;
     place.name = name;
     place.historySent = 0;
+    place.seatNews = seatNews;
     state_.PlayerNames[seat] = StateName(name);
     Send(seat, WelcomeMessage{seat, place.token, state_.PlayerCount, Players()});
+    TellSeats(seat);
     SendHistory(seat);
     SendView(seat);
     if (Attached()) {
@@ -310,6 +312,7 @@ std::optional<MoveRefusal> NetTable::MoveFrom(int seat, const MoveMessage& messa
 void NetTable::Dropped(int seat) {
     seats_[seat].socket = nullptr;
     if (seats_[seat].kind != SeatKind::Network || closed_) return;
+    TellSeats(seat);
     if (Attached()) {
         driver_.betweenMoves([this, seat] {
             if (closed_ || seats_[seat].socket != nullptr) return;
@@ -388,6 +391,13 @@ void NetTable::SendEvent(const Event& event) {
 void NetTable::Send(int seat, const HostMessage& message) {
     if (seats_[seat].socket == nullptr) return;
     host_.SendFrame(*this, seat, seats_[seat].socket, Encode(message));
+}
+
+void NetTable::TellSeats(int changed) {
+    const QByteArray frame = Encode(SeatsMessage{Players()});
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (seat != changed && seats_[seat].socket != nullptr && seats_[seat].seatNews)
+            host_.SendFrame(*this, seat, seats_[seat].socket, frame);
 }
 
 void NetTable::Close(const QString& reason) {
@@ -600,7 +610,7 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     }
     connection.table = table;
     connection.seat = seat;
-    table->Seat(seat, socket, join.name.trimmed());
+    table->Seat(seat, socket, join.name.trimmed(), join.seatNews);
 }
 
 void NetHost::Gone(QWebSocket* socket) {

@@ -97,8 +97,8 @@ class NetTable {
     int SeatForJoin(const JoinMessage& join) const;
     // Seats `socket` at `seat` (from SeatForJoin), welcomes it and brings it up to date; a guest
     // coming back takes its seat from the computer. The game starts once every network seat has
-    // a guest.
-    void Seat(int seat, QWebSocket* socket, const QString& name);
+    // a guest. The other guests that hear of the seats (`seatNews`) are told.
+    void Seat(int seat, QWebSocket* socket, const QString& name, bool seatNews = false);
     // A move from the guest at `seat`: nothing when it was played, else why it was refused (the
     // table unchanged).
     std::optional<MoveRefusal> MoveFrom(int seat, const MoveMessage& message);
@@ -122,7 +122,8 @@ class NetTable {
         QString name;
         QString token;  // given to its guest; empty until a guest took the seat
         QWebSocket* socket = nullptr;
-        int historySent = 0;  // rows of score history the guest has
+        int historySent = 0;    // rows of score history the guest has
+        bool seatNews = false;  // the guest reads "seats"
     };
 
     void Start();
@@ -133,6 +134,8 @@ class NetTable {
     void SendHistory(int seat);
     void SendEvent(const Event& event);
     void Send(int seat, const HostMessage& message);
+    // Every guest but the one at `changed` that reads "seats" is sent the seats as they are now.
+    void TellSeats(int changed);
     void SetPlayedByComputer(int seat, bool computer);
 
     NetHost& host_;

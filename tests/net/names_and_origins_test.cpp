@@ -96,5 +96,85 @@ TEST(Origins, AStrangePageIsRefusedAndNoPageIsInvitedToRead) {
     EXPECT_TRUE(WaitUntil([&] { return guest->Welcomed(); }, 10000));
 }
 
+// A guest of the protocol's first version, which asks for no seat news: the types of the frames
+// it is sent.
+class FirstVersionGuest {
+  public:
+    FirstVersionGuest(quint16 port, const QString& code) {
+        QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            types.push_back(QJsonDocument::fromJson(text.toUtf8())
+                                .object()
+                                .value("type")
+                                .toString()
+                                .toStdString());
+        });
+        QObject::connect(&socket_, &QWebSocket::connected, [this, code] {
+            socket_.sendTextMessage(QString::fromUtf8(R"({"v":1,"type":"join","code":")" +
+                                                      code.toUtf8() + R"(","name":"Старый"})"));
+        });
+        socket_.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+    }
+    bool Welcomed() const {
+        return std::find(types.begin(), types.end(), "welcome") != types.end();
+    }
+
+    std::vector<std::string> types;
+
+  private:
+    QWebSocket socket_;
+};
+
+SeatInfo InfoOf(const NetGuest& guest, int seat) {
+    for (const SeatInfo& info : guest.Players())
+        if (info.seat == seat) return info;
+    return {};
+}
+
+// A guest who sat down first learns the name of one who comes later, and that they went; a guest
+// of the first version is sent nothing it does not know.
+TEST(SeatNews, EveryGuestHearsWhoCameAndWhoWent) {
+    Loopback net;
+    ASSERT_TRUE(net.listening);
+    NetTable& table = net.Open(4, {2, 3, 4}, 9);
+    auto first = net.Guest(table, "Аня");
+    first->SetHeld(true);
+    first->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return first->Welcomed(); }, 10000));
+    FirstVersionGuest old(net.host.Port(), table.Code());
+    ASSERT_TRUE(WaitUntil([&] { return old.Welcomed(); }, 10000));
+    auto second = net.Guest(table, "Борис");
+    second->SetHeld(true);
+    second->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return second->Welcomed(); }, 10000));
+
+    const int late = second->Seat();
+    ASSERT_TRUE(WaitUntil([&] { return InfoOf(*first, late).connected; }, 10000));
+    EXPECT_EQ(InfoOf(*first, late).name, "Борис");
+    EXPECT_EQ(InfoOf(*first, late).kind, SeatKind::Network);
+    EXPECT_EQ(InfoOf(*second, first->Seat()).name, "Аня");
+
+    second->Leave();
+    EXPECT_TRUE(WaitUntil([&] { return !InfoOf(*first, late).connected; }, 10000));
+    EXPECT_EQ(InfoOf(*first, late).name, "Борис");
+    EXPECT_EQ(std::count(old.types.begin(), old.types.end(), "seats"), 0);
+    EXPECT_TRUE(net.sight.Faults().empty()) << net.sight.Faults().front();
+}
+
+// The host refuses a name with an invisible mark in it, saying why, and seats nobody.
+TEST(SeatNews, AJoinUnderANameWithInvisibleMarksIsRefused) {
+    Loopback net;
+    ASSERT_TRUE(net.listening);
+    NetTable& table = net.Open(2, {3}, 9);
+    for (const QString& name : {QStringLiteral("\u202eясаВ"), QStringLiteral("Ва\u200bся")}) {
+        auto guest = net.Guest(table, name);
+        guest->Connect();
+        ASSERT_TRUE(WaitUntil([&] { return !guest->LastRefusal().reason.isEmpty(); }, 10000));
+        EXPECT_EQ(guest->LastRefusal().reason, "bad_name");
+        EXPECT_FALSE(guest->LastRefusal().text.isEmpty());
+        EXPECT_FALSE(guest->Welcomed());
+    }
+    EXPECT_FALSE(table.Connected(3));
+}
+
 }  // namespace
 }  // namespace lumo::net

@@ -51,6 +51,10 @@ TEST(Protocol, EveryMessageComesBackAsWritten) {
         HistoryMessage{2, {{1, 2, 3, 4}, {-1000, 0, 50, -2000}}},
         RefusedMessage{"not_your_turn", "сейчас не ваш ход"},
         ByeMessage{"host_closed"},
+        SeatsMessage{{{1, SeatKind::Computer, "Лумик", false},
+                      {2, SeatKind::Network, "Маша", false},
+                      {3, SeatKind::Network, "", false},
+                      {4, SeatKind::Network, "Петя", true}}},
     };
     for (const HostMessage& message : hostMessages) {
         const QByteArray frame = Encode(message);
@@ -63,6 +67,7 @@ TEST(Protocol, EveryMessageComesBackAsWritten) {
     const std::vector<GuestMessage> guestMessages = {
         JoinMessage{"ABCD2345", "Маша", ""},
         JoinMessage{"ABCD2345", "Маша", QString(kTokenChars, QLatin1Char('f'))},
+        JoinMessage{"ABCD2345", "Маша", "", true},
         MoveMessage{Move::Lay(11), 7},
         MoveMessage{Move{Move::Kind::Lay, 2, 4}, 8},
         MoveMessage{Move::Draw(), 9},
