@@ -475,6 +475,10 @@ quint16 NetHost::Port() const {
     return tcpServer_->serverPort();
 }
 
+QHostAddress NetHost::Address() const {
+    return tcpServer_->serverAddress();
+}
+
 QString NetHost::UnusedCode() const {
     QString code;
     do {

@@ -167,6 +167,7 @@ class NetHost : public QObject {
     // Listens on `address` (all interfaces for play across a network; the loopback for tests).
     bool Listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
     quint16 Port() const;
+    QHostAddress Address() const;  // the one it listens on (Any for every interface)
 
     // A new table with a code of its own.
     NetTable& OpenTable(const TableSetup& setup);
