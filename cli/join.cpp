@@ -33,10 +33,30 @@ struct JoinArgs {
     bool hostGiven = false, codeGiven = false, nameGiven = false;
 };
 
+// "место 3: Вася", with who plays the seat when it is not its guest. A name shows no control
+// character or invisible mark the host may have let through.
+std::string SeatLine(const net::SeatInfo& info) {
+    QString name = info.name;
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar::ReplacementCharacter;
+    std::string line = "место " + std::to_string(info.seat) + ": ";
+    switch (info.kind) {
+        case net::SeatKind::Computer:
+            return line + name.toStdString() + " (компьютер)";
+        case net::SeatKind::Host:
+            return line + name.toStdString() + " (хост)";
+        case net::SeatKind::Network:
+            break;
+    }
+    if (info.connected) return line + name.toStdString();
+    if (name.isEmpty()) return line + "свободно (играет компьютер)";
+    return line + name.toStdString() + " — нет связи (играет компьютер)";
+}
+
 JoinArgs ParseJoin(const std::vector<std::string>& args) {
     JoinArgs a;
     a.setup.port = kDefaultPort;
-    a.setup.seed = ClockSeed();
     a.setup.pauseMs = 200;
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
@@ -74,6 +94,8 @@ JoinArgs ParseJoin(const std::vector<std::string>& args) {
     if (!a.nameGiven) a.setup.name = QStringLiteral("Гость");
     if (a.setup.name.trimmed().isEmpty() || a.setup.name.size() > net::kMaxNameChars)
         throw Failure("--name: имя от 1 до 10 знаков");
+    if (net::HoldsFormatCharacter(a.setup.name))
+        throw Failure("--name: в имени невидимый знак (направление письма, пробел нулевой ширины)");
     return a;
 }
 
@@ -110,11 +132,23 @@ void Join(const std::vector<std::string>& args, std::ostream& out) {
         out.flush();
     };
 
+    std::vector<net::SeatInfo> seatsShown;
     QObject::connect(&guest, &net::NetGuest::Welcome, &guest, [&] {
         // With its token a join started again takes the seat back while the table lasts.
         say("место: " + std::to_string(guest.Seat()));
         say("ключ: " + guest.Token().toStdString());
+        for (const net::SeatInfo& info : guest.Players())
+            say(SeatLine(info));
+        seatsShown = guest.Players();
         triesLeft = kReconnectTries;
+    });
+    // Only the seats that changed: a guest came, went or came back.
+    QObject::connect(&guest, &net::NetGuest::SeatsChanged, &guest, [&] {
+        for (const net::SeatInfo& info : guest.Players())
+            if (std::find(seatsShown.begin(), seatsShown.end(), info) == seatsShown.end())
+                out << SeatLine(info) << "\n";
+        out.flush();
+        seatsShown = guest.Players();
     });
     QObject::connect(&guest, &net::NetGuest::ViewChanged, &guest, [&] {
         if (!guest.GameOver() || printed) return;

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <optional>
 
 #include "cli/cli.h"
 #include "cli/net_commands.h"
+#include "model/names.h"
 #include "net/net_host.h"
 
 namespace lumo::cli {
@@ -32,7 +34,7 @@ struct ServeArgs {
     std::string networkText;
     std::vector<std::string> levelTexts;
     int tables = 1;
-    unsigned long long seed = 0;
+    std::optional<unsigned long long> seed;  // none: each table from the system's random source
     bool openHands = false;
     bool json = false;
     int framesPerSecond = net::HostLimits{}.framesPerSecond;
@@ -40,7 +42,6 @@ struct ServeArgs {
 
 ServeArgs ParseServe(const std::vector<std::string>& args) {
     ServeArgs a;
-    a.seed = ClockSeed();
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw Failure(args[i] + ": нет значения");
@@ -184,10 +185,14 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
         setup.playerCount = a.players;
         setup.levels = levels;
         setup.openHands = a.openHands;
-        setup.seed = a.seed + static_cast<unsigned long long>(t);
+        if (a.seed) setup.seed = *a.seed + static_cast<unsigned long long>(t);
+        // The computers go by the window's names, one each (a table has a guest's seat at
+        // least, so there are names enough); a guest's seat by the name it joins with.
+        int computers = 0;
         for (int seat = 1; seat <= kSeats; ++seat) {
             setup.kinds[seat] = network[seat] ? net::SeatKind::Network : net::SeatKind::Computer;
-            setup.names[seat] = QStringLiteral("Компьютер %1").arg(seat);
+            if (!network[seat] && IsSeatInPlay(a.players, seat))
+                setup.names[seat] = QString::fromStdString(ComputerName(computers++));
         }
         out << "код: " << host.OpenTable(setup).Code().toStdString() << "\n";
     }

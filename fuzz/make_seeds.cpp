@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
         net::Encode(net::HostMessage{net::HistoryMessage{0, {{1, 2, 3, 4}, {-1000, 5, 6, 7}}}}),
         net::Encode(net::HostMessage{net::RefusedMessage{"stale", "ход опоздал"}}),
         net::Encode(net::HostMessage{net::ByeMessage{"host_closed"}}),
+        net::Encode(net::GuestMessage{net::JoinMessage{"ABCD2345", "Маша", "", true}}),
+        net::Encode(
+            net::HostMessage{net::SeatsMessage{{{1, net::SeatKind::Computer, "Лумик", false},
+                                                {2, net::SeatKind::Network, "Я", true}}}}),
     };
     for (size_t i = 0; i < frames.size(); ++i)
         Write(root / "message" / ("frame-" + std::to_string(i)), frames[i]);

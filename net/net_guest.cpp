@@ -28,7 +28,7 @@ NetGuest::NetGuest(GuestSetup setup, QObject* parent)
       setup_(std::move(setup)),
       socket_(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)),
       token_(setup_.token),
-      random_(setup_.seed) {
+      random_(setup_.seed ? GeneratorSource(*setup_.seed) : GeneratorSource()) {
     socket_->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
     socket_->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
     moveTimer_.setSingleShot(true);
@@ -99,7 +99,7 @@ void NetGuest::LinkOpened() {
     heard_.start();
     pingTimer_.start(setup_.link.pingIntervalMs);
     SendAtOnce(*socket_);
-    SendRaw(Encode(JoinMessage{setup_.code, setup_.name, setup_.token}));
+    SendRaw(Encode(JoinMessage{setup_.code, setup_.name, setup_.token, true}));
     emit Opened();
 }
 
@@ -171,6 +171,9 @@ void NetGuest::Handle(const HostMessage& message) {
             movedAtStep_ = -1;
             ConsiderMoving();
         }
+    } else if (const auto* seats = std::get_if<SeatsMessage>(&message)) {
+        players_ = seats->players;
+        emit SeatsChanged();
     } else if (const auto* bye = std::get_if<ByeMessage>(&message)) {
         byeReason_ = bye->reason;
         moveTimer_.stop();

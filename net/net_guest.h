@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "ai/chain_search.h"
@@ -29,7 +30,7 @@ struct GuestSetup {
     bool autoPlay = true;
     ComputerLevel level = ComputerLevel::Classic;
     int pauseMs = 100;
-    uint64_t seed = 0;
+    std::optional<uint64_t> seed;  // none: the system's random source
     LinkTimes link;
 };
 
@@ -79,6 +80,8 @@ class NetGuest : public QObject {
   signals:
     void Opened();  // the WebSocket is open, and the join on its way
     void Welcome();
+    // A seat's name or presence changed (Players() has the seats as they are now).
+    void SeatsChanged();
     void ViewChanged();
     void EventArrived(const lumo::Event& event);
     void Refused(const lumo::net::RefusedMessage& refusal);

@@ -3,13 +3,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QAbstractSocket>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 #include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
 #include <algorithm>
@@ -34,7 +37,58 @@ std::string StateName(const QString& name) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// A connection whose handshake answer goes out without the cross-origin headers Qt adds to it
+// ("Access-Control-Allow-Origin: *" and its kind): no web page is to read from this host.
+class HandshakeSocket : public QTcpSocket {
+  public:
+    using QTcpSocket::QTcpSocket;
+
+  protected:
+    qint64 writeData(const char* data, qint64 size) override {
+        if (answered_) return QTcpSocket::writeData(data, size);
+        // The answer's header goes out in one write, before any frame.
+        const QByteArray text(data, static_cast<qsizetype>(size));
+        QByteArray kept;
+        for (qsizetype start = 0; start < text.size();) {
+            const qsizetype end = text.indexOf("\r\n", start);
+            const qsizetype next = end < 0 ? text.size() : end + 2;
+            const QByteArray line = text.mid(start, next - start);
+            if (!line.toLower().startsWith("access-control-")) kept += line;
+            start = next;
+        }
+        answered_ = text.contains("\r\n\r\n");
+        const qint64 written = QTcpSocket::writeData(kept.constData(), kept.size());
+        return written < 0 ? written : size;
+    }
+
+  private:
+    bool answered_ = false;
+};
+
 }  // namespace
+
+bool IsOwnOrigin(const QString& origin, const QHostAddress& listening, quint16 port,
+                 const QList<QHostAddress>& ownAddresses) {
+    if (origin.isEmpty()) return true;  // not a web page: a desktop guest
+    const QUrl url(origin, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.port(80) != port ||
+        !url.userInfo().isEmpty() || !(url.path().isEmpty() || url.path() == QLatin1String("/")))
+        return false;
+    // Only an address names this host for sure: a name may be made to lead here by anyone.
+    QHostAddress named;
+    if (url.host() == QLatin1String("localhost"))
+        named = QHostAddress(QHostAddress::LocalHost);
+    else if (!named.setAddress(url.host()))
+        return false;
+    const bool everyInterface = listening == QHostAddress(QHostAddress::Any) ||
+                                listening == QHostAddress(QHostAddress::AnyIPv4) ||
+                                listening == QHostAddress(QHostAddress::AnyIPv6);
+    if (named.isLoopback()) return everyInterface || listening.isLoopback();
+    if (!everyInterface) return named.isEqual(listening, QHostAddress::TolerantConversion);
+    for (const QHostAddress& own : ownAddresses)
+        if (named.isEqual(own, QHostAddress::TolerantConversion)) return true;
+    return false;
+}
 
 void SendAtOnce(QWebSocket& socket) {
     // Qt's WebSocket keeps its TCP socket as a child and offers no option of its own.
@@ -94,7 +148,7 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
       code_(std::move(code)),
       state_(ownState_),
       view_(std::make_unique<View>(*this)),
-      random_(setup.seed),
+      random_(setup.seed ? GeneratorSource(*setup.seed) : GeneratorSource()),
       levels_(setup.levels) {
     state_.PlayerCount = setup.playerCount;
     state_.AnimDelay = 0;
@@ -186,14 +240,16 @@ int NetTable::SeatForJoin(const JoinMessage& join) const {
     return 0;
 }
 
-void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
+void NetTable::Seat(int seat, QWebSocket* socket, const QString& name, bool seatNews) {
     SeatPlace& place = seats_[seat];
     if (place.token.isEmpty()) place.token = NewSeatToken();
     place.socket = socket;
     place.name = name;
     place.historySent = 0;
+    place.seatNews = seatNews;
     state_.PlayerNames[seat] = StateName(name);
     Send(seat, WelcomeMessage{seat, place.token, state_.PlayerCount, Players()});
+    TellSeats(seat);
     SendHistory(seat);
     SendView(seat);
     if (Attached()) {
@@ -259,6 +315,7 @@ std::optional<MoveRefusal> NetTable::MoveFrom(int seat, const MoveMessage& messa
 void NetTable::Dropped(int seat) {
     seats_[seat].socket = nullptr;
     if (seats_[seat].kind != SeatKind::Network || closed_) return;
+    TellSeats(seat);
     if (Attached()) {
         driver_.betweenMoves([this, seat] {
             if (closed_ || seats_[seat].socket != nullptr) return;
@@ -397,6 +454,13 @@ void NetTable::Send(int seat, const HostMessage& message) {
     host_.SendFrame(*this, seat, seats_[seat].socket, Encode(message));
 }
 
+void NetTable::TellSeats(int changed) {
+    const QByteArray frame = Encode(SeatsMessage{Players()});
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (seat != changed && seats_[seat].socket != nullptr && seats_[seat].seatNews)
+            host_.SendFrame(*this, seat, seats_[seat].socket, frame);
+}
+
 void NetTable::Close(const QString& reason) {
     if (closed_) return;
     closed_ = true;
@@ -432,6 +496,15 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
     connect(pingTimer_, &QTimer::timeout, this, &NetHost::PingAll);
     pingTimer_->start(limits_.pingIntervalMs);
     connect(server_, &QWebSocketServer::newConnection, this, &NetHost::Accept);
+    // A web page the player opens elsewhere could otherwise talk to this host from their browser.
+    connect(server_, &QWebSocketServer::originAuthenticationRequired, this,
+            [this](QWebSocketCorsAuthenticator* asked) {
+                const QHostAddress listening = tcpServer_->serverAddress();
+                asked->setAllowed(IsOwnOrigin(asked->origin(), listening, Port(),
+                                              listening.isLoopback()
+                                                  ? QList<QHostAddress>()
+                                                  : QNetworkInterface::allAddresses()));
+            });
 }
 
 NetHost::~NetHost() {
@@ -500,7 +573,7 @@ void NetHost::AcceptWaiting() {
                 RestFromAccepting();
             return;  // none waiting, or none to be had
         }
-        auto* tcp = new QTcpSocket(this);
+        auto* tcp = new HandshakeSocket(this);
         if (!tcp->setSocketDescriptor(descriptor)) {
             ::close(descriptor);
             delete tcp;
@@ -553,6 +626,10 @@ bool NetHost::Listen(const QHostAddress& address, quint16 port, QString* error) 
 
 quint16 NetHost::Port() const {
     return tcpServer_->serverPort();
+}
+
+QHostAddress NetHost::Address() const {
+    return tcpServer_->serverAddress();
 }
 
 QString NetHost::UnusedCode() const {
@@ -703,7 +780,7 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     connection.table = table;
     connection.seat = seat;
     MarkSeated(connection.tcp);
-    table->Seat(seat, socket, join.name.trimmed());
+    table->Seat(seat, socket, join.name.trimmed(), join.seatNews);
 }
 
 void NetHost::Gone(QWebSocket* socket) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +43,7 @@ struct TableSetup {
     SeatLevels levels = kClassicSeats;         // the computer seats' levels
     std::array<QString, kSeats + 1> names;     // the computer and host seats' names
     bool openHands = false;                    // every hand lies face up
-    uint64_t seed = 0;
+    std::optional<uint64_t> seed;  // none: the system's random source, which nobody can guess
 };
 
 // How much a guest may send: a burst of `framesPerSecond` frames, refilled at that rate.
@@ -115,8 +116,8 @@ class NetTable {
     int SeatForJoin(const JoinMessage& join) const;
     // Seats `socket` at `seat` (from SeatForJoin), welcomes it and brings it up to date; a guest
     // coming back takes its seat from the computer. The game starts once every network seat has
-    // a guest.
-    void Seat(int seat, QWebSocket* socket, const QString& name);
+    // a guest. The other guests that hear of the seats (`seatNews`) are told.
+    void Seat(int seat, QWebSocket* socket, const QString& name, bool seatNews = false);
     // A move from the guest at `seat`: nothing when it was played, else why it was refused (the
     // table unchanged).
     std::optional<MoveRefusal> MoveFrom(int seat, const MoveMessage& message);
@@ -140,7 +141,8 @@ class NetTable {
         QString name;
         QString token;  // given to its guest; empty until a guest took the seat
         QWebSocket* socket = nullptr;
-        int historySent = 0;  // rows of score history the guest has
+        int historySent = 0;    // rows of score history the guest has
+        bool seatNews = false;  // the guest reads "seats"
     };
 
     void Start();
@@ -153,6 +155,8 @@ class NetTable {
     void SendHistory(int seat);
     void SendEvent(const Event& event);
     void Send(int seat, const HostMessage& message);
+    // Every guest but the one at `changed` that reads "seats" is sent the seats as they are now.
+    void TellSeats(int changed);
     void SetPlayedByComputer(int seat, bool computer);
     // A network seat whose guest dropped: the computer plays it until the guest comes back.
     bool Absent(int seat) const;
@@ -199,6 +203,7 @@ class NetHost : public QObject {
     // Listens on `address` (all interfaces for play across a network; the loopback for tests).
     bool Listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
     quint16 Port() const;
+    QHostAddress Address() const;  // the one it listens on (Any for every interface)
 
     // A new table with a code of its own.
     NetTable& OpenTable(const TableSetup& setup);
@@ -282,6 +287,12 @@ class NetHost : public QObject {
 // and a seat token (kTokenChars of hex), from the system's random source.
 QString NewTableCode();
 QString NewSeatToken();
+// Whether a WebSocket handshake with this Origin header may go on: none (a desktop guest), or a
+// page this host itself serves, http://ADDRESS:port with an address it listens on (any of
+// `ownAddresses` when it listens on every interface). Never by a name, whatever the request's
+// Host said: a name can be made to lead here.
+bool IsOwnOrigin(const QString& origin, const QHostAddress& listening, quint16 port,
+                 const QList<QHostAddress>& ownAddresses);
 // Compares without stopping at the first difference, so that the time taken tells nothing about
 // how much of a guessed code was right.
 bool ConstantTimeEqual(const QString& a, const QString& b);

@@ -210,10 +210,14 @@ JoinMessage ReadJoin(Fields& f) {
     m.code = f.String("code", kCodeChars);
     m.name = f.String("name", kMaxNameChars);
     m.token = f.String("token", kTokenChars, false);
+    m.seatNews = f.Bool("seat_news");
     if (f.ok() && (m.code.size() != kCodeChars || !AllOf(m.code, IsCodeChar)))
         f.Fail("bad_field", QStringLiteral("код стола — %1 латинских букв и цифр").arg(kCodeChars));
     if (f.ok() && m.name.trimmed().isEmpty())
         f.Fail("bad_field", QStringLiteral("нужно имя игрока"));
+    if (f.ok() && HoldsFormatCharacter(m.name))
+        f.Fail("bad_name", QStringLiteral("в имени невидимый знак (направление письма, пробел "
+                                          "нулевой ширины): напишите имя без него"));
     if (f.ok() && !m.token.isEmpty() &&
         (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
         f.Fail("bad_field", QStringLiteral("неверный вид ключа места"));
@@ -268,15 +272,10 @@ EventMessage ReadEvent(Fields& f) {
     return m;
 }
 
-WelcomeMessage ReadWelcome(Fields& f) {
-    WelcomeMessage m;
-    m.seat = f.Int("seat", 1, kSeats);
-    m.token = f.String("token", kTokenChars);
-    m.playerCount = f.Int("player_count", 2, kSeats);
-    if (f.ok() && (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
-        f.Fail("bad_field", QStringLiteral("неверный вид ключа места"));
-    const QJsonArray players = f.Array("players", kSeats);
-    for (const QJsonValue& value : players) {
+std::vector<SeatInfo> ReadPlayers(Fields& f) {
+    std::vector<SeatInfo> players;
+    const QJsonArray array = f.Array("players", kSeats);
+    for (const QJsonValue& value : array) {
         Fields p(f.ObjectOf(value, "players"));
         if (!f.ok()) break;
         SeatInfo info;
@@ -286,8 +285,19 @@ WelcomeMessage ReadWelcome(Fields& f) {
         info.name = p.String("name", kMaxNameChars);
         info.connected = p.Bool("connected");
         if (!p.ok()) f.Fail(p.fault().reason, p.fault().text);
-        m.players.push_back(info);
+        players.push_back(info);
     }
+    return players;
+}
+
+WelcomeMessage ReadWelcome(Fields& f) {
+    WelcomeMessage m;
+    m.seat = f.Int("seat", 1, kSeats);
+    m.token = f.String("token", kTokenChars);
+    m.playerCount = f.Int("player_count", 2, kSeats);
+    if (f.ok() && (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
+        f.Fail("bad_field", QStringLiteral("неверный вид ключа места"));
+    m.players = ReadPlayers(f);
     if (f.ok() && !IsSeatInPlay(m.playerCount, m.seat))
         f.Fail("bad_field", QStringLiteral("место не в игре"));
     return m;
@@ -452,6 +462,7 @@ QJsonObject Write(const JoinMessage& m) {
     o["code"] = m.code;
     o["name"] = m.name;
     if (!m.token.isEmpty()) o["token"] = m.token;
+    if (m.seatNews) o["seat_news"] = true;
     return o;
 }
 
@@ -474,19 +485,29 @@ QJsonObject Write(const MoveMessage& m) {
     return o;
 }
 
+QJsonArray PlayersArray(const std::vector<SeatInfo>& players) {
+    QJsonArray array;
+    for (const SeatInfo& info : players)
+        array.append(
+            QJsonObject{{"seat", info.seat},
+                        {"kind", QLatin1String(kSeatKindWords[static_cast<int>(info.kind)])},
+                        {"name", info.name},
+                        {"connected", info.connected}});
+    return array;
+}
+
 QJsonObject Write(const WelcomeMessage& m) {
     QJsonObject o = Start("welcome");
     o["seat"] = m.seat;
     o["token"] = m.token;
     o["player_count"] = m.playerCount;
-    QJsonArray players;
-    for (const SeatInfo& info : m.players)
-        players.append(
-            QJsonObject{{"seat", info.seat},
-                        {"kind", QLatin1String(kSeatKindWords[static_cast<int>(info.kind)])},
-                        {"name", info.name},
-                        {"connected", info.connected}});
-    o["players"] = players;
+    o["players"] = PlayersArray(m.players);
+    return o;
+}
+
+QJsonObject Write(const SeatsMessage& m) {
+    QJsonObject o = Start("seats");
+    o["players"] = PlayersArray(m.players);
     return o;
 }
 
@@ -574,6 +595,12 @@ const char* PhaseWord(Phase phase) {
     return kPhaseWords[static_cast<size_t>(phase)];
 }
 
+bool HoldsFormatCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Format) return true;
+    return false;
+}
+
 const char* EventWord(Event::Kind kind) {
     return kEventWords[static_cast<size_t>(kind)];
 }
@@ -605,6 +632,8 @@ ReadResult<HostMessage> ReadHostMessage(const QByteArray& frame) {
         });
     if (type == QLatin1String("bye"))
         return Finish<HostMessage>(f, [](Fields& g) { return ByeMessage{g.String("reason", 32)}; });
+    if (type == QLatin1String("seats"))
+        return Finish<HostMessage>(f, [](Fields& g) { return SeatsMessage{ReadPlayers(g)}; });
     return Refused<HostMessage>(UnknownType(type));
 }
 

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -26,6 +27,7 @@ const QString kMaximized = QStringLiteral("Window/Maximized");
 const QString kScoresFolded = QStringLiteral("Window/ScoresFolded");
 const QString kDeck = QStringLiteral("Cards/Deck");
 const QString kHostPort = QStringLiteral("Network/Port");
+const QString kHostAddress = QStringLiteral("Network/Address");
 const QString kJoinAddress = QStringLiteral("Network/JoinAddress");
 const QString kJoinPort = QStringLiteral("Network/JoinPort");
 const QString kJoinName = QStringLiteral("Network/JoinName");
@@ -168,6 +170,10 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     for (int seat = 1; seat <= kSeats; ++seat)
         extra.networkSeats[static_cast<size_t>(seat)] = ReadBool(file, NetworkKey(seat), false);
     extra.hostPort = ReadPort(file, kHostPort).value_or(extra.hostPort);
+    // Only an address in its plain form: anything else listens everywhere, as by default.
+    if (const QString address = ReadLine(file, kHostAddress, kLongestAddress);
+        QHostAddress(address).toString() == address)
+        extra.hostAddress = address;
     extra.joinAddress = ReadLine(file, kJoinAddress, kLongestAddress);
     extra.joinPort = ReadPort(file, kJoinPort).value_or(extra.joinPort);
     extra.joinName = ReadLine(file, kJoinName, net::kMaxNameChars);
@@ -204,6 +210,7 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
             if (extra.networkSeats[static_cast<size_t>(seat)])
                 file.setValue(NetworkKey(seat), "true");
         file.setValue(kHostPort, QString::number(extra.hostPort));
+        file.setValue(kHostAddress, extra.hostAddress);
         file.setValue(kJoinAddress, extra.joinAddress);
         file.setValue(kJoinPort, QString::number(extra.joinPort));
         file.setValue(kJoinName, extra.joinName);

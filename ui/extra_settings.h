@@ -37,6 +37,7 @@ struct ExtraSettings {
     // The seats of «Игрок по сети» in the players dialog ("lumo.ini" has them as computer seats).
     std::array<bool, kSeats + 1> networkSeats{};
     quint16 hostPort = 47036;  // the port «Открыть стол по сети…» offers
+    QString hostAddress;       // the address it listens on: one of this computer's, "" for all
     // What «Подключиться к столу…» was last given: the host's address and port, and the name
     // to sit down under (never the table's code, which is good for one table only).
     QString joinAddress;

@@ -172,9 +172,15 @@ class TableWindow : public QMainWindow, public TableView {
     net::NetTable* NetworkTable() const { return netTable_; }
     // Whether `seat` is played from another computer at the table this window hosts.
     bool RemoteSeat(int seat) const;
-    // The port to open the table on (nullopt: cancelled; 0: any free port), and the words to give
-    // the friends who join; a test may answer and listen in place of the dialogs.
+    // The port to open the table on (nullopt: cancelled; 0: any free port), or the address with
+    // it ("" for every interface), and the words to give the friends who join; a test may answer
+    // and listen in place of the dialogs.
+    struct HostPlace {
+        QString address;
+        int port = 0;
+    };
     std::function<std::optional<int>()> askHostPort;
+    std::function<std::optional<HostPlace>()> askHostPlace;
     std::function<void(const QString& text)> tellHostInvitation;
     bool listenOnLoopbackOnly = false;  // the tests keep to 127.0.0.1
 

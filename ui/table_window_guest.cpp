@@ -141,6 +141,10 @@ void TableWindow::StartGuestSession(const JoinRequest& request) {
     connect(guest, &net::NetGuest::Welcome, this, &TableWindow::GuestWelcomed);
     connect(guest, &net::NetGuest::EventArrived, this, &TableWindow::GuestEventArrived);
     connect(guest, &net::NetGuest::ViewChanged, this, &TableWindow::GuestViewArrived);
+    // New names settle onto the table in their turn, as a view of the table as it stands.
+    connect(guest, &net::NetGuest::SeatsChanged, this, [this, guest] {
+        if (guest->HasView()) GuestViewArrived();
+    });
     connect(guest, &net::NetGuest::Refused, this, &TableWindow::GuestRefused);
     connect(guest, &net::NetGuest::Closed, this, [this, guest] {
         if (!guest_ || guest_->guest != guest) return;

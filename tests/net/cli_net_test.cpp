@@ -52,12 +52,23 @@ TEST(CliNet, TwoJoinedGuestsPlayAServedGameToTheSameEnd) {
     ASSERT_EQ(hostEnd.size(), 1) << served.toStdString();
     const QString hostScores = hostEnd[0].mid(hostEnd[0].indexOf("счёт"));
     QStringList seats;
-    for (QProcess& guest : guests) {
-        const QString out = QString::fromUtf8(guest.readAllStandardOutput());
+    std::array<QString, 2> outs;
+    for (size_t i = 0; i < guests.size(); ++i) {
+        const QString out = outs[i] = QString::fromUtf8(guests[i].readAllStandardOutput());
         const QStringList end = LinesStarting(out, "игра окончена; ");
         ASSERT_EQ(end.size(), 1) << out.toStdString();
         EXPECT_EQ(end[0].mid(end[0].indexOf("счёт")), hostScores);
         seats << LinesStarting(out, "место: ");
+    }
+    // Whichever sat down first, each names the other guest, and the computer by its name.
+    for (size_t i = 0; i < guests.size(); ++i) {
+        const QString other = LinesStarting(outs[1 - i], "место: ").value(0).mid(7);
+        EXPECT_TRUE(LinesStarting(outs[i], "место " + other + ": ")
+                        .contains(QStringLiteral("место %1: Гость%2").arg(other).arg(1 - i)))
+            << outs[i].toStdString();
+        EXPECT_EQ(LinesStarting(outs[i], "место 1: ").value(0),
+                  QStringLiteral("место 1: Лумик (компьютер)"))
+            << outs[i].toStdString();
     }
     seats.sort();
     EXPECT_EQ(seats, QStringList({"место: 2", "место: 3"}));

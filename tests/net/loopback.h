@@ -94,7 +94,8 @@ class SightCheck {
             if ((kind == "card_dealt" || kind == "card_drawn") && other != seat && other >= 1 &&
                 other <= kSeats && !open(other) && o.value("card").toInt() != 0)
                 fault("карта в закрытую руку");
-        } else if (type != "welcome" && type != "history" && type != "refused" && type != "bye") {
+        } else if (type != "welcome" && type != "history" && type != "refused" && type != "bye" &&
+                   type != "seats") {
             fault("неизвестное сообщение");
         }
     }

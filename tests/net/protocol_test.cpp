@@ -59,6 +59,10 @@ TEST(Protocol, EveryMessageComesBackAsWritten) {
         HistoryMessage{2, {{1, 2, 3, 4}, {-1000, 0, 50, -2000}}},
         RefusedMessage{"not_your_turn", "сейчас не ваш ход"},
         ByeMessage{"host_closed"},
+        SeatsMessage{{{1, SeatKind::Computer, "Лумик", false},
+                      {2, SeatKind::Network, "Маша", false},
+                      {3, SeatKind::Network, "", false},
+                      {4, SeatKind::Network, "Петя", true}}},
     };
     for (const HostMessage& message : hostMessages) {
         const QByteArray frame = Encode(message);
@@ -71,6 +75,7 @@ TEST(Protocol, EveryMessageComesBackAsWritten) {
     const std::vector<GuestMessage> guestMessages = {
         JoinMessage{"ABCD2345", "Маша", ""},
         JoinMessage{"ABCD2345", "Маша", QString(kTokenChars, QLatin1Char('f'))},
+        JoinMessage{"ABCD2345", "Маша", "", true},
         MoveMessage{Move::Lay(11), 7},
         MoveMessage{Move{Move::Kind::Lay, 2, 4}, 8},
         MoveMessage{Move::Draw(), 9},
@@ -131,6 +136,35 @@ TEST(Protocol, BadGuestFramesAreRefusedWithTheirReason) {
         EXPECT_EQ(read.refusal.reason.toStdString(), c.reason) << c.what;
         EXPECT_FALSE(read.refusal.text.isEmpty()) << c.what;
     }
+}
+
+// A name with an invisible mark in it would show as another name, or turn the text beside it
+// around: the join is refused for it, whichever mark it is; plain names, even with dashes and
+// spaces, are taken.
+TEST(Protocol, NamesWithInvisibleMarksAreRefused) {
+    const char16_t marks[] = {u'\u202a', u'\u202b', u'\u202c', u'\u202d', u'\u202e', u'\u2066',
+                              u'\u2067', u'\u2068', u'\u2069', u'\u200b', u'\u200c', u'\u200d',
+                              u'\u200e', u'\u200f', u'\u2060', u'\ufeff', u'\u00ad', u'\u061c'};
+    auto join = [](const QString& name) {
+        return ReadGuestMessage(Encode(GuestMessage{JoinMessage{"ABCD2345", name, {}}}));
+    };
+    for (char16_t mark : marks) {
+        SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<int>(mark));
+        const QString escaped =
+            QStringLiteral("\\u%1").arg(static_cast<int>(mark), 4, 16, QLatin1Char('0'));
+        const QByteArray first = "{\"v\":1,\"type\":\"join\",\"code\":\"ABCD2345\",\"name\":\"" +
+                                 escaped.toUtf8() + "Вася\"}";
+        for (const ReadResult<GuestMessage>& read :
+             {ReadGuestMessage(first), join("Ва" + QString(QChar(mark)) + "ся"),
+              join("Вася" + QString(QChar(mark)))}) {
+            EXPECT_FALSE(read.ok());
+            EXPECT_EQ(read.refusal.reason.toStdString(), "bad_name");
+            EXPECT_FALSE(read.refusal.text.isEmpty());
+        }
+    }
+    for (const QString& name : {QStringLiteral("Вася"), QStringLiteral("Анна-Мария"),
+                                QStringLiteral("Player 2"), QStringLiteral("Ёж №1 «Ю»")})
+        EXPECT_TRUE(join(name).ok()) << name.toStdString();
 }
 
 TEST(Protocol, BadHostFramesAreRefused) {

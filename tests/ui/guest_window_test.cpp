@@ -197,6 +197,7 @@ class GuestWindowTest : public QObject {
     void AHostOutOfStepIsSetRightAndABrokenOneLeft();
     void BadFieldsAreRefusedBeforeAnythingIsSent_data();
     void BadFieldsAreRefusedBeforeAnythingIsSent();
+    void AGuestWhoComesLaterIsShownByName();
 
   private:
     std::unique_ptr<QTemporaryDir> root_;
@@ -593,6 +594,10 @@ void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent_data() {
                                                     << "недопустимый знак";
     QTest::newRow("name with a control character") << a << p << c << "An\tn"
                                                    << "недопустимый";
+    QTest::newRow("name with a soft hyphen")
+        << a << p << c << QStringLiteral("А\u00adня") << "недопустимый";
+    QTest::newRow("name turned right to left")
+        << a << p << c << QStringLiteral("\u202eянА") << "недопустимый";
 }
 
 // Each bad field is told under the fields and the button stays off; a request with one never
@@ -639,6 +644,49 @@ void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent() {
     QVERIFY(!window->Joined());
     QVERIFY(window->NetworkGuest() == nullptr);
     QVERIFY(!answerer.lastText.isEmpty());
+}
+
+// The window sits down first of two guests; the second, who joins while the table waits for the
+// window's move, shows under the name it joined with at once.
+void GuestWindowTest::AGuestWhoComesLaterIsShownByName() {
+    ModalAnswerer answerer;
+    bool seated = false;
+    auto host = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
+    auto guest = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    host->PlayersBox()->SetNetworkSeat(2, true);
+    host->PlayersBox()->SetNetworkSeat(3, true);
+    host->listenOnLoopbackOnly = true;
+    host->askHostPort = [] { return std::optional<int>(0); };
+    host->tellHostInvitation = [&](const QString&) {
+        guest->askJoinTable = [&] {
+            return std::optional<JoinRequest>(
+                JoinRequest{QStringLiteral("127.0.0.1"), host->NetworkHost()->Port(),
+                            host->NetworkTable()->Code(), QStringLiteral("Гость")});
+        };
+        guest->JoinNetworkTable();
+        seated = WaitUntil([&] { return guest->GuestRedraws() > 0; });
+    };
+    host->OpenNetworkTable();
+    QVERIFY(seated);
+    const int other = guest->HostSeatOf(kGuestSeat) == 2 ? 3 : 2;
+    int local = 0;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (guest->HostSeatOf(seat) == other) local = seat;
+    QVERIFY(local != 0);
+    QVERIFY(guest->NameLabel(local)->text() != QStringLiteral("Борис"));
+
+    // The table waits for the window's move: no view comes to bring the name along.
+    QVERIFY(WaitUntil([&] { return guest->GuestToMove(); }));
+    net::GuestSetup setup;
+    setup.port = host->NetworkHost()->Port();
+    setup.code = host->NetworkTable()->Code();
+    setup.name = QStringLiteral("Борис");
+    setup.pauseMs = 10;
+    net::NetGuest later(setup);
+    later.Connect();
+    QVERIFY(WaitUntil([&] { return later.Welcomed(); }));
+    QVERIFY(WaitUntil([&] { return guest->NameLabel(local)->text() == QStringLiteral("Борис"); }));
+    later.Leave();
 }
 
 QTEST_MAIN(GuestWindowTest)

@@ -3,7 +3,10 @@
 // may not, the window never moves for a network seat, a saved game keeps such a seat as the
 // computer's, and a guest who drops is played by the computer until the table closes.
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QSpinBox>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,6 +89,7 @@ class NetworkTableTest : public QObject {
     void ThePeekShowsNothingAGuestCannotSee();
     void WithoutANetworkSeatTheTableIsNotOpened();
     void ANetworkSeatIsKeptBesideTheSettings();
+    void TheTableListensWhereTheHostChose();
 };
 
 void NetworkTableTest::AWholeGameIsPlayedWithTwoGuestsAndAComputer() {
@@ -259,6 +263,55 @@ void NetworkTableTest::ANetworkSeatIsKeptBesideTheSettings() {
     QCOMPARE(window.PlayersBox()->PlayerKind(3), 1);
     window.PlayersBox()->SetNetworkSeat(3, false);
     QVERIFY(window.WriteSettings());
+}
+
+// The host chooses where friends may reach the table: from every network, by one address, or
+// from this computer alone; the window listens there, says that address only, and offers the
+// same choice and port next time, kept beside the settings.
+void NetworkTableTest::TheTableListensWhereTheHostChose() {
+    quint16 port = 0;
+    {
+        QTcpServer probe;  // a free port of the loopback
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QStringList offered;
+    QString chosenBefore;
+    auto choose = [&](QWidget* modal) {
+        auto* where = modal->findChild<QComboBox*>(QStringLiteral("AddressBox"));
+        if (where == nullptr) return;
+        offered.clear();
+        for (int i = 0; i < where->count(); ++i)
+            offered << where->itemData(i).toString();
+        chosenBefore = where->currentData().toString();
+        where->setCurrentIndex(where->findData(QStringLiteral("127.0.0.1")));
+        modal->findChild<QSpinBox*>(QStringLiteral("PortBox"))->setValue(port);
+    };
+    {
+        ModalAnswerer answerer(QStringLiteral("Открыть стол"));
+        answerer.beforeAnswer = choose;
+        auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+        window->PlayersBox()->SetNetworkSeat(3, true);
+        QString invitation;
+        window->tellHostInvitation = [&](const QString& text) { invitation = text; };
+        window->OpenNetworkTable();
+        QVERIFY(window->Hosting());
+        QCOMPARE(offered.value(0), QString());  // every network comes first
+        QVERIFY(offered.contains(QStringLiteral("127.0.0.1")));
+        QCOMPARE(window->NetworkHost()->Address(), QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(window->NetworkHost()->Port(), port);
+        QVERIFY2(invitation.contains(QStringLiteral("адрес: 127.0.0.1\n")), qPrintable(invitation));
+        QCOMPARE(window->Extra().hostAddress, QStringLiteral("127.0.0.1"));
+        window->CloseNetworkTable();
+    }
+    ModalAnswerer answerer;  // looks, and cancels
+    answerer.beforeAnswer = choose;
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    window->PlayersBox()->SetNetworkSeat(3, true);
+    window->OpenNetworkTable();
+    QVERIFY(!window->Hosting());
+    QCOMPARE(chosenBefore, QStringLiteral("127.0.0.1"));
+    QCOMPARE(window->Extra().hostPort, port);
 }
 
 QTEST_MAIN(NetworkTableTest)
