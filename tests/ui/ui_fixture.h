@@ -19,9 +19,9 @@
 #include "table_fixture.h"
 #include "ui/card_picture.h"
 #include "ui/dialogs/game_over_dialog.h"
+#include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/score_grid.h"
-#include "ui/dialogs/parameters_dialog.h"
 #include "ui/table_window.h"
 
 namespace lumo::testing {
@@ -103,7 +103,8 @@ class ModalAnswerer : public QObject {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) lastText = box->text();
-        if (auto* over = qobject_cast<GameOverDialog*>(modal)) lastText = over->endLabel->text();
+        if (auto* over = qobject_cast<GameOverDialog*>(modal))
+            lastText = over->GameOverHeading->text();
         ++answered;
         if (beforeAnswer) beforeAnswer(modal);
         for (auto* b : modal->findChildren<QPushButton*>()) {
