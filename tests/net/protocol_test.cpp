@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "net/protocol.h"
 #include "net/seat_view.h"
 
@@ -322,8 +323,11 @@ TEST(Protocol, EveryViewOfWholeGamesIsTaken) {
             GeneratorSource random(static_cast<uint64_t>(players * 31 + closed[1]));
             Engine engine(s, view, random);
             engine.Play(Move::Deal());
-            for (int rounds = 0; s.phase == Phase::RoundOver && rounds < 200; ++rounds)
+            PlayOn(engine);
+            for (int rounds = 0; s.phase == Phase::RoundOver && rounds < 200; ++rounds) {
                 engine.Play(Move::Deal());
+                PlayOn(engine);
+            }
             EXPECT_EQ(s.phase, Phase::GameOver) << players;
             EXPECT_GT(view.views, 1000) << players;
             EXPECT_EQ(view.faults, std::vector<std::string>{}) << players;
