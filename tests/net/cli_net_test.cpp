@@ -19,26 +19,40 @@ QStringList LinesStarting(const QString& text, const QString& prefix) {
     return found;
 }
 
+// A table served on the loopback: what serve printed up to its code, and the port and the code in
+// it (empty when it printed none).
+struct ServedTable {
+    QString printed, port, code;
+};
+
+ServedTable Serve(QProcess& serve, const QStringList& options = {}) {
+    serve.start(LUMO_CLI_PATH,
+                QStringList{"serve", "--address", "127.0.0.1", "--port", "0"} + options);
+    ServedTable table;
+    if (!serve.waitForStarted(10000)) return table;
+    while (LinesStarting(table.printed, "код: ").isEmpty() && serve.waitForReadyRead(10000))
+        table.printed += QString::fromUtf8(serve.readAllStandardOutput());
+    const QStringList port = LinesStarting(table.printed, "порт: ");
+    const QStringList code = LinesStarting(table.printed, "код: ");
+    if (port.size() == 1) table.port = port[0].mid(6);
+    if (code.size() == 1) table.code = code[0].mid(5);
+    return table;
+}
+
 TEST(CliNet, TwoJoinedGuestsPlayAServedGameToTheSameEnd) {
     QProcess serve;
-    serve.start(LUMO_CLI_PATH, {"serve", "--address", "127.0.0.1", "--port", "0", "--players", "3",
-                                "--network", "2,3", "--seed", "9"});
-    ASSERT_TRUE(serve.waitForStarted(10000));
-    QString served;
-    while (LinesStarting(served, "код: ").isEmpty() && serve.waitForReadyRead(10000))
-        served += QString::fromUtf8(serve.readAllStandardOutput());
-    const QStringList port = LinesStarting(served, "порт: ");
-    const QStringList code = LinesStarting(served, "код: ");
-    ASSERT_EQ(port.size(), 1) << served.toStdString();
-    ASSERT_EQ(code.size(), 1) << served.toStdString();
+    const ServedTable table = Serve(serve, {"--players", "3", "--network", "2,3", "--seed", "9"});
+    ASSERT_FALSE(table.port.isEmpty()) << table.printed.toStdString();
+    ASSERT_FALSE(table.code.isEmpty()) << table.printed.toStdString();
+    QString served = table.printed;
 
     std::array<QProcess, 2> guests;
     const std::array<const char*, 2> levels = {"classic", "strong"};
     for (size_t i = 0; i < guests.size(); ++i)
         guests[i].start(LUMO_CLI_PATH,
-                        {"join", "--host", "127.0.0.1", "--port", port[0].mid(6), "--code",
-                         code[0].mid(5), "--name", QStringLiteral("Гость%1").arg(i), "--level",
-                         levels[i], "--pause", "10", "--seed", QString::number(i)});
+                        {"join", "--host", "127.0.0.1", "--port", table.port, "--code", table.code,
+                         "--name", QStringLiteral("Гость%1").arg(i), "--level", levels[i],
+                         "--pause", "10", "--seed", QString::number(i)});
     for (QProcess& guest : guests) {
         ASSERT_TRUE(guest.waitForFinished(120000));
         EXPECT_EQ(guest.exitCode(), 0) << guest.readAllStandardError().toStdString();
@@ -76,15 +90,10 @@ TEST(CliNet, TwoJoinedGuestsPlayAServedGameToTheSameEnd) {
 
 TEST(CliNet, AJoinWithAWrongCodeIsRefusedWithItsReason) {
     QProcess serve;
-    serve.start(LUMO_CLI_PATH, {"serve", "--address", "127.0.0.1", "--port", "0"});
-    ASSERT_TRUE(serve.waitForStarted(10000));
-    QString served;
-    while (LinesStarting(served, "код: ").isEmpty() && serve.waitForReadyRead(10000))
-        served += QString::fromUtf8(serve.readAllStandardOutput());
-    const QStringList port = LinesStarting(served, "порт: ");
-    ASSERT_EQ(port.size(), 1);
+    const ServedTable table = Serve(serve);
+    ASSERT_FALSE(table.port.isEmpty()) << table.printed.toStdString();
     QProcess guest;
-    guest.start(LUMO_CLI_PATH, {"join", "--port", port[0].mid(6), "--code", "AAAAAAAA"});
+    guest.start(LUMO_CLI_PATH, {"join", "--port", table.port, "--code", "AAAAAAAA"});
     ASSERT_TRUE(guest.waitForFinished(30000));
     EXPECT_EQ(guest.exitCode(), 2);
     EXPECT_EQ(QString::fromUtf8(guest.readAllStandardError()).trimmed(),
@@ -146,17 +155,10 @@ TEST(CliNet, AJoinShownAnImpossibleTableLeavesWithItsReason) {
 // each one printed takes its own seat back and plays the game to its end.
 TEST(CliNet, GuestsKilledAtOnceComeBackWithTheirTokens) {
     QProcess serve;
-    serve.start(LUMO_CLI_PATH, {"serve", "--address", "127.0.0.1", "--port", "0", "--players", "3",
-                                "--network", "1,2", "--seed", "4"});
-    ASSERT_TRUE(serve.waitForStarted(10000));
-    QString served;
-    while (LinesStarting(served, "код: ").isEmpty() && serve.waitForReadyRead(10000))
-        served += QString::fromUtf8(serve.readAllStandardOutput());
-    const QStringList port = LinesStarting(served, "порт: ");
-    const QStringList code = LinesStarting(served, "код: ");
-    ASSERT_EQ(code.size(), 1) << served.toStdString();
-    const QStringList where = {"join",   "--host",       "127.0.0.1", "--port", port[0].mid(6),
-                               "--code", code[0].mid(5), "--pause",   "10"};
+    const ServedTable table = Serve(serve, {"--players", "3", "--network", "1,2", "--seed", "4"});
+    ASSERT_FALSE(table.code.isEmpty()) << table.printed.toStdString();
+    const QStringList where = {"join",   "--host",   "127.0.0.1", "--port", table.port,
+                               "--code", table.code, "--pause",   "10"};
 
     std::array<QProcess, 2> first;
     std::array<QString, 2> printed;
