@@ -17,7 +17,8 @@ TEST(Origins, OnlyTheHostsOwnPagesMayConnect) {
     const QHostAddress lan("192.168.1.5");
     const QList<QHostAddress> own = {QHostAddress(QHostAddress::LocalHost), lan,
                                      QHostAddress("fe80::1")};
-    const QHostAddress any(QHostAddress::Any);
+    // The address of a host that listens on every interface (nothing here listens at all).
+    const QHostAddress any(QStringLiteral("::"));
     struct Case {
         const char* origin;
         QHostAddress listening;
