@@ -256,7 +256,8 @@ FileResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
     return {};
 }
 
-FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes,
+                       FileReaders readers) {
     auto refuse = [&](const std::string& why) {
         return FileResult::Failure(FileStatus::Unwritable,
                                    "не удалось записать " + Quoted(path) + ": " + why);
@@ -309,6 +310,11 @@ FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) 
             ::unlink(temporary.c_str());
             return refuse("нельзя сохранить группу файла, а без неё доступ к нему расширился бы");
         }
+    }
+    const bool ownerOnly = readers == FileReaders::OwnerOnly;
+    if (ownerOnly) {
+        mode &= 0700;
+        acl = AccessList();  // none: not even one the folder hands down
     }
     if (::fchmod(fd.Get(), mode) != 0) return fail(errno, temporary);
     if (acl && !WriteAccessList(fd.Get(), *acl)) {

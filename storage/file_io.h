@@ -46,8 +46,11 @@ FileResult ReadFileBytes(const std::string& path, size_t limit, std::vector<uint
 // be carried over, is refused. One that may not be written is refused too; a
 // symbolic link is replaced by the file, its target untouched; a new file gets the usual mode
 // under the umask; a name that holds anything else (a FIFO, a device, a folder) is refused and
-// left alone.
-FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
+// left alone. A file that holds a secret is written for its owner's eyes only: no rights for
+// the group or others, and no access list, whatever the old file or the folder allowed.
+enum class FileReaders { AsBefore, OwnerOnly };
+FileResult ReplaceFile(const std::string& path, std::span<const uint8_t> bytes,
+                       FileReaders readers = FileReaders::AsBefore);
 
 // Renames a damaged file out of the way (to "NAME.damaged", or "NAME.damaged-2" and on when that
 // is taken) and tells the new name in `asidePath`.

@@ -243,7 +243,9 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
         return FileResult::Failure(FileStatus::Unwritable, "не удалось составить файл");
     const QByteArray bytes = composed.readAll();
     const std::vector<uint8_t> data(bytes.begin(), bytes.end());
-    return ReplaceFile(path, data);
+    // A kept seat's token lets whoever reads it take that seat.
+    return ReplaceFile(path, data,
+                       extra.keptSeats.empty() ? FileReaders::AsBefore : FileReaders::OwnerOnly);
 }
 
 }  // namespace lumo

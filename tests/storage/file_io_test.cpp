@@ -340,6 +340,29 @@ TEST_F(Folder, AReplacedFileKeepsItsAccessListOwnerAndGroup) {
     EXPECT_EQ(ModeOf(plain), 0600u);
 }
 
+// A secret is for its owner alone, though the old file, the umask or the folder's list would
+// have shared it.
+TEST_F(Folder, AFileOfSecretsIsForItsOwnerOnly) {
+    constexpr uint32_t kOwner = 0x01, kGroup = 0x04, kOther = 0x20, kAnyone = 0xffffffff;
+    const std::vector<char> open =
+        AccessList({{kOwner, 6, kAnyone}, {kGroup, 4, kAnyone}, {kOther, 4, kAnyone}});
+    const bool lists =
+        ::setxattr(dir_.c_str(), "system.posix_acl_default", open.data(), open.size(), 0) == 0;
+    const mode_t oldMask = ::umask(002);
+    const std::vector<uint8_t> secret = {'k', 'e', 'y'};
+    const std::string shared = Path("shared.ini");
+    std::ofstream(shared) << "old";
+    ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);
+    for (const std::string& path : {shared, Path("new.ini")}) {
+        EXPECT_TRUE(ReplaceFile(path, secret, FileReaders::OwnerOnly).ok()) << path;
+        EXPECT_EQ(ModeOf(path), 0600u) << path;
+        if (lists) {
+            EXPECT_TRUE(AccessListOf(path).empty()) << path;
+        }
+    }
+    ::umask(oldMask);
+}
+
 // A file nobody may write is not written, not even by the superuser, and stays as it was.
 TEST_F(Folder, AReadOnlyFileIsRefused) {
     for (const mode_t mode : {0444, 0400, 0000, 0555}) {
