@@ -1,25 +1,18 @@
 #include "ai/seat_memory.h"
 
 #include "model/legality.h"
+#include "model/seen_by_seat.h"
 
 namespace lumo {
 
 namespace {
 
-bool HandClosedTo(const GameState& table, int owner, int viewer) {
-    return owner != viewer && owner >= 1 && owner <= kSeats && table.CardsClosed[owner] == 1;
+// The memory is kept by card and by slot: an event that names neither is not remembered.
+bool IsCardAndSlot(int card, int slot) {
+    return card >= 1 && card <= kCardCount && slot >= 0 && slot < kHandSlots;
 }
 
 }  // namespace
-
-Event SeatMemory::AsSeenBy(const Event& event, int seat, const GameState& table) {
-    Event seen = event;
-    const bool intoHand =
-        event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
-    if (intoHand && event.card != 0 && HandClosedTo(table, event.seat, seat))
-        seen.card = kHiddenCard;
-    return seen;
-}
 
 void SeatMemory::Reset() {
     pile_.clear();
@@ -57,7 +50,7 @@ void SeatMemory::Observe(const Event& shown, const GameState& table) {
             break;
         case Event::Kind::UpJackTaken:
             if (!pile_.empty()) pile_.pop_back();
-            if (HandClosedTo(table, seat, seat_)) {
+            if (HandClosedTo(table, seat, seat_) && IsCardAndSlot(e.card, e.slot)) {
                 holder_[e.card] = static_cast<int8_t>(seat);
                 slot_[e.card] = e.slot;
             }
@@ -66,7 +59,7 @@ void SeatMemory::Observe(const Event& shown, const GameState& table) {
             if (e.card == 0) break;  // the hand was full or the stock had nothing
             if (stockKnown_ && stockNext_ < stock_.size()) {
                 const int card = stock_[stockNext_++];
-                if (HandClosedTo(table, seat, seat_)) {
+                if (HandClosedTo(table, seat, seat_) && IsCardAndSlot(card, e.slot)) {
                     holder_[card] = static_cast<int8_t>(seat);
                     slot_[card] = e.slot;
                     notHeld_[seat] &= ~(uint64_t{1} << card);
@@ -99,7 +92,7 @@ void SeatMemory::Observe(const Event& shown, const GameState& table) {
             break;
         case Event::Kind::CardLaid:
             pile_.push_back(e.card);
-            holder_[e.card] = 0;
+            if (IsCardAndSlot(e.card, 0)) holder_[e.card] = 0;
             orderedSuit_ = 0;
             if (seat >= 1 && seat <= kSeats) drewThisTurn_[seat] = false;
             break;
@@ -134,7 +127,9 @@ void SeatMemory::Observe(const Event& shown, const GameState& table) {
 SeatMemory::Knowledge SeatMemory::KnownOf(const GameState& table) const {
     Knowledge known;
     // A memory that no longer agrees with the pile on the table knows nothing.
-    if (pile_.size() != static_cast<size_t>(table.PileCount)) return known;
+    if (table.PileCount < 0 || table.PileCount > kCardCount ||
+        pile_.size() != static_cast<size_t>(table.PileCount))
+        return known;
     for (int i = 0; i < table.PileCount; ++i)
         if (pile_[i] != table.Pile[i]) return known;
 

@@ -9,8 +9,8 @@
 //   classic player never passes otherwise, and the look-ahead players seldom do); that stays
 //   known until it takes a card the seat cannot see.
 //
-// The memory is built only from the events as the seat saw them at the table: the value of a
-// card dealt or drawn into another seat's closed hand is never read.
+// The memory is built only from the events as the seat saw them at the table (AsSeenBy): the
+// value of a card dealt or drawn into another seat's closed hand is never read.
 #pragma once
 
 #include <array>
@@ -35,11 +35,6 @@ class SeatMemory {
     // Nothing is remembered any more (a game taken up from a file): the seat knows only what
     // `table` shows now, and remembers from there.
     void Forget(const GameState& table);
-
-    // The event as `seat` saw it: a card dealt or drawn into another seat's closed hand shows
-    // as kHiddenCard.
-    static constexpr int8_t kHiddenCard = -1;
-    static Event AsSeenBy(const Event& event, int seat, const GameState& table);
 
     // What the seat knows of the hidden cards of `table` (the game as it stands now), as far as
     // the memory agrees with it; nothing where it does not.

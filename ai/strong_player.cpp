@@ -169,27 +169,44 @@ struct Place {
     int index;
 };
 
+constexpr bool IsCardId(int card) {
+    return card >= 1 && card <= kCardCount;
+}
+
+// Every occupied slot of every hand and every place of the stock.
+constexpr int kMostPlaces = kSeats * kHandSlots + kCardCount;
+
 }  // namespace
 
+// The table may come from far away (a guest builds it from the host's view): whatever it holds,
+// every index is checked before it is used, and there is room for every closed slot of every
+// hand and every place of the stock, though a table the rules made never has more places than
+// the deck has cards. Places the unseen cards do not fill are left empty.
 GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Knowledge& known,
                          uint64_t seed) {
     GameState s = table;
     std::array<bool, kCardCount + 1> placed{};
-    for (int card : s.Hands[seat])
-        placed[card] = true;
-    for (int i = 0; i < s.PileCount; ++i)
-        placed[s.Pile[i]] = true;
+    auto see = [&](int card) {
+        if (IsCardId(card)) placed[card] = true;
+    };
+    if (seat >= 1 && seat <= kSeats)
+        for (int card : s.Hands[seat])
+            see(card);
+    const int pileCount = std::clamp(s.PileCount, 0, kCardCount);
+    for (int i = 0; i < pileCount; ++i)
+        see(s.Pile[i]);
 
     // The places to fill: every occupied slot of another closed hand and every place of the stock
     // still to draw, minus those whose card the seat knows.
-    std::array<Place, kCardCount> open{};
+    std::array<Place, kMostPlaces> open{};
     int openCount = 0;
-    for (int i = 0; i < s.PlayerCount; ++i) {
+    const int playerCount = std::clamp(s.PlayerCount, 0, kSeats);
+    for (int i = 0; i < playerCount; ++i) {
         const int other = SeatInPlay(s.PlayerCount, i);
-        if (other == seat) continue;
+        if (other == seat || other < 1 || other > kSeats) continue;
         if (s.CardsClosed[other] != 1) {
             for (int card : s.Hands[other])
-                placed[card] = true;
+                see(card);
             continue;
         }
         for (int slot = 0; slot < kHandSlots; ++slot) {
@@ -200,8 +217,11 @@ GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Kno
     }
     for (int card = 1; card <= kCardCount; ++card) {
         const int holder = known.holder[card];
-        if (holder == 0 || placed[card] || s.Hands[holder][known.slot[card]] != -1) continue;
-        s.Hands[holder][known.slot[card]] = card;
+        const int slot = known.slot[card];
+        if (holder < 1 || holder > kSeats || slot < 0 || slot >= kHandSlots || placed[card] ||
+            s.Hands[holder][slot] != -1)
+            continue;
+        s.Hands[holder][slot] = card;
         placed[card] = true;
     }
     // The slots whose card is known are no longer open.
@@ -210,14 +230,15 @@ GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Kno
                        [&](const Place& p) { return s.Hands[p.seat][p.index] != -1; }) -
         open.begin());
     const int stockFirst = s.StockPos;
-    const int stockLast = s.StockPos == 0 ? -1 : s.StockSize;
+    const int stockLast = s.StockPos == 0 ? -1 : std::min(s.StockSize, kCardCount);
     for (int p = 1; p <= kCardCount; ++p)
         if (p < stockFirst || p > stockLast) s.Stock[p] = 0;
     const bool stockKnown =
         known.stockKnown && static_cast<int>(known.stock.size()) == s.StockLeft();
-    for (int p = stockFirst; p >= 1 && p <= stockLast; ++p) {
-        const int card = stockKnown ? known.stock[p - stockFirst] : 0;
-        if (card > 0 && !placed[card]) {
+    for (int p = std::max(stockFirst, 1); p <= stockLast; ++p) {
+        const size_t at = static_cast<size_t>(p - stockFirst);
+        const int card = stockKnown && at < known.stock.size() ? known.stock[at] : 0;
+        if (IsCardId(card) && !placed[card]) {
             s.Stock[p] = card;
             placed[card] = true;
         } else {
@@ -237,7 +258,7 @@ GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Kno
     // The slots of hands that lack some cards are filled first, each from the first card left
     // that it may hold; what is left goes to the other places in order.
     std::array<bool, kCardCount> used{};
-    std::array<bool, kCardCount> filled{};
+    std::array<bool, kMostPlaces> filled{};
     for (int k = 0; k < openCount; ++k) {
         const Place place = open[k];
         if (place.seat == 0 || known.notHeld[place.seat] == 0) continue;

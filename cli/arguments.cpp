@@ -41,10 +41,11 @@ constexpr std::string_view kSimulateUsage =
     "  --strong SEATS      места сильного игрока через запятую, например 1 или 1,3;\n"
     "                      остальные играют обычно\n"
     "  --level SEAT=LEVEL  уровень игры места: easy (лёгкий), classic (классический,\n"
-    "                      как без ключа) или strong (сильный); ключ повторяется или\n"
-    "                      берёт список через запятую, например --level 1=easy,3=strong;\n"
-    "                      каждое место называется один раз (вместе с --strong);\n"
-    "                      с этим ключом у каждого места в JSON есть \"level\"\n"
+    "                      как без ключа), strong (сильный) или expert (эксперт);\n"
+    "                      ключ повторяется или берёт список через запятую, например\n"
+    "                      --level 1=easy,3=strong; каждое место называется один раз\n"
+    "                      (вместе с --strong); с этим ключом у каждого места в JSON\n"
+    "                      есть \"level\"\n"
     "  --json              итоги одной строкой JSON\n"
     "  --help              эта справка\n";
 
@@ -63,7 +64,7 @@ constexpr std::string_view kServeUsage =
     "  --port P            порт (47036; 0 — любой свободный)\n"
     "  --players 2|3|4     число игроков (4)\n"
     "  --network SEATS     места гостей по сети через запятую (все, кроме 1)\n"
-    "  --level SEAT=LEVEL  уровень места компьютера: easy, classic или strong\n"
+    "  --level SEAT=LEVEL  уровень места компьютера: easy, classic, strong или expert\n"
     "  --tables K          столов сразу, у каждого свой код (1)\n"
     "  --seed N            зерно раздач; стол i играется с зерном N+i\n"
     "  --open-hands        все руки лежат открыто\n"
@@ -74,7 +75,7 @@ constexpr std::string_view kServeUsage =
 constexpr std::string_view kJoinUsage =
     "использование: lumo-cli join --code C [КЛЮЧИ]\n"
     "Садится за стол по сети и играет своё место компьютером, зная только то, что\n"
-    "видно с этого места; в конце печатает счёт.\n"
+    "видно с этого места; печатает место и его ключ, в конце — счёт.\n"
     "Ключи:\n"
     "  --host IP           адрес хоста (127.0.0.1)\n"
     "  --port P            порт хоста (47036)\n"
@@ -83,6 +84,7 @@ constexpr std::string_view kJoinUsage =
     "  --level classic|strong  как играть место (classic)\n"
     "  --pause MS          пауза перед каждым ходом, от 10 (200)\n"
     "  --seed N            зерно случайных выборов\n"
+    "  --token T           ключ места от прежнего join: сесть на своё место снова\n"
     "  --help              эта справка\n";
 
 }  // namespace
@@ -121,7 +123,8 @@ const std::vector<CommandSpelling>& Commands() {
           {"--name", true},
           {"--level", true},
           {"--pause", true},
-          {"--seed", true}},
+          {"--seed", true},
+          {"--token", true}},
          kJoinUsage},
     };
     return commands;

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 
 #include "cli/arguments.h"
 #include "cli/describe.h"
+#include "model/random_source.h"
 #include "storage/file_io.h"
 
 namespace lumo::cli {
@@ -19,9 +19,9 @@ int ParseInt(const std::string& text, const std::string& what, int low, int high
     return value;
 }
 
-unsigned long long ClockSeed() {
-    return static_cast<unsigned long long>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+unsigned long long SystemSeed() {
+    const SeedWords words = SystemSeedWords();
+    return static_cast<unsigned long long>(words[0]) << 32 | words[1];
 }
 
 unsigned long long ParseSeed(const std::string& text) {

@@ -53,8 +53,8 @@ void ParseSeatLevels(const std::string& text, int players, SeatLevels& levels,
 
 // Argument helpers shared by the commands.
 int ParseInt(const std::string& text, const std::string& what, int low, int high);
-// A seed from the clock, for runs that were given none.
-unsigned long long ClockSeed();
+// A seed from the system's random source, for a run that reports the seed it was not given.
+unsigned long long SystemSeed();
 unsigned long long ParseSeed(const std::string& text);
 
 }  // namespace lumo::cli

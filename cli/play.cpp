@@ -97,12 +97,15 @@ void Play(const std::vector<std::string>& args, std::ostream& out) {
         for (int seat = 1; seat <= kSeats; ++seat)
             s.PlayerKind[seat] = 1;
 
-    const unsigned long long seed = p.seed.value_or(ClockSeed());
     std::unique_ptr<RandomSource> random;
-    if (p.coin)
-        random = std::make_unique<FixedCoinSource>(*p.coin, seed);
+    if (p.coin && p.seed)
+        random = std::make_unique<FixedCoinSource>(*p.coin, *p.seed);
+    else if (p.coin)
+        random = std::make_unique<FixedCoinSource>(*p.coin);
+    else if (p.seed)
+        random = std::make_unique<GeneratorSource>(*p.seed);
     else
-        random = std::make_unique<GeneratorSource>(seed);
+        random = std::make_unique<GeneratorSource>();
 
     HeadlessView view;
     Engine engine(s, view, *random);

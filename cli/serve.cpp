@@ -7,11 +7,14 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <optional>
 
 #include "cli/cli.h"
 #include "cli/net_commands.h"
+#include "model/names.h"
 #include "net/net_host.h"
 
 namespace lumo::cli {
@@ -31,7 +34,7 @@ struct ServeArgs {
     std::string networkText;
     std::vector<std::string> levelTexts;
     int tables = 1;
-    unsigned long long seed = 0;
+    std::optional<unsigned long long> seed;  // none: each table from the system's random source
     bool openHands = false;
     bool json = false;
     int framesPerSecond = net::HostLimits{}.framesPerSecond;
@@ -39,7 +42,6 @@ struct ServeArgs {
 
 ServeArgs ParseServe(const std::vector<std::string>& args) {
     ServeArgs a;
-    a.seed = ClockSeed();
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw Failure(args[i] + ": нет значения");
@@ -131,6 +133,24 @@ QByteArray FinalTableJson(const net::NetTable& table) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+// Descriptors beside the connections: the program's own files, pipes and libraries.
+constexpr rlim_t kDescriptorsBesideConnections = 64;
+
+// Every connection takes a descriptor, and the usual soft limit of 1,024 is less than a few
+// hundred tables hold: the limit is raised to what they need, as far as the hard limit allows.
+void RaiseDescriptorLimit(rlim_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+    const rlim_t raised =
+        limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    const rlimit asked{raised, limit.rlim_max};
+    if (raised > limit.rlim_cur && setrlimit(RLIMIT_NOFILE, &asked) == 0) limit.rlim_cur = raised;
+    if (limit.rlim_cur < wanted)
+        std::cerr << "lumo-cli: система даёт открыть только " << limit.rlim_cur
+                  << " файлов и соединений, а столам нужно " << wanted
+                  << " (ulimit -n): лишние подключения будут ждать\n";
+}
+
 }  // namespace
 
 void Serve(const std::vector<std::string>& args, std::ostream& out) {
@@ -152,6 +172,8 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
     limits.framesPerSecond = a.framesPerSecond;
     // Every seat of every table, with room for guests coming back and strangers turned away.
     limits.maxConnections = kSeats * a.tables + 64;
+    RaiseDescriptorLimit(static_cast<rlim_t>(limits.maxConnections + limits.returnReserve) +
+                         kDescriptorsBesideConnections);
     net::NetHost host(nullptr, limits);
     QString error;
     if (!host.Listen(address, static_cast<quint16>(a.port), &error))
@@ -163,10 +185,14 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
         setup.playerCount = a.players;
         setup.levels = levels;
         setup.openHands = a.openHands;
-        setup.seed = a.seed + static_cast<unsigned long long>(t);
+        if (a.seed) setup.seed = *a.seed + static_cast<unsigned long long>(t);
+        // The computers go by the window's names, one each (a table has a guest's seat at
+        // least, so there are names enough); a guest's seat by the name it joins with.
+        int computers = 0;
         for (int seat = 1; seat <= kSeats; ++seat) {
             setup.kinds[seat] = network[seat] ? net::SeatKind::Network : net::SeatKind::Computer;
-            setup.names[seat] = QStringLiteral("Компьютер %1").arg(seat);
+            if (!network[seat] && IsSeatInPlay(a.players, seat))
+                setup.names[seat] = QString::fromStdString(ComputerName(computers++));
         }
         out << "код: " << host.OpenTable(setup).Code().toStdString() << "\n";
     }

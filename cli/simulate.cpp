@@ -94,7 +94,7 @@ namespace {
 
 SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
     SimulateArgs a;
-    a.seed = ClockSeed();
+    a.seed = SystemSeed();
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw Failure(args[i] + ": нет значения");

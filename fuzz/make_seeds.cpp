@@ -104,9 +104,22 @@ int main(int argc, char** argv) {
         net::Encode(net::HostMessage{net::HistoryMessage{0, {{1, 2, 3, 4}, {-1000, 5, 6, 7}}}}),
         net::Encode(net::HostMessage{net::RefusedMessage{"stale", "ход опоздал"}}),
         net::Encode(net::HostMessage{net::ByeMessage{"host_closed"}}),
+        net::Encode(net::GuestMessage{net::JoinMessage{"ABCD2345", "Маша", "", true}}),
+        net::Encode(
+            net::HostMessage{net::SeatsMessage{{{1, net::SeatKind::Computer, "Лумик", false},
+                                                {2, net::SeatKind::Network, "Я", true}}}}),
     };
     for (size_t i = 0; i < frames.size(); ++i)
         Write(root / "message" / ("frame-" + std::to_string(i)), frames[i]);
+    // A view whose fields are each in range and whose closed slots and stock hold more cards than
+    // the deck: the guest's deal once wrote past its places on it.
+    Write(root / "message" / "view-past-the-deck",
+          QByteArray(
+              R"({"hands":[{"count":4,"seat":1,"slots":15},)"
+              R"({"cards":[36,5,17,23,0,0,0,0,0,0,0,0,0,0,0,0],"count":4,"seat":2,"slots":15},)"
+              R"({"count":4,"seat":3,"slots":15}],"history_rows":0,"letters":[0,0,0,0],)"
+              R"("phase":"to_move","pile":[16],"player_count":3,"scores":[0,0,0,0],"seat":2,)"
+              R"("step":3,"stock":35,"suit":0,"turn":2,"type":"view","v":1})"));
 
     for (int players = 2; players <= 4; ++players) {
         lumo::GameState s;

@@ -1,7 +1,7 @@
 // Any bytes at all as a frame from the network, read both as the host reads a guest's frames and
 // as a guest reads the host's: the readers never fail, and what they take writes back as a frame
 // that reads to the same message. A view taken from the host also builds a table the guest's
-// computer player can look at.
+// computer player can look at, one the rules allow while a round is played.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const lumo::GameState table = lumo::net::TableFromView(*view, {}, size);
             const lumo::MoveList moves = lumo::LegalMoves(table, view->seat);
             Check(moves.CardCount() <= view->handCount[view->seat], "more cards than the hand");
+            Check(!lumo::IsRoundRunning(view->phase) || lumo::CheckRoundInvariants(table).empty(),
+                  "a view taken builds a table the rules do not allow");
         }
     }
     return 0;

@@ -11,7 +11,8 @@ namespace lumo {
 
 enum class ComputerLevel : unsigned char {
     Easy,     // a beginner: now and then a careless card, a jack spent early, a suit at random
-    Classic,  // the player of the rules: the heaviest chain, the most frequent suit
+    Classic,  // the player of the rules: the heaviest chain (cards laid in a row in one turn),
+              // the most frequent suit
     Strong,   // looks ahead by playing the round out on guesses of the hidden cards
     Expert,   // looks ahead further, on guesses that keep what the seat remembers of the round
 };

@@ -1,6 +1,8 @@
 #include "model/random_source.h"
 
-#include <chrono>
+#include <sys/random.h>
+
+#include <cerrno>
 
 #include "model/cards.h"
 
@@ -12,9 +14,31 @@ bool RandomSource::AnyCoinShowsOne(uint64_t n) {
     return false;
 }
 
-GeneratorSource::GeneratorSource()
-    : gen_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+SeedWords SystemSeedWords() {
+    SeedWords words{};
+    auto* bytes = reinterpret_cast<unsigned char*>(words.data());
+    size_t filled = 0;
+    while (filled < sizeof(words)) {
+        const ssize_t got = getrandom(bytes + filled, sizeof(words) - filled, 0);
+        if (got > 0) {
+            filled += static_cast<size_t>(got);
+        } else if (got < 0 && errno != EINTR) {
+            // A kernel without getrandom: the library's own door to the same source.
+            std::random_device device;
+            for (uint32_t& word : words)
+                word = device();
+            return words;
+        }
+    }
+    return words;
+}
+
+GeneratorSource::GeneratorSource() : GeneratorSource(SystemSeedWords()) {}
+
+GeneratorSource::GeneratorSource(const SeedWords& words) {
+    std::seed_seq sequence(words.begin(), words.end());
+    gen_.seed(sequence);
+}
 
 GeneratorSource::GeneratorSource(uint64_t seed) : gen_(seed) {}
 

@@ -1,6 +1,7 @@
 // The one door through which chance enters the game: shuffle positions and tie-breaking coins.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
 
@@ -68,10 +69,19 @@ class RandomSource {
     virtual bool AnyCoinShowsOne(uint64_t n);
 };
 
-// A Mersenne Twister seeded from the clock, or from a given seed so that a game can be replayed.
+// The words an unseeded generator starts from: 256 bits, so that nobody who sees a deal can work
+// out the ones to come by trying seeds.
+using SeedWords = std::array<uint32_t, 8>;
+// Fresh words from the system's random source (never from a clock, which a guest could guess).
+SeedWords SystemSeedWords();
+
+// A Mersenne Twister seeded from the system's random source, or from a given seed so that a game
+// can be replayed.
 class GeneratorSource : public RandomSource {
   public:
     GeneratorSource();
+    // Seeded from these words and nothing else.
+    explicit GeneratorSource(const SeedWords& words);
     explicit GeneratorSource(uint64_t seed);
     int StartPosition() override;
     int Coin() override;
@@ -83,6 +93,7 @@ class GeneratorSource : public RandomSource {
 // Shuffles with a generator, but every coin shows the same face.
 class FixedCoinSource : public GeneratorSource {
   public:
+    explicit FixedCoinSource(int face) : face_(face) {}
     FixedCoinSource(int face, uint64_t seed) : GeneratorSource(seed), face_(face) {}
     int Coin() override { return face_; }
     bool AnyCoinShowsOne(uint64_t n) override { return n > 0 && face_ == 1; }

@@ -26,7 +26,7 @@ Events Apply(GameState& state, const Move& move, RandomSource& random);
 
 // The turn goes on to the next seat, which is offered the stock, whatever the seat to move has
 // done. For a computer seat that meets the very same table again in one run of its own moves
-// and so gives up its turn (ai/repeat_guard.h); no person's move.
+// and so gives up its turn (RepeatGuard, ai/computer_player.h); never a person's move.
 void GiveUpTurn(GameState& state, Events& events);
 void GiveUpTurn(GameState& state);
 

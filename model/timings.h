@@ -26,6 +26,14 @@ constexpr int ReconnectDelayMs(int attempt) {
     return delay < kReconnectLongestMs ? delay : kReconnectLongestMs;
 }
 
+// A served table whose guests have all dropped plays their seats with the computer, one move at
+// a time this far apart (as a computer's card takes at the window's usual speed), so that the
+// game does not run away from them while they come back.
+inline constexpr int kAbsentSeatMoveMs = 600;
+// A served table whose guests have all dropped waits this long for one of them to come back
+// before it plays out its game.
+inline constexpr int kGuestsReturnMs = 3 * 60 * 1000;
+
 // The pause of a move (the game state's AnimDelay) for a position of the speed slider, and back.
 constexpr int MovePauseMs(int sliderPosition) {
     return sliderPosition * kSpeedStepMs;

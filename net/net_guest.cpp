@@ -28,28 +28,37 @@ NetGuest::NetGuest(GuestSetup setup, QObject* parent)
       setup_(std::move(setup)),
       socket_(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)),
       token_(setup_.token),
-      random_(setup_.seed) {
+      random_(setup_.seed ? GeneratorSource(*setup_.seed) : GeneratorSource()) {
     socket_->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
     socket_->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
     moveTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, &NetGuest::PlayOwnMove);
-    connect(socket_, &QWebSocket::connected, this, &NetGuest::Opened);
+    connect(socket_, &QWebSocket::connected, this, &NetGuest::LinkOpened);
     connect(socket_, &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { FrameArrived(text.toUtf8()); });
     connect(socket_, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray&) {
         fault_ = QStringLiteral("хост прислал двоичное сообщение");
         socket_->close();
     });
-    connect(socket_, &QWebSocket::disconnected, this, [this] {
-        connected_ = false;
-        moveTimer_.stop();
-        emit Closed();
+    connect(socket_, &QWebSocket::disconnected, this, &NetGuest::Ended);
+    linkTimer_.setSingleShot(true);
+    connect(&linkTimer_, &QTimer::timeout, this,
+            [this] { HostSilent(connected_ ? Silence::Welcome : Silence::Handshake); });
+    connect(&pingTimer_, &QTimer::timeout, this, [this] {
+        if (heard_.hasExpired(setup_.link.silenceLimitMs))
+            HostSilent(Silence::Pings);
+        else
+            socket_->ping();
     });
+    connect(socket_, &QWebSocket::pong, this, [this] { heard_.restart(); });
 }
 
 NetGuest::~NetGuest() = default;
 
 void NetGuest::Connect() {
+    silence_ = Silence::None;
+    attempting_ = true;
+    linkTimer_.start(setup_.link.handshakeLimitMs);
     QUrl url;
     url.setScheme(QStringLiteral("ws"));
     url.setHost(setup_.host);
@@ -84,10 +93,32 @@ void NetGuest::SendMove(const Move& move) {
     emit MoveSent();
 }
 
-void NetGuest::Opened() {
+void NetGuest::LinkOpened() {
     connected_ = true;
+    linkTimer_.start(setup_.link.welcomeLimitMs);
+    heard_.start();
+    pingTimer_.start(setup_.link.pingIntervalMs);
     SendAtOnce(*socket_);
-    SendRaw(Encode(JoinMessage{setup_.code, setup_.name, setup_.token}));
+    SendRaw(Encode(JoinMessage{setup_.code, setup_.name, setup_.token, true}));
+    emit Opened();
+}
+
+// A host that accepts and never answers, or a link gone without a FIN, would keep the guest
+// waiting for ever: the connection is cut, and ends as a dropped one does.
+void NetGuest::HostSilent(Silence silence) {
+    silence_ = silence;
+    socket_->abort();
+    Ended();  // a connection still being made ends without a word from the socket
+}
+
+void NetGuest::Ended() {
+    if (!attempting_) return;
+    attempting_ = false;
+    connected_ = false;
+    moveTimer_.stop();
+    linkTimer_.stop();
+    pingTimer_.stop();
+    emit Closed();
 }
 
 void NetGuest::FrameArrived(const QByteArray& frame) {
@@ -103,6 +134,7 @@ void NetGuest::FrameArrived(const QByteArray& frame) {
 
 void NetGuest::Handle(const HostMessage& message) {
     if (const auto* welcome = std::get_if<WelcomeMessage>(&message)) {
+        linkTimer_.stop();
         seat_ = welcome->seat;
         token_ = welcome->token;
         players_ = welcome->players;
@@ -139,6 +171,9 @@ void NetGuest::Handle(const HostMessage& message) {
             movedAtStep_ = -1;
             ConsiderMoving();
         }
+    } else if (const auto* seats = std::get_if<SeatsMessage>(&message)) {
+        players_ = seats->players;
+        emit SeatsChanged();
     } else if (const auto* bye = std::get_if<ByeMessage>(&message)) {
         byeReason_ = bye->reason;
         moveTimer_.stop();

@@ -7,11 +7,13 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "ai/chain_search.h"
 #include "model/computer_level.h"
 #include "model/random_source.h"
+#include "net/link_limits.h"
 #include "net/protocol.h"
 
 class QWebSocket;
@@ -28,13 +30,17 @@ struct GuestSetup {
     bool autoPlay = true;
     ComputerLevel level = ComputerLevel::Classic;
     int pauseMs = 100;
-    uint64_t seed = 0;
+    std::optional<uint64_t> seed;  // none: the system's random source
+    LinkTimes link;
 };
 
 class NetGuest : public QObject {
     Q_OBJECT
 
   public:
+    // What the host kept silent about, when it did so too long and the connection was cut.
+    enum class Silence { None, Handshake, Welcome, Pings };
+
     explicit NetGuest(GuestSetup setup, QObject* parent = nullptr);
     ~NetGuest() override;
 
@@ -65,11 +71,17 @@ class NetGuest : public QObject {
     const QString& ByeReason() const { return byeReason_; }
     // What went wrong with the host's messages (a host that breaks the protocol is left).
     const QString& Fault() const { return fault_; }
+    // Why the last connection was cut for the host's silence (None when it was not).
+    Silence SilentHost() const { return silence_; }
+    const LinkTimes& Link() const { return setup_.link; }
     long long MovesSent() const { return movesSent_; }
     long long FramesReceived() const { return framesReceived_; }
 
   signals:
+    void Opened();  // the WebSocket is open, and the join on its way
     void Welcome();
+    // A seat's name or presence changed (Players() has the seats as they are now).
+    void SeatsChanged();
     void ViewChanged();
     void EventArrived(const lumo::Event& event);
     void Refused(const lumo::net::RefusedMessage& refusal);
@@ -77,7 +89,9 @@ class NetGuest : public QObject {
     void Closed();
 
   private:
-    void Opened();
+    void LinkOpened();
+    void HostSilent(Silence silence);
+    void Ended();
     void FrameArrived(const QByteArray& frame);
     void Handle(const HostMessage& message);
     void ConsiderMoving();
@@ -87,6 +101,11 @@ class NetGuest : public QObject {
     GuestSetup setup_;
     QWebSocket* socket_;
     QTimer moveTimer_;
+    QTimer linkTimer_;  // the handshake, then the welcome
+    QTimer pingTimer_;
+    QElapsedTimer heard_;  // since the host's last pong
+    Silence silence_ = Silence::None;
+    bool attempting_ = false;  // a connection was opened and has not ended yet
     bool connected_ = false;
     bool held_ = false;
     int seat_ = 0;

@@ -1,14 +1,22 @@
 #include "net/net_host.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QAbstractSocket>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 #include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/headless_view.h"
 #include "engine/table_loop.h"
@@ -17,6 +25,9 @@
 namespace lumo::net {
 
 namespace {
+
+// Connections taken from the listening socket before other events have their turn.
+constexpr int kMostAcceptsAtOnce = 64;
 
 constexpr char kCodeAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";  // 32 letters, 5 bits each
 
@@ -27,7 +38,58 @@ std::string StateName(const QString& name) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// A connection whose handshake answer goes out without the cross-origin headers Qt adds to it
+// ("Access-Control-Allow-Origin: *" and its kind): no web page is to read from this host.
+class HandshakeSocket : public QTcpSocket {
+  public:
+    using QTcpSocket::QTcpSocket;
+
+  protected:
+    qint64 writeData(const char* data, qint64 size) override {
+        if (answered_) return QTcpSocket::writeData(data, size);
+        // The answer's header goes out in one write, before any frame.
+        const QByteArray text(data, static_cast<qsizetype>(size));
+        QByteArray kept;
+        for (qsizetype start = 0; start < text.size();) {
+            const qsizetype end = text.indexOf("\r\n", start);
+            const qsizetype next = end < 0 ? text.size() : end + 2;
+            const QByteArray line = text.mid(start, next - start);
+            if (!line.toLower().startsWith("access-control-")) kept += line;
+            start = next;
+        }
+        answered_ = text.contains("\r\n\r\n");
+        const qint64 written = QTcpSocket::writeData(kept.constData(), kept.size());
+        return written < 0 ? written : size;
+    }
+
+  private:
+    bool answered_ = false;
+};
+
 }  // namespace
+
+bool IsOwnOrigin(const QString& origin, const QHostAddress& listening, quint16 port,
+                 const QList<QHostAddress>& ownAddresses) {
+    if (origin.isEmpty()) return true;  // not a web page: a desktop guest
+    const QUrl url(origin, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.port(80) != port ||
+        !url.userInfo().isEmpty() || !(url.path().isEmpty() || url.path() == QLatin1String("/")))
+        return false;
+    // Only an address names this host for sure: a name may be made to lead here by anyone.
+    QHostAddress named;
+    if (url.host() == QLatin1String("localhost"))
+        named = QHostAddress(QHostAddress::LocalHost);
+    else if (!named.setAddress(url.host()))
+        return false;
+    const bool everyInterface = listening == QHostAddress(QHostAddress::Any) ||
+                                listening == QHostAddress(QHostAddress::AnyIPv4) ||
+                                listening == QHostAddress(QHostAddress::AnyIPv6);
+    if (named.isLoopback()) return everyInterface || listening.isLoopback();
+    if (!everyInterface) return named.isEqual(listening, QHostAddress::TolerantConversion);
+    for (const QHostAddress& own : ownAddresses)
+        if (named.isEqual(own, QHostAddress::TolerantConversion)) return true;
+    return false;
+}
 
 void SendAtOnce(QWebSocket& socket) {
     // Qt's WebSocket keeps its TCP socket as a child and offers no option of its own.
@@ -78,7 +140,7 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
       code_(std::move(code)),
       state_(ownState_),
       view_(std::make_unique<View>(*this)),
-      random_(setup.seed),
+      random_(setup.seed ? GeneratorSource(*setup.seed) : GeneratorSource()),
       levels_(setup.levels) {
     state_.PlayerCount = setup.playerCount;
     state_.AnimDelay = 0;
@@ -94,6 +156,12 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
     engine_ = ownEngine_.get();
     engine_->SetOptions({true, true, false});
     engine_->SetSeatLevels(levels_);
+    paceTimer_ = std::make_unique<QTimer>();
+    paceTimer_->setSingleShot(true);
+    QObject::connect(paceTimer_.get(), &QTimer::timeout, &host_, [this] { AbsentSeatMoves(); });
+    returnTimer_ = std::make_unique<QTimer>();
+    returnTimer_->setSingleShot(true);
+    QObject::connect(returnTimer_.get(), &QTimer::timeout, &host_, [this] { GuestsStayedAway(); });
     // A network seat with no guest yet is no person to wait for.
     for (int seat = 1; seat <= kSeats; ++seat)
         if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
@@ -161,14 +229,16 @@ int NetTable::SeatForJoin(const JoinMessage& join) const {
     return 0;
 }
 
-void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
+void NetTable::Seat(int seat, QWebSocket* socket, const QString& name, bool seatNews) {
     SeatPlace& place = seats_[seat];
     if (place.token.isEmpty()) place.token = NewSeatToken();
     place.socket = socket;
     place.name = name;
     place.historySent = 0;
+    place.seatNews = seatNews;
     state_.PlayerNames[seat] = StateName(name);
     Send(seat, WelcomeMessage{seat, place.token, state_.PlayerCount, Players()});
+    TellSeats(seat);
     SendHistory(seat);
     SendView(seat);
     if (Attached()) {
@@ -181,6 +251,9 @@ void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
         return;
     }
     SetPlayedByComputer(seat, false);
+    returnTimer_->stop();
+    stayedAway_ = false;
+    ReportFinish();  // a game that ended while every guest was away
 
     bool everySeatTaken = true;
     for (int i = 0; i < state_.PlayerCount; ++i) {
@@ -194,7 +267,7 @@ void NetTable::Seat(int seat, QWebSocket* socket, const QString& name) {
 void NetTable::Start() {
     started_ = true;
     engine_->Play(Move::Deal());
-    PlayOn(*engine_);
+    PlayComputers();
     AfterStep();
 }
 
@@ -235,13 +308,14 @@ bool NetTable::PlayGuestMove(int seat, const Move& move) {
         const int suggestion = engine_->SuitSuggestion();
         engine_->Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
     }
-    PlayOn(*engine_);
+    PlayComputers();
     return true;
 }
 
 void NetTable::Dropped(int seat) {
     seats_[seat].socket = nullptr;
     if (seats_[seat].kind != SeatKind::Network || closed_) return;
+    TellSeats(seat);
     if (Attached()) {
         driver_.betweenMoves([this, seat] {
             if (closed_ || seats_[seat].socket != nullptr) return;
@@ -251,10 +325,72 @@ void NetTable::Dropped(int seat) {
         return;
     }
     SetPlayedByComputer(seat, true);
-    // Only a table now waiting for the computer moves on.
+    if (started_ && !Finished() && !AnyGuestConnected())
+        returnTimer_->start(host_.limits_.guestsReturnMs);
+    // Only a table now waiting for the computer moves on (at its pace when nobody watches).
     if (!started_ || !state_.RoundRunning() || state_.CurrentPlayer != seat) return;
-    PlayOn(*engine_);
+    PlayComputers();
     AfterStep();
+}
+
+bool NetTable::Absent(int seat) const {
+    const SeatPlace& place = seats_[seat];
+    return place.kind == SeatKind::Network && place.socket == nullptr && !place.token.isEmpty();
+}
+
+bool NetTable::AnyGuestConnected() const {
+    return std::any_of(seats_.begin(), seats_.end(),
+                       [](const SeatPlace& place) { return place.socket != nullptr; });
+}
+
+// The computer seats move while it is their turn, held back before an absent seat's turn while
+// nobody watches.
+void NetTable::PlayComputers() {
+    PlayOnHooks hooks;
+    hooks.stop = [this] { return HoldsAbsentSeat(); };
+    PlayOn(*engine_, hooks);
+}
+
+bool NetTable::HoldsAbsentSeat() {
+    if (Attached() || stayedAway_ || AnyGuestConnected() || !state_.RoundRunning() ||
+        !Absent(state_.CurrentPlayer))
+        return false;
+    const bool hold = !absentMoveDue_;
+    absentMoveDue_ = false;
+    return hold;
+}
+
+// The guests' screens pace a served table while any guest watches it. Without them the computer
+// would play the absent seats at once, and a table whose guests all dropped would play its whole
+// game out before any could come back.
+void NetTable::PaceAbsentSeat() {
+    if (Attached() || closed_ || stayedAway_ || AnyGuestConnected() || !state_.RoundRunning() ||
+        !Absent(state_.CurrentPlayer) || paceTimer_->isActive())
+        return;
+    paceTimer_->start(host_.limits_.absentSeatMoveMs);
+}
+
+void NetTable::AbsentSeatMoves() {
+    if (closed_ || !state_.RoundRunning() || !Absent(state_.CurrentPlayer)) return;
+    absentMoveDue_ = true;
+    PlayComputers();
+    absentMoveDue_ = false;
+    AfterStep();
+}
+
+void NetTable::GuestsStayedAway() {
+    if (closed_ || AnyGuestConnected()) return;
+    stayedAway_ = true;
+    paceTimer_->stop();
+    PlayComputers();
+    AfterStep();
+}
+
+// serve ends with its last table's game: not while its guests may still come back to see it.
+void NetTable::ReportFinish() {
+    if (!Finished() || finishReported_ || (returnTimer_ && returnTimer_->isActive())) return;
+    finishReported_ = true;
+    emit host_.TableFinished(this);
 }
 
 void NetTable::SetPlayedByComputer(int seat, bool computer) {
@@ -268,18 +404,22 @@ void NetTable::SetPlayedByComputer(int seat, bool computer) {
 
 void NetTable::AfterStep() {
     // The host deals the next round itself: nobody at a network table has the deal button. A
-    // window deals its own.
-    for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals)
-        if (engine_->Play(Move::Deal())) PlayOn(*engine_);
+    // window deals its own. Each guest sees the round's end first, with the hands it left.
+    for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals) {
+        SendTable();
+        if (engine_->Play(Move::Deal())) PlayComputers();
+    }
+    SendTable();
+    ReportFinish();
+    PaceAbsentSeat();
+}
+
+void NetTable::SendTable() {
     ++step_;
     for (int seat = 1; seat <= kSeats; ++seat) {
         if (seats_[seat].socket == nullptr) continue;
         SendHistory(seat);
         SendView(seat);
-    }
-    if (Finished() && !finishReported_) {
-        finishReported_ = true;
-        emit host_.TableFinished(this);
     }
 }
 
@@ -322,9 +462,18 @@ void NetTable::Send(int seat, const HostMessage& message) {
     host_.SendFrame(*this, seat, seats_[seat].socket, Encode(message));
 }
 
+void NetTable::TellSeats(int changed) {
+    const QByteArray frame = Encode(SeatsMessage{Players()});
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (seat != changed && seats_[seat].socket != nullptr && seats_[seat].seatNews)
+            host_.SendFrame(*this, seat, seats_[seat].socket, frame);
+}
+
 void NetTable::Close(const QString& reason) {
     if (closed_) return;
     closed_ = true;
+    if (paceTimer_) paceTimer_->stop();
+    if (returnTimer_) returnTimer_->stop();
     // A window's network seats go back to its computer.
     if (Attached())
         for (int seat = 1; seat <= kSeats; ++seat)
@@ -345,47 +494,150 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
     : QObject(parent),
       limits_(limits),
       tcpServer_(new QTcpServer(this)),
-      server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)) {
-    // The TCP connections are accepted here, to send small frames at once, and then handed to
-    // the WebSocket server for its handshake.
-    connect(tcpServer_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* tcp = tcpServer_->nextPendingConnection()) {
-            if (openConnections_ >= limits_.maxConnections) {
-                ++turnedAway_;
-                tcp->abort();
-                tcp->deleteLater();
-                continue;
-            }
-            // The socket lives on inside its WebSocket, and dies with it.
-            ++openConnections_;
-            connect(tcp, &QObject::destroyed, this, [this] { --openConnections_; });
-            tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            // A connection that never finishes its handshake is cut off when its join is overdue.
-            QPointer<QTcpSocket> guarded(tcp);
-            QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
-                if (guarded && !HandedOver(*guarded)) {
-                    guarded->abort();
-                    guarded->deleteLater();
-                }
-            });
-            server_->handleConnection(tcp);
-        }
+      server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)),
+      pingTimer_(new QTimer(this)),
+      acceptRest_(new QTimer(this)) {
+    acceptRest_->setSingleShot(true);
+    connect(acceptRest_, &QTimer::timeout, this, [this] {
+        if (acceptWatch_ != nullptr) acceptWatch_->setEnabled(true);
     });
+    connect(pingTimer_, &QTimer::timeout, this, &NetHost::PingAll);
+    pingTimer_->start(limits_.pingIntervalMs);
     connect(server_, &QWebSocketServer::newConnection, this, &NetHost::Accept);
+    // A web page the player opens elsewhere could otherwise talk to this host from their browser.
+    connect(server_, &QWebSocketServer::originAuthenticationRequired, this,
+            [this](QWebSocketCorsAuthenticator* asked) {
+                const QHostAddress listening = tcpServer_->serverAddress();
+                asked->setAllowed(IsOwnOrigin(asked->origin(), listening, Port(),
+                                              listening.isLoopback()
+                                                  ? QList<QHostAddress>()
+                                                  : QNetworkInterface::allAddresses()));
+            });
 }
 
 NetHost::~NetHost() {
     CloseAll(QStringLiteral("host_closed"));
 }
 
+void NetHost::TakeTcp(QTcpSocket* tcp) {
+    const QHostAddress from = tcp->peerAddress();
+    const bool overCap = openConnections_ >= limits_.maxConnections;
+    if (openConnections_ >= limits_.maxConnections + limits_.returnReserve ||
+        unseated_.value(from) >= limits_.unseatedPerAddress) {
+        ++turnedAway_;
+        tcp->abort();
+        tcp->deleteLater();
+        return;
+    }
+    // The socket lives on inside its WebSocket, and dies with it.
+    ++openConnections_;
+    ++unseated_[from];
+    arrivals_[tcp] = Arrival{from, tcp->peerPort(), false, overCap};
+    connect(tcp, &QObject::destroyed, this, [this, tcp] { Departed(tcp); });
+    tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // A connection that never finishes its handshake is cut off when its join is overdue.
+    QPointer<QTcpSocket> guarded(tcp);
+    QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
+        if (guarded && !HandedOver(*guarded)) {
+            guarded->abort();
+            guarded->deleteLater();
+        }
+    });
+    server_->handleConnection(tcp);
+}
+
+void NetHost::Departed(QObject* tcp) {
+    --openConnections_;
+    MarkSeated(tcp);
+    arrivals_.erase(tcp);
+}
+
+// The TCP socket of a WebSocket, which keeps it without being its parent.
+QObject* NetHost::ArrivalOf(const QWebSocket& socket) const {
+    for (const auto& [tcp, arrival] : arrivals_)
+        if (arrival.port == socket.peerPort() && arrival.address == socket.peerAddress())
+            return tcp;
+    return nullptr;
+}
+
+// The connection no longer counts against its address's unseated ones.
+void NetHost::MarkSeated(QObject* tcp) {
+    const auto found = arrivals_.find(tcp);
+    if (found == arrivals_.end() || found->second.seated) return;
+    found->second.seated = true;
+    const auto count = unseated_.find(found->second.address);
+    if (count != unseated_.end() && --count.value() <= 0) unseated_.erase(count);
+}
+
+// The TCP connections are accepted here, to send small frames at once, and then handed to the
+// WebSocket server for its handshake.
+void NetHost::AcceptWaiting() {
+    for (int taken = 0; taken < kMostAcceptsAtOnce; ++taken) {
+        const int descriptor = ::accept4(static_cast<int>(acceptWatch_->socket()), nullptr, nullptr,
+                                         SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                RestFromAccepting();
+            return;  // none waiting, or none to be had
+        }
+        auto* tcp = new HandshakeSocket(this);
+        if (!tcp->setSocketDescriptor(descriptor)) {
+            ::close(descriptor);
+            delete tcp;
+            continue;
+        }
+        TakeTcp(tcp);
+    }
+}
+
+// Out of descriptors the connection stays waiting and the listening socket readable: trying
+// again at once would only spin.
+void NetHost::RestFromAccepting() {
+    ++acceptRests_;
+    acceptWatch_->setEnabled(false);
+    acceptRest_->start(limits_.acceptRestMs);
+}
+
+// A peer gone without a word keeps its connection open for as long as nothing is asked of it.
+void NetHost::PingAll() {
+    std::vector<QWebSocket*> silent;
+    for (auto& [socket, connection] : connections_) {
+        if (connection.heard.hasExpired(limits_.silenceLimitMs))
+            silent.push_back(socket);
+        else
+            socket->ping();
+    }
+    for (QWebSocket* socket : silent) {
+        const auto found = connections_.find(socket);
+        const Connection connection = found->second;
+        ++goneSilent_;
+        connections_.erase(found);
+        if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+        socket->abort();
+    }
+}
+
 bool NetHost::Listen(const QHostAddress& address, quint16 port, QString* error) {
-    if (tcpServer_->listen(address, port)) return true;
-    if (error != nullptr) *error = tcpServer_->errorString();
-    return false;
+    if (!tcpServer_->listen(address, port)) {
+        if (error != nullptr) *error = tcpServer_->errorString();
+        return false;
+    }
+    // The server only listens: it would retry a failing accept at once for ever, for the first
+    // "try again" sticks as its socket's error and hides a want of descriptors after it.
+    tcpServer_->pauseAccepting();
+    delete acceptWatch_;
+    acceptWatch_ = new QSocketNotifier(tcpServer_->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(acceptWatch_, &QSocketNotifier::activated, this, &NetHost::AcceptWaiting);
+    return true;
 }
 
 quint16 NetHost::Port() const {
     return tcpServer_->serverPort();
+}
+
+QHostAddress NetHost::Address() const {
+    return tcpServer_->serverAddress();
 }
 
 QString NetHost::UnusedCode() const {
@@ -439,6 +691,12 @@ void NetHost::Accept() {
         Connection& connection = connections_[socket];
         connection.tokens = limits_.framesPerSecond;
         connection.refill.start();
+        connection.heard.start();
+        connection.tcp = ArrivalOf(*socket);
+        connect(socket, &QWebSocket::pong, this, [this, socket] {
+            if (const auto found = connections_.find(socket); found != connections_.end())
+                found->second.heard.restart();
+        });
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { FrameArrived(socket, text.toUtf8()); });
         connect(
@@ -499,6 +757,12 @@ void NetHost::FrameArrived(QWebSocket* socket, const QByteArray& frame) {
 }
 
 void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join) {
+    const auto arrival = arrivals_.find(connection.tcp);
+    if (arrival != arrivals_.end() && arrival->second.returning && join.token.isEmpty()) {
+        Refuse(socket, "host_busy", QStringLiteral("у хоста нет места для новых подключений"),
+               true);
+        return;
+    }
     NetTable* table = TableWithCode(join.code);
     if (table == nullptr) {
         Refuse(socket, "bad_code", QStringLiteral("неверный код стола"), true);
@@ -523,7 +787,8 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     }
     connection.table = table;
     connection.seat = seat;
-    table->Seat(seat, socket, join.name.trimmed());
+    MarkSeated(connection.tcp);
+    table->Seat(seat, socket, join.name.trimmed(), join.seatNews);
 }
 
 void NetHost::Gone(QWebSocket* socket) {

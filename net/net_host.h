@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,11 +21,15 @@
 #include "model/computer_level.h"
 #include "model/game_state.h"
 #include "model/random_source.h"
+#include "model/timings.h"
+#include "net/link_limits.h"
 #include "net/protocol.h"
 #include "net/seat_view.h"
 
+class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -37,7 +43,7 @@ struct TableSetup {
     SeatLevels levels = kClassicSeats;         // the computer seats' levels
     std::array<QString, kSeats + 1> names;     // the computer and host seats' names
     bool openHands = false;                    // every hand lies face up
-    uint64_t seed = 0;
+    std::optional<uint64_t> seed;  // none: the system's random source, which nobody can guess
 };
 
 // How much a guest may send: a burst of `framesPerSecond` frames, refilled at that rate.
@@ -48,6 +54,22 @@ struct HostLimits {
     int maxConnections = 64;
     // A connection closed for a fault that has not finished closing by then is cut off.
     int closeTimeoutMs = 3000;
+    // A served table whose guests all dropped plays their seats a move this far apart (see
+    // timings.h), and waits this long for them before its game ends.
+    int absentSeatMoveMs = kAbsentSeatMoveMs;
+    int guestsReturnMs = kGuestsReturnMs;
+    // Each connection is pinged this often; one that answered none for `silenceLimitMs` is
+    // dropped, and its seat played by the computer.
+    int pingIntervalMs = kPingIntervalMs;
+    int silenceLimitMs = kSilenceLimitMs;
+    // Connections from one address not seated yet; one more from there is closed as it arrives,
+    // so that a stranger cannot fill the cap.
+    int unseatedPerAddress = kUnseatedPerAddress;
+    // Room above maxConnections for guests coming back to their seats: a connection let in there
+    // must greet with its seat's key.
+    int returnReserve = kReturnReserve;
+    // With no descriptor left for a new connection, accepting rests this long.
+    int acceptRestMs = kAcceptRestMs;
 };
 
 // Where a refusal stops: a move refused leaves the guest at the table; a frame that breaks the
@@ -87,8 +109,6 @@ class NetTable {
     bool Started() const { return started_; }
     bool Finished() const { return state_.phase == Phase::GameOver; }
     SeatKind KindOf(int seat) const { return seats_[seat].kind; }
-    // The hands no guest sees even when they lie open on the host's screen: its own persons'.
-    const SeatMask& PrivateHands() const { return privateHands_; }
     bool Connected(int seat) const { return seats_[seat].socket != nullptr; }
     const QString& NameOf(int seat) const { return seats_[seat].name; }
     std::vector<SeatInfo> Players() const;
@@ -97,8 +117,8 @@ class NetTable {
     int SeatForJoin(const JoinMessage& join) const;
     // Seats `socket` at `seat` (from SeatForJoin), welcomes it and brings it up to date; a guest
     // coming back takes its seat from the computer. The game starts once every network seat has
-    // a guest.
-    void Seat(int seat, QWebSocket* socket, const QString& name);
+    // a guest. The other guests that hear of the seats (`seatNews`) are told.
+    void Seat(int seat, QWebSocket* socket, const QString& name, bool seatNews = false);
     // A move from the guest at `seat`: nothing when it was played, else why it was refused (the
     // table unchanged).
     std::optional<MoveRefusal> MoveFrom(int seat, const MoveMessage& message);
@@ -121,7 +141,8 @@ class NetTable {
         QString name;
         QString token;  // given to its guest; empty until a guest took the seat
         QWebSocket* socket = nullptr;
-        int historySent = 0;  // rows of score history the guest has
+        int historySent = 0;    // rows of score history the guest has
+        bool seatNews = false;  // the guest reads "seats"
     };
 
     void Start();
@@ -131,11 +152,27 @@ class NetTable {
     // After the engine moved: the next round dealt when one ended, then every guest shown the
     // table as it is now.
     void AfterStep();
+    // Every guest is sent the table as it is now.
+    void SendTable();
     void SendView(int seat);
     void SendHistory(int seat);
     void SendEvent(const Event& event);
     void Send(int seat, const HostMessage& message);
+    // Every guest but the one at `changed` that reads "seats" is sent the seats as they are now.
+    void TellSeats(int changed);
     void SetPlayedByComputer(int seat, bool computer);
+    // A network seat whose guest dropped: the computer plays it until the guest comes back.
+    bool Absent(int seat) const;
+    bool AnyGuestConnected() const;
+    void PlayComputers();
+    // The question between two computer moves: whether to wait before the absent seat
+    // to move plays (with no guest connected, it gets one move each absentSeatMoveMs).
+    bool HoldsAbsentSeat();
+    void PaceAbsentSeat();
+    void AbsentSeatMoves();
+    // Nobody came back in time: the computers play the game out.
+    void GuestsStayedAway();
+    void ReportFinish();
 
     NetHost& host_;
     QString code_;
@@ -149,11 +186,15 @@ class NetTable {
     std::array<SeatView, kSeats + 1> lastViews_{};
     SeatLevels levels_;
     std::array<SeatPlace, kSeats + 1> seats_;
-    SeatMask privateHands_{};
+    SeatMask privateHands_{};  // the host's own persons' hands: no guest sees them, open or not
     long long step_ = 0;
     bool started_ = false;
     bool finishReported_ = false;
     bool closed_ = false;
+    std::unique_ptr<QTimer> paceTimer_;    // the absent seat's next move
+    std::unique_ptr<QTimer> returnTimer_;  // runs while every guest is away
+    bool absentMoveDue_ = false;
+    bool stayedAway_ = false;
 };
 
 class NetHost : public QObject {
@@ -166,13 +207,13 @@ class NetHost : public QObject {
     // Listens on `address` (all interfaces for play across a network; the loopback for tests).
     bool Listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
     quint16 Port() const;
+    QHostAddress Address() const;  // the one it listens on (Any for every interface)
 
     // A new table with a code of its own.
     NetTable& OpenTable(const TableSetup& setup);
     // A new table played by a window (see TableDriver).
     NetTable& AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
                           TableDriver driver);
-    const std::vector<std::unique_ptr<NetTable>>& Tables() const { return tables_; }
 
     // Every table closes: each guest gets a "bye" and its connection is closed.
     void CloseAll(const QString& reason);
@@ -182,6 +223,8 @@ class NetHost : public QObject {
     long long FramesSent() const { return framesSent_; }
     long long ConnectionsClosedForFaults() const { return faultClosures_; }
     long long ConnectionsTurnedAway() const { return turnedAway_; }
+    long long ConnectionsGoneSilent() const { return goneSilent_; }
+    long long AcceptRests() const { return acceptRests_; }
     int OpenConnections() const { return openConnections_; }
 
     // Every frame sent to a guest passes here, with the seat it goes to (for the tests' check of
@@ -198,8 +241,24 @@ class NetHost : public QObject {
         int seat = 0;
         double tokens = 0;
         QElapsedTimer refill;
+        QElapsedTimer heard;     // since its last pong
+        QObject* tcp = nullptr;  // its TCP socket, the key of its arrival
+    };
+    // A TCP connection from its arrival until it closes.
+    struct Arrival {
+        QHostAddress address;
+        quint16 port = 0;
+        bool seated = false;
+        bool returning = false;  // let in above the cap: only a guest with its seat's key
     };
 
+    void TakeTcp(QTcpSocket* tcp);
+    void Departed(QObject* tcp);
+    QObject* ArrivalOf(const QWebSocket& socket) const;
+    void MarkSeated(QObject* tcp);
+    void AcceptWaiting();
+    void RestFromAccepting();
+    void PingAll();
     void Accept();
     bool HandedOver(const QTcpSocket& tcp) const;
     void FrameArrived(QWebSocket* socket, const QByteArray& frame);
@@ -218,7 +277,13 @@ class NetHost : public QObject {
     QWebSocketServer* server_;
     std::vector<std::unique_ptr<NetTable>> tables_;
     std::unordered_map<QWebSocket*, Connection> connections_;
+    std::unordered_map<QObject*, Arrival> arrivals_;
+    QHash<QHostAddress, int> unseated_;  // by address: connections not seated yet
+    QTimer* pingTimer_;
+    QTimer* acceptRest_;
+    QSocketNotifier* acceptWatch_ = nullptr;  // the listening socket, once listening
     long long framesRead_ = 0, framesSent_ = 0, faultClosures_ = 0, turnedAway_ = 0;
+    long long goneSilent_ = 0, acceptRests_ = 0;
     int openConnections_ = 0;
 };
 
@@ -226,6 +291,12 @@ class NetHost : public QObject {
 // and a seat token (kTokenChars of hex), from the system's random source.
 QString NewTableCode();
 QString NewSeatToken();
+// Whether a WebSocket handshake with this Origin header may go on: none (a desktop guest), or a
+// page this host itself serves, http://ADDRESS:port with an address it listens on (any of
+// `ownAddresses` when it listens on every interface). Never by a name, whatever the request's
+// Host said: a name can be made to lead here.
+bool IsOwnOrigin(const QString& origin, const QHostAddress& listening, quint16 port,
+                 const QList<QHostAddress>& ownAddresses);
 // Compares without stopping at the first difference, so that the time taken tells nothing about
 // how much of a guessed code was right.
 bool ConstantTimeEqual(const QString& a, const QString& b);

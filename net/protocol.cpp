@@ -210,10 +210,14 @@ JoinMessage ReadJoin(Fields& f) {
     m.code = f.String("code", kCodeChars);
     m.name = f.String("name", kMaxNameChars);
     m.token = f.String("token", kTokenChars, false);
+    m.seatNews = f.Bool("seat_news");
     if (f.ok() && (m.code.size() != kCodeChars || !AllOf(m.code, IsCodeChar)))
         f.Fail("bad_field", QStringLiteral("код стола — %1 латинских букв и цифр").arg(kCodeChars));
     if (f.ok() && m.name.trimmed().isEmpty())
         f.Fail("bad_field", QStringLiteral("нужно имя игрока"));
+    if (f.ok() && HoldsFormatCharacter(m.name))
+        f.Fail("bad_name", QStringLiteral("в имени невидимый знак (направление письма, пробел "
+                                          "нулевой ширины): напишите имя без него"));
     if (f.ok() && !m.token.isEmpty() &&
         (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
         f.Fail("bad_field", QStringLiteral("неверный вид ключа места"));
@@ -268,15 +272,10 @@ EventMessage ReadEvent(Fields& f) {
     return m;
 }
 
-WelcomeMessage ReadWelcome(Fields& f) {
-    WelcomeMessage m;
-    m.seat = f.Int("seat", 1, kSeats);
-    m.token = f.String("token", kTokenChars);
-    m.playerCount = f.Int("player_count", 2, kSeats);
-    if (f.ok() && (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
-        f.Fail("bad_field", QStringLiteral("неверный вид ключа места"));
-    const QJsonArray players = f.Array("players", kSeats);
-    for (const QJsonValue& value : players) {
+std::vector<SeatInfo> ReadPlayers(Fields& f) {
+    std::vector<SeatInfo> players;
+    const QJsonArray array = f.Array("players", kSeats);
+    for (const QJsonValue& value : array) {
         Fields p(f.ObjectOf(value, "players"));
         if (!f.ok()) break;
         SeatInfo info;
@@ -286,11 +285,55 @@ WelcomeMessage ReadWelcome(Fields& f) {
         info.name = p.String("name", kMaxNameChars);
         info.connected = p.Bool("connected");
         if (!p.ok()) f.Fail(p.fault().reason, p.fault().text);
-        m.players.push_back(info);
+        players.push_back(info);
     }
+    return players;
+}
+
+WelcomeMessage ReadWelcome(Fields& f) {
+    WelcomeMessage m;
+    m.seat = f.Int("seat", 1, kSeats);
+    m.token = f.String("token", kTokenChars);
+    m.playerCount = f.Int("player_count", 2, kSeats);
+    if (f.ok() && (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
+        f.Fail("bad_field", QStringLiteral("неверный вид ключа места"));
+    m.players = ReadPlayers(f);
     if (f.ok() && !IsSeatInPlay(m.playerCount, m.seat))
         f.Fail("bad_field", QStringLiteral("место не в игре"));
     return m;
+}
+
+// Each field of a view may be in range while the whole is no table the rules could make. The
+// guest deals the cards it cannot see into the closed hands' slots and the stock, so a view that
+// counts more places than the deck has cards would have it deal past the deck's end.
+void CheckWholeTable(Fields& f, const SeatView& v, const std::array<bool, kSeats + 1>& given) {
+    if (!f.ok()) return;
+    int cards = static_cast<int>(v.pile.size()) + v.stockLeft;
+    for (int i = 0; i < v.playerCount; ++i) {
+        const int seat = SeatInPlay(v.playerCount, i);
+        if (!given[seat]) {
+            f.Fail("bad_field", QStringLiteral("нет руки места %1").arg(seat));
+            return;
+        }
+        cards += v.handCount[seat];
+    }
+    const bool running = IsRoundRunning(v.phase);
+    if (cards > kCardCount || (running && cards != kCardCount)) {
+        f.Fail("bad_field",
+               QStringLiteral("карт на столе %1, а в колоде %2").arg(cards).arg(kCardCount));
+        return;
+    }
+    if (!IsSeatInPlay(v.playerCount, v.currentPlayer)) {
+        f.Fail("bad_field",
+               QStringLiteral("ход у места %1, которого нет в игре").arg(v.currentPlayer));
+        return;
+    }
+    if (running && v.pile.empty() != (v.phase == Phase::MustLay)) {
+        f.Fail("bad_field", QStringLiteral("пустой сброс не сходится с фазой игры"));
+        return;
+    }
+    if (running && v.orderedSuit != 0 && (v.pile.empty() || !IsJack(v.pile.back())))
+        f.Fail("bad_field", QStringLiteral("масть заказана, а сверху сброса не валет"));
 }
 
 SeatView ReadView(Fields& f) {
@@ -320,6 +363,7 @@ SeatView ReadView(Fields& f) {
         v.pile.push_back(card);
     }
     const QJsonArray hands = f.Array("hands", kSeats);
+    std::array<bool, kSeats + 1> given{};
     for (const QJsonValue& value : hands) {
         Fields h(f.ObjectOf(value, "hands"));
         if (!f.ok()) break;
@@ -330,8 +374,9 @@ SeatView ReadView(Fields& f) {
         const auto usedSlots = static_cast<uint32_t>(h.Integer("slots", 0, (1 << kHandSlots) - 1));
         if (h.ok() && std::popcount(usedSlots) != count)
             h.Fail("bad_field", QStringLiteral("число карт руки не сходится с её местами"));
-        if (h.ok() && v.handSlots[seat] != 0)
+        if (h.ok() && given[seat])
             h.Fail("bad_field", QStringLiteral("рука места %1 дана дважды").arg(seat));
+        given[seat] = true;
         v.handCount[seat] = count;
         v.handSlots[seat] = usedSlots;
         if (h.Has("cards")) {
@@ -349,6 +394,7 @@ SeatView ReadView(Fields& f) {
     if (f.ok() && !IsSeatInPlay(v.playerCount, v.seat))
         f.Fail("bad_field", QStringLiteral("место не в игре"));
     if (f.ok() && !v.handOpen[v.seat]) f.Fail("bad_field", QStringLiteral("нет своей руки"));
+    CheckWholeTable(f, v, given);
     return v;
 }
 
@@ -416,6 +462,7 @@ QJsonObject Write(const JoinMessage& m) {
     o["code"] = m.code;
     o["name"] = m.name;
     if (!m.token.isEmpty()) o["token"] = m.token;
+    if (m.seatNews) o["seat_news"] = true;
     return o;
 }
 
@@ -438,19 +485,29 @@ QJsonObject Write(const MoveMessage& m) {
     return o;
 }
 
+QJsonArray PlayersArray(const std::vector<SeatInfo>& players) {
+    QJsonArray array;
+    for (const SeatInfo& info : players)
+        array.append(
+            QJsonObject{{"seat", info.seat},
+                        {"kind", QLatin1String(kSeatKindWords[static_cast<int>(info.kind)])},
+                        {"name", info.name},
+                        {"connected", info.connected}});
+    return array;
+}
+
 QJsonObject Write(const WelcomeMessage& m) {
     QJsonObject o = Start("welcome");
     o["seat"] = m.seat;
     o["token"] = m.token;
     o["player_count"] = m.playerCount;
-    QJsonArray players;
-    for (const SeatInfo& info : m.players)
-        players.append(
-            QJsonObject{{"seat", info.seat},
-                        {"kind", QLatin1String(kSeatKindWords[static_cast<int>(info.kind)])},
-                        {"name", info.name},
-                        {"connected", info.connected}});
-    o["players"] = players;
+    o["players"] = PlayersArray(m.players);
+    return o;
+}
+
+QJsonObject Write(const SeatsMessage& m) {
+    QJsonObject o = Start("seats");
+    o["players"] = PlayersArray(m.players);
     return o;
 }
 
@@ -538,6 +595,12 @@ const char* PhaseWord(Phase phase) {
     return kPhaseWords[static_cast<size_t>(phase)];
 }
 
+bool HoldsFormatCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Format) return true;
+    return false;
+}
+
 const char* EventWord(Event::Kind kind) {
     return kEventWords[static_cast<size_t>(kind)];
 }
@@ -569,6 +632,8 @@ ReadResult<HostMessage> ReadHostMessage(const QByteArray& frame) {
         });
     if (type == QLatin1String("bye"))
         return Finish<HostMessage>(f, [](Fields& g) { return ByeMessage{g.String("reason", 32)}; });
+    if (type == QLatin1String("seats"))
+        return Finish<HostMessage>(f, [](Fields& g) { return SeatsMessage{ReadPlayers(g)}; });
     return Refused<HostMessage>(UnknownType(type));
 }
 

@@ -1,6 +1,10 @@
 // The messages of a table played across machines, and how they travel: one JSON object per
 // WebSocket text frame, each with the protocol's version "v" and its "type". A guest sends "join"
-// and "move"; the host sends "welcome", "view", "event", "history", "refused" and "bye".
+// and "move"; the host sends "welcome", "view", "event", "history", "refused" and "bye", and
+// "seats" to a guest whose join asked for it.
+//
+// The version stays while every change is one an older reader lets pass: a new field it skips,
+// a new type sent only to a guest that says it reads it.
 //
 // The readers take what comes off the wire as hostile: a frame above kMaxFrameBytes, text that is
 // not a JSON object, another version, an unknown type, a missing field, a field of the wrong type
@@ -37,7 +41,8 @@ inline constexpr int kHistoryRowsPerMessage = 32;
 struct JoinMessage {
     QString code;
     QString name;
-    QString token;  // empty: a new seat
+    QString token;          // empty: a new seat
+    bool seatNews = false;  // tell this guest of every change of the seats ("seats")
     bool operator==(const JoinMessage&) const = default;
 };
 
@@ -68,6 +73,13 @@ struct WelcomeMessage {
     int playerCount = 2;
     std::vector<SeatInfo> players;  // the seats in play, in table order
     bool operator==(const WelcomeMessage&) const = default;
+};
+
+// The seats in play, in table order, after a seat's name or presence changed: a guest came, went
+// or came back.
+struct SeatsMessage {
+    std::vector<SeatInfo> players;
+    bool operator==(const SeatsMessage&) const = default;
 };
 
 // The table as one seat may see it after a step of the game.
@@ -121,7 +133,7 @@ struct ByeMessage {
 
 using GuestMessage = std::variant<JoinMessage, MoveMessage>;
 using HostMessage = std::variant<WelcomeMessage, SeatView, EventMessage, HistoryMessage,
-                                 RefusedMessage, ByeMessage>;
+                                 RefusedMessage, ByeMessage, SeatsMessage>;
 
 // What a reader made of a frame: the message, or a refusal with its keyword and sentence.
 template <class Message>
@@ -137,6 +149,11 @@ ReadResult<HostMessage> ReadHostMessage(const QByteArray& frame);
 // The frame of a message: compact JSON, UTF-8.
 QByteArray Encode(const GuestMessage& message);
 QByteArray Encode(const HostMessage& message);
+
+// Whether the text holds an invisible format character (Unicode's Cf: the marks that turn the
+// direction of writing, zero-width spaces and joiners, the byte order mark). In a name such a
+// mark makes it look like another or turns the text beside it around, so no name may hold one.
+bool HoldsFormatCharacter(const QString& text);
 
 // Words of the protocol, exposed for the tests and for messages.
 const char* PhaseWord(Phase phase);

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-#include "ai/seat_memory.h"
 #include "ai/strong_player.h"
+#include "model/seen_by_seat.h"
 
 namespace lumo::net {
 
 namespace {
 
+// The cards left in the hands count at a round's end, and every seat sees them.
 bool SeesHand(const GameState& state, int viewer, int seat, const SeatMask& privateHands) {
-    return seat == viewer || (state.CardsClosed[seat] == 0 && !privateHands[seat]);
+    return seat == viewer || (state.CardsClosed[seat] == 0 && !privateHands[seat]) ||
+           state.phase == Phase::RoundOver || state.phase == Phase::GameOver;
 }
 
 }  // namespace
@@ -47,12 +49,11 @@ SeatView ViewOf(const GameState& s, int seat, long long step, const SeatMask& pr
 // card it may not see, so such a card travels as 0.
 Event EventForSeat(const Event& event, int seat, const GameState& state,
                    const SeatMask& privateHands) {
-    Event seen = SeatMemory::AsSeenBy(event, seat, state);
+    Event seen = AsSeenBy(event, seat, state);
     const bool intoHand =
         event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
-    if (seen.card == SeatMemory::kHiddenCard ||
-        (intoHand && event.seat != seat && event.seat >= 1 && event.seat <= kSeats &&
-         privateHands[event.seat]))
+    if (seen.card == kHiddenCard || (intoHand && event.seat != seat && event.seat >= 1 &&
+                                     event.seat <= kSeats && privateHands[event.seat]))
         seen.card = 0;
     return seen;
 }
@@ -93,8 +94,10 @@ GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history,
         s.Losses[seat] = v.letters[seat];
     }
     s.ScoreHistory = history;
-    s.PileCount = static_cast<int32_t>(v.pile.size());
-    std::copy(v.pile.begin(), v.pile.end(), s.Pile.begin());
+    // The reader refuses a view of more cards than the deck; the table is bounded all the same.
+    const size_t pileCount = std::min(v.pile.size(), s.Pile.size());
+    s.PileCount = static_cast<int32_t>(pileCount);
+    std::copy_n(v.pile.begin(), pileCount, s.Pile.begin());
 
     // The seat's own hand and the open hands as they are; every other occupied slot and every
     // place of the stock still to draw is a place for a card the seat cannot see.

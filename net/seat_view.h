@@ -1,6 +1,7 @@
 // What one seat of a table may see, the one filter between the host's game and a guest: its own
-// hand, the hands that lie open, the pile, and only the counts of the closed hands and of the
-// stock. And, on the guest's side, a whole table for its computer player built from that view.
+// hand, the hands that lie open (and every hand at a round's end), the pile, and only the counts
+// of the closed hands and of the stock. And, on the guest's side, a whole table for its computer
+// player built from that view.
 #pragma once
 
 #include <array>
@@ -17,7 +18,8 @@ namespace lumo::net {
 // hand of a person at the host's own table is face up for that person only.
 using SeatMask = std::array<bool, kSeats + 1>;
 
-// The view of `seat` on the host's table; `step` counts the host's changes of it.
+// The view of `seat` on the host's table; `step` counts the host's changes of it. Once a round
+// is scored every hand lies open.
 SeatView ViewOf(const GameState& state, int seat, long long step,
                 const SeatMask& privateHands = {});
 

@@ -12,9 +12,8 @@ std::string CardPictureName(int id) {
 std::string PictureResourceName(int pictureId, int backDesign) {
     if (pictureId <= kCardCount) return CardPictureName(pictureId);
     if (pictureId == kPictureEmpty) return "EMPTY";
-    static const char* const kBacks[] = {"BROBOT", "BFISH", "BCASTLE", "BBUNT"};
-    const int design = backDesign >= 1 && backDesign <= 4 ? backDesign : 1;
-    std::string name = kBacks[design - 1];
+    const int design = backDesign >= 1 && backDesign <= kBackDesignCount ? backDesign : 1;
+    std::string name = kBackDrawings[static_cast<size_t>(design - 1)].name;
     if (pictureId == kPictureBackDimmed) name += '2';
     return name;
 }

@@ -45,18 +45,6 @@ void EnsureRegistered() {
     (void)registered;
 }
 
-// Our back designs by picture name; the name with a "2" is the dimmed one.
-struct BackDrawing {
-    const char* name;
-    const char* file;
-};
-constexpr BackDrawing kBackDrawings[] = {
-    {"BROBOT", "back_robot.svg"},
-    {"BFISH", "back_fish.svg"},
-    {"BCASTLE", "back_castle.svg"},
-    {"BBUNT", "back_bunting.svg"},
-};
-
 const BackDrawing* BackDrawingOf(const QString& name, bool* dimmed) {
     for (const BackDrawing& back : kBackDrawings) {
         const QString base = QString::fromLatin1(back.name);

@@ -37,7 +37,6 @@ class ByteWriter {
         bytes_.insert(bytes_.end(), data.begin(), data.end());
     }
 
-    const std::vector<uint8_t>& Data() const { return bytes_; }
     std::vector<uint8_t> Take() { return std::move(bytes_); }
 
   private:

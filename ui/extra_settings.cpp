@@ -1,9 +1,12 @@
 #include "ui/extra_settings.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,10 +27,39 @@ const QString kMaximized = QStringLiteral("Window/Maximized");
 const QString kScoresFolded = QStringLiteral("Window/ScoresFolded");
 const QString kDeck = QStringLiteral("Cards/Deck");
 const QString kHostPort = QStringLiteral("Network/Port");
+const QString kHostAddress = QStringLiteral("Network/Address");
 const QString kJoinAddress = QStringLiteral("Network/JoinAddress");
 const QString kJoinPort = QStringLiteral("Network/JoinPort");
 const QString kJoinName = QStringLiteral("Network/JoinName");
+const QString kKeptSeats = QStringLiteral("KeptSeats");
+const QString kKeptTable = QStringLiteral("Table");
+const QString kKeptToken = QStringLiteral("Token");
 constexpr int kLargestCoordinate = 100000;
+constexpr int kTableDigestChars = 64;  // SHA-256 in hex
+
+bool LowerHex(const QString& text, qsizetype length) {
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                      (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+           });
+}
+
+// The seats of a file's "KeptSeats" array that look like one: a digest and a token each, the
+// first kMostKeptSeats of them, each table once.
+std::vector<KeptSeat> ReadKeptSeats(QSettings& file) {
+    std::vector<KeptSeat> seats;
+    const int size = file.beginReadArray(kKeptSeats);
+    for (int i = 0; i < size && seats.size() < kMostKeptSeats; ++i) {
+        file.setArrayIndex(i);
+        const KeptSeat seat{file.value(kKeptTable).toString(), file.value(kKeptToken).toString()};
+        if (LowerHex(seat.table, kTableDigestChars) && LowerHex(seat.token, net::kTokenChars) &&
+            std::none_of(seats.begin(), seats.end(),
+                         [&](const KeptSeat& other) { return other.table == seat.table; }))
+            seats.push_back(seat);
+    }
+    file.endArray();
+    return seats;
+}
 
 // "Players/Level1" .. "Players/Level4".
 QString LevelKey(int seat) {
@@ -86,6 +118,32 @@ QRect ReadRect(const QSettings& file, const QString& key) {
 
 }  // namespace
 
+QString KeptSeatTable(const QString& address, quint16 port, const QString& code) {
+    const QByteArray text =
+        (address + QLatin1Char('\n') + QString::number(port) + QLatin1Char('\n') + code).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+QString KeptSeatToken(const ExtraSettings& extra, const QString& table) {
+    for (const KeptSeat& seat : extra.keptSeats)
+        if (seat.table == table) return seat.token;
+    return {};
+}
+
+bool KeepSeat(ExtraSettings& extra, const QString& table, const QString& token) {
+    const KeptSeat kept{table, token};
+    if (!extra.keptSeats.empty() && extra.keptSeats.front() == kept) return false;
+    ForgetSeat(extra, table);
+    extra.keptSeats.insert(extra.keptSeats.begin(), kept);
+    if (extra.keptSeats.size() > kMostKeptSeats) extra.keptSeats.resize(kMostKeptSeats);
+    return true;
+}
+
+bool ForgetSeat(ExtraSettings& extra, const QString& table) {
+    return std::erase_if(extra.keptSeats,
+                         [&](const KeptSeat& seat) { return seat.table == table; }) > 0;
+}
+
 ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     ExtraSettings extra;
     FileResult ignored;
@@ -101,7 +159,7 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
             "«" + path + "»: файл больше " + std::to_string(kMaxExtraSettingsSize / 1024) + " КиБ");
         return extra;
     }
-    const QSettings file(QString::fromStdString(path), QSettings::IniFormat);
+    QSettings file(QString::fromStdString(path), QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
         result = FileResult::Failure(FileStatus::Damaged, "«" + path + "»: файл не в формате ini");
         return extra;
@@ -112,6 +170,10 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     for (int seat = 1; seat <= kSeats; ++seat)
         extra.networkSeats[static_cast<size_t>(seat)] = ReadBool(file, NetworkKey(seat), false);
     extra.hostPort = ReadPort(file, kHostPort).value_or(extra.hostPort);
+    // Only an address in its plain form: anything else listens everywhere, as by default.
+    if (const QString address = ReadLine(file, kHostAddress, kLongestAddress);
+        QHostAddress(address).toString() == address)
+        extra.hostAddress = address;
     extra.joinAddress = ReadLine(file, kJoinAddress, kLongestAddress);
     extra.joinPort = ReadPort(file, kJoinPort).value_or(extra.joinPort);
     extra.joinName = ReadLine(file, kJoinName, net::kMaxNameChars);
@@ -125,6 +187,7 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     extra.scoresFolded = ReadBool(file, kScoresFolded, extra.scoresFolded);
     const QString deck = file.value(kDeck).toString();
     if (!deck.isEmpty() && QFileInfo(deck).isAbsolute()) extra.deck = deck;
+    extra.keptSeats = ReadKeptSeats(file);
     return extra;
 }
 
@@ -147,6 +210,7 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
             if (extra.networkSeats[static_cast<size_t>(seat)])
                 file.setValue(NetworkKey(seat), "true");
         file.setValue(kHostPort, QString::number(extra.hostPort));
+        file.setValue(kHostAddress, extra.hostAddress);
         file.setValue(kJoinAddress, extra.joinAddress);
         file.setValue(kJoinPort, QString::number(extra.joinPort));
         file.setValue(kJoinName, extra.joinName);
@@ -163,6 +227,13 @@ FileResult WriteExtraSettings(const std::string& path, const ExtraSettings& extr
         file.setValue(kMaximized, extra.maximized ? "true" : "false");
         file.setValue(kScoresFolded, extra.scoresFolded ? "true" : "false");
         file.setValue(kDeck, extra.deck);
+        file.beginWriteArray(kKeptSeats, static_cast<int>(extra.keptSeats.size()));
+        for (size_t i = 0; i < extra.keptSeats.size(); ++i) {
+            file.setArrayIndex(static_cast<int>(i));
+            file.setValue(kKeptTable, extra.keptSeats[i].table);
+            file.setValue(kKeptToken, extra.keptSeats[i].token);
+        }
+        file.endArray();
         file.sync();
         if (file.status() != QSettings::NoError)
             return FileResult::Failure(FileStatus::Unwritable, "не удалось составить файл");

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/computer_level.h"
 #include "model/game_state.h"
@@ -15,6 +16,18 @@
 #include "storage/file_io.h"
 
 namespace lumo {
+
+// A seat the window held at a table hosted elsewhere, to come back to after a restart: the table,
+// named by a digest of the host's address, port and the table's code (the file shows no code),
+// and the seat's token, which is its guest's secret.
+struct KeptSeat {
+    QString table;
+    QString token;
+    bool operator==(const KeptSeat&) const = default;
+};
+
+// The seats kept, newest first; an older one is let go.
+inline constexpr size_t kMostKeptSeats = 8;
 
 struct ExtraSettings {
     bool strongComputer = false;  // "Сильная игра компьютера": the level of new computer seats
@@ -24,6 +37,7 @@ struct ExtraSettings {
     // The seats of «Игрок по сети» in the players dialog ("lumo.ini" has them as computer seats).
     std::array<bool, kSeats + 1> networkSeats{};
     quint16 hostPort = 47036;  // the port «Открыть стол по сети…» offers
+    QString hostAddress;       // the address it listens on: one of this computer's, "" for all
     // What «Подключиться к столу…» was last given: the host's address and port, and the name
     // to sit down under (never the table's code, which is good for one table only).
     QString joinAddress;
@@ -40,8 +54,18 @@ struct ExtraSettings {
     // The deck the faces are drawn from: a deck file installed on the machine, or "" for the
     // embedded «Атласные».
     QString deck;
+    std::vector<KeptSeat> keptSeats;
     bool operator==(const ExtraSettings&) const = default;
 };
+
+// The name of a table for KeptSeat: the same for the same address, port and code.
+QString KeptSeatTable(const QString& address, quint16 port, const QString& code);
+// The token kept for `table`, or "".
+QString KeptSeatToken(const ExtraSettings& extra, const QString& table);
+// Keeps `token` for `table` as the newest seat; false when it was so already.
+bool KeepSeat(ExtraSettings& extra, const QString& table, const QString& token);
+// False when nothing was kept for `table`.
+bool ForgetSeat(ExtraSettings& extra, const QString& table);
 
 // The largest "lumo-extra.ini" that is read; the game's own is a few hundred bytes.
 inline constexpr size_t kMaxExtraSettingsSize = 64 * 1024;

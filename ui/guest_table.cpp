@@ -252,6 +252,28 @@ bool PlaySeenEvent(GameState& table, Event& e) {
     return true;
 }
 
+bool TakeRoundEndHands(GameState& table, GameState& seen) {
+    const bool roundEnd = seen.phase == Phase::RoundOver || seen.phase == Phase::GameOver;
+    if (!roundEnd || table.phase != seen.phase || table.PlayerCount != seen.PlayerCount)
+        return false;
+    bool taken = false;
+    for (int column = 0; column < seen.PlayerCount; ++column) {
+        const int seat = SeatInPlay(seen.PlayerCount, column);
+        if (table.CardsClosed[seat] != 1 || seen.CardsClosed[seat] != 0) continue;
+        seen.CardsClosed[seat] = 1;
+        bool fits = table.Hands[seat] != seen.Hands[seat];
+        for (int slot = 0; slot < kHandSlots && fits; ++slot) {
+            const int held = table.Hands[seat][slot];
+            const int shown = seen.Hands[seat][slot];
+            fits = (held == 0) == (shown == 0) && (held == kHiddenCard || held == shown);
+        }
+        if (!fits) continue;  // the view draws the table anew
+        table.Hands[seat] = seen.Hands[seat];
+        taken = true;
+    }
+    return taken;
+}
+
 bool SameSeenTable(const GameState& a, const GameState& b) {
     if (a.PlayerCount != b.PlayerCount || a.phase != b.phase || a.OrderedSuit != b.OrderedSuit ||
         a.PileCount != b.PileCount || a.StockLeft() != b.StockLeft() ||

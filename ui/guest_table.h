@@ -10,14 +10,13 @@
 
 #include "model/game_state.h"
 #include "model/move.h"
+#include "model/seen_by_seat.h"
 #include "net/protocol.h"
 
 namespace lumo {
 
 // The seat the guest takes in its own window.
 inline constexpr int kGuestSeat = 1;
-// A slot of a face-down hand: it holds a card, but which is not known. Never a card of the deck.
-inline constexpr int kHiddenCard = -1;
 
 // The host's seat numbers and this window's: turned round the table in play order, so that the
 // order of play stays as it is.
@@ -27,7 +26,6 @@ class SeatTurn {
     SeatTurn(int playerCount, int hostSeat);
 
     int PlayerCount() const { return playerCount_; }
-    int HostSeat() const { return hostSeat_; }
     // This window's seat of a host's seat in play, and back; 0 for a seat not in play.
     int Local(int hostSeat) const;
     int Host(int localSeat) const;
@@ -63,6 +61,12 @@ Event LocalEvent(const Event& hostEvent, const SeatTurn& turn);
 // that does not fit the table: a host out of step or a hostile one, which the next view sets
 // right.
 bool PlaySeenEvent(GameState& table, Event& event);
+
+// At a round's end the host's view shows every hand. The face-down hands of `table` (which has
+// played the round's score already) take the cards `seen` shows in their places, and `seen`
+// keeps them face down as `table` has them, for the next deal; the window shows them face up as
+// it shows its own at a round's end. Whether a hand took cards.
+bool TakeRoundEndHands(GameState& table, GameState& seen);
 
 // Whether two seen tables hold the same game: the cards and counts, the turn, the scores and
 // the history.

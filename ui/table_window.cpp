@@ -648,7 +648,8 @@ void TableWindow::PictureMouseDown(int image, Qt::MouseButton button) {
 
 // While the peek is on, a face-down card of a hand or the stock's next card shows its face.
 void TableWindow::Peek(int image) {
-    if (!peekMode_ || Joined()) return;
+    // At a table with guests nobody sees a card another screen cannot.
+    if (!peekMode_ || Joined() || Hosting()) return;
     int card = 0;
     if (image == kStockImage) {
         card = state_.NextStockCard();

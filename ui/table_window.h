@@ -16,6 +16,7 @@
 #include "model/game_state.h"
 #include "model/random_source.h"
 #include "model/timings.h"
+#include "net/link_limits.h"
 #include "resources/pictures.h"
 #include "storage/file_places.h"
 #include "ui/event_player.h"
@@ -175,9 +176,15 @@ class TableWindow : public QMainWindow, public TableView {
     net::NetTable* NetworkTable() const { return netTable_; }
     // Whether `seat` is played from another computer at the table this window hosts.
     bool RemoteSeat(int seat) const;
-    // The port to open the table on (nullopt: cancelled; 0: any free port), and the words to give
-    // the friends who join; a test may answer and listen in place of the dialogs.
+    // The port to open the table on (nullopt: cancelled; 0: any free port), or the address with
+    // it ("" for every interface), and the words to give the friends who join; a test may answer
+    // and listen in place of the dialogs.
+    struct HostPlace {
+        QString address;
+        int port = 0;
+    };
     std::function<std::optional<int>()> askHostPort;
+    std::function<std::optional<HostPlace>()> askHostPlace;
     std::function<void(const QString& text)> tellHostInvitation;
     bool listenOnLoopbackOnly = false;  // the tests keep to 127.0.0.1
 
@@ -203,6 +210,7 @@ class TableWindow : public QMainWindow, public TableView {
     // The table to join and the name to sit down under (nullopt: cancelled); a test may answer in
     // place of the dialog.
     std::function<std::optional<JoinRequest>()> askJoinTable;
+    net::LinkTimes guestLinkTimes;  // how long the host may keep silent (the tests shorten it)
     // The installed decks «Колода» offers, found when the parameters dialog first opens.
     DeckShelf* Decks();
     // The deck the faces are drawn from ("" for «Атласные»); a deck that has gone or does not

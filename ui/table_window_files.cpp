@@ -92,8 +92,9 @@ void TableWindow::PlayAtChosenLevels() {
 // ---------------------------------------------------------------------------------------------
 // What the engine asks of the dialogs
 
-// A name read from a file may hold control characters; the labels and the score table show each
-// as the replacement character, while the stored bytes stay as they are.
+// A name read from a file may hold control characters, and one from a host invisible marks; the
+// labels and the score table show each as the replacement character, while the stored bytes stay
+// as they are.
 std::string TableWindow::SeatName(int seat) {
     QString name = playersBox_->ShownName(seat);
     // A network seat goes by the name its guest joined with.
@@ -102,7 +103,8 @@ std::string TableWindow::SeatName(int seat) {
     // At a table hosted elsewhere every seat goes by the name its host gives it.
     if (Joined()) name = GuestSeatName(*guest_, seat);
     for (QChar& c : name)
-        if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar::ReplacementCharacter;
     return name.toStdString();
 }
 

@@ -41,6 +41,24 @@ QString FarewellText(const QString& reason) {
     return QStringLiteral("Хозяин стола попрощался: «%1».").arg(reason.left(40));
 }
 
+// The seat's token is kept in the settings file, so that the window started again takes its seat
+// back while the table lasts; a table that said goodbye, or no longer knows the token, has no
+// seat to come back to.
+QString KeptTableOf(const JoinRequest& request) {
+    return KeptSeatTable(request.address, request.port, request.code);
+}
+
+void KeepGuestSeat(TableFiles& files, const GuestSession& session) {
+    if (KeepSeat(files.Extra(), KeptTableOf(session.request), session.guest->Token()))
+        files.WriteExtra();
+}
+
+void ForgetGuestSeat(TableFiles& files, const GuestSession& session) {
+    if (!session.guest->ByeReason().isEmpty() ||
+        session.joinRefusal.reason == QLatin1String("bad_token"))
+        if (ForgetSeat(files.Extra(), KeptTableOf(session.request))) files.WriteExtra();
+}
+
 // The newest view waits, with whatever came after it; the rest is let go.
 void Enqueue(GuestSession& session, GuestItem item) {
     session.queue.push_back(std::move(item));
@@ -101,7 +119,9 @@ void TableWindow::JoinNetworkTable() {
 void TableWindow::LeaveNetworkTable() {
     if (!Joined()) return;
     if (guest_->everWelcomed && state_.GameRunning() &&
-        !Confirm(QStringLiteral("Покинуть стол? За ваше место будет играть компьютер хозяина.")))
+        !Confirm(QStringLiteral("Покинуть стол? За ваше место будет играть компьютер хозяина.\n"
+                                "Пока стол открыт, вы сможете вернуться на своё место: "
+                                "подключитесь к нему снова с тем же кодом.")))
         return;
     EndGuestSession({});
 }
@@ -114,12 +134,18 @@ void TableWindow::StartGuestSession(const JoinRequest& request) {
     setup.port = request.port;
     setup.code = request.code;
     setup.name = request.name;
+    setup.token = KeptSeatToken(files_.Extra(), KeptTableOf(request));
     setup.autoPlay = false;  // the player moves, at the table
+    setup.link = guestLinkTimes;
     auto* guest = new net::NetGuest(setup, this);
     guest_->guest = guest;
     connect(guest, &net::NetGuest::Welcome, this, &TableWindow::GuestWelcomed);
     connect(guest, &net::NetGuest::EventArrived, this, &TableWindow::GuestEventArrived);
     connect(guest, &net::NetGuest::ViewChanged, this, &TableWindow::GuestViewArrived);
+    // New names settle onto the table in their turn, as a view of the table as it stands.
+    connect(guest, &net::NetGuest::SeatsChanged, this, [this, guest] {
+        if (guest->HasView()) GuestViewArrived();
+    });
     connect(guest, &net::NetGuest::Refused, this, &TableWindow::GuestRefused);
     connect(guest, &net::NetGuest::Closed, this, [this, guest] {
         if (!guest_ || guest_->guest != guest) return;
@@ -182,6 +208,7 @@ void TableWindow::GuestWelcomed() {
     session.joinRefusal = {};
     session.reconnectAttempts = 0;
     session.movedAtStep = -1;
+    KeepGuestSeat(files_, session);
     Tell(back ? "Вы снова за столом" : "Вы за столом; игру ведёт хозяин стола");
 }
 
@@ -215,11 +242,14 @@ void TableWindow::GuestRefused(const net::RefusedMessage& refusal) {
 }
 
 // The connection ended without the window leaving: the host said goodbye or would not seat it,
-// or the connection broke, which is mended while the host may still keep the seat.
+// or the connection broke or the host kept silent, which is mended while the host may still keep
+// the seat.
 void TableWindow::GuestConnectionEnded() {
     if (!guest_ || guest_->guest->Connected()) return;
     GuestSession& session = *guest_;
     const net::NetGuest& guest = *session.guest;
+    ForgetGuestSeat(files_, session);
+    const bool silent = guest.SilentHost() != net::NetGuest::Silence::None;
     if (!guest.ByeReason().isEmpty()) {
         EndGuestSession(FarewellText(guest.ByeReason()));
     } else if (!session.joinRefusal.reason.isEmpty()) {
@@ -229,15 +259,23 @@ void TableWindow::GuestConnectionEnded() {
         EndGuestSession(
             QStringLiteral("С хозяином стола не договориться: %1. Вы вышли из-за стола.")
                 .arg(guest.Fault().isEmpty() ? session.fault : guest.Fault()));
-    } else if (!session.everWelcomed) {
+    } else if (!session.everWelcomed && !silent) {
         EndGuestSession(QStringLiteral("Не удалось подключиться к %1, порт %2.\n"
                                        "Проверьте адрес и порт и открыт ли стол.")
                             .arg(session.request.address)
                             .arg(session.request.port));
     } else if (session.reconnectAttempts >= kReconnectAttempts) {
-        EndGuestSession(QStringLiteral("Связь со столом потеряна, вернуться за него не удалось."));
+        EndGuestSession(
+            session.everWelcomed
+                ? QStringLiteral("Связь со столом потеряна, вернуться за него не удалось.")
+                : QStringLiteral("Хозяин стола %1, порт %2 не отвечает.\n"
+                                 "Проверьте адрес и порт и открыт ли стол.")
+                      .arg(session.request.address)
+                      .arg(session.request.port));
     } else {
-        Tell("Соединение потеряно, подключаюсь снова…");
+        // A host that says nothing is tried again as a dropped connection is.
+        Tell(silent ? "Хозяин стола не отвечает, подключаюсь снова…"
+                    : "Соединение потеряно, подключаюсь снова…");
         session.reconnect.start(ReconnectDelayMs(session.reconnectAttempts++));
         RefreshHints();
     }
@@ -323,6 +361,12 @@ void TableWindow::SettleGuestTable(const GuestView& item) {
     GameState seen = SeenTable(item.view, item.history, turn);
     seen.AnimDelay = state_.AnimDelay;
     seen.BackDesign = state_.BackDesign;
+    // The hands the round's end shows everyone, face up as its score left the others.
+    if (!seatsMoved && TakeRoundEndHands(state_, seen))
+        for (int seat = 1; seat <= kSeats; ++seat)
+            for (int slot = 0; slot < kHandSlots; ++slot)
+                if (const int card = state_.Hands[seat][slot]; card > 0)
+                    ShowHandCard(seat, slot, card);
     const bool same = !seatsMoved && !session.outOfStep && SameSeenTable(seen, state_);
     state_ = std::move(seen);
     session.outOfStep = false;

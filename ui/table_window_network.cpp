@@ -1,6 +1,7 @@
 // The table opened to the network: «Открыть стол по сети…». The window's own engine stays the one
 // authority of the game; a net table beside it sends each guest what its seat may see and hands
 // the guests' checked moves to the window, which plays them as it plays a click.
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,33 +21,6 @@ namespace lumo {
 
 namespace {
 
-// The port to open the table on, asked with the last one offered; nullopt when cancelled.
-std::optional<int> AskPort(QWidget* parent, quint16 offered) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Открыть стол по сети"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* text =
-        new QLabel(QStringLiteral("Места «Игрок по сети» займут друзья со своих компьютеров.\n"
-                                  "Пока место не занято, за него играет компьютер."),
-                   &dialog);
-    layout->addWidget(text);
-    auto* form = new QFormLayout;
-    auto* port = new QSpinBox(&dialog);
-    port->setObjectName(QStringLiteral("PortBox"));
-    port->setRange(1024, 65535);
-    port->setValue(offered);
-    form->addRow(QStringLiteral("Порт:"), port);
-    layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Открыть стол"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return port->value();
-}
-
 // The addresses friends may reach this computer at: every IPv4 address that is up and not the
 // loopback's; the loopback alone when there is no other.
 QStringList OwnAddresses() {
@@ -61,6 +35,45 @@ QStringList OwnAddresses() {
     }
     if (addresses.isEmpty()) addresses << QStringLiteral("127.0.0.1");
     return addresses;
+}
+
+// Where to open the table, asked with the last place offered; nullopt when cancelled. The
+// friends may reach it from every network this computer is on, by one address of it only, or
+// from this computer alone.
+std::optional<TableWindow::HostPlace> AskHostPlace(QWidget* parent, const QString& address,
+                                                   quint16 offered) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Открыть стол по сети"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text =
+        new QLabel(QStringLiteral("Места «Игрок по сети» займут друзья со своих компьютеров.\n"
+                                  "Пока место не занято, за него играет компьютер."),
+                   &dialog);
+    layout->addWidget(text);
+    auto* form = new QFormLayout;
+    auto* port = new QSpinBox(&dialog);
+    port->setObjectName(QStringLiteral("PortBox"));
+    port->setRange(1024, 65535);
+    port->setValue(offered);
+    form->addRow(QStringLiteral("Порт:"), port);
+    auto* where = new QComboBox(&dialog);
+    where->setObjectName(QStringLiteral("AddressBox"));
+    where->addItem(QStringLiteral("из всех сетей этого компьютера"), QString());
+    for (const QString& own : OwnAddresses())
+        if (own != QLatin1String("127.0.0.1"))
+            where->addItem(QStringLiteral("только по адресу %1").arg(own), own);
+    where->addItem(QStringLiteral("только с этого компьютера"), QStringLiteral("127.0.0.1"));
+    where->setCurrentIndex(std::max(0, where->findData(address)));
+    form->addRow(QStringLiteral("Гости подключаются:"), where);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Открыть стол"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return TableWindow::HostPlace{where->currentData().toString(), port->value()};
 }
 
 }  // namespace
@@ -83,22 +96,33 @@ void TableWindow::OpenNetworkTable() {
                            "Выберите их в «Настройки → Игроки» и откройте стол снова."));
         return;
     }
-    const std::optional<int> port =
-        askHostPort ? askHostPort() : AskPort(this, files_.Extra().hostPort);
-    if (!port) return;
+    std::optional<HostPlace> place;
+    if (askHostPlace) {
+        place = askHostPlace();
+    } else if (askHostPort) {
+        if (const std::optional<int> port = askHostPort())
+            place = HostPlace{files_.Extra().hostAddress, *port};
+    } else {
+        place = AskHostPlace(this, files_.Extra().hostAddress, files_.Extra().hostPort);
+    }
+    if (!place) return;
+    const int port = place->port;
 
     auto host = std::make_unique<net::NetHost>();
     QString error;
-    const QHostAddress address = listenOnLoopbackOnly ? QHostAddress(QHostAddress::LocalHost)
-                                                      : QHostAddress(QHostAddress::Any);
-    if (!host->Listen(address, static_cast<quint16>(*port), &error)) {
-        QMessageBox::warning(
-            this, QStringLiteral("Открыть стол по сети"),
-            QStringLiteral("Не удалось открыть порт %1: %2").arg(*port).arg(error));
+    QHostAddress address =
+        place->address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(place->address);
+    if (listenOnLoopbackOnly) address = QHostAddress(QHostAddress::LocalHost);
+    if (!host->Listen(address, static_cast<quint16>(port), &error)) {
+        QMessageBox::warning(this, QStringLiteral("Открыть стол по сети"),
+                             QStringLiteral("Не удалось открыть порт %1: %2").arg(port).arg(error));
         return;
     }
-    if (*port != 0 && *port != files_.Extra().hostPort) {
-        files_.Extra().hostPort = static_cast<quint16>(*port);
+    // The place is offered again next time, kept beside the settings.
+    ExtraSettings& extra = files_.Extra();
+    if ((port != 0 && port != extra.hostPort) || place->address != extra.hostAddress) {
+        if (port != 0) extra.hostPort = static_cast<quint16>(port);
+        extra.hostAddress = place->address;
         files_.WriteExtra();
     }
 
@@ -142,7 +166,9 @@ QString TableWindow::Invitation() const {
                "адрес: %1\nпорт: %2\nкод стола: %3\n\n"
                "Код показан один раз.\n"
                "Соединение не шифруется: через интернет играйте по туннелю SSH или VPN.")
-        .arg(OwnAddresses().join(QStringLiteral(" или ")))
+        .arg(netHost_->Address() == QHostAddress(QHostAddress::Any)
+                 ? OwnAddresses().join(QStringLiteral(" или "))
+                 : netHost_->Address().toString())
         .arg(netHost_->Port())
         .arg(netTable_->Code());
 }

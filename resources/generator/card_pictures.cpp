@@ -3,7 +3,6 @@
 // drawing itself is shared with the running game (resources/card_painting.h).
 
 #include <QSvgRenderer>
-#include <array>
 #include <optional>
 
 #include "model/cards.h"
@@ -12,20 +11,6 @@
 #include "resources/picture_names.h"
 
 namespace lumo::gen {
-namespace {
-
-struct BackDesign {
-    const char* name;
-    const char* file;
-};
-constexpr std::array<BackDesign, 4> kBacks = {{
-    {"BROBOT", "back_robot.svg"},
-    {"BFISH", "back_fish.svg"},
-    {"BCASTLE", "back_castle.svg"},
-    {"BBUNT", "back_bunting.svg"},
-}};
-
-}  // namespace
 
 void RenderCards(QSvgRenderer& deck, const Sources& sources, std::vector<Picture>& out,
                  std::vector<DeckCardFile>& deckCards) {
@@ -49,7 +34,7 @@ void RenderCards(QSvgRenderer& deck, const Sources& sources, std::vector<Picture
     }
     out.push_back(
         {QStringLiteral("EMPTY"), PaintBlankCard(normal), PaintBlankCard(doubled), QImage()});
-    for (const BackDesign& back : kBacks) {
+    for (const BackDrawing& back : kBackDrawings) {
         QSvgRenderer art;
         LoadSvg(art, sources.art + '/' + back.file, nullptr);
         Picture picture{QString::fromLatin1(back.name), PaintBack(art, normal),

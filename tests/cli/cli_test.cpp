@@ -480,6 +480,18 @@ TEST_F(Cli, HelpAndVersionAnswerWithoutRunning) {
     EXPECT_FALSE(fs::exists(Path("out.lsf")));
 }
 
+// The help of a command that takes levels names every level it takes.
+TEST_F(Cli, HelpNamesEveryLevelTheCommandTakes) {
+    for (const char* command : {"serve", "simulate"}) {
+        const Outcome r = Cmd({command, "--help"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (ComputerLevel level : kComputerLevels)
+            EXPECT_NE(r.out.find(std::string(LevelKeyword(level))), std::string::npos)
+                << command << " --help omits " << LevelKeyword(level) << "\n"
+                << r.out;
+    }
+}
+
 // "--key=value" is read as "--key value"; a key that takes no value refuses one, and unknown
 // commands, keys and help topics are refused by name.
 TEST_F(Cli, KeysTakeTheirValueAfterAnEqualsSign) {

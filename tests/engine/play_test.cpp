@@ -9,43 +9,6 @@ using testing::C;
 using testing::Table;
 using Kind = Event::Kind;
 
-TEST(Legality, CanCover) {
-    struct Case {
-        int card, top, ordered;
-        bool ok;
-    };
-    const Case cases[] = {
-        {C(4, 9), C(1, 9), 0, true},      // same value
-        {C(1, 7), C(1, 9), 0, true},      // same suit
-        {C(3, kJack), C(1, 9), 0, true},  // a jack on anything
-        {C(3, kKing), C(1, 9), 0, false},
-        {C(4, 10), C(1, kJack), kHearts, true},
-        {C(2, kJack), C(1, kJack), kHearts, true},
-        {C(1, 10), C(1, kJack), kHearts, false},  // the ordered suit alone counts
-        {C(2, 6), kAnyTop, kHearts, true},
-        {0, C(1, 9), 0, false},  // an empty slot
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CanCover(c.card, c.top, c.ordered), c.ok)
-            << CardLabel(c.card) << " on " << CardLabel(c.top);
-}
-
-TEST(Legality, ObligesAnotherMove) {
-    struct Case {
-        int card, players;
-        bool obliges;
-    };
-    const Case cases[] = {
-        {C(1, kAce), 4, true},   {C(1, 7), 3, true},  {C(4, kKing), 2, true},
-        {C(1, kKing), 2, false}, {C(1, 6), 2, true},  {C(1, 6), 3, false},
-        {C(1, 8), 3, true},      {C(1, 8), 2, false}, {C(1, 8), 4, false},
-        {C(1, kJack), 2, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CardObligesAnotherMove(c.card, c.players), c.obliges)
-            << CardLabel(c.card) << " " << c.players;
-}
-
 TEST(PlayCard, EffectsDecideWhoMovesNext) {
     struct Case {
         int players, seat, card;

@@ -37,6 +37,46 @@ TEST(Seeds, DealTheSameStockEverywhere) {
     }
 }
 
+std::vector<int> FirstStock(RandomSource& random) {
+    GameState s;
+    s.PlayerCount = 3;
+    EXPECT_TRUE(ApplySilently(s, Move::Deal(), random));
+    return std::vector<int>(s.Stock.begin() + 1, s.Stock.end());
+}
+
+// A table without a seed starts from the words alone: the same words deal the same whenever they
+// are taken, so no clock reading reaches the generator, and every word counts, so that a guest
+// who saw a deal has all of their bits to guess.
+TEST(Seeds, AnUnseededTableDealsFromItsWordsAlone) {
+    const SeedWords words = {0x9e3779b9u, 1, 2, 3, 4, 5, 6, 0xffffffffu};
+    GeneratorSource first(words);
+    const std::vector<int> stock = FirstStock(first);
+    for (int again = 0; again < 3; ++again) {
+        GeneratorSource same(words);
+        EXPECT_EQ(FirstStock(same), stock);
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "word " << i);
+        SeedWords changed = words;
+        changed[i] ^= 1u;
+        GeneratorSource other(changed);
+        EXPECT_NE(FirstStock(other), stock);
+    }
+}
+
+// Tables started one right after the other, in the same nanosecond as far as any clock could
+// tell, deal differently: their words come from the system's random source.
+TEST(Seeds, UnseededTablesStartedTogetherDealDifferently) {
+    std::vector<GeneratorSource> tables(6);
+    std::vector<std::vector<int>> stocks;
+    for (GeneratorSource& table : tables)
+        stocks.push_back(FirstStock(table));
+    for (size_t i = 0; i < stocks.size(); ++i)
+        for (size_t j = i + 1; j < stocks.size(); ++j)
+            EXPECT_NE(stocks[i], stocks[j]) << i << " and " << j;
+    EXPECT_NE(SystemSeedWords(), SystemSeedWords());
+}
+
 // Hands out given words, as a generator of 32 or 64 bits would.
 template <class Word>
 struct WordList {

@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "net/net_guest.h"
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
 
     clock.restart();
     uint64_t seed = 1;
+    std::deque<NetGuest*> waiting;
     for (Table& table : tables) {
         for (int i = 0; i < 4; ++i) {
             GuestSetup setup;
@@ -195,9 +198,29 @@ int main(int argc, char** argv) {
                     delaysMs.push_back(static_cast<double>(clock.nsecsElapsed() - t->moveAt) / 1e6);
             });
             table.guests.push_back(std::move(guest));
-            g->Connect();
+            waiting.push_back(g);
         }
     }
+    // The host lets one address have only a few connections not yet seated: the guests, all
+    // of this one address, join a few at a time.
+    int joining = 0;
+    std::set<NetGuest*> answered;  // welcomed or closed: no longer joining
+    const auto joinMore = [&] {
+        for (; joining < lumo::net::kUnseatedPerAddress && !waiting.empty(); ++joining) {
+            NetGuest* g = waiting.front();
+            waiting.pop_front();
+            g->Connect();
+        }
+    };
+    for (Table& table : tables)
+        for (const auto& guest : table.guests)
+            for (auto signal : {&NetGuest::Welcome, &NetGuest::Closed})
+                QObject::connect(guest.get(), signal, [&, g = guest.get()] {
+                    if (!answered.insert(g).second) return;
+                    --joining;
+                    joinMore();
+                });
+    joinMore();
 
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout,

@@ -54,9 +54,11 @@ class SightCheck {
     void Check(const NetTable& table, int seat, const QByteArray& frame) {
         ++frames_;
         const GameState& s = table.State();
-        // A hand a guest may see lies open, and is no person's at the host's own screen.
+        // A hand a guest may see lies open, and is no person's at the host's own screen; at a
+        // round's end every hand is shown.
         auto open = [&](int other) {
-            return s.CardsClosed[other] == 0 && table.KindOf(other) != SeatKind::Host;
+            return (s.CardsClosed[other] == 0 && table.KindOf(other) != SeatKind::Host) ||
+                   s.phase == Phase::RoundOver || s.phase == Phase::GameOver;
         };
         const QJsonObject o = QJsonDocument::fromJson(frame).object();
         const QString type = o.value("type").toString();
@@ -92,7 +94,8 @@ class SightCheck {
             if ((kind == "card_dealt" || kind == "card_drawn") && other != seat && other >= 1 &&
                 other <= kSeats && !open(other) && o.value("card").toInt() != 0)
                 fault("карта в закрытую руку");
-        } else if (type != "welcome" && type != "history" && type != "refused" && type != "bye") {
+        } else if (type != "welcome" && type != "history" && type != "refused" && type != "bye" &&
+                   type != "seats") {
             fault("неизвестное сообщение");
         }
     }

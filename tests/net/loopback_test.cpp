@@ -37,10 +37,19 @@ TEST(Loopback, WholeGamesArePlayedToTheEndAndEveryGuestSeesTheHostsTable) {
         ASSERT_TRUE(net.listening);
         NetTable& table = net.Open(game.players, game.network, ++seed, game.openHands);
         std::vector<std::unique_ptr<NetGuest>> guests;
+        int roundEndsSeen = 0;  // views of a scored round, every hand in them
         for (int seat : game.network) {
             guests.push_back(net.Guest(table, QStringLiteral("Гость %1").arg(seat), game.level,
                                        seed * 10 + static_cast<uint64_t>(seat)));
-            guests.back()->Connect();
+            NetGuest* guest = guests.back().get();
+            QObject::connect(guest, &NetGuest::ViewChanged, [guest, &roundEndsSeen] {
+                const SeatView& v = guest->View();
+                bool all = v.phase == Phase::RoundOver;
+                for (int i = 0; i < v.playerCount; ++i)
+                    all = all && v.handOpen[SeatInPlay(v.playerCount, i)];
+                roundEndsSeen += all ? 1 : 0;
+            });
+            guest->Connect();
         }
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -61,6 +70,7 @@ TEST(Loopback, WholeGamesArePlayedToTheEndAndEveryGuestSeesTheHostsTable) {
         EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
         EXPECT_GT(net.sight.FramesChecked(), 100);
         EXPECT_EQ(net.host.ConnectionsClosedForFaults(), 0);
+        EXPECT_GT(roundEndsSeen, 0);
     }
 }
 
@@ -122,6 +132,53 @@ TEST(Loopback, AGuestThatDropsIsPlayedByTheComputerAndTakesItsSeatBack) {
     ExpectSameTable(table, *stayer);
     EXPECT_GT(leaver->MovesSent(), 0);
     EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
+}
+
+// Every guest's connection cut at once: the table waits for them with the computers playing
+// their seats at a person's pace, and one that comes back within the limit with its token gets
+// its seat in a game still going; when nobody comes back, the game ends after the limit.
+TEST(Loopback, ATableWhoseGuestsAllDroppedWaitsForThemToComeBack) {
+    for (const bool comesBack : {true, false}) {
+        HostLimits limits;
+        limits.absentSeatMoveMs = 20;
+        limits.guestsReturnMs = comesBack ? 60000 : 300;
+        Loopback net(limits);
+        ASSERT_TRUE(net.listening);
+        int reported = 0;
+        QObject::connect(&net.host, &NetHost::TableFinished, [&] { ++reported; });
+        NetTable& table = net.Open(3, {1, 2}, 31);
+        auto first = net.Guest(table, "Первый");
+        auto second = net.Guest(table, "Второй");
+        first->Connect();
+        second->Connect();
+        ASSERT_TRUE(WaitUntil([&] { return first->HasView() && second->HasView(); }));
+        first->SetHeld(true);
+        second->SetHeld(true);
+        first->Leave();
+        second->Leave();
+        ASSERT_TRUE(WaitUntil([&] { return !table.Connected(1) && !table.Connected(2); }));
+        const long long droppedAt = table.Step();
+        if (!comesBack) {
+            ASSERT_TRUE(WaitUntil([&] { return reported == 1; }));
+            EXPECT_TRUE(table.Finished());
+            continue;
+        }
+
+        // The computers hold the seats: the game goes on, a move at a time.
+        ASSERT_TRUE(WaitUntil([&] { return table.Step() >= droppedAt + 10 || table.Finished(); }));
+        ASSERT_FALSE(table.Finished()) << "the game was played out while the guests were away";
+        const int seat = first->Seat();
+        first->SetHeld(false);
+        first->Return();
+        ASSERT_TRUE(
+            WaitUntil([&] { return first->HasView() && first->View().step == table.Step(); }));
+        EXPECT_EQ(first->Seat(), seat);
+        EXPECT_EQ(table.State().PlayerKind[seat], 0);
+        EXPECT_TRUE(table.Connected(seat));
+        EXPECT_FALSE(table.Finished());
+        EXPECT_EQ(reported, 0);
+        EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
+    }
 }
 
 // A frame sent by a bare connection (`seated`: by a guest at the table) is answered with
@@ -269,6 +326,7 @@ TEST(Loopback, SilentConnectionsAreCappedAndLetGo) {
     HostLimits limits;
     limits.joinTimeoutMs = 300;
     limits.maxConnections = 3;
+    limits.returnReserve = 0;  // no room kept for guests coming back
     Loopback net(limits);
     ASSERT_TRUE(net.listening);
     std::vector<std::unique_ptr<QTcpSocket>> silent;

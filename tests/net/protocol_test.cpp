@@ -2,7 +2,16 @@
 // refused with its reason.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+
+#include "engine/engine.h"
+#include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "net/protocol.h"
+#include "net/seat_view.h"
 
 namespace lumo::net {
 namespace {
@@ -20,8 +29,8 @@ SeatView SampleView() {
     v.handOpen = {false, false, true, true, false};
     v.hands[2][2] = 7;
     v.hands[3] = {4, 5, 0, 0, 30};
-    v.pile = {1, 2, 3};
-    v.stockLeft = 24;
+    v.pile = {1, 2, 6};  // the jack of spades on top, its suit ordered
+    v.stockLeft = 27;    // with the 9 cards in hands and on the pile, the deck
     v.scores = {0, 12, -20, 101, 0};
     v.letters = {0, 0, 1, 2, 0};
     v.historyRows = 5;
@@ -51,6 +60,10 @@ TEST(Protocol, EveryMessageComesBackAsWritten) {
         HistoryMessage{2, {{1, 2, 3, 4}, {-1000, 0, 50, -2000}}},
         RefusedMessage{"not_your_turn", "сейчас не ваш ход"},
         ByeMessage{"host_closed"},
+        SeatsMessage{{{1, SeatKind::Computer, "Лумик", false},
+                      {2, SeatKind::Network, "Маша", false},
+                      {3, SeatKind::Network, "", false},
+                      {4, SeatKind::Network, "Петя", true}}},
     };
     for (const HostMessage& message : hostMessages) {
         const QByteArray frame = Encode(message);
@@ -63,6 +76,7 @@ TEST(Protocol, EveryMessageComesBackAsWritten) {
     const std::vector<GuestMessage> guestMessages = {
         JoinMessage{"ABCD2345", "Маша", ""},
         JoinMessage{"ABCD2345", "Маша", QString(kTokenChars, QLatin1Char('f'))},
+        JoinMessage{"ABCD2345", "Маша", "", true},
         MoveMessage{Move::Lay(11), 7},
         MoveMessage{Move{Move::Kind::Lay, 2, 4}, 8},
         MoveMessage{Move::Draw(), 9},
@@ -125,6 +139,35 @@ TEST(Protocol, BadGuestFramesAreRefusedWithTheirReason) {
     }
 }
 
+// A name with an invisible mark in it would show as another name, or turn the text beside it
+// around: the join is refused for it, whichever mark it is; plain names, even with dashes and
+// spaces, are taken.
+TEST(Protocol, NamesWithInvisibleMarksAreRefused) {
+    const char16_t marks[] = {u'\u202a', u'\u202b', u'\u202c', u'\u202d', u'\u202e', u'\u2066',
+                              u'\u2067', u'\u2068', u'\u2069', u'\u200b', u'\u200c', u'\u200d',
+                              u'\u200e', u'\u200f', u'\u2060', u'\ufeff', u'\u00ad', u'\u061c'};
+    auto join = [](const QString& name) {
+        return ReadGuestMessage(Encode(GuestMessage{JoinMessage{"ABCD2345", name, {}}}));
+    };
+    for (char16_t mark : marks) {
+        SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<int>(mark));
+        const QString escaped =
+            QStringLiteral("\\u%1").arg(static_cast<int>(mark), 4, 16, QLatin1Char('0'));
+        const QByteArray first = "{\"v\":1,\"type\":\"join\",\"code\":\"ABCD2345\",\"name\":\"" +
+                                 escaped.toUtf8() + "Вася\"}";
+        for (const ReadResult<GuestMessage>& read :
+             {ReadGuestMessage(first), join("Ва" + QString(QChar(mark)) + "ся"),
+              join("Вася" + QString(QChar(mark)))}) {
+            EXPECT_FALSE(read.ok());
+            EXPECT_EQ(read.refusal.reason.toStdString(), "bad_name");
+            EXPECT_FALSE(read.refusal.text.isEmpty());
+        }
+    }
+    for (const QString& name : {QStringLiteral("Вася"), QStringLiteral("Анна-Мария"),
+                                QStringLiteral("Player 2"), QStringLiteral("Ёж №1 «Ю»")})
+        EXPECT_TRUE(join(name).ok()) << name.toStdString();
+}
+
 TEST(Protocol, BadHostFramesAreRefused) {
     QByteArray view = Encode(HostMessage{SampleView()});
     auto with = [&](const char* from, const char* to) {
@@ -134,8 +177,8 @@ TEST(Protocol, BadHostFramesAreRefused) {
         return changed;
     };
     const std::vector<BadFrame> cases = {
-        {"pile card twice", with("\"pile\":[1,2,3]", "\"pile\":[1,2,2]"), "bad_field"},
-        {"pile card 40", with("\"pile\":[1,2,3]", "\"pile\":[1,2,40]"), "bad_field"},
+        {"pile card twice", with("\"pile\":[1,2,6]", "\"pile\":[1,2,2]"), "bad_field"},
+        {"pile card 40", with("\"pile\":[1,2,6]", "\"pile\":[1,2,40]"), "bad_field"},
         {"count against slots", with("\"count\":3", "\"count\":4"), "bad_field"},
         {"hand of a seat not in play", with("\"seat\":1,\"slots\"", "\"seat\":4,\"slots\""),
          "bad_field"},
@@ -154,6 +197,141 @@ TEST(Protocol, BadHostFramesAreRefused) {
         const ReadResult<HostMessage> read = ReadHostMessage(c.frame);
         EXPECT_FALSE(read.ok()) << c.what << ": " << c.frame.toStdString();
         EXPECT_EQ(read.refusal.reason.toStdString(), c.reason) << c.what;
+    }
+}
+
+// The frame of `view` with its JSON changed by `edit`: what no writer of ours would send.
+QByteArray EditedView(const SeatView& view, const std::function<void(QJsonObject&)>& edit) {
+    QJsonObject o = QJsonDocument::fromJson(Encode(HostMessage{view})).object();
+    edit(o);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// Every field in range, the whole no table the rules could make. A guest deals the cards it
+// cannot see into the closed slots and the stock: more of them than the deck has cards must never
+// reach it.
+TEST(Protocol, AViewOfNoPossibleTableIsRefused) {
+    auto changed = [](const std::function<void(SeatView&)>& change) {
+        SeatView v = SampleView();
+        change(v);
+        return Encode(HostMessage{v});
+    };
+    // Four seats, three of them closed with every slot taken, and a whole deck still to draw.
+    SeatView overflowing;
+    overflowing.seat = 1;
+    overflowing.playerCount = 4;
+    overflowing.phase = Phase::ToMove;
+    overflowing.handOpen[1] = true;
+    overflowing.hands[1][0] = 1;
+    overflowing.handSlots = {0, 1, 0xFFFF, 0xFFFF, 0xFFFF};
+    overflowing.handCount = {0, 1, 16, 16, 16};
+    overflowing.stockLeft = kCardCount;
+    const std::vector<BadFrame> cases = {
+        {"closed slots and stock past the deck", Encode(HostMessage{overflowing}), "bad_field"},
+        {"a closed hand of every slot", changed([](SeatView& v) {
+             v.handSlots[1] = 0xFFFF;
+             v.handCount[1] = 16;
+         }),
+         "bad_field"},
+        {"a stock of the whole deck", changed([](SeatView& v) { v.stockLeft = kCardCount; }),
+         "bad_field"},
+        {"a card too many", changed([](SeatView& v) { v.stockLeft = 28; }), "bad_field"},
+        {"a card missing while the round runs", changed([](SeatView& v) { v.stockLeft = 26; }),
+         "bad_field"},
+        {"over the deck after the round", changed([](SeatView& v) {
+             v.phase = Phase::RoundOver;
+             v.stockLeft = 30;
+         }),
+         "bad_field"},
+        {"a seat in play without its hand",
+         EditedView(SampleView(),
+                    [](QJsonObject& o) {
+                        QJsonArray hands = o["hands"].toArray();
+                        hands.removeAt(0);
+                        o["hands"] = hands;
+                    }),
+         "bad_field"},
+        {"an empty hand before the seat's own",
+         EditedView(SampleView(),
+                    [](QJsonObject& o) {
+                        QJsonArray hands = o["hands"].toArray();
+                        hands.prepend(QJsonObject{{"seat", 1}, {"count", 0}, {"slots", 0}});
+                        o["hands"] = hands;
+                    }),
+         "bad_field"},
+        {"the turn of a seat not in play", changed([](SeatView& v) { v.currentPlayer = 4; }),
+         "bad_field"},
+        {"laying on an empty pile while cards lie on it",
+         changed([](SeatView& v) { v.phase = Phase::MustLay; }), "bad_field"},
+        {"a suit ordered on no jack", changed([](SeatView& v) {
+             v.pile = {1, 2, 3};
+         }),
+         "bad_field"},
+        {"an empty pile with nobody to lay on it", changed([](SeatView& v) {
+             v.pile.clear();
+             v.stockLeft = 30;
+         }),
+         "bad_field"},
+    };
+    for (const BadFrame& c : cases) {
+        const ReadResult<HostMessage> read = ReadHostMessage(c.frame);
+        EXPECT_FALSE(read.ok()) << c.what << ": " << c.frame.toStdString();
+        EXPECT_EQ(read.refusal.reason.toStdString(), c.reason) << c.what;
+        EXPECT_FALSE(read.refusal.text.isEmpty()) << c.what;
+    }
+}
+
+// After every event of whole games, the view of every seat the host could send reads back, and
+// while a round is played the guest builds from it a table the rules allow.
+class ViewReader : public HeadlessView {
+  public:
+    explicit ViewReader(const GameState& s) : s_(s) {}
+    void Show(const Event& event) override {
+        HeadlessView::Show(event);
+        for (int i = 0; i < s_.PlayerCount; ++i) {
+            const int seat = SeatInPlay(s_.PlayerCount, i);
+            for (const SeatMask& hidden : {SeatMask{}, SeatMask{false, true, true, true, true}}) {
+                const QByteArray frame = Encode(HostMessage{ViewOf(s_, seat, views, hidden)});
+                ++views;
+                const ReadResult<HostMessage> read = ReadHostMessage(frame);
+                std::string fault = read.ok() ? "" : read.refusal.text.toStdString();
+                if (read.ok() && s_.RoundRunning())
+                    fault = CheckRoundInvariants(
+                        TableFromView(std::get<SeatView>(*read.message), {}, views));
+                if (!fault.empty() && faults.size() < 5)
+                    faults.push_back(fault + ": " + frame.toStdString());
+            }
+        }
+    }
+    long long views = 0;
+    std::vector<std::string> faults;
+
+  private:
+    const GameState& s_;
+};
+
+TEST(Protocol, EveryViewOfWholeGamesIsTaken) {
+    for (int players = 2; players <= 4; ++players) {
+        for (const std::array<int32_t, kSeats + 1>& closed :
+             {std::array<int32_t, kSeats + 1>{0, 1, 1, 1, 1}, {0, 0, 1, 0, 1}}) {
+            GameState s;
+            s.PlayerCount = players;
+            s.PlayerKind = {0, 1, 1, 1, 1};
+            s.CardsClosed = closed;
+            s.AnimDelay = 0;
+            ViewReader view(s);
+            GeneratorSource random(static_cast<uint64_t>(players * 31 + closed[1]));
+            Engine engine(s, view, random);
+            engine.Play(Move::Deal());
+            PlayOn(engine);
+            for (int rounds = 0; s.phase == Phase::RoundOver && rounds < 200; ++rounds) {
+                engine.Play(Move::Deal());
+                PlayOn(engine);
+            }
+            EXPECT_EQ(s.phase, Phase::GameOver) << players;
+            EXPECT_GT(view.views, 1000) << players;
+            EXPECT_EQ(view.faults, std::vector<std::string>{}) << players;
+        }
     }
 }
 

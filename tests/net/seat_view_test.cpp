@@ -34,6 +34,23 @@ TEST(SeatView, ShowsOwnAndOpenHandsAndOnlyCountsOfClosedOnes) {
     EXPECT_EQ(static_cast<int>(UnseenCards(v).size()), s.HandCount[1] + s.StockLeft());
 }
 
+// The cards left count at a round's end: every seat sees every hand then, a person's at the
+// host's own screen too; while the round runs, only its own and the open ones.
+TEST(SeatView, ARoundsEndShowsEveryHandToEverySeat) {
+    const SeatMask hostsPerson = {false, true, false, false, false};
+    for (const Phase phase : {Phase::ToMove, Phase::RoundOver, Phase::GameOver}) {
+        GameState s = DealtTable(7);
+        s.phase = phase;
+        const bool end = phase != Phase::ToMove;
+        const SeatView v = ViewOf(s, 3, 1, hostsPerson);
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            const bool seen = end || seat == 3 || seat == 2 || seat == 4;
+            EXPECT_EQ(v.handOpen[seat], seen) << "место " << seat;
+            EXPECT_EQ(v.hands[seat], seen ? s.Hands[seat] : Hand{}) << "место " << seat;
+        }
+    }
+}
+
 TEST(SeatView, CardsIntoHandsTheSeatCannotSeeTravelAsNoCard) {
     const GameState s = DealtTable(6);
     const Event dealt = Event::Of(Event::Kind::CardDealt, 1, 2, 17);

@@ -237,6 +237,48 @@ class ComfortsTest : public QObject {
         QVERIFY(window.Extra().lastFolder.isEmpty());
     }
 
+    // Kept seats come back in their order; one that does not look like a table's digest and a
+    // seat's token, or names a table twice, is let go alone.
+    void KeptSeatsAreReadBackAndBadOnesLetGo() {
+        const QString path = root_->filePath("config/lumo/lumo-extra.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ExtraSettings written;
+        const QString first = KeptSeatTable("127.0.0.1", 47036, "ABCDEFGH");
+        const QString second = KeptSeatTable("127.0.0.1", 47036, "ABCDEFGJ");
+        QVERIFY(first != second && first != KeptSeatTable("127.0.0.2", 47036, "ABCDEFGH"));
+        QVERIFY(KeepSeat(written, first, QString(32, 'a')));
+        QVERIFY(KeepSeat(written, second, QString(32, 'b')));
+        QVERIFY(!KeepSeat(written, second, QString(32, 'b')));
+        QVERIFY(WriteExtraSettings(path.toStdString(), written).ok());
+        QCOMPARE(ReadExtraSettings(path.toStdString()).keptSeats, written.keptSeats);
+        QCOMPARE(KeptSeatToken(written, first), QString(32, 'a'));
+
+        const QByteArray good = first.toLatin1();
+        Put(path,
+            "[KeptSeats]\nsize=5\n"
+            "1\\Table=" +
+                good + "\n1\\Token=" + QByteArray(32, 'c') +
+                "\n"
+                "2\\Table=" +
+                good + "\n2\\Token=" + QByteArray(32, 'd') +
+                "\n"
+                "3\\Table=" +
+                second.toLatin1() + "\n3\\Token=" + QByteArray(31, 'e') +
+                "\n"
+                "4\\Table=xyz\n4\\Token=" +
+                QByteArray(32, 'f') +
+                "\n"
+                "5\\Table=" +
+                second.toLatin1() + "\n5\\Token=" + QByteArray(32, 'A') + "\n");
+        const ExtraSettings read = ReadExtraSettings(path.toStdString());
+        QCOMPARE(read.keptSeats, (std::vector<KeptSeat>{{first, QString(32, 'c')}}));
+        for (int i = 0; i < 20; ++i)
+            KeepSeat(written, KeptSeatTable("host", 1, QString::number(i)), QString(32, 'a'));
+        QCOMPARE(written.keptSeats.size(), kMostKeptSeats);
+        QVERIFY(ForgetSeat(written, KeptSeatTable("host", 1, "19")));
+        QVERIFY(!ForgetSeat(written, KeptSeatTable("host", 1, "19")));
+    }
+
     // A file far over the size the game writes is not read at all: it is set aside with a
     // message, or, when it cannot be, left exactly as it is and never written over.
     void HugeExtraSettingsAreNotRead_data() {

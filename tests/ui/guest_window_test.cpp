@@ -188,14 +188,18 @@ class GuestWindowTest : public QObject {
     void AGuestWindowPlaysAWholeGameWithTheHost();
     void AHostedGamePlaysAtTheTopLevelOnBothSides();
     void AGuestThatLosesItsConnectionTakesItsSeatBack();
+    void AtARoundsEndEveryScreenShowsTheHandsLeft();
     void TheHostClosingSendsTheGuestBackToItsOwnTable();
     void AGuestWindowClosedLeavesTheSeatAndSavesNothing();
+    void AGuestWindowStartedAgainTakesItsSeatBack();
     void AJoinTheHostRefusesIsToldWithItsReason_data();
     void AJoinTheHostRefusesIsToldWithItsReason();
+    void AHostThatNeverAnswersIsTriedAgainAndSaidSo();
     void AHostOutOfStepIsSetRightAndABrokenOneLeft_data();
     void AHostOutOfStepIsSetRightAndABrokenOneLeft();
     void BadFieldsAreRefusedBeforeAnythingIsSent_data();
     void BadFieldsAreRefusedBeforeAnythingIsSent();
+    void AGuestWhoComesLaterIsShownByName();
 
   private:
     std::unique_ptr<QTemporaryDir> root_;
@@ -314,6 +318,40 @@ void GuestWindowTest::AGuestThatLosesItsConnectionTakesItsSeatBack() {
     table.CompareScores();
 }
 
+// Three seats: the host's own person, face up on its screen only, its computer, face down, and
+// the guest. Once the round is scored both screens show every hand left face up, card for card,
+// and the guest's table took them without being drawn anew.
+void GuestWindowTest::AtARoundsEndEveryScreenShowsTheHandsLeft() {
+    ModalAnswerer answerer;
+    SharedTable table(3, {{0, 0}, {1, 1}, {1, 1}}, 3);
+    QVERIFY(table.seated);
+    TableWindow& guest = *table.guest;
+    QVERIFY(table.PlayUntil([&] { return table.host->State().phase == Phase::RoundOver; }));
+    QVERIFY(WaitUntil([&] {
+        return guest.NetworkGuest()->View().phase == Phase::RoundOver && !guest.ChainRunning() &&
+               !table.host->ChainRunning();
+    }));
+    const GameState& real = table.host->State();
+    const SeatTurn turn(real.PlayerCount, table.seat);
+    const QString back =
+        QString::fromStdString(PictureResourceName(kPictureBack, guest.State().BackDesign));
+    int othersShown = 0;
+    for (int seat = 1; seat <= 3; ++seat) {
+        for (int slot = 0; slot < kHandSlots; ++slot) {
+            const int card = real.Hands[seat][slot];
+            if (card == 0) continue;
+            const QString there = table.host->Picture(HandImage(seat, slot))->PictureName();
+            const QString here = guest.Picture(HandImage(turn.Local(seat), slot))->PictureName();
+            QCOMPARE(there, Face(card));
+            QCOMPARE(here, Face(card));
+            QVERIFY(here != back);
+            if (seat != table.seat) ++othersShown;
+        }
+    }
+    QVERIFY(othersShown > 0);
+    QCOMPARE(guest.GuestRedraws(), 1);
+}
+
 void GuestWindowTest::TheHostClosingSendsTheGuestBackToItsOwnTable() {
     ModalAnswerer answerer;
     QStringList told;  // the host's computers play on, and its game over dialog comes too
@@ -352,6 +390,40 @@ void GuestWindowTest::AGuestWindowClosedLeavesTheSeatAndSavesNothing() {
     QVERIFY(!table.guest->Extra().openGameSaved);
 }
 
+// «Покинуть стол» says what leaving means and may be taken back; the window closed instead keeps
+// the seat's token in its settings, and a window started again that joins the same table is
+// given that seat, not told the table is full.
+void GuestWindowTest::AGuestWindowStartedAgainTakesItsSeatBack() {
+    ModalAnswerer answerer(QStringLiteral("Нет"));
+    SharedTable table(2, {{1, 0}, {}, {1, 1}}, 1);
+    QVERIFY(table.seated);
+    QVERIFY(WaitUntil([&] { return table.guest->State().RoundRunning(); }));
+    table.guest->Command("LeaveNetworkTable")->trigger();
+    QVERIFY2(answerer.lastText.contains(QStringLiteral("компьютер хозяина")) &&
+                 answerer.lastText.contains(QStringLiteral("вернуться на своё место")),
+             qPrintable(answerer.lastText));
+    QVERIFY(table.guest->Joined());
+    QVERIFY(table.host->NetworkTable()->Connected(1));
+
+    const QString token = table.guest->NetworkGuest()->Token();
+    QFile extra(QDir(root_->filePath("config/lumo")).filePath("lumo-extra.ini"));
+    QVERIFY(extra.open(QIODevice::ReadOnly));
+    QVERIFY(extra.readAll().contains(token.toLatin1()));
+    table.guest->close();
+    QVERIFY(WaitUntil([&] { return !table.host->NetworkTable()->Connected(1); }));
+
+    auto again = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    again->askJoinTable = [&] { return std::optional<JoinRequest>(table.Invitation()); };
+    again->JoinNetworkTable();
+    QVERIFY(WaitUntil([&] { return again->GuestRedraws() > 0 || !again->Joined(); }));
+    QVERIFY2(again->Joined(), qPrintable(answerer.lastText));
+    QCOMPARE(again->NetworkGuest()->Token(), token);
+    QCOMPARE(again->HostSeatOf(kGuestSeat), 1);
+    QVERIFY(WaitUntil([&] {
+        return table.host->NetworkTable()->Connected(1) && table.host->State().PlayerKind[1] == 0;
+    }));
+}
+
 void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason_data() {
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("told");
@@ -373,6 +445,8 @@ void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         freePort = probe.serverPort();
     }
+    // Another player's window: without the seat the first guest's settings keep.
+    QVERIFY(QFile::remove(QDir(root_->filePath("config/lumo")).filePath("lumo-extra.ini")));
     auto late = OpenTable(2, {{0, 0}, {}, {1, 1}});
     late->askJoinTable = [&] {
         JoinRequest request =
@@ -388,17 +462,48 @@ void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
     QVERIFY(table.guest->Joined());  // the seated guest stays
 }
 
+// A host that accepts and says nothing: the window does not wait on it for ever, it tries again
+// as after a drop and says so, until the player leaves.
+void GuestWindowTest::AHostThatNeverAnswersIsTriedAgainAndSaidSo() {
+    ModalAnswerer answerer;
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (silent.nextPendingConnection() != nullptr)
+            ++connections;
+    });
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    window->guestLinkTimes.handshakeLimitMs = 200;
+    QStringList told;
+    QObject::connect(window->statusBar(), &QStatusBar::messageChanged,
+                     [&](const QString& text) { told << text; });
+    window->askJoinTable = [&] {
+        return std::optional<JoinRequest>(JoinRequest{
+            QStringLiteral("127.0.0.1"), silent.serverPort(), QStringLiteral("ABCDEFGH"), "Гость"});
+    };
+    window->JoinNetworkTable();
+    QVERIFY(WaitUntil([&] { return connections >= 2; }, 10000));
+    QVERIFY(window->Joined());
+    QVERIFY2(told.contains(QStringLiteral("Хозяин стола не отвечает, подключаюсь снова…")),
+             qPrintable(told.join(QLatin1Char('|'))));
+    window->LeaveNetworkTable();
+    QVERIFY(!window->Joined());
+    QCOMPARE(window->State().phase, Phase::NoGame);
+}
+
 void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft_data() {
-    QTest::addColumn<bool>("longHistory");
-    QTest::newRow("a frame that breaks the protocol") << false;
-    QTest::newRow("a history longer than any game") << true;
+    QTest::addColumn<QString>("breach");
+    QTest::newRow("a frame that breaks the protocol") << QStringLiteral("frame");
+    QTest::newRow("a history longer than any game") << QStringLiteral("history");
+    QTest::newRow("a table of more cards than the deck") << QStringLiteral("table");
 }
 
 // A host of the test's own making: an event that does not fit the table is let go and the next
 // view draws the table anew; a host that breaks the protocol, or sends more history than any
 // game has, is left, and the player is told why.
 void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
-    QFETCH(bool, longHistory);
+    QFETCH(QString, breach);
     using namespace lumo::net;
     ModalAnswerer answerer;
     QWebSocketServer server(QStringLiteral("fake"), QWebSocketServer::NonSecureMode);
@@ -458,11 +563,19 @@ void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
     QCOMPARE(window->State().HandCount[3], 3);
     QVERIFY(window->Joined());
 
-    if (longHistory) {
+    if (breach == QLatin1String("history")) {
         for (size_t from = 0; from <= kMostHistoryRows; from += kHistoryRowsPerMessage)
             send(HistoryMessage{static_cast<int>(from),
                                 std::vector<ScoreRow>(kHistoryRowsPerMessage, ScoreRow{})});
         view.step = 3;
+        send(view);
+    } else if (breach == QLatin1String("table")) {
+        // The guest's turn, and every slot of the host's hand taken besides a whole stock.
+        view.step = 3;
+        view.currentPlayer = 1;
+        view.handSlots[3] = 0xFFFF;
+        view.handCount[3] = 16;
+        view.stockLeft = kCardCount;
         send(view);
     } else {
         peer->sendTextMessage(QStringLiteral(R"({"v":1,"type":"view"})"));
@@ -507,6 +620,10 @@ void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent_data() {
                                                     << "недопустимый знак";
     QTest::newRow("name with a control character") << a << p << c << "An\tn"
                                                    << "недопустимый";
+    QTest::newRow("name with a soft hyphen")
+        << a << p << c << QStringLiteral("А\u00adня") << "недопустимый";
+    QTest::newRow("name turned right to left")
+        << a << p << c << QStringLiteral("\u202eянА") << "недопустимый";
 }
 
 // Each bad field is told under the fields and the button stays off; a request with one never
@@ -553,6 +670,49 @@ void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent() {
     QVERIFY(!window->Joined());
     QVERIFY(window->NetworkGuest() == nullptr);
     QVERIFY(!answerer.lastText.isEmpty());
+}
+
+// The window sits down first of two guests; the second, who joins while the table waits for the
+// window's move, shows under the name it joined with at once.
+void GuestWindowTest::AGuestWhoComesLaterIsShownByName() {
+    ModalAnswerer answerer;
+    bool seated = false;
+    auto host = OpenTable(3, {{1, 0}, {1, 0}, {1, 0}});
+    auto guest = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    host->PlayersBox()->SetNetworkSeat(2, true);
+    host->PlayersBox()->SetNetworkSeat(3, true);
+    host->listenOnLoopbackOnly = true;
+    host->askHostPort = [] { return std::optional<int>(0); };
+    host->tellHostInvitation = [&](const QString&) {
+        guest->askJoinTable = [&] {
+            return std::optional<JoinRequest>(
+                JoinRequest{QStringLiteral("127.0.0.1"), host->NetworkHost()->Port(),
+                            host->NetworkTable()->Code(), QStringLiteral("Гость")});
+        };
+        guest->JoinNetworkTable();
+        seated = WaitUntil([&] { return guest->GuestRedraws() > 0; });
+    };
+    host->OpenNetworkTable();
+    QVERIFY(seated);
+    const int other = guest->HostSeatOf(kGuestSeat) == 2 ? 3 : 2;
+    int local = 0;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        if (guest->HostSeatOf(seat) == other) local = seat;
+    QVERIFY(local != 0);
+    QVERIFY(guest->NameLabel(local)->text() != QStringLiteral("Борис"));
+
+    // The table waits for the window's move: no view comes to bring the name along.
+    QVERIFY(WaitUntil([&] { return guest->GuestToMove(); }));
+    net::GuestSetup setup;
+    setup.port = host->NetworkHost()->Port();
+    setup.code = host->NetworkTable()->Code();
+    setup.name = QStringLiteral("Борис");
+    setup.pauseMs = 10;
+    net::NetGuest later(setup);
+    later.Connect();
+    QVERIFY(WaitUntil([&] { return later.Welcomed(); }));
+    QVERIFY(WaitUntil([&] { return guest->NameLabel(local)->text() == QStringLiteral("Борис"); }));
+    later.Leave();
 }
 
 QTEST_MAIN(GuestWindowTest)

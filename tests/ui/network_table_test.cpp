@@ -3,7 +3,10 @@
 // may not, the window never moves for a network seat, a saved game keeps such a seat as the
 // computer's, and a guest who drops is played by the computer until the table closes.
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QSpinBox>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,8 +86,10 @@ class NetworkTableTest : public QObject {
     void AWholeGameIsPlayedWithTwoGuestsAndAComputer();
     void TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputers();
     void APersonsHandIsForTheirEyesOnly();
+    void ThePeekShowsNothingAGuestCannotSee();
     void WithoutANetworkSeatTheTableIsNotOpened();
     void ANetworkSeatIsKeptBesideTheSettings();
+    void TheTableListensWhereTheHostChose();
 };
 
 void NetworkTableTest::AWholeGameIsPlayedWithTwoGuestsAndAComputer() {
@@ -202,6 +207,29 @@ void NetworkTableTest::APersonsHandIsForTheirEyesOnly() {
         QFAIL(fault.c_str());
 }
 
+// The host's peek at a table with guests: no face-down card of a guest or of the computer, nor
+// the stock's next card, shows on the host's screen.
+void NetworkTableTest::ThePeekShowsNothingAGuestCannotSee() {
+    ModalAnswerer answerer;
+    HostedTable table(3, {{0, 0}, {1, 1}, {1, 1}}, {2}, true);
+    QVERIFY(table.seated);
+    TableWindow& window = *table.window;
+    QVERIFY(WaitUntil([&] {
+        return !window.ChainRunning() && window.State().RoundRunning() &&
+               window.State().HandCount[2] > 0 && window.State().HandCount[3] > 0;
+    }));
+    QTest::keyClick(&window, Qt::Key_F5, Qt::ControlModifier);
+    for (const int image : {HandImage(2, 0), HandImage(3, 0), int(kStockImage)}) {
+        const QString before = window.Picture(image)->PictureName();
+        table.window->watched = image;
+        table.window->seenAtPauses.clear();
+        QTest::mousePress(window.Picture(image), Qt::RightButton, {}, QPoint(35, 10));
+        QTest::mouseRelease(window.Picture(image), Qt::RightButton, {}, QPoint(35, 10));
+        QCOMPARE(table.window->seenAtPauses, std::vector<QString>{});
+        QCOMPARE(window.Picture(image)->PictureName(), before);
+    }
+}
+
 void NetworkTableTest::WithoutANetworkSeatTheTableIsNotOpened() {
     ModalAnswerer answerer;
     auto window = OpenTable(2, {{0, 0}, {1, 1}, {1, 1}});
@@ -235,6 +263,55 @@ void NetworkTableTest::ANetworkSeatIsKeptBesideTheSettings() {
     QCOMPARE(window.PlayersBox()->PlayerKind(3), 1);
     window.PlayersBox()->SetNetworkSeat(3, false);
     QVERIFY(window.WriteSettings());
+}
+
+// The host chooses where friends may reach the table: from every network, by one address, or
+// from this computer alone; the window listens there, says that address only, and offers the
+// same choice and port next time, kept beside the settings.
+void NetworkTableTest::TheTableListensWhereTheHostChose() {
+    quint16 port = 0;
+    {
+        QTcpServer probe;  // a free port of the loopback
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QStringList offered;
+    QString chosenBefore;
+    auto choose = [&](QWidget* modal) {
+        auto* where = modal->findChild<QComboBox*>(QStringLiteral("AddressBox"));
+        if (where == nullptr) return;
+        offered.clear();
+        for (int i = 0; i < where->count(); ++i)
+            offered << where->itemData(i).toString();
+        chosenBefore = where->currentData().toString();
+        where->setCurrentIndex(where->findData(QStringLiteral("127.0.0.1")));
+        modal->findChild<QSpinBox*>(QStringLiteral("PortBox"))->setValue(port);
+    };
+    {
+        ModalAnswerer answerer(QStringLiteral("Открыть стол"));
+        answerer.beforeAnswer = choose;
+        auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+        window->PlayersBox()->SetNetworkSeat(3, true);
+        QString invitation;
+        window->tellHostInvitation = [&](const QString& text) { invitation = text; };
+        window->OpenNetworkTable();
+        QVERIFY(window->Hosting());
+        QCOMPARE(offered.value(0), QString());  // every network comes first
+        QVERIFY(offered.contains(QStringLiteral("127.0.0.1")));
+        QCOMPARE(window->NetworkHost()->Address(), QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(window->NetworkHost()->Port(), port);
+        QVERIFY2(invitation.contains(QStringLiteral("адрес: 127.0.0.1\n")), qPrintable(invitation));
+        QCOMPARE(window->Extra().hostAddress, QStringLiteral("127.0.0.1"));
+        window->CloseNetworkTable();
+    }
+    ModalAnswerer answerer;  // looks, and cancels
+    answerer.beforeAnswer = choose;
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    window->PlayersBox()->SetNetworkSeat(3, true);
+    window->OpenNetworkTable();
+    QVERIFY(!window->Hosting());
+    QCOMPARE(chosenBefore, QStringLiteral("127.0.0.1"));
+    QCOMPARE(window->Extra().hostPort, port);
 }
 
 QTEST_MAIN(NetworkTableTest)

@@ -137,12 +137,21 @@ void SeenTableTest::EventsOfWholeGamesEndWhereTheViewsSay() {
                                         .arg(seat)
                                         .arg(net::EventWord(event.kind))));
             }
-            const GameState viewed =
+            GameState viewed =
                 SeenTable(net::ViewOf(host, seat, moves), host.ScoreHistory, turns[seat]);
+            // A scored round's view shows every hand left, which the table takes as the window
+            // does; until then no card of a closed hand is known.
+            TakeRoundEndHands(seen[seat], viewed);
             QVERIFY2(SameSeenTable(seen[seat], viewed),
                      qPrintable(QStringLiteral("место %1, ход %2").arg(seat).arg(moves)));
-            const QString shown = HiddenCardShown(seen[seat]);
-            QVERIFY2(shown.isEmpty(), qPrintable(shown));
+            if (host.RoundRunning() || host.phase == Phase::NoGame) {
+                const QString shown = HiddenCardShown(seen[seat]);
+                QVERIFY2(shown.isEmpty(), qPrintable(shown));
+            } else {
+                for (int other = 1; other <= kSeats; ++other)
+                    if (IsSeatInPlay(players, other))
+                        QCOMPARE(seen[seat].Hands[turns[seat].Local(other)], host.Hands[other]);
+            }
             // The own hand is the host's, at the bottom.
             QCOMPARE(seen[seat].Hands[kGuestSeat], host.Hands[seat]);
         }

@@ -154,7 +154,8 @@ class ModalAnswerer : public QObject {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) lastText = box->text();
-        if (auto* over = qobject_cast<GameOverDialog*>(modal)) lastText = over->endLabel->text();
+        if (auto* over = qobject_cast<GameOverDialog*>(modal))
+            lastText = over->GameOverHeading->text();
         ++answered;
         if (beforeAnswer) beforeAnswer(modal);
         for (auto* b : modal->findChildren<QPushButton*>()) {

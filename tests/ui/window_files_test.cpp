@@ -270,7 +270,7 @@ class WindowFilesTest : public QObject {
             window.PlayersBox()->CopyInto(window.State());
             window.ParametersBox()->SetAutoDeal(false);
             window.ParametersBox()->SetSliderPosition(7);
-            window.ParametersBox()->rightButtonClick();
+            window.ParametersBox()->ShowNextBack();
             window.ApplyParameters();
             window.Command("SaveSettings")->trigger();
             SettleAll();
@@ -601,7 +601,7 @@ class WindowFilesTest : public QObject {
             auto* parameters = qobject_cast<ParametersDialog*>(d);
             QVERIFY(parameters != nullptr);
             QTest::keyClick(parameters->SpeedSlider, Qt::Key_End);
-            QTest::mouseClick(parameters->rightButton, Qt::LeftButton);
+            QTest::mouseClick(parameters->NextBackButton, Qt::LeftButton);
             QTest::mouseClick(parameters->OkButton, Qt::LeftButton);
         });
         window->Command("ChooseParameters")->trigger();

@@ -76,7 +76,7 @@ class AboutBoxTest : public QObject {
         QVERIFY(!box.OkBtn->isHidden());
         QTest::mouseDClick(box.AppIcon, Qt::LeftButton);
         QVERIFY(box.Credits->Active());
-        for (QWidget* w : std::initializer_list<QWidget*>{box.OkBtn, box.AppIcon, box.WebLabel,
+        for (QWidget* w : std::initializer_list<QWidget*>{box.OkBtn, box.AppIcon, box.TitleLabel,
                                                           box.WebLink, box.TopRule})
             QVERIFY(w->isHidden());
         QTRY_VERIFY(box.Credits->ScrollOffset() > 2);  // it moves on its timer

@@ -106,7 +106,8 @@ class GameOverDialogTest : public QObject {
         PlayersDialog players;
         GameOverDialog f;
         WhenModal([](QDialog* d) {
-            QCOMPARE(static_cast<GameOverDialog*>(d)->endLabel->text(), QString("Игра окончена!"));
+            QCOMPARE(static_cast<GameOverDialog*>(d)->GameOverHeading->text(),
+                     QString("Игра окончена!"));
             QTest::mouseClick(static_cast<GameOverDialog*>(d)->OkButton, Qt::LeftButton);
         });
         f.ShowResult(Final(3, {0, 4, 1, 0, 0}, {0, 0, 0, 0, 0}, 2), NamesOf(players));

@@ -77,22 +77,23 @@ class ParametersDialogTest : public QObject {
         StandInPictures pictures;
         ParametersDialog f(s, pictures.Source());
         f.show();
-        QVERIFY(f.leftButton->isEnabled() && f.rightButton->isEnabled());  // untouched on opening
-        QTest::mouseClick(f.leftButton, Qt::LeftButton);  // nothing before design 1
+        QVERIFY(f.PreviousBackButton->isEnabled() &&
+                f.NextBackButton->isEnabled());                   // untouched on opening
+        QTest::mouseClick(f.PreviousBackButton, Qt::LeftButton);  // nothing before design 1
         QCOMPARE(s.BackDesign, 1);
-        QVERIFY(!f.leftButton->isEnabled() && f.rightButton->isEnabled());
+        QVERIFY(!f.PreviousBackButton->isEnabled() && f.NextBackButton->isEnabled());
         const QStringList backs = {"BFISH", "BCASTLE", "BBUNT"};
         for (int i = 0; i < 3; ++i) {
-            QTest::mouseClick(f.rightButton, Qt::LeftButton);
+            QTest::mouseClick(f.NextBackButton, Qt::LeftButton);
             QCOMPARE(s.BackDesign, i + 2);
             QCOMPARE(pictures.Last(), backs[i]);
-            QVERIFY(f.leftButton->isEnabled());
+            QVERIFY(f.PreviousBackButton->isEnabled());
         }
-        QVERIFY(!f.rightButton->isEnabled());
-        QTest::mouseClick(f.leftButton, Qt::LeftButton);
+        QVERIFY(!f.NextBackButton->isEnabled());
+        QTest::mouseClick(f.PreviousBackButton, Qt::LeftButton);
         QCOMPARE(s.BackDesign, 3);
         QCOMPARE(pictures.Last(), QString("BCASTLE"));
-        QVERIFY(f.leftButton->isEnabled() && f.rightButton->isEnabled());
+        QVERIFY(f.PreviousBackButton->isEnabled() && f.NextBackButton->isEnabled());
     }
 };
 

@@ -216,6 +216,10 @@ class PlayersDialogTest : public QObject {
         QTest::newRow("emoji") << "Петя 😀" << false;
         QTest::newRow("greek") << "Ωмега" << false;
         QTest::newRow("control") << "a\tb" << false;
+        // Invisible marks that would make the name look like another.
+        QTest::newRow("soft hyphen") << QStringLiteral("Ва\u00adся") << false;
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202eасяВ") << false;
+        QTest::newRow("zero-width space") << QStringLiteral("Ва\u200bся") << false;
     }
     void NameFieldsTakeOnlyWhatTheFilesCanStore() {
         QFETCH(QString, text);

@@ -1,9 +1,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include "dialog_test_support.h"
@@ -33,7 +33,7 @@ class SuitOrderDialogTest : public QObject {
         SuitOrderDialog form(pictures.SizedSource());
         WhenModal([how](QDialog* d) {
             auto& f = static_cast<SuitOrderDialog&>(*d);
-            if (how == "button") QTest::mouseClick(f.OkButton, Qt::LeftButton);
+            if (how == "button") QTest::mouseClick(f.OrderButton, Qt::LeftButton);
             if (how == "close") f.close();
             if (how == "escape") QTest::keyClick(&f, Qt::Key_Escape);
         });
@@ -75,7 +75,7 @@ class SuitOrderDialogTest : public QObject {
             QTest::mouseClick(f.SuitButton(4), Qt::LeftButton);
             QCOMPARE(f.ChosenSuit(), 4);
             QVERIFY(!f.SuitButton(2)->isChecked());
-            QTest::mouseClick(f.OkButton, Qt::LeftButton);
+            QTest::mouseClick(f.OrderButton, Qt::LeftButton);
         });
         QCOMPARE(form.Ask(2), 4);
         WhenModal([](QDialog* d) { d->close(); });

@@ -124,15 +124,15 @@ AboutBox::AboutBox(const PictureSource& pictures, std::function<void()> showHelp
     AppIcon->setCursor(Qt::PointingHandCursor);
     AppIcon->installEventFilter(this);
 
-    WebLabel = Text("WebLabel", kTitle, Credits, {80, 10, 145, 29});
-    QFont bold = WebLabel->font();
+    TitleLabel = Text("TitleLabel", kTitle, Credits, {80, 10, 145, 29});
+    QFont bold = TitleLabel->font();
     bold.setBold(true);
-    WebLabel->setFont(bold);
-    WebLabel->setAlignment(Qt::AlignCenter);
-    WebLabel->setWordWrap(true);
-    Label1 = Text("Label1", "Версия Первая", Credits, {109, 47, 120, 13});
-    Label2 = Text("Label2", kNotice, Credits, {24, 66, 214, 13});
-    Label2->setAlignment(Qt::AlignCenter);
+    TitleLabel->setFont(bold);
+    TitleLabel->setAlignment(Qt::AlignCenter);
+    TitleLabel->setWordWrap(true);
+    VersionLabel = Text("VersionLabel", "Версия Первая", Credits, {109, 47, 120, 13});
+    NoticeLabel = Text("NoticeLabel", kNotice, Credits, {24, 66, 214, 13});
+    NoticeLabel->setAlignment(Qt::AlignCenter);
 
     TopRule = new QFrame(Credits);
     TopRule->setObjectName("TopRule");

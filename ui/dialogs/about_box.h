@@ -58,9 +58,9 @@ class AboutBox : public QDialog {
 
     CreditsPanel* Credits;
     QLabel* AppIcon;
-    QLabel* WebLabel;
-    QLabel* Label1;
-    QLabel* Label2;
+    QLabel* TitleLabel;
+    QLabel* VersionLabel;
+    QLabel* NoticeLabel;
     QFrame* TopRule;
     LinkLabel* WebLink;
     LinkLabel* MailLink;

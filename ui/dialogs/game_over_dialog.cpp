@@ -53,8 +53,8 @@ GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("GameOverDialog");
     // A frame without a title or title-bar buttons: the dialog is closed with "OK".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
-    endLabel = MakeLabel("endLabel", this, 19);
-    endLabel->setText("Игра окончена!");
+    GameOverHeading = MakeLabel("GameOverHeading", this, 19);
+    GameOverHeading->setText("Игра окончена!");
     WinnerHeading = MakeLabel("WinnerHeading", this, 13);
     WinnerHeading->setText("ПОБЕДИЛ:");
     Winner = MakeLabel("Winner", this, 13, true, QColor(255, 0, 255));
@@ -73,9 +73,9 @@ GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
 // The labels take the size of their text: the headings keep a common right edge, the names a
 // common left edge. Names longer than the dialog widen it rather than being cut off.
 void GameOverDialog::Arrange() {
-    for (QLabel* l : {endLabel, WinnerHeading, Winner, LoserHeading, Loser}) {
+    for (QLabel* l : {GameOverHeading, WinnerHeading, Winner, LoserHeading, Loser}) {
         QFont face = l->font();
-        face.setPixelSize(std::max(1, Scaled(l == endLabel ? kEndFont : kTextFont)));
+        face.setPixelSize(std::max(1, Scaled(l == GameOverHeading ? kEndFont : kTextFont)));
         l->setFont(face);
         l->adjustSize();
     }
@@ -86,7 +86,7 @@ void GameOverDialog::Arrange() {
         std::max(Scaled(kWidth),
                  Scaled(kNamesLeft) + std::max(Winner->width(), Loser->width()) + Scaled(12));
     setFixedSize(width, Scaled(kHeight));
-    endLabel->move((width - endLabel->width()) / 2, Scaled(13));
+    GameOverHeading->move((width - GameOverHeading->width()) / 2, Scaled(13));
     WinnerHeading->move(Scaled(kHeadingRight) - WinnerHeading->width(), Scaled(74));
     LoserHeading->move(Scaled(kHeadingRight) - LoserHeading->width(), Scaled(107));
     Winner->move(Scaled(kNamesLeft), Scaled(74));

@@ -36,7 +36,7 @@ class GameOverDialog : public QDialog {
     // The border it draws itself: the window system gives a window without a title none.
     static constexpr int kBorder = 2;
 
-    QLabel* endLabel;
+    QLabel* GameOverHeading;
     QLabel* WinnerHeading;
     QLabel* Winner;
     QLabel* LoserHeading;

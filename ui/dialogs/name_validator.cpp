@@ -5,8 +5,11 @@
 namespace lumo {
 
 bool FitsNameField(const QString& text) {
+    // An invisible format mark (a soft hyphen is one Windows-1251 has) would make the name look
+    // like another one.
     for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Format)
+            return false;
     return Utf8ToCp1251(text.toStdString()).has_value();
 }
 

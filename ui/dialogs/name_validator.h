@@ -9,7 +9,8 @@
 
 namespace lumo {
 
-// Whether every character of the text has a Windows-1251 byte and is not a control character.
+// Whether every character of the text has a Windows-1251 byte and is neither a control
+// character nor an invisible format mark.
 bool FitsNameField(const QString& text);
 
 // The name as the files store it: its first 10 characters in Windows-1251.

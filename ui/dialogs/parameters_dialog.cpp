@@ -17,7 +17,7 @@ namespace lumo {
 namespace {
 constexpr int kDefaultPosition = 3;
 constexpr int kFirstDesign = 1;
-constexpr int kLastDesign = 4;
+constexpr int kLastDesign = kBackDesignCount;
 
 QLabel* Caption(const QString& text, QWidget* parent, QRect place,
                 Qt::Alignment align = Qt::AlignLeft) {
@@ -76,14 +76,14 @@ ParametersDialog::ParametersDialog(GameState& state, PictureSource pictures, QWi
     BackImage->setObjectName("BackImage");
     BackImage->setGeometry(37, 41, 71, 96);
     BackImage->setScaledContents(true);
-    leftButton = new QPushButton("<<", right);
-    leftButton->setObjectName("leftButton");
-    leftButton->setGeometry(45, 153, 25, 25);
-    rightButton = new QPushButton(">>", right);
-    rightButton->setObjectName("rightButton");
-    rightButton->setGeometry(75, 153, 25, 25);
-    connect(leftButton, &QPushButton::clicked, this, &ParametersDialog::leftButtonClick);
-    connect(rightButton, &QPushButton::clicked, this, &ParametersDialog::rightButtonClick);
+    PreviousBackButton = new QPushButton("<<", right);
+    PreviousBackButton->setObjectName("PreviousBackButton");
+    PreviousBackButton->setGeometry(45, 153, 25, 25);
+    NextBackButton = new QPushButton(">>", right);
+    NextBackButton->setObjectName("NextBackButton");
+    NextBackButton->setGeometry(75, 153, 25, 25);
+    connect(PreviousBackButton, &QPushButton::clicked, this, &ParametersDialog::ShowPreviousBack);
+    connect(NextBackButton, &QPushButton::clicked, this, &ParametersDialog::ShowNextBack);
 
     OkButton = new QPushButton("OK", this);
     OkButton->setObjectName("OkButton");
@@ -200,17 +200,17 @@ void ParametersDialog::ShowBack() {
 
 // The buttons are left as they are when the dialog opens; each one gives up only when a click
 // finds nothing further in its direction.
-void ParametersDialog::leftButtonClick() {
+void ParametersDialog::ShowPreviousBack() {
     if (state_.BackDesign > kFirstDesign) --state_.BackDesign;
-    leftButton->setEnabled(state_.BackDesign != kFirstDesign);
-    rightButton->setEnabled(true);
+    PreviousBackButton->setEnabled(state_.BackDesign != kFirstDesign);
+    NextBackButton->setEnabled(true);
     ShowBack();
 }
 
-void ParametersDialog::rightButtonClick() {
+void ParametersDialog::ShowNextBack() {
     if (state_.BackDesign < kLastDesign) ++state_.BackDesign;
-    rightButton->setEnabled(state_.BackDesign != kLastDesign);
-    leftButton->setEnabled(true);
+    NextBackButton->setEnabled(state_.BackDesign != kLastDesign);
+    PreviousBackButton->setEnabled(true);
     ShowBack();
 }
 

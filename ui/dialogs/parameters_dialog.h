@@ -57,8 +57,8 @@ class ParametersDialog : public QDialog {
     void SetSliderPosition(int position);  // kept within 0..10
     int Delay() const { return MovePauseMs(SliderPosition()); }
 
-    void leftButtonClick();
-    void rightButtonClick();
+    void ShowPreviousBack();
+    void ShowNextBack();
 
     QCheckBox* AutoMoveCheckBox;
     QCheckBox* AutoDealCheckBox;
@@ -66,8 +66,8 @@ class ParametersDialog : public QDialog {
     QCheckBox* StrongComputerCheckBox;
     QSlider* SpeedSlider;
     QLabel* BackImage;
-    QPushButton* leftButton;
-    QPushButton* rightButton;
+    QPushButton* PreviousBackButton;
+    QPushButton* NextBackButton;
     QPushButton* OkButton;
 
   protected:

@@ -46,11 +46,11 @@ SuitOrderDialog::SuitOrderDialog(SizedPictureSource pictures, QWidget* parent)
         suitButtons_[i] = button;
     }
 
-    OkButton = new QPushButton("Заказать!", this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    for (QWidget* control : {static_cast<QWidget*>(OkButton), static_cast<QWidget*>(this)})
+    OrderButton = new QPushButton("Заказать!", this);
+    OrderButton->setObjectName("OrderButton");
+    OrderButton->setDefault(true);
+    connect(OrderButton, &QPushButton::clicked, this, &QDialog::accept);
+    for (QWidget* control : {static_cast<QWidget*>(OrderButton), static_cast<QWidget*>(this)})
         control->installEventFilter(this);
     for (QRadioButton* button : suitButtons_)
         button->installEventFilter(this);
@@ -82,7 +82,7 @@ bool SuitOrderDialog::eventFilter(QObject* watched, QEvent* event) {
             return QDialog::eventFilter(watched, event);
     }
     Check(chosen);
-    OkButton->setFocus();  // so that Enter orders the suit just picked
+    OrderButton->setFocus();  // so that Enter orders the suit just picked
     return true;
 }
 
@@ -117,7 +117,7 @@ void SuitOrderDialog::Arrange() {
         images_[i]->setPixmap(pictures_(QString("SUIT%1").arg(i + 1), images_[i]->size()));
         place(suitButtons_[i], 33, kButtonTop[i], 17, 17);
     }
-    place(OkButton, 18, 130, 75, 25);
+    place(OrderButton, 18, 130, 75, 25);
 }
 
 int SuitOrderDialog::ChosenSuit() const {
@@ -140,7 +140,7 @@ void SuitOrderDialog::Prepare(int suggestion) {
     Check(suggestion);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
     KeepWithinScreen(this);
-    OkButton->setFocus();
+    OrderButton->setFocus();
 }
 
 int SuitOrderDialog::Ask(int suggestion) {

@@ -38,7 +38,7 @@ class SuitOrderDialog : public QDialog {
     QRadioButton* SuitButton(int suit) const {
         return suitButtons_.at(static_cast<size_t>(suit - 1));
     }
-    QPushButton* OkButton;
+    QPushButton* OrderButton;
 
   protected:
     // The arrow keys walk over the suits, 1..4 pick one, Enter orders it.

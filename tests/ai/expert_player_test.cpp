@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/headless_view.h"
 #include "model/legality.h"
+#include "model/seen_by_seat.h"
 #include "recording_view.h"
 
 namespace lumo {
@@ -40,12 +41,12 @@ class RememberingView : public HeadlessView {
     void Show(const Event& event) override {
         HeadlessView::Show(event);
         for (int seat = 1; seat <= kSeats; ++seat) {
-            const Event seen = SeatMemory::AsSeenBy(event, seat, s_);
+            const Event seen = AsSeenBy(event, seat, s_);
             const bool hidden =
                 (event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn) &&
                 event.seat != seat && event.card != 0;
             if (hidden) {
-                EXPECT_EQ(seen.card, SeatMemory::kHiddenCard);
+                EXPECT_EQ(seen.card, kHiddenCard);
             }
             memories[seat].Observe(event, s_);
         }

@@ -93,6 +93,79 @@ TEST(StrongPlayer, SuitChoiceSeesOnlyWhatItsSeatSees) {
 }
 
 // The moves it makes are among the legal ones, for every seed.
+// A table no game could come to (a guest builds its table from what a host sends): the deal
+// stays within its arrays and never puts a card in two places, however many places there are.
+TEST(StrongPlayer, DealsAnImpossibleTableWithoutWritingPastIt) {
+    auto closedEverywhere = [](int players) {
+        GameState s;
+        s.PlayerCount = players;
+        s.phase = Phase::ToMove;
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            s.CardsClosed[seat] = 1;
+            s.Hands[seat].fill(-1);
+            s.HandCount[seat] = kHandSlots;
+        }
+        s.Hands[1] = {1, 2};
+        s.HandCount[1] = 2;
+        s.Stock.fill(-1);
+        s.StockPos = 1;
+        s.StockSize = kCardCount;
+        return s;
+    };
+    SeatMemory::Knowledge lying;
+    lying.holder[5] = 3;
+    lying.slot[5] = 40;
+    lying.holder[6] = 9;
+    lying.holder[7] = 2;
+    lying.slot[7] = -3;
+    lying.stockKnown = true;
+    lying.stock.assign(kCardCount, 99);
+    lying.notHeld = {0, ~0ull, ~0ull, ~0ull, ~0ull};
+
+    struct Case {
+        const char* what;
+        GameState table;
+        int seat;
+        SeatMemory::Knowledge known;
+    };
+    std::vector<Case> cases = {
+        {"three full closed hands and a whole stock", closedEverywhere(4), 1, {}},
+        {"the same, with knowledge out of range", closedEverywhere(4), 1, lying},
+        {"a seat that is not at the table", closedEverywhere(4), 0, {}},
+        {"more players than seats", closedEverywhere(9), 1, {}},
+    };
+    GameState past = closedEverywhere(3);
+    past.PileCount = 500;
+    past.StockPos = -4;
+    past.StockSize = 900;
+    past.Hands[1] = {-7, 1000, 3};
+    cases.push_back({"counts and cards past their arrays", past, 1, lying});
+
+    for (const Case& c : cases) {
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            const GameState dealt = DealKnownCards(c.table, c.seat, c.known, seed);
+            // Every place dealt holds a card or nothing, and no card lies in two places.
+            std::array<int, kCardCount + 1> seen{};
+            auto look = [&](int card, bool dealtHere) {
+                EXPECT_TRUE(!dealtHere || (card >= 0 && card <= kCardCount))
+                    << c.what << ": " << card;
+                if (card >= 1 && card <= kCardCount) ++seen[card];
+            };
+            for (int seat = 1; seat <= kSeats; ++seat)
+                for (int card : dealt.Hands[seat])
+                    look(card, seat != c.seat &&
+                                   IsSeatInPlay(std::min(c.table.PlayerCount, kSeats), seat));
+            for (int p = 1; p <= kCardCount; ++p)
+                look(dealt.Stock[p], true);
+            for (int card = 1; card <= kCardCount; ++card)
+                EXPECT_LE(seen[card], 1) << c.what << ": card " << card;
+            if (c.seat == 1) {
+                EXPECT_EQ(dealt.Hands[1], c.table.Hands[1]) << c.what;
+            }
+        }
+    }
+}
+
 TEST(StrongPlayer, ChoosesOnlyLegalMoves) {
     const Table t = MidRound();
     const MoveList legal = LegalMoves(t.state, 1);
