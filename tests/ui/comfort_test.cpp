@@ -537,16 +537,17 @@ void ComfortTest::SuitDialogAnswersToKeys() {
     QFETCH(int, expected);
     auto window = OpenTable(2, {});
     SuitOrderDialog* dialog = window->SuitDialog();
-    bool answered = false;
-    QTimer::singleShot(0, dialog, [&] {
-        for (int key : keys)
-            Press(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
-        QCOMPARE(dialog->ChosenSuit(), expected);
-        answered = true;
-        Press(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
-    });
-    QCOMPARE(dialog->Ask(suggestion), expected);
-    QVERIFY(answered);
+    // Opened beside the table as the game opens it. The keys go where the keyboard's would: to
+    // the focus, once the window system has handed it to the dialog.
+    dialog->Offer(suggestion);
+    QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    for (int key : keys)
+        Press(QApplication::focusWidget(), key);
+    QCOMPARE(dialog->ChosenSuit(), expected);
+    Press(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->ChosenSuit(), expected);
 }
 
 void ComfortTest::AdviceMarksItsMoveAndChangesNothing_data() {
