@@ -29,6 +29,8 @@ void EventPlayer::Schedule() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            // A finish meanwhile has played it all already.
+            if (!scheduled_) return;
             scheduled_ = false;
             Play();
         },
@@ -78,6 +80,7 @@ void EventPlayer::Finish() {
     Play();
     finishing_ = false;
     hurry_ = false;
+    scheduled_ = false;  // the start promised before has nothing left to play
 }
 
 }  // namespace lumo

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ui/dialogs/suit_order_dialog.h"
+#include "ui/event_player.h"
 #include "ui_fixture.h"
 
 using namespace lumo;
@@ -92,6 +93,26 @@ class EventQueueTest : public QObject {
         QCOMPARE(window->eventsDrawn, window->eventsTold);
         QCOMPARE(window->deepestLoop, top);
         if (players == 3) QVERIFY(suitsOrdered > 0);  // the person laid its jacks
+    }
+
+    // A command of the menu finishes the queue before it changes the table: nothing plays on
+    // after it, not even the start the event loop had been promised before the finish.
+    void FinishedQueueRests() {
+        EventPlayer player(EventPlayer::Hooks{});
+        int drained = 0;
+        connect(&player, &EventPlayer::Drained, this, [&] { ++drained; });
+        std::vector<int> steps;
+        player.Then([&] {
+            steps.push_back(1);
+            player.Pause(500, 0);
+            player.Then([&] { steps.push_back(2); });
+        });
+        player.Finish();
+        QCOMPARE(steps, (std::vector<int>{1, 2}));
+        QVERIFY(!player.Playing());
+        QCoreApplication::processEvents();
+        QVERIFY(!player.Playing());
+        QCOMPARE(drained, 0);
     }
 };
 
