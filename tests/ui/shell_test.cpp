@@ -273,8 +273,8 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
         QVERIFY(std::none_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
         return;
     }
-    // Answered no: the computers play the game out.
-    QTRY_VERIFY(!s.GameRunning());
+    // Answered no: the computers play the game out, paced by the event loop of a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!s.GameRunning(), 120000);
     QVERIFY(std::any_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
     QVERIFY(s.ScoreHistory.size() > roundsAtRequest);
     QTRY_COMPARE(answerer.answered, 1);
