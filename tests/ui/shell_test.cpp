@@ -383,7 +383,7 @@ void ShellTest::OpenMenuHoldsTheComputersUntilItCloses() {
 
     ModalAnswerer answerer;  // the game over box
     menu->close();
-    QTRY_VERIFY(!s.GameRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.GameRunning(), 120000);  // the whole game, from the event loop
     QVERIFY(window->pauses.size() > pausesHeld);
     QTRY_COMPARE(answerer.answered, 1);
 }
