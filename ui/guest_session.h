@@ -40,7 +40,6 @@ struct GuestSession {
     // The window's child; let go with deleteLater, for it may be the one emitting the signal.
     net::NetGuest* guest = nullptr;
     std::deque<GuestItem> queue;
-    bool playing = false;       // the queue is being played out
     bool lookingAgain = false;  // a modal dialog holds it, and a timer will look again
 
     SeatTurn turn;

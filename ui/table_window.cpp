@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -66,39 +65,6 @@ class TableArea : public QWidget {
 
 }  // namespace
 
-class TableWindow::Chain {
-  public:
-    explicit Chain(TableWindow& window) : window_(window) {
-        if (++window_.chainDepth_ == 1) window_.ChainStarts();
-    }
-    ~Chain() {
-        if (window_.chainDepth_ == 1) window_.ChainEnds();
-        if (--window_.chainDepth_ > 0) return;
-        window_.RunBetweenMoves();
-        window_.ShareTable();
-        TableWindow* target = &window_;
-        // What the host sent meanwhile is played out next.
-        if (window_.Joined())
-            QMetaObject::invokeMethod(
-                target, [target] { target->PlayGuestQueue(); }, Qt::QueuedConnection);
-        if (window_.closeRequested_)
-            QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
-        else if (!window_.heldCommands_.empty())
-            QMetaObject::invokeMethod(
-                target, [target] { target->RunHeldCommands(); }, Qt::QueuedConnection);
-    }
-    Chain(const Chain&) = delete;
-    Chain& operator=(const Chain&) = delete;
-
-  private:
-    TableWindow& window_;
-};
-
-void TableWindow::RunAsChain(const std::function<void()>& moves) {
-    Chain chain(*this);
-    moves();
-}
-
 TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     : QMainWindow(parent),
       random_(random ? std::move(random) : std::make_unique<GeneratorSource>()),
@@ -107,6 +73,9 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     setWindowTitle(QStringLiteral("ЛУМО"));
     setFont(Layout::TableFont(Layout::kButtonFont));
     pictures_ = new FeltPictures(this);
+    player_ = new EventPlayer(
+        {[this](int ms, int glideMs) { PauseBegins(ms, glideMs); }, [this] { PauseEnds(); }}, this);
+    connect(player_, &EventPlayer::Drained, this, &TableWindow::GoOn);
     MarkHelpContext(this, kHelpTable);
     BuildTable();
     BuildMenu();
@@ -134,6 +103,7 @@ TableWindow::~TableWindow() {
         delete guest_->guest;
     }
     if (adviceWorker_) adviceWorker_->wait();  // its answer is not wanted any more
+    ++generation_;                             // nor a computer's move still being thought
 }
 
 // A stored place is taken only when the whole window lies in the free area of one screen at a
@@ -435,6 +405,7 @@ void TableWindow::PrepareFirstGame() {
     playersBox_->CopyInto(state_);
     ReadSettings();
     engine_.ResetTable();
+    FinishMoves();  // the empty table stands before anything is told over it
     // A game named on the command line; else the game left open at the last closing.
     if (!startGame_.empty()) {
         const std::string path = std::exchange(startGame_, std::string());
@@ -446,21 +417,16 @@ void TableWindow::PrepareFirstGame() {
             RestoreAndGoOn();
         }
     }
-    // Told once the table stands painted behind the message.
-    QTimer::singleShot(0, this, [this] {
-        files_.TellStartNotice();
-        if (!deckNotice_.empty()) Tell(std::exchange(deckNotice_, std::string()));
-    });
+    // Told once the table stands painted behind the message (Rest).
+    startNoticesDue_ = true;
+    GoOnWhenFree();
 }
 
 void TableWindow::closeEvent(QCloseEvent* e) {
-    if (chainDepth_ > 0) {
-        // Half a move is never left behind: the chain stops at the next move boundary and the
-        // window closes then.
-        RequestClose();
-        e->ignore();
-        return;
-    }
+    // Half a move is never left behind: the move under way is shown to its end without its
+    // pauses, and no other follows.
+    closeRequested_ = true;
+    FinishMoves();
     // Closing is never held up by the automatic save, nor told about its failure. The game
     // saved is the one to resume at the next start. The guests are told first; a game of a
     // table hosted elsewhere is not this window's to save.
@@ -472,57 +438,147 @@ void TableWindow::closeEvent(QCloseEvent* e) {
     files_.Extra().maximized = isMaximized();
     files_.Extra().normalGeometry = normalGeometry();
     files_.WriteExtra();
-    closeRequested_ = false;
-    e->accept();
-}
-
-void TableWindow::RequestClose() {
-    closeRequested_ = true;
-    if (pauseLoop_ != nullptr) pauseLoop_->quit();
+    e->accept();  // a closed window moves no more
 }
 
 void TableWindow::RunCommand(const std::function<void()>& command) {
-    if (chainDepth_ > 0) {
-        heldCommands_.push_back(command);
-        if (pauseLoop_ != nullptr) pauseLoop_->quit();
-        return;
-    }
+    FinishMoves();
     command();
-    ShareTable();
+    if (!ChainRunning()) Rest();
     GoOnWhenFree();
 }
 
-void TableWindow::RunHeldCommands() {
-    if (chainDepth_ > 0 || closeRequested_) return;
-    // One at a time: a command may open a dialog, and a key pressed meanwhile queues another.
-    while (!heldCommands_.empty()) {
-        const std::function<void()> command = heldCommands_.front();
-        heldCommands_.erase(heldCommands_.begin());
-        command();
+void TableWindow::FinishMoves() {
+    ++generation_;  // a decision under way is thought again if the game goes on
+    thinking_ = false;
+    thoughtMs_ = 0;
+    player_->Finish();
+    if (moving_) {
+        moving_ = false;
+        ChainEnds();
     }
-    ShareTable();
-    GoOnWhenFree();
 }
 
 // Posted, so that it runs once the menu or dialog that held the computers is gone from the
 // event loop's stack.
 void TableWindow::GoOnWhenFree() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // At a table hosted elsewhere nobody moves here: what the host sent is played out.
-            if (Joined()) {
-                PlayGuestQueue();
-                return;
-            }
-            if (chainDepth_ > 0 || closeRequested_ || ChainHeld() ||
-                QApplication::activeModalWidget() != nullptr ||
-                QApplication::activePopupWidget() != nullptr || !TableMovesOn())
-                return;
-            Chain chain(*this);
-            RunOn();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TableWindow::GoOn, Qt::QueuedConnection);
+}
+
+bool TableWindow::ChainRunning() const {
+    return moving_ || thinking_ || player_->Playing();
+}
+
+bool TableWindow::Held() const {
+    return closeRequested_ || StopRequested() || QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
+}
+
+void TableWindow::GoOn() {
+    if (player_->Playing() || thinking_) return;
+    // At a table hosted elsewhere nobody moves here: what the host sent is played out.
+    if (Joined()) {
+        if (!PlayGuestNext()) Rest();
+        return;
+    }
+    const NextUp next = engine_.Next();
+    switch (next.kind) {
+        case NextUp::Kind::Computer:
+            if (Held() && (engine_.TurnBegins() || StopRequested())) break;
+            StartDecision();
+            return;
+        case NextUp::Kind::AutoPass:
+            Pause(PauseBeforeAutomaticMove(state_.AnimDelay));
+            // Unless the seat passed meanwhile itself (a guest's «Пас» on its way).
+            Then([this, next] {
+                if (engine_.Next() == next) engine_.Play(Move::Pass());
+            });
+            return;
+        case NextUp::Kind::AutoDeal:
+            if (Held()) break;
+            Pause(PauseBeforeAutomaticMove(state_.AnimDelay));
+            // A stop asked for during the pause keeps the deal for later.
+            Then([this, next] {
+                if (!Held() && engine_.Next() == next) engine_.Play(Move::Deal());
+            });
+            return;
+        default:
+            break;
+    }
+    Rest();
+}
+
+// The last move of a chain has no pause after it (a person moves next, or the round is over);
+// its card still glides, in a pause as long as the glide alone.
+void TableWindow::Rest() {
+    if (moving_ && motion_->Planned() && !player_->Hurrying() && !closeRequested_) {
+        const int glide = GlideMs(state_.AnimDelay);
+        if (glide > 0) {
+            Pause(glide, glide);
+            return;
+        }
+    }
+    if (moving_) {
+        moving_ = false;
+        ChainEnds();
+    }
+    ShareTable();
+    if (startNoticesDue_) {
+        startNoticesDue_ = false;
+        files_.TellStartNotice();
+    }
+    if (activated_ && !deckNotice_.empty()) Tell(std::exchange(deckNotice_, std::string()));
+    // A person who laid a jack orders its suit; a network seat's came with its move.
+    const NextUp next = engine_.Next();
+    if (!Joined() && next.kind == NextUp::Kind::Person && state_.phase == Phase::OrderSuit &&
+        !RemoteSeat(next.seat) && !suitDialog_->isVisible() && !closeRequested_)
+        OfferSuit();
+}
+
+// A computer that thought before its move has spent that much of the pause that follows: every
+// level moves at the same pace. Its search runs on a worker, and the move comes back to this
+// thread as a queued call.
+void TableWindow::StartDecision() {
+    const uint64_t generation = ++generation_;
+    const ComputerDecision decision = engine_.Decide();
+    if (!decision.Searches()) {
+        Decided(generation, decision.Run(), 0);
+        return;
+    }
+    thinking_ = true;
+    BeginMoving();
+    QPointer<TableWindow> window(this);
+    QThread* worker = QThread::create([window, decision, generation] {
+        QElapsedTimer thinking;
+        thinking.start();
+        const Move move = decision.Run();
+        const int ms = static_cast<int>(std::min<qint64>(thinking.elapsed(), 60'000));
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, generation, move, ms] {
+                if (window) window->Decided(generation, move, ms);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void TableWindow::Decided(uint64_t generation, const Move& move, int thoughtMs) {
+    if (generation != generation_) return;  // the table changed meanwhile
+    thinking_ = false;
+    thoughtMs_ = thoughtMs;
+    const int seat = state_.CurrentPlayer;
+    const MovePauses pauses =
+        PausesBeforeComputerMove(move, state_.CardsClosed[seat] == 1, state_.AnimDelay);
+    if (pauses.first) Pause(*pauses.first);
+    if (pauses.second) Pause(*pauses.second);
+    Then([this, move] { PlayComputerMove(move); });
+}
+
+void TableWindow::PlayComputerMove(const Move& move) {
+    if (engine_.Next().kind != NextUp::Kind::Computer) return;  // the seat changed hands
+    engine_.Play(move);
 }
 
 bool TableWindow::PersonToMove() const {
@@ -538,8 +594,7 @@ bool TableWindow::PersonToMove() const {
 // their moves) goes on with them at once: a click would otherwise act for a computer seat.
 void TableWindow::RestoreAndGoOn() {
     engine_.RestoreTable();
-    Chain chain(*this);
-    RunOn();
+    GoOn();
 }
 
 bool TableWindow::TableMovesOn() const {
@@ -553,21 +608,6 @@ bool TableWindow::TableMovesOn() const {
     }
 }
 
-void TableWindow::RunOn() {
-    PlayOnHooks hooks;
-    hooks.stop = [this] { return StopRequested(); };
-    hooks.pause = [this](int ms) { Pause(ms); };
-    hooks.decide = [this](const ComputerDecision& decision) {
-        return decision.Searches() ? RunLongWork(decision) : decision.Run();
-    };
-    PlayOn(engine_, hooks);
-    // A person who laid a jack orders its suit; a network seat's came with its move.
-    const NextUp next = engine_.Next();
-    if (next.kind == NextUp::Kind::Person && state_.phase == Phase::OrderSuit &&
-        !RemoteSeat(next.seat) && !suitDialog_->isVisible())
-        OfferSuit();
-}
-
 // A click on a card of the seat to move lays it; a card that may not be laid, or one of another
 // seat, shows the blank card for a moment.
 void TableWindow::HandCardClicked(int image) {
@@ -576,13 +616,10 @@ void TableWindow::HandCardClicked(int image) {
         GuestCardClicked(image);
         return;
     }
-    Chain chain(*this);
+    if (ChainRunning()) return;  // aimed at a table that is changing
     const int seat = SeatOfImage(image);
     const int card = state_.Hands[seat][SlotOfImage(image)];
-    if (seat == state_.CurrentPlayer && PersonToMove() && engine_.Play(Move::Lay(card))) {
-        RunOn();
-        return;
-    }
+    if (seat == state_.CurrentPlayer && PersonToMove() && engine_.Play(Move::Lay(card))) return;
     if (seat == state_.CurrentPlayer && PersonToMove())
         Tell(WhyRefused(state_, card));
     else if (state_.RoundRunning())
@@ -596,12 +633,16 @@ void TableWindow::FlashRefused(int image) {
     const int card = state_.Hands[seat][slot];
     ShowPicture(image, kPictureEmpty);
     Pause(kFlashMs);
-    ShowHandCard(seat, slot, card);
+    Then([this, image, seat, slot, card] {
+        // Unless the table was drawn anew meanwhile.
+        if (pictures_->At(image)->PictureName() ==
+            QString::fromStdString(PictureResourceName(kPictureEmpty, state_.BackDesign)))
+            ShowHandCard(seat, slot, card);
+    });
 }
 
 void TableWindow::PictureMouseDown(int image, Qt::MouseButton button) {
-    if (button != Qt::RightButton) return;
-    Chain chain(*this);
+    if (button != Qt::RightButton || ChainRunning()) return;
     Peek(image);
 }
 
@@ -620,10 +661,12 @@ void TableWindow::Peek(int image) {
     if (card == 0) return;
     ShowPicture(image, card);
     Pause(kPeekMs);
-    if (image == kStockImage)
-        SetStockLook(stockLook_);
-    else
-        ShowPicture(image, kPictureBack);
+    Then([this, image] {
+        if (image == kStockImage)
+            SetStockLook(stockLook_);
+        else
+            ShowPicture(image, kPictureBack);
+    });
 }
 
 // A computer seat's moves are its own, also while a menu holds them.
@@ -633,8 +676,8 @@ void TableWindow::StockClicked() {
         if (LegalMoves(state_, kGuestSeat).draw) SendGuestMove(Move::Draw());
         return;
     }
-    Chain chain(*this);
-    if (engine_.Play(Move::Draw())) RunOn();
+    if (ChainRunning()) return;
+    engine_.Play(Move::Draw());
 }
 
 void TableWindow::PassClicked() {
@@ -643,15 +686,13 @@ void TableWindow::PassClicked() {
         if (LegalMoves(state_, kGuestSeat).pass) SendGuestMove(Move::Pass());
         return;
     }
-    Chain chain(*this);
-    if (engine_.Play(Move::Pass())) RunOn();
+    if (ChainRunning()) return;
+    engine_.Play(Move::Pass());
 }
 
-// A guest's move, checked by the network table already, goes in as a click would; one that
-// arrives while the table is playing out moves, which a guest's own turn never is, is refused.
+// A guest's move, checked by the network table already, goes in as a click would. The state
+// stands at a move boundary whatever the window is still showing: its events follow those.
 bool TableWindow::PlayGuestMove(const Move& move) {
-    if (chainDepth_ > 0 || pauseDepth_ > 0) return false;
-    Chain chain(*this);
     const int seat = state_.CurrentPlayer;
     if (!engine_.Play({move.kind, move.card, 0})) return false;
     if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat &&
@@ -659,21 +700,19 @@ bool TableWindow::PlayGuestMove(const Move& move) {
         const int suggestion = engine_.SuitSuggestion();
         engine_.Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
     }
-    RunOn();
     return true;
 }
 
 // At a table hosted elsewhere the host deals.
 void TableWindow::DealClicked() {
-    if (Joined()) return;
-    Chain chain(*this);
-    if (engine_.Play(Move::Deal())) RunOn();
+    if (Joined() || ChainRunning()) return;
+    engine_.Play(Move::Deal());
 }
 
 void TableWindow::NewGame() {
     if (Joined()) return;
-    Chain chain(*this);
-    if (engine_.Play(Move::Deal())) RunOn();
+    FinishMoves();
+    engine_.Play(Move::Deal());
 }
 
 void TableWindow::EndGame() {
@@ -758,7 +797,7 @@ bool IsUserInput(QEvent::Type type) {
 }  // namespace
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (pauseDepth_ > 0 && IsUserInput(e->type()) && !LiveDuringPause(watched, e)) {
+    if (ChainRunning() && IsUserInput(e->type()) && !LiveDuringPause(watched, e)) {
         // Dropped, not kept for later: it was aimed at a table that has changed since.
         return true;
     }
@@ -884,68 +923,39 @@ void TableWindow::FitNameLabel(int seat) {
     label->move(std::max(left, layout_.Origin().x() + 1), top);
 }
 
-// A computer that thought before its move has spent that much of the pause that follows: every
-// level moves at the same pace.
-void TableWindow::Pause(int milliseconds) {
+// A computer that thought before its move has spent that much of the pause that follows.
+void TableWindow::Pause(int milliseconds, int glideMs) {
     const int waited = std::min(std::max(milliseconds, 0), thoughtMs_);
     thoughtMs_ = 0;
-    milliseconds -= waited;
-    PauseGliding(milliseconds, GlideMs(milliseconds));
+    BeginMoving();
+    player_->Pause(milliseconds - waited, glideMs);
 }
 
-void TableWindow::PauseGliding(int milliseconds, int glideMs) {
-    PauseWithGlide(milliseconds, glideMs);
+void TableWindow::Then(std::function<void()> step) {
+    BeginMoving();
+    player_->Then(std::move(step));
+}
+
+void TableWindow::BeginMoving() {
+    if (moving_) return;
+    moving_ = true;
+    ChainStarts();
+}
+
+// The card planned to glide moves while the pause runs; the turn marker follows once it landed.
+void TableWindow::PauseBegins(int milliseconds, int glideMs) {
+    glide_ = std::make_unique<GlideDuringPause>(*motion_);
+    if (milliseconds > 0) glide_->Start(glideMs);
+}
+
+void TableWindow::PauseEnds() {
+    if (!glide_) glide_ = std::make_unique<GlideDuringPause>(*motion_);
+    glide_.reset();
     ShowTurnAfterGlide();
 }
 
 void TableWindow::ShowTurnAfterGlide() {
     if (turnAfterGlide_ != 0) ShowTurn(turnAfterGlide_);
-}
-
-void TableWindow::PauseWithGlide(int milliseconds, int glideMs) {
-    GlideDuringPause glide(*motion_);
-    // A stop was asked for: the rest of this move runs without waiting.
-    if (Hurrying()) return;
-    // The window system's events are taken in, a close request among them; the event filter
-    // drops the user's input meanwhile.
-    struct Pausing {
-        TableWindow& window;
-        QEventLoop* outer;
-        explicit Pausing(TableWindow& w) : window(w), outer(w.pauseLoop_) { ++window.pauseDepth_; }
-        ~Pausing() {
-            --window.pauseDepth_;
-            window.pauseLoop_ = outer;
-        }
-    } pausing(*this);
-    QCoreApplication::processEvents();
-    if (milliseconds <= 0 || Hurrying()) return;
-    QEventLoop loop;
-    pauseLoop_ = &loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(milliseconds);
-    glide.Start(glideMs);
-    loop.exec();
-}
-
-// The look-ahead of the strong and expert computers works on its own copy of the game on another
-// thread; the window goes on painting meanwhile and treats the user's input as during a pause. A
-// close asked for meanwhile takes effect once the move is made.
-Move TableWindow::RunLongWork(const ComputerDecision& decision) {
-    ++pauseDepth_;
-    QElapsedTimer thinking;
-    thinking.start();
-    QEventLoop loop;
-    Move move;
-    std::unique_ptr<QThread> worker(QThread::create([&] { move = decision.Run(); }));
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    thoughtMs_ += static_cast<int>(std::min<qint64>(thinking.elapsed(), 60'000));
-    --pauseDepth_;
-    return move;
 }
 
 void TableWindow::RepaintTable() {

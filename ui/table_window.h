@@ -15,9 +15,11 @@
 #include "engine/table_view.h"
 #include "model/game_state.h"
 #include "model/random_source.h"
+#include "model/timings.h"
 #include "net/link_limits.h"
 #include "resources/pictures.h"
 #include "storage/file_places.h"
+#include "ui/event_player.h"
 #include "ui/felt_pictures.h"
 #include "ui/help_window.h"
 #include "ui/join_dialog.h"
@@ -27,7 +29,6 @@
 #include "ui/table_pictures.h"
 
 class QAction;
-class QEventLoop;
 class QLabel;
 class QPushButton;
 class QThread;
@@ -42,6 +43,7 @@ struct RefusedMessage;
 }  // namespace net
 
 class CardMotion;
+class GlideDuringPause;
 class DeckShelf;
 class CardPicture;
 class ScoreGrid;
@@ -85,7 +87,8 @@ class TableWindow : public QMainWindow, public TableView {
     PlayersDialog* PlayersBox() const { return playersBox_; }
     ParametersDialog* ParametersBox() const { return parametersBox_; }
     GameOverDialog* GameOverBox() const { return gameOverBox_; }
-    bool ChainRunning() const { return chainDepth_ > 0; }
+    // Whether the table is moving: events being played out, or a computer thinking.
+    bool ChainRunning() const;
     // "Сильная игра компьютера" of the parameters dialog: whether the computer seats that the
     // players dialog adds play their strongest game.
     bool StrongComputer() const;
@@ -216,15 +219,18 @@ class TableWindow : public QMainWindow, public TableView {
     void UseDeck(const QString& path);
     void DeckGone(const QString& path);
 
-    // TableView: the events of the game, each with the pauses around it (event_pauses.h) and
-    // drawn on the table (table_window_events.cpp).
+    // TableView: the events of the game, queued with the pauses around them (event_pauses.h)
+    // for the event player, which draws them on the table (table_window_events.cpp) in turn.
     void Show(const Event& event) override;
     // The options as the parameters dialog has them checked.
     Options CurrentOptions() const;
-    virtual void Pause(int milliseconds);
-    // The computers' moves stop at the next move boundary while a close waits, a menu is open or
-    // a command waits for its turn.
-    virtual bool StopRequested() const { return closeRequested_ || ChainHeld(); }
+    // A pause of the table queued for the event player; `glideMs` of it for a moving card.
+    void Pause(int milliseconds, int glideMs);
+    void Pause(int milliseconds) { Pause(milliseconds, GlideMs(milliseconds)); }
+    // A step queued after the pauses and events already queued.
+    void Then(std::function<void()> step);
+    // The computers' moves stop at the next move boundary while a close waits or a menu is open.
+    virtual bool StopRequested() const { return closeRequested_ || menusOpen_ > 0; }
     bool PeekMode() const { return peekMode_; }
 
     enum class MenuSet {
@@ -277,45 +283,47 @@ class TableWindow : public QMainWindow, public TableView {
     void ShowBackDesign();
 
   protected:
+    // A pause of the event player begins, `milliseconds` long.
+    virtual void PauseBegins(int milliseconds, int glideMs);
+    // An event was drawn on the table.
+    virtual void EventDrawn(const Event&) {}
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;  // HandleTableKey
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Marks a chain of moves started by the user; a close or a menu command asked for meanwhile
-    // is carried out when the outermost chain ends.
-    class Chain;
-    // Runs `moves` as a chain of moves (for the files that cannot see Chain itself).
-    void RunAsChain(const std::function<void()>& moves);
-    // Stops the chain at the next move boundary to close the window; a pause under way ends at
-    // once.
-    void RequestClose();
-    // A command of the menu or its key. Between two moves it runs at once; during a chain of
-    // moves it waits for the next move boundary, and the rest of the move runs without pauses.
-    // The computers go on afterwards.
+    // A command of the menu or its key. The move under way is finished at once, without its
+    // pauses; then the command runs, and the computers go on afterwards.
     void RunCommand(const std::function<void()>& command);
-    void RunHeldCommands();
-    // An open menu or a waiting command holds the computers at the next move boundary.
-    bool ChainHeld() const { return menusOpen_ > 0 || !heldCommands_.empty(); }
-    // The moves under way run without their pauses: something waits for them to end.
-    bool Hurrying() const { return closeRequested_ || !heldCommands_.empty(); }
-    // The computers take up their moves again once nothing holds them: no chain under way, no
-    // menu, command or modal dialog open.
+    // The table takes the next step once the event player has drained: the computer's move, the
+    // automatic pass or deal, or a rest until a person moves. Posted, so that it runs once the
+    // menu or dialog that held the computers is gone.
     void GoOnWhenFree();
+    void GoOn();
+    // Nothing moves: the marks of the turn that waits, the guests told, the suit dialog.
+    void Rest();
+    // A menu, a dialog or a popup holds the computers before their next move.
+    bool Held() const;
+    // The computer to move thinks on a worker thread when it searches; its move comes back to
+    // be played after the pauses before it.
+    void StartDecision();
+    void Decided(uint64_t generation, const Move& move, int thoughtMs);
+    void PlayComputerMove(const Move& move);
+    // The move under way is finished at once; a decision under way is not wanted any more.
+    void FinishMoves();
+    void PauseEnds();
+    // The first step of a chain of moves: the marks go.
+    void BeginMoving();
     // Whether user input during a pause may go through: the menus, their keys and the other
     // windows (the help) stay live; what is aimed at the table is dropped.
     bool LiveDuringPause(QObject* watched, QEvent* event) const;
     bool PersonToMove() const;
-    // What follows a move by itself: the computers' moves, the automatic pass and deal, the suit
-    // dialog for a person who laid a jack.
-    void RunOn();
     // Whether the table moves by itself now: a computer, the automatic pass or deal.
     bool TableMovesOn() const;
-    // Runs a computer's search on another thread, painting meanwhile.
-    Move RunLongWork(const ComputerDecision& decision);
     void OfferSuit();
     void SuitChosen();
+    void GameOverClosed();
     // One event drawn on the table, without its pauses.
     void DrawEvent(const Event& event);
 
@@ -350,16 +358,10 @@ class TableWindow : public QMainWindow, public TableView {
     bool PlaysByKeyboard(QObject* watched) const;
     void NoteLeaving(int image);
     void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
-    // A pause of the table in which a planned glide takes glideMs; the turn marker follows once
-    // the card has landed.
-    void PauseGliding(int milliseconds, int glideMs);
-    void PauseWithGlide(int milliseconds, int glideMs);
     void ShowTurnAfterGlide();
     // The network table (table_window_network.cpp).
     void ShareTable();  // the guests see the table as it stands after a chain of moves
     bool PlayGuestMove(const Move& move);
-    void BetweenMoves(std::function<void()> change);
-    void RunBetweenMoves();
     void ApplyHostingMenu();
     QString Invitation() const;
     // The joined table (table_window_guest.cpp).
@@ -372,12 +374,15 @@ class TableWindow : public QMainWindow, public TableView {
     void GuestRefused(const net::RefusedMessage& refusal);
     void GuestConnectionEnded();
     // Plays out what the host sent, event by event with the table's pauses, checking the table
-    // against each view; a modal dialog, an open menu or a waiting command holds it.
+    // against each view; a modal dialog or an open menu holds it.
     void PlayGuestQueue();
+    // The next item the host sent, queued for the event player; false when there is none to play
+    // now.
+    bool PlayGuestNext();
     void PlayGuestItem();
     void SettleGuestTable(const GuestView& item);
     void GuestCardClicked(int image);
-    void GuestCardChosen(int image);  // in a chain of its own: a refused card flashes
+    void GuestCardChosen(int image);
     void SendGuestMove(const Move& move);
     void GuestSuitChosen();
     void ApplyGuestMenu();
@@ -410,13 +415,15 @@ class TableWindow : public QMainWindow, public TableView {
     GameOverDialog* gameOverBox_ = nullptr;
 
     bool activated_ = false;
-    int chainDepth_ = 0;
-    bool closeRequested_ = false;  // the window closes when the chain ends
+    bool closeRequested_ = false;   // the window closes once the move under way is shown
+    bool startNoticesDue_ = false;  // what start-up found is told once the table stands
     int menusOpen_ = 0;
-    std::vector<std::function<void()>> heldCommands_;
-    int pauseDepth_ = 0;  // user input is dropped while a pause runs
-    int thoughtMs_ = 0;   // how long a computer thought since the last pause
-    QEventLoop* pauseLoop_ = nullptr;
+    EventPlayer* player_ = nullptr;
+    bool moving_ = false;      // a chain of moves runs: the marks are off
+    bool thinking_ = false;    // a computer's decision runs on a worker
+    uint64_t generation_ = 0;  // a decision of an earlier one is not wanted any more
+    int thoughtMs_ = 0;        // how long a computer thought before its move's pauses
+    std::unique_ptr<GlideDuringPause> glide_;
 
     TableFiles files_{this};
     std::string startGame_;
@@ -443,10 +450,9 @@ class TableWindow : public QMainWindow, public TableView {
     bool passAdvised_ = false;
     QWidget* passAdviceFrame_ = nullptr;
 
-    // The table opened to the network, and the changes of its seats waiting for a move boundary.
+    // The table opened to the network.
     std::unique_ptr<net::NetHost> netHost_;
     net::NetTable* netTable_ = nullptr;
-    std::vector<std::function<void()>> betweenMoves_;
 
     // The seat at a table hosted elsewhere, while the window sits there.
     std::unique_ptr<GuestSession> guest_;

@@ -35,13 +35,8 @@ void TableWindow::ChainStarts() {
     glides_->Reset();
 }
 
-// The last move of a person's chain has no pause after it (the person moves next, or the round
-// is over); its card still glides, in a pause as long as the glide alone.
+// The marks of the turn that waits; a glide that no pause took is dropped.
 void TableWindow::ChainEnds() {
-    if (motion_->Planned() && !Hurrying()) {
-        const int glide = GlideMs(state_.AnimDelay);
-        if (glide > 0) PauseGliding(glide, glide);
-    }
     motion_->Drop();
     ShowTurnAfterGlide();  // a glide that no pause followed
     RefreshHints();
@@ -115,7 +110,7 @@ bool TableWindow::PlaysByKeyboard(QObject* watched) const {
 }
 
 bool TableWindow::HandlePlayKey(QKeyEvent* e) {
-    if (ChainRunning() || pauseDepth_ > 0) return false;
+    if (ChainRunning()) return false;
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const int key = e->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;

@@ -21,11 +21,14 @@
 namespace lumo {
 
 void TableWindow::Show(const Event& e) {
-    const EventPauses pauses = PausesAround(e, state_.AnimDelay);
-    if (pauses.before) Pause(*pauses.before);
     // The guests see each event as it happens here, and play it out with their own pauses.
     if (netTable_ != nullptr) netTable_->ShowEvent(e);
-    DrawEvent(e);
+    const EventPauses pauses = PausesAround(e, state_.AnimDelay);
+    if (pauses.before) Pause(*pauses.before);
+    Then([this, e] {
+        DrawEvent(e);
+        EventDrawn(e);
+    });
     if (pauses.after) Pause(*pauses.after);
 }
 

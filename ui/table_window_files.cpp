@@ -50,6 +50,7 @@ void TableWindow::CreateDialogs() {
     parametersBox_ = new ParametersDialog(state_, pictures, this);
     gameOverBox_ = new GameOverDialog(this);
     connect(suitDialog_, &QDialog::finished, this, [this] { SuitChosen(); });
+    connect(gameOverBox_, &QDialog::finished, this, [this] { GameOverClosed(); });
     // The engine plays by the options as they are checked.
     for (QCheckBox* box : {parametersBox_->AutoMoveCheckBox, parametersBox_->AutoDealCheckBox,
                            parametersBox_->AutoSaveCheckBox})
@@ -122,10 +123,7 @@ void TableWindow::SuitChosen() {
     if (state_.phase != Phase::OrderSuit || !PersonToMove()) return;
     const int suggestion = engine_.SuitSuggestion();
     const int suit = suitDialog_->ChosenSuit();
-    RunAsChain([&] {
-        engine_.Play(Move::OrderSuit(suit >= 1 && suit <= 4 ? suit : suggestion));
-        RunOn();
-    });
+    engine_.Play(Move::OrderSuit(suit >= 1 && suit <= 4 ? suit : suggestion));
 }
 
 void TableWindow::ShowGameOver() {
@@ -138,10 +136,15 @@ void TableWindow::ShowGameOver() {
     turnAfterGlide_ = 0;
     for (int seat = 1; seat <= kSeats; ++seat)
         ClearPicture(MoveImage(seat));
-    gameOverBox_->ShowResult(state_,
-                             [this](int seat) { return QString::fromStdString(SeatName(seat)); });
+    gameOverBox_->Offer(state_,
+                        [this](int seat) { return QString::fromStdString(SeatName(seat)); });
     RepaintTable();
-    ApplyMenuSet(MenuSet::NoGame);
+}
+
+// The box over the table closed: the menus are those of a table without a game.
+void TableWindow::GameOverClosed() {
+    RepaintTable();
+    if (!state_.GameRunning()) ApplyMenuSet(MenuSet::NoGame);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,8 +235,9 @@ void TableWindow::DeckGone(const QString& path) {
     UseDeck(QString());
     const std::string notice = "Колода «" + QFileInfo(path).completeBaseName().toStdString() +
                                "» недоступна, карты показаны в колоде «Атласные»";
-    // At start-up the table is laid out first, which clears the status line.
-    if (activated_)
+    // At start-up, or while the table moves, the table is laid out first, which may clear the
+    // status line: the notice waits for the table to rest.
+    if (activated_ && !ChainRunning())
         Tell(notice);
     else
         deckNotice_ = notice;

@@ -285,10 +285,13 @@ void TableWindow::GuestConnectionEnded() {
 // What the host sent, played out
 
 void TableWindow::PlayGuestQueue() {
-    if (!guest_ || guest_->playing || guest_->queue.empty() || chainDepth_ > 0 || closeRequested_ ||
-        ChainHeld())
-        return;
-    if (QApplication::activeModalWidget() != nullptr) {
+    GoOn();
+}
+
+bool TableWindow::PlayGuestNext() {
+    if (!guest_ || guest_->queue.empty()) return false;
+    if (closeRequested_ || StopRequested()) return false;  // a close, an open menu
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget()) {
         // A dialog of another window closes without a word to this one: look again soon.
         if (!guest_->lookingAgain)
             QTimer::singleShot(kHeldLookAgainMs, this, [this] {
@@ -297,16 +300,12 @@ void TableWindow::PlayGuestQueue() {
                 PlayGuestQueue();
             });
         guest_->lookingAgain = true;
-        return;
+        return false;
     }
-    GuestSession& session = *guest_;
-    session.playing = true;
-    RunAsChain([this, &session] {
-        // A command waiting (a close, «Покинуть стол») stops it at the next event.
-        while (!session.queue.empty() && !Hurrying() && !ChainHeld())
-            PlayGuestItem();
-        session.playing = false;
+    Then([this] {
+        if (guest_ && !guest_->queue.empty()) PlayGuestItem();
     });
+    return true;
 }
 
 void TableWindow::PlayGuestItem() {
@@ -338,7 +337,10 @@ void TableWindow::PlayGuestItem() {
     if (event.kind == Event::Kind::NewGame || event.kind == Event::Kind::NewRound)
         session.gameOverShown = false;
     if (!behind && pauses.before.value_or(0) > 0) Pause(*pauses.before);
-    DrawEvent(event);
+    Then([this, event] {
+        DrawEvent(event);
+        EventDrawn(event);
+    });
     if (!behind && pauses.after.value_or(0) > 0) Pause(*pauses.after);
     session.previous = event;
 }
@@ -394,7 +396,7 @@ bool TableWindow::GuestToMove() const {
     if (!guest_) return false;
     const GuestSession& session = *guest_;
     return session.welcomed && session.seated && session.settled && session.queue.empty() &&
-           !session.playing && session.movedAtStep < 0 && session.guest->Connected() &&
+           !ChainRunning() && session.movedAtStep < 0 && session.guest->Connected() &&
            session.step == session.guest->View().step && state_.RoundRunning() &&
            state_.phase != Phase::OrderSuit && state_.CurrentPlayer == kGuestSeat;
 }
@@ -410,7 +412,8 @@ void TableWindow::GuestCardClicked(int image) {
     if (seat == kGuestSeat && state_.RoundRunning() && state_.CurrentPlayer == kGuestSeat &&
         !GuestToMove())
         return;
-    RunAsChain([&] { GuestCardChosen(image); });
+    if (ChainRunning()) return;
+    GuestCardChosen(image);
 }
 
 void TableWindow::GuestCardChosen(int image) {

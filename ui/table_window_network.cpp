@@ -140,7 +140,9 @@ void TableWindow::OpenNetworkTable() {
     }
     net::TableDriver driver;
     driver.play = [this](const Move& move) { return PlayGuestMove(move); };
-    driver.betweenMoves = [this](std::function<void()> change) { BetweenMoves(std::move(change)); };
+    // The state stands at a move boundary whenever the window is called: a seat changes hands
+    // at once, and a computer's move thought for it meanwhile is not played.
+    driver.betweenMoves = [](std::function<void()> change) { change(); };
     driver.seatsChanged = [this] {
         ShowSeatNames();
         GoOnWhenFree();
@@ -173,7 +175,6 @@ QString TableWindow::Invitation() const {
 
 void TableWindow::CloseNetworkTable() {
     if (!Hosting()) return;
-    betweenMoves_.clear();
     netHost_->CloseAll(QStringLiteral("host_closed"));
     netTable_ = nullptr;
     // The sockets finish closing with the host, after this event.
@@ -184,19 +185,7 @@ void TableWindow::CloseNetworkTable() {
 }
 
 void TableWindow::ShareTable() {
-    if (netTable_ != nullptr && chainDepth_ == 0) netTable_->ChainEnded();
-}
-
-void TableWindow::BetweenMoves(std::function<void()> change) {
-    betweenMoves_.push_back(std::move(change));
-    if (chainDepth_ == 0) RunBetweenMoves();
-}
-
-void TableWindow::RunBetweenMoves() {
-    std::vector<std::function<void()>> changes;
-    changes.swap(betweenMoves_);
-    for (const auto& change : changes)
-        change();
+    if (netTable_ != nullptr) netTable_->ChainEnded();
 }
 
 // While the table is open to the network its seats and its game stay as the guests know them.

@@ -39,6 +39,7 @@ std::unique_ptr<WatchedWindow> DealtTable(std::vector<int> seat3 = kSeat3, Seat 
         OpenTable(2, {seat1, {}, seat3Kind}, TwoPlayerDeal(seat3, kSeat1, upCard, kNextDraw));
     window->State().AnimDelay = animDelay;
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    SettleAll();
     return window;
 }
 
@@ -69,8 +70,11 @@ int MarkedCount(TableWindow& window) {
     return marked;
 }
 
+// A key, and what it set moving played out; from a pause or a dialog, only the key.
 void Press(QWidget* at, int key) {
+    const bool settle = QApplication::activeModalWidget() == nullptr && !AnyTableMoving();
     QTest::keyClick(at, Qt::Key(key));
+    if (settle) SettleAll();
 }
 
 struct TableCards {
@@ -136,6 +140,7 @@ void ComfortTest::MarksAreTheLegalMoves() {
     QFETCH(int, upCard);
     auto window = DealtTable(seat3, {0, 1}, {0, 0}, upCard);
     if (drawFirst) QTest::mouseClick(window->Picture(kStockImage), Qt::LeftButton);
+    SettleAll();
     CheckMarksAreTheLegalMoves(*window);
 }
 
@@ -148,6 +153,7 @@ void ComfortTest::MarksVanishWhenTheTurnPasses() {
     int marksDuringMoves = 0;
     window->atPause = [&] { marksDuringMoves += MarkedCount(*window); };
     QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
+    SettleAll();
     QVERIFY(!window->pauses.empty());
     QCOMPARE(marksDuringMoves, 0);
     QVERIFY(!window->Picture(HandImage(3, 1))->Marked());
@@ -159,6 +165,7 @@ void ComfortTest::MarksVanishWhenTheTurnPasses() {
     // Between two people: the marks go over to the next seat.
     auto people = DealtTable();
     QTest::mouseClick(people->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
+    SettleAll();
     QCOMPARE(people->State().CurrentPlayer, 1);
     CheckMarksAreTheLegalMoves(*people);
     QVERIFY(people->Picture(HandImage(1, 3))->Marked());
@@ -397,6 +404,7 @@ void ComfortTest::KeysDoNothingWhileMovesRun() {
         }
     };
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    SettleAll();
     window->atPause = nullptr;
     QCoreApplication::processEvents();
     QVERIFY(pausesSeen >= 9);
@@ -436,6 +444,7 @@ void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
     };
     window->atPause = note;
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    SettleAll();
     window->pauses.push_back(0);
     note();
     window->atPause = nullptr;
@@ -461,6 +470,7 @@ void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
     window->atPause = note;
     const QRect from = window->Picture(HandImage(3, 1))->geometry();
     QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
+    SettleAll();
     QCOMPARE(motion->GlideCount(), 10);
     QCOMPARE(motion->LastGlide().from, from);
     QCOMPARE(motion->LastGlide().to, window->Picture(kPileImage)->geometry());
@@ -473,6 +483,7 @@ void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
         OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
     window->State().AnimDelay = 0;
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    SettleAll();
     window->State().AnimDelay = MovePauseMs(3);
     QVERIFY(!window->Picture(MoveImage(3))->Empty());
     // Looked at once while the card glides.
@@ -487,6 +498,7 @@ void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
     });
     look.start();
     QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
+    SettleAll();
     look.stop();
     QVERIFY(sampled);  // during the card's glide
     QVERIFY(markerStayed);
@@ -497,7 +509,9 @@ void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
 void ComfortTest::NothingGlidesAtSpeedZero() {
     auto window = DealtTable(kSeat3, {1, 1}, {0, 0});
     QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
+    SettleAll();
     QTest::mouseClick(window->Picture(kStockImage), Qt::LeftButton);
+    SettleAll();
     QVERIFY(window->pauses.size() > 9);
     QCOMPARE(window->Motion()->GlideCount(), 0);
 }
@@ -523,16 +537,17 @@ void ComfortTest::SuitDialogAnswersToKeys() {
     QFETCH(int, expected);
     auto window = OpenTable(2, {});
     SuitOrderDialog* dialog = window->SuitDialog();
-    bool answered = false;
-    QTimer::singleShot(0, dialog, [&] {
-        for (int key : keys)
-            Press(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
-        QCOMPARE(dialog->ChosenSuit(), expected);
-        answered = true;
-        Press(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
-    });
-    QCOMPARE(dialog->Ask(suggestion), expected);
-    QVERIFY(answered);
+    // Opened beside the table as the game opens it. The keys go where the keyboard's would: to
+    // the focus, once the window system has handed it to the dialog.
+    dialog->Offer(suggestion);
+    QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    for (int key : keys)
+        Press(QApplication::focusWidget(), key);
+    QCOMPARE(dialog->ChosenSuit(), expected);
+    Press(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->ChosenSuit(), expected);
 }
 
 void ComfortTest::AdviceMarksItsMoveAndChangesNothing_data() {
@@ -558,6 +573,7 @@ void ComfortTest::AdviceMarksItsMoveAndChangesNothing() {
     const QPoint place = picture->pos();
 
     QTest::keyClick(window.get(), Qt::Key_F4);
+    SettleAll();
     window->FinishAdvice();
     QCOMPARE(window->AdvisedImage(), image);
     QVERIFY(picture->Advised());
@@ -568,6 +584,7 @@ void ComfortTest::AdviceMarksItsMoveAndChangesNothing() {
     QCOMPARE(MarkedCount(*window), 1);  // the hint's rim stays on what may be played
 
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(35, 40));
+    SettleAll();
     QVERIFY(!(TableOf(window->State()) == before));
     QVERIFY(!picture->Advised());
     QCOMPARE(window->AdvisedImage(), 0);
@@ -586,6 +603,7 @@ void ComfortTest::AdviceSeesOnlyWhatTheSeatSees() {
                             TwoPlayerDeal(seat3, otherSeat1, kUpCard, Id(kClubs, 8)));
     second->State().AnimDelay = 0;
     QTest::mouseClick(second->DealButton(), Qt::LeftButton);
+    SettleAll();
     QVERIFY(first->State().Hands[1] != second->State().Hands[1]);
     QCOMPARE(first->State().Hands[3], second->State().Hands[3]);
 
@@ -602,6 +620,7 @@ void ComfortTest::AdviceWaitsForThePersonsTurn() {
     auto window =
         OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
     window->Command("Advise")->trigger();
+    SettleAll();
     window->FinishAdvice();
     QCOMPARE(window->AdvisedImage(), 0);
     QCOMPARE(window->statusBar()->currentMessage(), QString("Совет даётся, когда ваш ход"));
@@ -614,7 +633,7 @@ void ComfortTest::AdviceSaysWhy_data() {
     QTest::addColumn<QString>("said");
     // On the ten of spades.
     const std::vector<int> many = {Id(kSpades, 7), Id(kHearts, 10), Id(kSpades, kAce),
-                                   Id(kSpades, 9), Id(kSpades, 6), Id(kDiamonds, 8)};
+                                   Id(kSpades, 9), Id(kSpades, 6),  Id(kDiamonds, 8)};
     QTest::newRow("seven") << many << 3 << Id(kSpades, 7)
                            << QString("выгоднее сбросить семёрку: следующий берёт две");
     QTest::newRow("ace") << many << 3 << Id(kSpades, kAce)
@@ -624,21 +643,22 @@ void ComfortTest::AdviceSaysWhy_data() {
         << QString("выгоднее сбросить шестёрку: следующий пропускает ход");
     QTest::newRow("dearest card") << std::vector<int>{Id(kHearts, 10), Id(kSpades, 9)} << 3
                                   << Id(kHearts, 10)
-                                  << QString("выгоднее сбросить десятку: в руке эта карта "
-                                             "стоила бы 10 очков");
+                                  << QString(
+                                         "выгоднее сбросить десятку: в руке эта карта "
+                                         "стоила бы 10 очков");
     QTest::newRow("nine") << std::vector<int>{Id(kHearts, 10), Id(kSpades, 9)} << 3
                           << Id(kSpades, 9)
-                          << QString("выгоднее сбросить девятку: остальные карты пригодятся "
-                                     "дальше");
+                          << QString(
+                                 "выгоднее сбросить девятку: остальные карты пригодятся "
+                                 "дальше");
     QTest::newRow("last card") << std::vector<int>{Id(kSpades, 9)} << 2 << Id(kSpades, 9)
                                << QString("последняя карта: вы выходите из кона");
     QTest::newRow("draw though a card fits")
         << many << 3 << 0 << QString("выгоднее взять карту из колоды и придержать свои");
     QTest::newRow("pass though a card fits")
         << many << 3 << -1 << QString("выгоднее спасовать и придержать свои карты");
-    QTest::newRow("pass, nothing fits")
-        << std::vector<int>{Id(kDiamonds, 8)} << 3 << -1
-        << QString("ни одна карта не подходит: остаётся «Пас»");
+    QTest::newRow("pass, nothing fits") << std::vector<int>{Id(kDiamonds, 8)} << 3 << -1
+                                        << QString("ни одна карта не подходит: остаётся «Пас»");
 }
 
 void ComfortTest::AdviceSaysWhy() {

@@ -83,7 +83,9 @@ class ComfortsTest : public QObject {
         auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
         window->ParametersBox()->SetResumeGame(false);  // the next run starts from the settings
         window->Command("SaveSettings")->trigger();
+        SettleAll();
         window->NewGame();
+        SettleAll();
         window->close();
         QCOMPARE(QFileInfo(config + "/lumo.ini").size(), qint64(kSettingsRecordSize));
         QVERIFY(QFileInfo(config + "/lumo-extra.ini").isFile());
@@ -111,10 +113,12 @@ class ComfortsTest : public QObject {
             QCOMPARE(window.ParametersBox()->StrongComputerCheckBox->text(),
                      QString("Сильная игра компьютера"));
             window.Command("SaveSettings")->trigger();
+            SettleAll();
             iniOff = Bytes(config + "/lumo.ini");
             window.ParametersBox()->StrongComputerCheckBox->click();
             QVERIFY(window.StrongComputer());
             window.Command("SaveSettings")->trigger();
+            SettleAll();
             QCOMPARE(Bytes(config + "/lumo.ini"), iniOff);  // the 116 bytes do not change
             QCOMPARE(iniOff.size(), qsizetype(kSettingsRecordSize));
         }
@@ -132,6 +136,7 @@ class ComfortsTest : public QObject {
             QVERIFY(window.ParametersBox()->HintMoves());
             window.ParametersBox()->SetHintMoves(false);
             window.Command("SaveSettings")->trigger();
+            SettleAll();
         }
         TableWindow next;
         next.PrepareFirstGame();
@@ -156,6 +161,7 @@ class ComfortsTest : public QObject {
         for (int seat = 1; seat <= kSeats; ++seat)
             QVERIFY(window->Game().Levels()[static_cast<size_t>(seat)] == ComputerLevel::Strong);
         window->NewGame();
+        SettleAll();
         const GameState& s = window->State();
         QCOMPARE(s.ScoreHistory.size(), size_t{1});
         QVERIFY(!s.RoundRunning());
@@ -176,10 +182,12 @@ class ComfortsTest : public QObject {
             for (int seat = 2; seat <= 3; ++seat)
                 QCOMPARE(window.PlayersBox()->Level(seat), ComputerLevel::Classic);
             window.Command("SaveSettings")->trigger();
+            SettleAll();
             iniClassic = Bytes(config + "/lumo.ini");
             window.PlayersBox()->SetLevel(2, ComputerLevel::Easy);
             window.PlayersBox()->SetLevel(3, ComputerLevel::Strong);
             window.Command("SaveSettings")->trigger();
+            SettleAll();
             QCOMPARE(Bytes(config + "/lumo.ini"), iniClassic);
         }
         const QByteArray extra = Bytes(config + "/lumo-extra.ini");
@@ -349,12 +357,15 @@ class ComfortsTest : public QObject {
         {
             auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
             window->NewGame();
+            SettleAll();
             answer(elsewhere + "/one.lsf");
             window->Command("SaveGame")->trigger();
+            SettleAll();
             QCOMPARE(seen, root_->filePath("data/lumo"));
             QVERIFY(QFileInfo(elsewhere + "/one.lsf").isFile());
             answer({});
             window->Command("SaveGame")->trigger();
+            SettleAll();
             QCOMPARE(seen, elsewhere);
             window->ParametersBox()->SetAutoSave(false);
             window->close();
@@ -362,6 +373,7 @@ class ComfortsTest : public QObject {
         auto next = OpenTable(2, {{0, 0}, {}, {1, 0}});
         answer({});
         next->Command("LoadGame")->trigger();
+        SettleAll();
         QCOMPARE(seen, elsewhere);
         QCOMPARE(QDir::currentPath(), QDir(Start()).canonicalPath());
     }
@@ -370,8 +382,10 @@ class ComfortsTest : public QObject {
         auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
         QApplication::setActiveWindow(window.get());
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        SettleAll();
         QVERIFY(window->State().GameRunning());
         QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        SettleAll();
         QVERIFY(!window->isVisible());
         QCOMPARE(window->Command("NewGame")->shortcuts().value(0), QKeySequence(Qt::Key_F2));
         QCOMPARE(window->Command("Quit")->shortcuts().value(0), QKeySequence(Qt::Key_F10));
@@ -481,6 +495,7 @@ class ComfortsTest : public QObject {
         window->State().AnimDelay = 0;  // the dialog's pause would stretch the game to minutes
         ModalAnswerer answerer;
         window->NewGame();
+        SettleAll();
         const GameState& s = window->State();
         QVERIFY(s.phase == Phase::GameOver);
         Statistics statistics;
@@ -540,6 +555,7 @@ class ComfortsTest : public QObject {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) messages << box->text();
         };
         window->NewGame();
+        SettleAll();
         QVERIFY(!window->State().GameRunning());
         QCOMPARE(answerer.answered, 2);  // the message, then the result
         if (asideNamesTaken) {

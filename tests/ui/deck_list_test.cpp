@@ -162,6 +162,7 @@ class DeckListTest : public QObject {
             QVERIFY(!found[0]->icon().isNull());  // the preview arrived
             window->UseDeck(folder + "/fixture.svg");
             window->Game().Play(Move::Deal());
+            SettleAll();
             window->FinishPictures();
             const QColor red(0xc0, 0, 0);
             auto pileMiddle = [&] {
@@ -190,6 +191,7 @@ class DeckListTest : public QObject {
             openFelt = window->Felt()->width();
             QCOMPARE(window->Command("FoldScores")->shortcut(), QKeySequence(Qt::Key_F8));
             window->Command("FoldScores")->trigger();
+            SettleAll();
             QVERIFY(window->ScoreSide()->Folded());
             QVERIFY(window->Felt()->width() > openFelt);
             QCOMPARE(window->ScoreSide()->width(), ScorePanel::kStripWidth);

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtTest>
@@ -185,6 +186,7 @@ class GuestWindowTest : public QObject {
     void cleanup() { QDir::setCurrent(QDir::tempPath()); }
 
     void AGuestWindowPlaysAWholeGameWithTheHost();
+    void AHostedGamePlaysAtTheTopLevelOnBothSides();
     void AGuestThatLosesItsConnectionTakesItsSeatBack();
     void AtARoundsEndEveryScreenShowsTheHandsLeft();
     void TheHostClosingSendsTheGuestBackToItsOwnTable();
@@ -249,6 +251,30 @@ void GuestWindowTest::AGuestWindowPlaysAWholeGameWithTheHost() {
     QVERIFY(!counted.players.empty());
     for (const PlayerStatistics& player : counted.players)
         QCOMPARE(player.games, 1);
+}
+
+// A person at the host's screen, the computer and the guest: on both windows every move is
+// applied and every event drawn at the event loop's own level, none in a loop nested in a call.
+void GuestWindowTest::AHostedGamePlaysAtTheTopLevelOnBothSides() {
+    int top = -1;
+    QTimer::singleShot(0, [&top] { top = QThread::currentThread()->loopLevel(); });
+    QVERIFY(WaitUntil([&top] { return top >= 0; }));
+    ModalAnswerer answerer;  // the suit dialogs and the game over boxes
+    SharedTable table(3, {{0, 0}, {1, 1}, {1, 0}}, 3);
+    QVERIFY(table.seated);
+    WatchedWindow& host = *table.host;
+    WatchedWindow& guest = *table.guest;
+    QVERIFY(table.PlayUntil([&] {
+        return host.State().phase == Phase::GameOver && guest.State().phase == Phase::GameOver &&
+               !guest.ChainRunning() && !host.ChainRunning() && answerer.answered >= 2;
+    }));
+    for (const QString& fault : table.faults)
+        QFAIL(qPrintable(fault));
+    QVERIFY(host.eventsTold > 100);
+    QCOMPARE(host.eventsDrawn, host.eventsTold);
+    QVERIFY(guest.eventsDrawn > 100);
+    QCOMPARE(host.deepestLoop, top);
+    QCOMPARE(guest.deepestLoop, top);
 }
 
 // Three seats: a person at the host's screen, the guest at the host's seat 2, the computer. The

@@ -31,6 +31,7 @@ void ScoreRoundOn(TableWindow& window, int out, int last, std::map<int, std::vec
     s.CurrentPlayer = out;
     s.phase = Phase::MustLay;
     QVERIFY(window.Game().Play(Move::Lay(last)));
+    SettleAll();
 }
 
 int NormalWidth(const ScoreGrid& grid, int columns) {
@@ -68,6 +69,7 @@ void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow() {
     window->State().PlayerNames[3] = "\xc2\xe0\xf1\xff";  // "Вася" in Windows-1251
     window->PlayersBox()->SetFrom(window->State());
     window->Game().ResetTable();
+    SettleAll();
     const ScoreGrid& grid = *window->ScoreTable();
     QCOMPARE(grid.ColumnCount(), players);
     QCOMPARE(grid.RowCount(), 2);

@@ -104,6 +104,7 @@ void ShellTest::StartUpOffersANewGameOnly() {
     int asked = 0;
     window.confirmAbandon = [&] { return ++asked, true; };
     QTest::keyClick(&window, Qt::Key_F3);
+    SettleAll();
     QCOMPARE(asked, 0);
 }
 
@@ -111,6 +112,7 @@ void ShellTest::F2DealsAndLocksTheSetupUntilTheGameEnds() {
     auto window = OpenTable(3, {{}, {}, {}});
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_F2);
+    SettleAll();
     QVERIFY(window->State().GameRunning());
     QCOMPARE(Menus(*window), kInGame);
     QCOMPARE(window->ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Base));
@@ -120,6 +122,7 @@ void ShellTest::F2DealsAndLocksTheSetupUntilTheGameEnds() {
 
     window->confirmAbandon = [] { return true; };
     QTest::keyClick(window.get(), Qt::Key_F3);
+    SettleAll();
     QVERIFY(!window->State().GameRunning());
     QCOMPARE(Menus(*window), kNoGame);
 }
@@ -136,10 +139,11 @@ void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
     };
 
     window->NewGame();
+    SettleAll();
 
     const GameState& s = window->State();
     QVERIFY(!s.GameRunning());
-    QCOMPARE(answerer.answered, 1);
+    QTRY_COMPARE(answerer.answered, 1);
     QVERIFY(answerer.lastText.startsWith(QStringLiteral("Игра окончена!")));
     QVERIFY(playersOnBehindTheBox && newGameOffBehindTheBox);
     QCOMPARE(Menus(*window), kNoGame);
@@ -165,6 +169,7 @@ void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
         window->close();
     });
     window->NewGame();
+    SettleAll();
     QVERIFY(closeAskedDuringChain);
     QVERIFY(window->State().GameRunning());  // the game was left, not played out
     QVERIFY(window->State().ScoreHistory.size() < 3);
@@ -175,6 +180,7 @@ void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
 void ShellTest::CloseWithoutAChainClosesAtOnce() {
     auto window = OpenTable(2, {});
     window->Command("Quit")->trigger();
+    SettleAll();
     QVERIFY(!window->isVisible());
 }
 
@@ -219,22 +225,29 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
     };
     int asked = 0;
     bool askedDuringTheChain = false;
+    GameState atAsk;
+    size_t pausesAtAsk = 0;
     window->confirmAbandon = [&] {
         ++asked;
         askedDuringTheChain = window->ChainRunning();
+        atAsk = s;
+        pausesAtAsk = window->pauses.size();
         return ask == Ask::F3Yes;
     };
     ModalAnswerer answerer;  // the game over box, should the game be played out
 
     window->NewGame();
+    // The table stops for the request: the window closes, or the question is asked.
+    QTRY_VERIFY_WITH_TIMEOUT(asked > 0 || !window->isVisible(), 120000);
+    const GameState stopped = asked > 0 ? atAsk : s;
+    const size_t pausesAtStop = asked > 0 ? pausesAtAsk : window->pauses.size();
 
     QVERIFY(pausesAtRequest > 0);
-    QVERIFY(s.GameRunning());
-    QCOMPARE(s.ScoreHistory.size(), roundsAtRequest);
+    QVERIFY(stopped.GameRunning());
+    QCOMPARE(stopped.ScoreHistory.size(), roundsAtRequest);
     // The move under way was finished without its pauses, and no other move followed.
-    QVERIFY2(window->pauses.size() - pausesAtRequest <= 8,
-             QByteArray::number(qint64(window->pauses.size() - pausesAtRequest)));
-    const GameState stopped = s;
+    QVERIFY2(pausesAtStop - pausesAtRequest <= 8,
+             QByteArray::number(qint64(pausesAtStop - pausesAtRequest)));
 
     if (ask == Ask::CloseButton || ask == Ask::F10) {
         QTRY_VERIFY(!window->isVisible());
@@ -260,11 +273,11 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
         QVERIFY(std::none_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
         return;
     }
-    // Answered no: the computers play the game out.
-    QTRY_VERIFY(!s.GameRunning());
+    // Answered no: the computers play the game out, paced by the event loop of a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!s.GameRunning(), 120000);
     QVERIFY(std::any_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
     QVERIFY(s.ScoreHistory.size() > roundsAtRequest);
-    QCOMPARE(answerer.answered, 1);
+    QTRY_COMPARE(answerer.answered, 1);
 }
 
 // Keys counted where they arrive: at the focused control.
@@ -293,6 +306,7 @@ void ShellTest::OtherInputDuringAPauseIsDropped() {
         QueueKey(window->windowHandle(), Qt::Key_A);
     };
     window->NewGame();
+    SettleAll();
     QVERIFY(queued);
     QCOMPARE(s.PlayerKind[s.CurrentPlayer], 0);
     // A key pressed now comes after the one pressed during the pause.
@@ -324,13 +338,12 @@ void ShellTest::CommandDuringComputerPlayRunsBetweenTwoMoves() {
     };
 
     window->NewGame();
-
+    // The dialog opens once the move under way is shown, without its pauses.
+    QTRY_VERIFY_WITH_TIMEOUT(pausesAtDialog > 0, 120000);
     QVERIFY(pausesAtKey > 0);
-    const size_t pausesAtStop = window->pauses.size();
+    const size_t pausesAtStop = pausesAtDialog;
     QVERIFY2(pausesAtStop - pausesAtKey <= 8, QByteArray::number(qint64(pausesAtStop)));
-    QTRY_VERIFY(pausesAtDialog > 0);
     QVERIFY(!dialogDuringChain);
-    QCOMPARE(pausesAtDialog, pausesAtStop);
     QTRY_VERIFY(window->pauses.size() > pausesAtDialog + 3);
     for (size_t i = pausesAtDialog; i < window->pauses.size(); ++i) {
         const int pause = window->pauses[i];
@@ -358,11 +371,11 @@ void ShellTest::OpenMenuHoldsTheComputersUntilItCloses() {
     };
 
     window->NewGame();
-
-    QVERIFY(clicked);
+    // The computers stop at the next move boundary while the menu is open.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        clicked && QApplication::activePopupWidget() != nullptr && !window->ChainRunning(), 120000);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
-    QVERIFY(!window->ChainRunning());
     QVERIFY(s.GameRunning());
     const size_t pausesHeld = window->pauses.size();
     QTest::qWait(50);
@@ -370,9 +383,9 @@ void ShellTest::OpenMenuHoldsTheComputersUntilItCloses() {
 
     ModalAnswerer answerer;  // the game over box
     menu->close();
-    QTRY_VERIFY(!s.GameRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.GameRunning(), 120000);  // the whole game, from the event loop
     QVERIFY(window->pauses.size() > pausesHeld);
-    QCOMPARE(answerer.answered, 1);
+    QTRY_COMPARE(answerer.answered, 1);
 }
 
 // With the default names: a human without a name and computers all called "Лумик".
@@ -394,7 +407,8 @@ void ShellTest::EveryNameShownIsFilledAndTellsTheSeatsApart() {
         }
     };
     computers->NewGame();
-    QCOMPARE(answerer.answered, 1);
+    SettleAll();
+    QTRY_COMPARE(answerer.answered, 1);
     const QRegularExpression seatName(QStringLiteral("^Лумик \\([1-4]\\)$"));
     QVERIFY2(seatName.match(winner).hasMatch(), qPrintable(winner));
     for (const QString& loser : losers.split(QStringLiteral(", ")))
@@ -405,6 +419,7 @@ void ShellTest::F1OpensThePageOfTheFocusedWindow() {
     auto window = OpenTable(2, {});
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window->ScoreTable(), Qt::Key_F1);
+    SettleAll();
     QVERIFY(window->Help() && window->Help()->isVisible());
     QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpTable));
     window->Help()->close();
@@ -413,22 +428,26 @@ void ShellTest::F1OpensThePageOfTheFocusedWindow() {
     MarkHelpContext(&players, kHelpPlayers);
     auto* field = new QLabel(&players);
     QTest::keyClick(field, Qt::Key_F1);
+    SettleAll();
     QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
     window->Help()->close();
 
     StatisticsWindow statistics(window->Places().Statistics(), window.get());
     QTest::keyClick(&statistics, Qt::Key_F1);
+    SettleAll();
     QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpStatistics));
     window->Help()->close();
 
     QDialog gameOver(window.get());  // no help of its own
     QTest::keyClick(&gameOver, Qt::Key_F1);
+    SettleAll();
     QVERIFY(!window->Help()->isVisible());
 }
 
 void ShellTest::RulesOpenTheContents() {
     auto window = OpenTable(2, {});
     window->Command("ShowRules")->trigger();
+    SettleAll();
     QCOMPARE(window->Help()->CurrentPage(), HelpContentsPage());
     for (int context :
          {kHelpTable, kHelpPlayers, kHelpParameters, kHelpStatistics, kHelpSuitOrder}) {

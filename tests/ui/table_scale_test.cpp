@@ -30,6 +30,7 @@ std::unique_ptr<WatchedWindow> DealtTwoPlayerTable(QSize windowSize) {
     window->resize(windowSize);
     QCoreApplication::processEvents();
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    SettleAll();
     return window;
 }
 
@@ -119,6 +120,7 @@ void TableScaleTest::TableScalesWithTheWindow() {
     QWidget* hit = window->Felt()->childAt(centre);
     QCOMPARE(hit, window->Picture(image));
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window->Felt(), centre));
+    SettleAll();
     QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
 
     window->FinishPictures();
@@ -199,7 +201,7 @@ void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
         }
     };
     window->ShowGameOver();
-    QVERIFY(seen);
+    QTRY_VERIFY(seen);
 }
 
 // Once the game is over the score table turns grey; its letters show the row's own ground.

@@ -22,12 +22,14 @@ std::unique_ptr<WatchedWindow> DealtTwoPlayerTable(int nextDraw = Id(kDiamonds, 
     auto window =
         OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(seat3, kSeat1, kUpCard, nextDraw));
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    SettleAll();
     return window;
 }
 
 // A point of a hand picture that no other picture of its column covers: its top strip.
 void ClickCard(TableWindow& window, int image, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(window.Picture(image), button, {}, QPoint(35, 10));
+    SettleAll();
 }
 
 }  // namespace
@@ -64,6 +66,7 @@ void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
     order.push_back(20);
     auto window = OpenTable(4, {{}, {}, {}, {0, 1}}, order);
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
+    SettleAll();
     const GameState& s = window->State();
 
     for (int seat = 1; seat <= 4; ++seat) {
@@ -102,6 +105,7 @@ void TableWindowTest::KeysPressTheFocusedDealButton() {
     window->DealButton()->setFocus();
     QVERIFY(window->DealButton()->hasFocus());
     QTest::keyClick(window->DealButton(), Qt::Key(key));
+    SettleAll();
     QVERIFY(window->State().GameRunning());
     QCOMPARE(window->State().HandCount[1], 4);
     QVERIFY(!window->DealButton()->isVisible());
@@ -225,6 +229,7 @@ void TableWindowTest::StockAndPassTakeTurns() {
     QCOMPARE(s.HandCount[3], 5);
 
     QTest::mouseClick(window->PassButton(), Qt::LeftButton);
+    SettleAll();
     QCOMPARE(s.CurrentPlayer, 1);
     QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
     QVERIFY(!window->PassButton()->isVisible());
@@ -254,8 +259,10 @@ void TableWindowTest::CtrlF5TogglesPeekWhereverTheFocusIs() {
                       : target == "DealButton" ? window->DealButton()
                                                : static_cast<QWidget*>(window->ScoreTable());
     QTest::keyClick(widget, Qt::Key_F5, Qt::KeyboardModifiers(modifiers));
+    SettleAll();
     QCOMPARE(window->PeekMode(), toggles);
     QTest::keyClick(widget, Qt::Key_F5, Qt::KeyboardModifiers(modifiers));
+    SettleAll();
     QCOMPARE(window->PeekMode(), false);
 }
 
@@ -266,12 +273,14 @@ void TableWindowTest::PeekShowsHiddenCardsOnlyWhileOn() {
         window->seenAtPauses.clear();
         QTest::mousePress(window->Picture(image), Qt::RightButton, {}, QPoint(35, 10));
         QTest::mouseRelease(window->Picture(image), Qt::RightButton, {}, QPoint(35, 10));
+        SettleAll();
         return window->seenAtPauses;
     };
     const std::vector<QString> nothing;
     QCOMPARE(peek(HandImage(1, 0)), nothing);  // the peek is off
 
     QTest::keyClick(window.get(), Qt::Key_F5, Qt::ControlModifier);
+    SettleAll();
     QCOMPARE(peek(HandImage(1, 0)), std::vector<QString>{Face(kSeat1[0])});
     QCOMPARE(window->Picture(HandImage(1, 0))->PictureName(), QStringLiteral("BROBOT"));
     QCOMPARE(peek(HandImage(3, 0)), nothing);  // face up anyway
@@ -289,12 +298,14 @@ void TableWindowTest::AbandoningEmptiesTheTableAfterYes() {
     window->SetPointsLabel(3, "12");  // ... and points of an earlier round
     window->confirmAbandon = [] { return false; };
     window->Command("EndGame")->trigger();
+    SettleAll();
     QVERIFY(window->State().GameRunning());
     QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(kUpCard));
 
     window->confirmAbandon = nullptr;
     ModalAnswerer answerer(QStringLiteral("Да"));
     window->Command("EndGame")->trigger();
+    SettleAll();
     QCOMPARE(answerer.lastText, QStringLiteral("Закончить игру?"));
     const GameState& s = window->State();
     QCOMPARE(s.phase, Phase::NoGame);

@@ -1,12 +1,14 @@
 // The real table window with a scripted shuffle, for the UI tests. Pauses are written down with
 // what a watched picture showed at that moment, so a flash or a peek can be seen although it
-// takes no time.
+// takes no time; and so is the event loop's depth at each move applied and each event shown.
 #pragma once
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -29,15 +31,30 @@ namespace lumo::testing {
 class WatchedWindow : public TableWindow {
   public:
     explicit WatchedWindow(std::vector<int> positions)
-        : TableWindow(MakeSource(std::move(positions))) {}
+        : TableWindow(MakeSource(std::move(positions))), told_(*this) {
+        Game().Subscribe(told_);
+    }
 
     int watched = 0;                    // picture whose content each pause notes
     std::vector<QString> seenAtPauses;  // what it showed
     std::vector<int> pauses;
     std::ptrdiff_t deepestStack = 0;  // bytes below the first pause's frame
     std::function<void()> atPause;    // runs as each pause begins
+    // The deepest event loop a move was applied in or an event drawn in, and how many were.
+    int deepestLoop = 0;
+    int eventsDrawn = 0;
+    int eventsTold = 0;
 
-    void Pause(int milliseconds) override {
+    // The table waits for a person, a deal or nobody: no move under way, nothing left to show.
+    bool AtRest() const { return !ChainRunning(); }
+
+  protected:
+    void EventDrawn(const Event& event) override {
+        ++eventsDrawn;
+        NoteLoop();
+        TableWindow::EventDrawn(event);
+    }
+    void PauseBegins(int milliseconds, int glideMs) override {
         pauses.push_back(milliseconds);
         if (atPause) atPause();
         if (watched != 0) seenAtPauses.push_back(Picture(watched)->PictureName());
@@ -45,10 +62,21 @@ class WatchedWindow : public TableWindow {
         const auto here = reinterpret_cast<std::intptr_t>(&marker);
         if (firstFrame_ == 0) firstFrame_ = here;
         deepestStack = std::max(deepestStack, firstFrame_ - here);
-        TableWindow::Pause(milliseconds);
+        TableWindow::PauseBegins(milliseconds, glideMs);
     }
 
   private:
+    // The engine's listener: a move was applied.
+    struct Told : TableView {
+        explicit Told(WatchedWindow& w) : window(w) {}
+        void Show(const Event&) override {
+            ++window.eventsTold;
+            window.NoteLoop();
+        }
+        WatchedWindow& window;
+    } told_;
+    void NoteLoop() { deepestLoop = std::max(deepestLoop, QThread::currentThread()->loopLevel()); }
+
     static std::unique_ptr<RandomSource> MakeSource(std::vector<int> positions) {
         auto source = std::make_unique<ScriptedSource>();
         source->positions = std::move(positions);
@@ -56,6 +84,28 @@ class WatchedWindow : public TableWindow {
     }
     std::intptr_t firstFrame_ = 0;
 };
+
+// The table has played out what it was told and rests: it waits for a person, a deal or nobody
+// (a dialog it opened may be waiting, too).
+inline bool Settle(TableWindow& window, int timeoutMs = 120000) {
+    return QTest::qWaitFor([&] { return !window.ChainRunning(); }, timeoutMs);
+}
+
+// Whether any table window is playing out moves.
+inline bool AnyTableMoving() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* table = qobject_cast<TableWindow*>(widget); table && table->ChainRunning())
+            return true;
+    return false;
+}
+
+// Every table window has played out what it was told, and no dialog it opened waits (the tests
+// answer them).
+inline bool SettleAll(int timeoutMs = 120000) {
+    return QTest::qWaitFor(
+        [] { return QApplication::activeModalWidget() == nullptr && !AnyTableMoving(); },
+        timeoutMs);
+}
 
 struct Seat {
     int kind = 0;    // 0 human, 1 computer
@@ -82,6 +132,7 @@ inline std::unique_ptr<WatchedWindow> OpenTable(int players, std::vector<Seat> s
     }
     window->PlayersBox()->SetFrom(s);  // the names on the table come from the players dialog
     window->Game().ResetTable();
+    Settle(*window);
     return window;
 }
 

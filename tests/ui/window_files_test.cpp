@@ -113,11 +113,13 @@ void HumanMove(WatchedWindow& window) {
     const int seat = s.CurrentPlayer;
     if (const int slot = LegalMoves(s, seat).FirstSlot(); slot >= 0) {
         window.HandCardClicked(HandImage(seat, slot));
+        SettleAll();
         QTRY_VERIFY(s.phase != Phase::OrderSuit);
         return;
     }
     if (s.phase == Phase::ToMove) {
         window.StockClicked();
+        SettleAll();
         return;
     }
     if (window.PassButton()->isEnabled() && !window.PassButton()->isHidden()) window.PassClicked();
@@ -151,6 +153,7 @@ std::unique_ptr<StoppingWindow> OpenWindow(int players, std::vector<Seat> seats,
     window->ParametersBox()->SetSliderPosition(0);
     s.AnimDelay = 0;
     window->Game().ResetTable();
+    SettleAll();
     return window;
 }
 
@@ -233,6 +236,7 @@ class WindowFilesTest : public QObject {
         window.askLoadFileName = [] { return QString::fromLatin1(kSettingsFileName); };
         ::alarm(60);
         window.Command("LoadGame")->trigger();
+        SettleAll();
         ::alarm(0);
         QCOMPARE(answerer.lastText, QString("Игра не загружена."));
         QVERIFY(::unlink(kSettingsFileName) == 0);  // the cleaning between tests sees files only
@@ -269,6 +273,7 @@ class WindowFilesTest : public QObject {
             window.ParametersBox()->ShowNextBack();
             window.ApplyParameters();
             window.Command("SaveSettings")->trigger();
+            SettleAll();
             QCOMPARE(QFileInfo(kSettingsFileName).size(), qint64(kSettingsRecordSize));
         }
         TableWindow next;
@@ -298,6 +303,7 @@ class WindowFilesTest : public QObject {
                 case Moment::ClosedHandsMidRound:
                     w = OpenWindow(3, {{0, 0}, {1, 1}, {1, 1}}, {});
                     w->NewGame();
+                    SettleAll();
                     for (int i = 0; i < 4 && w->State().RoundRunning(); ++i)
                         HumanMove(*w);
                     break;
@@ -307,11 +313,13 @@ class WindowFilesTest : public QObject {
                     w = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}},
                                    {1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 19, 20, 33});
                     w->NewGame();
+                    SettleAll();
                     break;
                 case Moment::LongGameBetweenRounds:
                     w = OpenWindow(2, {{1, 1}, {}, {1, 0}}, {});
                     w->stopAtRows = 29;  // a score table of 30 rows
                     w->NewGame();
+                    SettleAll();
                     w->stopAtRows = 0;
                     break;
             }
@@ -343,13 +351,16 @@ class WindowFilesTest : public QObject {
         const QString path = dir_.filePath("game.lsf");
         window.askSaveFileName = [&] { return path; };
         window.Command("SaveGame")->trigger();
+        SettleAll();
         QVERIFY(QFileInfo::exists(path));
         window.confirmAbandon = [] { return true; };
         window.Command("EndGame")->trigger();
+        SettleAll();
         QVERIFY(!s.GameRunning());
         QVERIFY(LookOf(window, withPoints) != before);
         window.askLoadFileName = [&] { return path; };
         window.Command("LoadGame")->trigger();
+        SettleAll();
 
         QCOMPARE(LookOf(window, withPoints), before);
         QVERIFY(SameGame(s, stateBefore));
@@ -365,7 +376,9 @@ class WindowFilesTest : public QObject {
         for (int step = 0; step < 3 && s.GameRunning(); ++step) {
             if (!s.RoundRunning()) {
                 window.DealClicked();
+                SettleAll();
                 twin.DealClicked();
+                SettleAll();
                 continue;
             }
             if (s.PlayerKind[s.CurrentPlayer] != 0) break;  // a restore starts no turn itself
@@ -458,6 +471,7 @@ class WindowFilesTest : public QObject {
         auto window = OpenWindow(3, {{0, 0}, {1, 0}, {1, 0}}, {});
         window->askLoadFileName = [&] { return path; };
         window->Command("LoadGame")->trigger();
+        SettleAll();
         const GameState& s = window->State();
         // Seat 2 lays the ten of spades, seat 3 the queen; then the human is to move.
         QVERIFY(s.RoundRunning());
@@ -470,6 +484,7 @@ class WindowFilesTest : public QObject {
         QVERIFY(QDir().mkdir(kAutoSaveFileName));  // nothing can be written by that name
         auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
         window->NewGame();
+        SettleAll();
         ModalAnswerer answerer;
         window->close();
         QVERIFY(!window->isVisible());
@@ -479,16 +494,19 @@ class WindowFilesTest : public QObject {
     void FailuresTheUserAskedAboutAreToldAndChangeNothing() {
         auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
         window->NewGame();
+        SettleAll();
         const TableLook look = LookOf(*window);
         const GameState state = window->State();
 
         ModalAnswerer answerer;
         window->askSaveFileName = [&] { return dir_.filePath("no/such/folder/game.lsf"); };
         window->Command("SaveGame")->trigger();
+        SettleAll();
         QCOMPARE(answerer.lastText, QString("Игра не сохранена."));
 
         QVERIFY(QDir().mkdir(kSettingsFileName));
         window->Command("SaveSettings")->trigger();
+        SettleAll();
         QCOMPARE(answerer.lastText, QString("Настройки не сохранены."));
         QCOMPARE(answerer.answered, 2);
         QCOMPARE(LookOf(*window), look);
@@ -496,6 +514,7 @@ class WindowFilesTest : public QObject {
         // A damaged game is refused whole: the table, the state and the dialogs stay.
         window->confirmAbandon = [] { return true; };
         window->Command("EndGame")->trigger();
+        SettleAll();
         const TableLook abandoned = LookOf(*window);
         const GameState before = window->State();
         std::vector<uint8_t> bytes = EncodeSavedGame(state, {true, true, true});
@@ -506,6 +525,7 @@ class WindowFilesTest : public QObject {
         damaged.close();
         window->askLoadFileName = [&] { return damaged.fileName(); };
         window->Command("LoadGame")->trigger();
+        SettleAll();
         QCOMPARE(answerer.lastText, QString("Игра не загружена."));
         QCOMPARE(LookOf(*window), abandoned);
         QVERIFY(SameGame(window->State(), before));
@@ -513,6 +533,7 @@ class WindowFilesTest : public QObject {
 
         window->askLoadFileName = [] { return QString(); };  // cancelled: not a failure
         window->Command("LoadGame")->trigger();
+        SettleAll();
         QCOMPARE(answerer.answered, 3);
     }
 
@@ -534,6 +555,7 @@ class WindowFilesTest : public QObject {
     void FileDialogsAskAsTheGameDid() {
         auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
         window->NewGame();
+        SettleAll();
         SpeakRussian();
         QString title, filter, suffix, proposed;
         QLocale::Language language = QLocale::AnyLanguage;
@@ -553,6 +575,7 @@ class WindowFilesTest : public QObject {
         };
         look();
         window->Command("SaveGame")->trigger();
+        SettleAll();
         QCOMPARE(title, QString("Сохранить игру"));
         QCOMPARE(filter, QString("Сохранённые игры ЛУМО (*.lsf)"));
         QCOMPARE(language, QLocale::Russian);
@@ -560,8 +583,10 @@ class WindowFilesTest : public QObject {
         QCOMPARE(suffix, QString("lsf"));
         window->confirmAbandon = [] { return true; };
         window->Command("EndGame")->trigger();
+        SettleAll();
         look();
         window->Command("LoadGame")->trigger();
+        SettleAll();
         QCOMPARE(title, QString("Загрузить игру"));
         QCOMPARE(proposed, QString("auto"));
         QCOMPARE(QDir::currentPath(), QDir(dir_.filePath("lumo")).canonicalPath());
@@ -570,6 +595,7 @@ class WindowFilesTest : public QObject {
     void MenusOpenTheDialogsAndTheTableFollows() {
         auto window = OpenWindow(3, {{0, 0}, {1, 1}, {1, 0}}, {});
         window->NewGame();
+        SettleAll();
         // "Параметры" in a game: the next back at once on the stock and the closed hand.
         WhenModal([](QDialog* d) {
             auto* parameters = qobject_cast<ParametersDialog*>(d);
@@ -579,6 +605,7 @@ class WindowFilesTest : public QObject {
             QTest::mouseClick(parameters->OkButton, Qt::LeftButton);
         });
         window->Command("ChooseParameters")->trigger();
+        SettleAll();
         const GameState& s = window->State();
         QCOMPARE(s.BackDesign, 2);
         QCOMPARE(s.AnimDelay, 1000);
@@ -590,6 +617,7 @@ class WindowFilesTest : public QObject {
         // "Игроки" after the game: closing it, even untouched, clears the table for a new game.
         window->confirmAbandon = [] { return true; };
         window->Command("EndGame")->trigger();
+        SettleAll();
         WhenModal([](QDialog* d) {
             auto* players = qobject_cast<PlayersDialog*>(d);
             QVERIFY(players != nullptr);
@@ -598,6 +626,7 @@ class WindowFilesTest : public QObject {
             players->close();
         });
         window->Command("ChoosePlayers")->trigger();
+        SettleAll();
         QCOMPARE(window->Help()->CurrentPage(), HelpPageOf(kHelpPlayers));
         QCOMPARE(s.PlayerCount, 4);
         QCOMPARE(s.CurrentPlayer, 1);

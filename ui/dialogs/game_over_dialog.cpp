@@ -128,11 +128,20 @@ void GameOverDialog::Fill(const GameState& state, const SeatNames& nameOf) {
 }
 
 void GameOverDialog::ShowResult(const GameState& state, const SeatNames& names) {
+    Prepare(state, names);
+    exec();
+}
+
+void GameOverDialog::Offer(const GameState& state, const SeatNames& names) {
+    Prepare(state, names);
+    open();
+}
+
+void GameOverDialog::Prepare(const GameState& state, const SeatNames& names) {
     Fill(state, names);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
     KeepWithinScreen(this);
     OkButton->setFocus();
-    exec();
 }
 
 }  // namespace lumo

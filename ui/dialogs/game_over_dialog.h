@@ -25,6 +25,8 @@ class GameOverDialog : public QDialog {
     // players dialog's, or a guest's at a network seat), then shows the dialog modally.
     using SeatNames = std::function<QString(int seat)>;
     void ShowResult(const GameState& state, const SeatNames& names);
+    // The same without waiting: opened window-modal over the table, which goes on meanwhile.
+    void Offer(const GameState& state, const SeatNames& names);
     void Fill(const GameState& state, const SeatNames& names);
 
     // Where it opens, from the top-left corner of its parent's client area, and the table's
@@ -48,6 +50,7 @@ class GameOverDialog : public QDialog {
 
   private:
     void Arrange();
+    void Prepare(const GameState& state, const SeatNames& names);
     int Scaled(int design) const;
 
     QPoint at_{177, 182};
