@@ -269,7 +269,8 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
     QVERIFY(!QFileInfo::exists(kAutoSaveFileName));
     if (ask == Ask::F3Yes) {
         QVERIFY(!s.GameRunning());
-        QCOMPARE(Menus(*window), kNoGame);
+        // The menus follow once the table has shown the game given up.
+        QTRY_COMPARE(Menus(*window), kNoGame);
         QVERIFY(std::none_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
         return;
     }
