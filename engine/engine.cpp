@@ -197,6 +197,22 @@ void Engine::RestoreTable() {
 // before in its run of moves gives its turn up. The classic player draws or passes only when no
 // card fits, and then lays the first card of its heaviest chain; a strong seat weighs every
 // choice it has by looking ahead; an easy one slips now and then.
+// A strong or expert seat searches a copy of the table now, with a seed drawn now; the expert
+// also takes what it remembers.
+void Engine::PrepareSearch(ComputerDecision& d, ComputerDecision::How strong,
+                           ComputerDecision::How expert) {
+    d.table_ = s_;
+    d.seed_ = SearchSeed();
+    if (PlaysStrong(d.seat_)) {
+        d.how_ = strong;
+        d.size_ = strongSize_;
+    } else {
+        d.how_ = expert;
+        d.memory_ = MemoryOf(d.seat_);
+        d.size_ = expertSize_;
+    }
+}
+
 ComputerDecision Engine::Decide() {
     const int seat = s_.CurrentPlayer;
     ComputerDecision d;
@@ -205,18 +221,8 @@ ComputerDecision Engine::Decide() {
         int suit = SuitSuggestion();
         if (PlaysAt(seat, ComputerLevel::Easy)) suit = ChooseEasySuit(suit, random_);
         d.made_ = Move::OrderSuit(suit);
-        if (LooksAhead(seat)) {
-            d.table_ = s_;
-            d.seed_ = SearchSeed();
-            if (PlaysStrong(seat)) {
-                d.how_ = ComputerDecision::How::StrongSuit;
-                d.size_ = strongSize_;
-            } else {
-                d.how_ = ComputerDecision::How::ExpertSuit;
-                d.memory_ = MemoryOf(seat);
-                d.size_ = expertSize_;
-            }
-        }
+        if (LooksAhead(seat))
+            PrepareSearch(d, ComputerDecision::How::StrongSuit, ComputerDecision::How::ExpertSuit);
         return d;
     }
     if (!midTurn_) {
@@ -230,16 +236,7 @@ ComputerDecision Engine::Decide() {
     }
     const MoveList moves = LegalMoves(s_, seat);
     if (moves.AnyCard() && LooksAhead(seat)) {
-        d.table_ = s_;
-        d.seed_ = SearchSeed();
-        if (PlaysStrong(seat)) {
-            d.how_ = ComputerDecision::How::StrongMove;
-            d.size_ = strongSize_;
-        } else {
-            d.how_ = ComputerDecision::How::ExpertMove;
-            d.memory_ = MemoryOf(seat);
-            d.size_ = expertSize_;
-        }
+        PrepareSearch(d, ComputerDecision::How::StrongMove, ComputerDecision::How::ExpertMove);
     } else if (PlaysAt(seat, ComputerLevel::Easy)) {
         d.made_ = ChooseEasyMove(search_, s_, seat, moves, random_);
     } else {

@@ -128,6 +128,8 @@ class Engine {
     }
     // A seed for one look-ahead, drawn from the table's random source.
     uint64_t SearchSeed();
+    void PrepareSearch(ComputerDecision& d, ComputerDecision::How strong,
+                       ComputerDecision::How expert);
     // A copy of what the seat remembers, for a search on another thread.
     SeatMemory MemoryOf(int seat) const;
     // Nothing is pending any more: a new table, a given-up game, one read from a file.
