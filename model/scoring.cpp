@@ -35,16 +35,24 @@ RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
         if (CardValue(top) == kQueen) queenBonus = CardSuit(top) == kSpades ? -20 : -10;
     }
 
+    std::array<int32_t, kSeats + 1> points{};
+    for (int column = 0; column < s.PlayerCount; ++column) {
+        const int seat = SeatInPlay(s.PlayerCount, column);
+        const int32_t hand = HandValue(s, seat);
+        points[seat] = seat == s.CurrentPlayer ? hand + queenBonus : hand * multiplier;
+    }
+    return ScoreOfPoints(s, points);
+}
+
+RoundScore ScoreOfPoints(const GameState& s, const std::array<int32_t, kSeats + 1>& points) {
     RoundScore result;
     result.scores = s.Scores;
     result.losses = s.Losses;
     for (int column = 0; column < s.PlayerCount; ++column) {
         const int seat = SeatInPlay(s.PlayerCount, column);
-        const int32_t hand = HandValue(s, seat);
-        const int32_t points = seat == s.CurrentPlayer ? hand + queenBonus : hand * multiplier;
-        result.points[seat] = points;
-
-        const SeatAfterRound after = ScoreSeat(result.scores[seat], result.losses[seat], points);
+        result.points[seat] = points[seat];
+        const SeatAfterRound after =
+            ScoreSeat(result.scores[seat], result.losses[seat], points[seat]);
         if (after.letters > result.losses[seat] && after.letters >= kLettersToLose) {
             result.fourthLetter[seat] = true;
             result.gameOver = true;

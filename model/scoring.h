@@ -49,6 +49,10 @@ SeatAfterRound ScoreSeat(int32_t score, int32_t letters, int32_t points);
 // 10 (20 for the queen of spades) off the points of the player who went out.
 RoundScore ScoreOfRound(const GameState& state, int jackRunLength);
 
+// What a round that cost each seat in play `points` leaves the table: its score history row, the
+// scores and letters after it, and whether it ends the game.
+RoundScore ScoreOfPoints(const GameState& state, const std::array<int32_t, kSeats + 1>& points);
+
 // How a game ended: who lost (every seat that took its fourth letter, which can be more than one
 // in the same round) and who won (the fewest letters, then the lowest score, then the seat that
 // went out last). Read from the state as the last round left it.
