@@ -13,7 +13,7 @@ bool IsHandSlot(const GameState& s, int seat, int slot) {
 }
 
 bool FaceDown(const GameState& s, int seat, TableSight sight) {
-    return sight == TableSight::Seat && s.CardsClosed[seat] == 1;
+    return sight == TableSight::Seat && s.HandClosed(seat);
 }
 
 // The card as it lies once it came into `seat`'s hand, or 0 when it cannot come: the slot must be

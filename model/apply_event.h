@@ -34,7 +34,7 @@ namespace change {
 inline void ClearTable(GameState& s) {
     s.ScoreHistory.clear();
     s.Scores.fill(0);
-    s.Losses.fill(0);
+    s.Letters.fill(0);
     s.CurrentPlayer = 1;
     s.Pile.fill(0);
     s.Stock.fill(0);
@@ -153,7 +153,7 @@ inline void PassTurnTo(GameState& s, int seat) {
 inline void ScoreRound(GameState& s, const RoundScore& score) {
     s.ScoreHistory.push_back(score.row);
     s.Scores = score.scores;
-    s.Losses = score.losses;
+    s.Letters = score.losses;
     s.phase = score.gameOver ? Phase::GameOver : Phase::RoundOver;
 }
 

@@ -47,7 +47,7 @@ RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
 RoundScore ScoreOfPoints(const GameState& s, const std::array<int32_t, kSeats + 1>& points) {
     RoundScore result;
     result.scores = s.Scores;
-    result.losses = s.Losses;
+    result.losses = s.Letters;
     for (int column = 0; column < s.PlayerCount; ++column) {
         const int seat = SeatInPlay(s.PlayerCount, column);
         result.points[seat] = points[seat];
@@ -95,7 +95,7 @@ GameResult ResultOfGame(const GameState& s) {
     result.winner = 1;
     for (int i = 0; i < s.PlayerCount; ++i) {
         const int seat = SeatInPlay(s.PlayerCount, i);
-        const int losses = s.Losses[seat];
+        const int losses = s.Letters[seat];
         const int score = s.Scores[seat];
         result.lost[seat] = losses >= kLettersToLose;
         const bool better = losses < bestLosses || (losses == bestLosses && score < bestScore) ||

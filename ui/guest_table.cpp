@@ -69,7 +69,7 @@ GameState SeenTable(const net::SeatView& v, const std::vector<ScoreRow>& history
         s.HandCount[seat] = v.handCount[host];
     }
     s.Scores = turn.LocalBySeat(v.scores);
-    s.Losses = turn.LocalBySeat(v.letters);
+    s.Letters = turn.LocalBySeat(v.letters);
     s.ScoreHistory.reserve(history.size());
     for (const ScoreRow& row : history)
         s.ScoreHistory.push_back(turn.LocalRow(row));
@@ -106,7 +106,7 @@ bool TakeRoundEndHands(GameState& table, GameState& seen) {
     bool taken = false;
     for (int column = 0; column < seen.PlayerCount; ++column) {
         const int seat = SeatInPlay(seen.PlayerCount, column);
-        if (table.CardsClosed[seat] != 1 || seen.CardsClosed[seat] != 0) continue;
+        if (table.HandOpen(seat) || seen.HandClosed(seat)) continue;
         seen.CardsClosed[seat] = 1;
         bool fits = table.Hands[seat] != seen.Hands[seat];
         for (int slot = 0; slot < kHandSlots && fits; ++slot) {
@@ -132,7 +132,7 @@ bool SameSeenTable(const GameState& a, const GameState& b) {
         const int seat = SeatInPlay(a.PlayerCount, column);
         if (a.Hands[seat] != b.Hands[seat] || a.HandCount[seat] != b.HandCount[seat] ||
             a.CardsClosed[seat] != b.CardsClosed[seat] || a.Scores[seat] != b.Scores[seat] ||
-            a.Losses[seat] != b.Losses[seat])
+            a.Letters[seat] != b.Letters[seat])
             return false;
     }
     return true;

@@ -28,7 +28,7 @@ void ExpectSameTable(const GameState& replayed, const GameState& s, bool stockDe
     EXPECT_EQ(replayed.CurrentPlayer, s.CurrentPlayer);
     EXPECT_EQ(replayed.phase, s.phase);
     EXPECT_EQ(replayed.Scores, s.Scores);
-    EXPECT_EQ(replayed.Losses, s.Losses);
+    EXPECT_EQ(replayed.Letters, s.Letters);
     EXPECT_EQ(replayed.ScoreHistory, s.ScoreHistory);
 }
 
