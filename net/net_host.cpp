@@ -130,6 +130,7 @@ class NetTable::View : public HeadlessView {
     void Show(const Event& event) override {
         HeadlessView::Show(event);
         table_.SendEvent(event);
+        table_.Heard();
     }
 
   private:
@@ -139,6 +140,7 @@ class NetTable::View : public HeadlessView {
 NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
     : host_(host),
       code_(std::move(code)),
+      id_(++host.lastTableId_),
       state_(ownState_),
       view_(std::make_unique<View>(*this)),
       random_(setup.seed ? GeneratorSource(*setup.seed) : GeneratorSource()),
@@ -155,7 +157,6 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
     }
     ownEngine_ = std::make_unique<Engine>(state_, *view_, random_);
     engine_ = ownEngine_.get();
-    id_ = ++host_.lastTableId_;
     engine_->SetOptions({true, true, false});
     engine_->SetSeatLevels(levels_);
     paceTimer_ = std::make_unique<QTimer>();
@@ -173,6 +174,7 @@ NetTable::NetTable(NetHost& host, Engine& engine, const TableSetup& setup, Table
                    QString code)
     : host_(host),
       code_(std::move(code)),
+      id_(++host.lastTableId_),
       state_(engine.State()),
       view_(std::make_unique<View>(*this)),
       engine_(&engine),
@@ -196,6 +198,36 @@ NetTable::NetTable(NetHost& host, Engine& engine, const TableSetup& setup, Table
 
 NetTable::~NetTable() {
     if (attached_ && !closed_) engine_->Unsubscribe(*view_);
+}
+
+// A window's engine is told each move from within a call (a click, a timer, a guest's frame):
+// the table looks at it once that call is done and the engine stands between two moves.
+void NetTable::Heard() {
+    if (!attached_ || lookDue_) return;
+    lookDue_ = true;
+    QMetaObject::invokeMethod(
+        &host_,
+        [&host = host_, id = id_] {
+            if (NetTable* table = host.TableWithId(id)) table->LookAfterMove();
+        },
+        Qt::QueuedConnection);
+}
+
+// Whoever is to move next sees the table at once, however long the window takes to show the
+// move: a guest to move answers it while the window still plays the move out, and its move
+// waits on the engine behind those events.
+void NetTable::LookAfterMove() {
+    lookDue_ = false;
+    if (closed_) return;
+    switch (engine_->Next().kind) {
+        case NextUp::Kind::Person:
+        case NextUp::Kind::Deal:
+        case NextUp::Kind::Nobody:
+            Settled();
+            break;
+        default:
+            break;  // a computer moves on first
+    }
 }
 
 void NetTable::Settled() {

@@ -146,6 +146,10 @@ class NetTable {
     };
 
     void Start();
+    // A window's engine told an event: once its move is done, the table is shown to the guests
+    // when a person is to move (LookAfterMove).
+    void Heard();
+    void LookAfterMove();
     // A checked move of the guest at `seat` on the table's engine, with the suit of its jack.
     bool PlayGuestMove(int seat, const Move& move);
     // The table moves on after a guest's move or a change of hands: the window's by its driver,
@@ -181,6 +185,7 @@ class NetTable {
 
     NetHost& host_;
     QString code_;
+    uint64_t id_ = 0;  // the host's number of the table, for a call coming back to it
     GameState ownState_;
     GameState& state_;
     std::unique_ptr<View> view_;
@@ -189,7 +194,7 @@ class NetTable {
     Engine* engine_ = nullptr;
     TableDriver driver_;
     bool attached_ = false;
-    uint64_t id_ = 0;          // the host's number of the table, for a decision coming back
+    bool lookDue_ = false;     // LookAfterMove is on its way
     bool thinking_ = false;    // a decision runs on a worker
     uint64_t generation_ = 0;  // a decision of an earlier one is not wanted any more
     std::array<SeatView, kSeats + 1> lastViews_{};
