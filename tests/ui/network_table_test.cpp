@@ -134,7 +134,7 @@ void NetworkTableTest::AWholeGameIsPlayedWithTwoGuestsAndAComputer() {
 
 // The guest to move sees the table as soon as the engine has played the move before its turn,
 // and answers while the window still plays that move out: its move is played on the engine
-// behind those events, never refused.
+// behind those events, never refused. The host's dialogs hold nothing back from it.
 void NetworkTableTest::AGuestMovesWhileTheWindowStillShowsTheMoveBefore() {
     ModalAnswerer answerer;  // the game over dialog
     HostedTable table(2, {{1, 0}, {}, {1, 1}}, {3});
@@ -158,9 +158,21 @@ void NetworkTableTest::AGuestMovesWhileTheWindowStillShowsTheMoveBefore() {
     } guestMoves(window, host);
     guestMoves.framesSeen = host.FramesRead();
     window.Game().Subscribe(guestMoves);
-    QVERIFY(table.PlayUntil([&] { return window.State().phase == Phase::GameOver; }));
-    window.Game().Unsubscribe(guestMoves);
+    // The game's end reaches the guest while the host's game over box is open.
     const NetGuest& guest = *table.guests.front();
+    bool endShownBehindTheBox = false;
+    answerer.beforeAnswer = [&](QWidget* box) {
+        if (qobject_cast<GameOverDialog*>(box) == nullptr) return;
+        endShownBehindTheBox =
+            WaitUntil([&] {
+                return guest.GameOver() && guest.View().step == window.NetworkTable()->Step();
+            }) &&
+            box->isVisible();
+    };
+    QVERIFY(table.PlayUntil([&] { return answerer.answered > 0; }));
+    QCOMPARE(window.State().phase, Phase::GameOver);
+    QVERIFY(endShownBehindTheBox);
+    window.Game().Unsubscribe(guestMoves);
     QVERIFY(guest.Fault().isEmpty());
     QCOMPARE(guest.LastRefusal().reason, QString());
     QVERIFY(guestMoves.moves > 10);
