@@ -401,7 +401,7 @@ void TableWindow::PrepareFirstGame() {
     SetPassButton(false, false);
     ScoreTableSetColour(ScoreColour::Menu);
     state_.BackDesign = 1;
-    state_.AnimDelay = parametersBox_->Delay();
+    state_.MovePause = parametersBox_->Delay();
     playersBox_->CopyInto(state_);
     ReadSettings();
     engine_.ResetTable();
@@ -444,7 +444,7 @@ void TableWindow::closeEvent(QCloseEvent* e) {
 void TableWindow::RunCommand(const std::function<void()>& command) {
     FinishMoves();
     command();
-    if (!ChainRunning()) Rest();
+    if (!TableMoving()) Rest();
     GoOnWhenFree();
 }
 
@@ -455,7 +455,7 @@ void TableWindow::FinishMoves() {
     player_->Finish();
     if (moving_) {
         moving_ = false;
-        ChainEnds();
+        MovesEnd();
     }
 }
 
@@ -465,7 +465,7 @@ void TableWindow::GoOnWhenFree() {
     QMetaObject::invokeMethod(this, &TableWindow::GoOn, Qt::QueuedConnection);
 }
 
-bool TableWindow::ChainRunning() const {
+bool TableWindow::TableMoving() const {
     return moving_ || thinking_ || player_->Playing();
 }
 
@@ -488,7 +488,7 @@ void TableWindow::GoOn() {
             StartDecision();
             return;
         case NextUp::Kind::AutoPass:
-            Pause(PauseBeforeAutomaticMove(state_.AnimDelay));
+            Pause(PauseBeforeAutomaticMove(state_.MovePause));
             // Unless the seat passed meanwhile itself (a guest's «Пас» on its way).
             Then([this, next] {
                 if (engine_.Next() == next) engine_.Play(Move::Pass());
@@ -496,7 +496,7 @@ void TableWindow::GoOn() {
             return;
         case NextUp::Kind::AutoDeal:
             if (Held()) break;
-            Pause(PauseBeforeAutomaticMove(state_.AnimDelay));
+            Pause(PauseBeforeAutomaticMove(state_.MovePause));
             // A stop asked for during the pause keeps the deal for later.
             Then([this, next] {
                 if (!Held() && engine_.Next() == next) engine_.Play(Move::Deal());
@@ -512,7 +512,7 @@ void TableWindow::GoOn() {
 // its card still glides, in a pause as long as the glide alone.
 void TableWindow::Rest() {
     if (moving_ && motion_->Planned() && !player_->Hurrying() && !closeRequested_) {
-        const int glide = GlideMs(state_.AnimDelay);
+        const int glide = GlideMs(state_.MovePause);
         if (glide > 0) {
             Pause(glide, glide);
             return;
@@ -520,7 +520,7 @@ void TableWindow::Rest() {
     }
     if (moving_) {
         moving_ = false;
-        ChainEnds();
+        MovesEnd();
     }
     ShareTable();
     if (startNoticesDue_) {
@@ -570,7 +570,7 @@ void TableWindow::Decided(uint64_t generation, const Move& move, int thoughtMs) 
     thoughtMs_ = thoughtMs;
     const int seat = state_.CurrentPlayer;
     const MovePauses pauses =
-        PausesBeforeComputerMove(move, state_.CardsClosed[seat] == 1, state_.AnimDelay);
+        PausesBeforeComputerMove(move, state_.HandClosed(seat), state_.MovePause);
     if (pauses.first) Pause(*pauses.first);
     if (pauses.second) Pause(*pauses.second);
     Then([this, move] { PlayComputerMove(move); });
@@ -583,7 +583,7 @@ void TableWindow::PlayComputerMove(const Move& move) {
 
 bool TableWindow::PersonToMove() const {
     if (Joined()) return GuestToMove();
-    return state_.RoundRunning() && state_.PlayerKind[state_.CurrentPlayer] == 0 &&
+    return state_.RoundRunning() && state_.IsPerson(state_.CurrentPlayer) &&
            !RemoteSeat(state_.CurrentPlayer);
 }
 
@@ -616,7 +616,7 @@ void TableWindow::HandCardClicked(int image) {
         GuestCardClicked(image);
         return;
     }
-    if (ChainRunning()) return;  // aimed at a table that is changing
+    if (TableMoving()) return;  // aimed at a table that is changing
     const int seat = SeatOfImage(image);
     const int card = state_.Hands[seat][SlotOfImage(image)];
     if (seat == state_.CurrentPlayer && PersonToMove() && engine_.Play(Move::Lay(card))) return;
@@ -642,7 +642,7 @@ void TableWindow::FlashRefused(int image) {
 }
 
 void TableWindow::PictureMouseDown(int image, Qt::MouseButton button) {
-    if (button != Qt::RightButton || ChainRunning()) return;
+    if (button != Qt::RightButton || TableMoving()) return;
     Peek(image);
 }
 
@@ -655,8 +655,7 @@ void TableWindow::Peek(int image) {
         card = state_.NextStockCard();
     } else if (IsHandImage(image) && ShowsCard(image)) {
         const int seat = SeatOfImage(image);
-        if (state_.CardsClosed[seat] == 1 && !handsOpen_)
-            card = state_.Hands[seat][SlotOfImage(image)];
+        if (state_.HandClosed(seat) && !handsOpen_) card = state_.Hands[seat][SlotOfImage(image)];
     }
     if (card == 0) return;
     ShowPicture(image, card);
@@ -676,7 +675,7 @@ void TableWindow::StockClicked() {
         if (LegalMoves(state_, kGuestSeat).draw) SendGuestMove(Move::Draw());
         return;
     }
-    if (ChainRunning()) return;
+    if (TableMoving()) return;
     engine_.Play(Move::Draw());
 }
 
@@ -686,13 +685,13 @@ void TableWindow::PassClicked() {
         if (LegalMoves(state_, kGuestSeat).pass) SendGuestMove(Move::Pass());
         return;
     }
-    if (ChainRunning()) return;
+    if (TableMoving()) return;
     engine_.Play(Move::Pass());
 }
 
 // At a table hosted elsewhere the host deals.
 void TableWindow::DealClicked() {
-    if (Joined() || ChainRunning()) return;
+    if (Joined() || TableMoving()) return;
     engine_.Play(Move::Deal());
 }
 
@@ -784,7 +783,7 @@ bool IsUserInput(QEvent::Type type) {
 }  // namespace
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (ChainRunning() && IsUserInput(e->type()) && !LiveDuringPause(watched, e)) {
+    if (TableMoving() && IsUserInput(e->type()) && !LiveDuringPause(watched, e)) {
         // Dropped, not kept for later: it was aimed at a table that has changed since.
         return true;
     }
@@ -926,7 +925,7 @@ void TableWindow::Then(std::function<void()> step) {
 void TableWindow::BeginMoving() {
     if (moving_) return;
     moving_ = true;
-    ChainStarts();
+    MovesBegin();
 }
 
 // The card planned to glide moves while the pause runs; the turn marker follows once it landed.

@@ -88,7 +88,7 @@ class TableWindow : public QMainWindow, public TableView {
     ParametersDialog* ParametersBox() const { return parametersBox_; }
     GameOverDialog* GameOverBox() const { return gameOverBox_; }
     // Whether the table is moving: events being played out, or a computer thinking.
-    bool ChainRunning() const;
+    bool TableMoving() const;
     // "Сильная игра компьютера" of the parameters dialog: whether the computer seats that the
     // players dialog adds play their strongest game.
     bool StrongComputer() const;
@@ -348,8 +348,8 @@ class TableWindow : public QMainWindow, public TableView {
 
     // The comforts (table_window_comfort.cpp).
     void SetUpComforts();
-    void ChainStarts();  // the marks go while moves are made
-    void ChainEnds();    // a glide still due, then the marks of the turn that waits
+    void MovesBegin();  // the marks go while moves are made
+    void MovesEnd();    // a glide still due, then the marks of the turn that waits
     void RefreshHints();
     void ClearHints();
     int SeatAtThisScreen() const;

@@ -66,7 +66,7 @@ void TableWindow::FinishAdvice() {
 }
 
 void TableWindow::AdviceArrived(const GameState& asked, const Move& move) {
-    if (ChainRunning() || !SameTurn(asked, state_)) return;
+    if (TableMoving() || !SameTurn(asked, state_)) return;
     const int seat = asked.CurrentPlayer;
     ClearAdvice();
     if (move.kind == Move::Kind::Lay) {

@@ -22,21 +22,21 @@ void TableWindow::SetUpComforts() {
     motion_ = new CardMotion(felt_);
     glides_ = std::make_unique<MoveGlides>(*pictures_, *motion_);
     connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
-        if (!ChainRunning()) RefreshHints();
+        if (!TableMoving()) RefreshHints();
     });
 }
 
 // ---------------------------------------------------------------------------------------------
 // The hint and the focus
 
-void TableWindow::ChainStarts() {
+void TableWindow::MovesBegin() {
     ClearHints();
     ClearAdvice();
     glides_->Reset();
 }
 
 // The marks of the turn that waits; a glide that no pause took is dropped.
-void TableWindow::ChainEnds() {
+void TableWindow::MovesEnd() {
     motion_->Drop();
     ShowTurnAfterGlide();  // a glide that no pause followed
     RefreshHints();
@@ -110,7 +110,7 @@ bool TableWindow::PlaysByKeyboard(QObject* watched) const {
 }
 
 bool TableWindow::HandlePlayKey(QKeyEvent* e) {
-    if (ChainRunning()) return false;
+    if (TableMoving()) return false;
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const int key = e->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
@@ -170,12 +170,12 @@ void TableWindow::NoteLeaving(int image) {
     if (image == 0) {  // the whole table is cleared
         glides_->Reset();
         turnAfterGlide_ = 0;
-    } else if (ChainRunning())
+    } else if (TableMoving())
         glides_->Leaving(image);
 }
 
 void TableWindow::NoteArrival(int image, bool wasEmpty, const QPixmap& before) {
-    if (ChainRunning()) glides_->Arrived(image, wasEmpty, before);
+    if (TableMoving()) glides_->Arrived(image, wasEmpty, before);
 }
 
 }  // namespace lumo

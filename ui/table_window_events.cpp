@@ -21,7 +21,7 @@
 namespace lumo {
 
 void TableWindow::Show(const Event& e) {
-    const EventPauses pauses = PausesAround(e, state_.AnimDelay);
+    const EventPauses pauses = PausesAround(e, state_.MovePause);
     if (pauses.before) Pause(*pauses.before);
     Then([this, e] {
         DrawEvent(e);
@@ -63,7 +63,7 @@ void TableWindow::DrawEvent(const Event& e) {
             // played from another screen has its «Пас» there.
             if (RemoteSeat(e.seat))
                 SetStockLook(StockLook::Dimmed);
-            else if (state_.PlayerKind[e.seat] == 0)
+            else if (state_.IsPerson(e.seat))
                 CloseStock();
             break;
         case Kind::StockRanOut:
@@ -153,7 +153,7 @@ bool TableWindow::ShowsCard(int image) const {
 // A closed hand shows backs while the round runs; once it is scored every hand lies face up
 // (but for the cards of a table hosted elsewhere that never came here).
 void TableWindow::ShowHandCard(int seat, int slot, int card) {
-    const bool faceDown = card == kHiddenCard || (state_.CardsClosed[seat] == 1 && !handsOpen_);
+    const bool faceDown = card == kHiddenCard || (state_.HandClosed(seat) && !handsOpen_);
     ShowPicture(HandImage(seat, slot), faceDown ? kPictureBack : card);
 }
 
@@ -164,7 +164,7 @@ void TableWindow::ShowBackDesign() {
     if (handsOpen_ || !state_.GameRunning()) return;
     for (int i = 0; i < state_.PlayerCount; ++i) {
         const int seat = SeatInPlay(state_.PlayerCount, i);
-        if (state_.CardsClosed[seat] != 1) continue;
+        if (state_.HandOpen(seat)) continue;
         for (int slot = 0; slot < kHandSlots; ++slot)
             if (ShowsCard(HandImage(seat, slot))) ShowPicture(HandImage(seat, slot), kPictureBack);
     }
@@ -296,7 +296,7 @@ void TableWindow::ShowRoundScored(const Event& e) {
     bool gameOver = false;
     for (int column = 0; column < state_.PlayerCount; ++column) {
         const int seat = SeatInPlay(state_.PlayerCount, column);
-        if (state_.CardsClosed[seat] == 1)
+        if (state_.HandClosed(seat))
             for (int slot = 0; slot < kHandSlots; ++slot)
                 if (const int card = state_.Hands[seat][slot]; card > 0)
                     ShowPicture(HandImage(seat, slot), card);

@@ -155,7 +155,7 @@ void TableWindow::GameOverClosed() {
 void TableWindow::RecordGameInStatistics() {
     std::array<std::string, kSeats + 1> personNames;
     for (int seat = 1; seat <= kSeats; ++seat) {
-        if (state_.PlayerKind[seat] != 0) continue;
+        if (state_.IsComputer(seat)) continue;
         personNames[seat] = StoredSeatName(state_, seat);
         if (personNames[seat].empty())
             personNames[seat] = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
@@ -177,7 +177,7 @@ Options TableWindow::CurrentOptions() const {
 void TableWindow::PushIntoDialogs(const Options& options) {
     playersBox_->SetFrom(state_);
     PlayAtChosenLevels();
-    parametersBox_->SetSliderPosition(SliderPositionOf(state_.AnimDelay));
+    parametersBox_->SetSliderPosition(SliderPositionOf(state_.MovePause));
     parametersBox_->SetOptions(options);
 }
 
@@ -237,7 +237,7 @@ void TableWindow::DeckGone(const QString& path) {
                                "» недоступна, карты показаны в колоде «Атласные»";
     // At start-up, or while the table moves, the table is laid out first, which may clear the
     // status line: the notice waits for the table to rest.
-    if (activated_ && !ChainRunning())
+    if (activated_ && !TableMoving())
         Tell(notice);
     else
         deckNotice_ = notice;
@@ -273,7 +273,7 @@ void TableWindow::ShowAbout() {
 }
 
 void TableWindow::ApplyParameters() {
-    state_.AnimDelay = parametersBox_->Delay();
+    state_.MovePause = parametersBox_->Delay();
     playersBox_->SetDefaultLevel(DefaultLevel());
     ShowBackDesign();
 }
@@ -304,7 +304,7 @@ void TableWindow::ReadSettings() {
         if (const auto level = files_.Extra().levels[static_cast<size_t>(seat)])
             playersBox_->SetLevel(seat, *level);
     for (int seat = 1; seat <= kSeats; ++seat)
-        if (state_.PlayerKind[seat] == 1 && files_.Extra().networkSeats[static_cast<size_t>(seat)])
+        if (state_.IsComputer(seat) && files_.Extra().networkSeats[static_cast<size_t>(seat)])
             playersBox_->SetNetworkSeat(seat, true);
     PlayAtChosenLevels();
 }

@@ -238,7 +238,7 @@ void TableWindow::GuestRefused(const net::RefusedMessage& refusal) {
     if (guest_->movedAtStep != guest_->step) return;
     guest_->movedAtStep = -1;
     Tell("Ход не принят: " + refusal.text.toStdString());
-    if (!ChainRunning()) RefreshHints();
+    if (!TableMoving()) RefreshHints();
 }
 
 // The connection ended without the window leaving: the host said goodbye or would not seat it,
@@ -328,7 +328,7 @@ void TableWindow::PlayGuestItem() {
             return std::holds_alternative<GuestView>(item);
         }) > 1;
     const EventPauses pauses =
-        PausesAroundSeen(event, session.previous, kGuestSeat, state_.AnimDelay);
+        PausesAroundSeen(event, session.previous, kGuestSeat, state_.MovePause);
     session.settled = false;
     if (!PlaySeenEvent(state_, event)) {
         session.outOfStep = true;
@@ -359,7 +359,7 @@ void TableWindow::SettleGuestTable(const GuestView& item) {
     if (session.movedAtStep != item.view.step) session.movedAtStep = -1;  // answered
 
     GameState seen = SeenTable(item.view, item.history, turn);
-    seen.AnimDelay = state_.AnimDelay;
+    seen.MovePause = state_.MovePause;
     seen.BackDesign = state_.BackDesign;
     // The hands the round's end shows everyone, face up as its score left the others.
     if (!seatsMoved && TakeRoundEndHands(state_, seen))
@@ -396,7 +396,7 @@ bool TableWindow::GuestToMove() const {
     if (!guest_) return false;
     const GuestSession& session = *guest_;
     return session.welcomed && session.seated && session.settled && session.queue.empty() &&
-           !ChainRunning() && session.movedAtStep < 0 && session.guest->Connected() &&
+           !TableMoving() && session.movedAtStep < 0 && session.guest->Connected() &&
            session.step == session.guest->View().step && state_.RoundRunning() &&
            state_.phase != Phase::OrderSuit && state_.CurrentPlayer == kGuestSeat;
 }
@@ -412,7 +412,7 @@ void TableWindow::GuestCardClicked(int image) {
     if (seat == kGuestSeat && state_.RoundRunning() && state_.CurrentPlayer == kGuestSeat &&
         !GuestToMove())
         return;
-    if (ChainRunning()) return;
+    if (TableMoving()) return;
     GuestCardChosen(image);
 }
 
@@ -481,7 +481,7 @@ bool TableWindow::Confirm(const QString& question) {
 GameState TableWindow::OwnSettings() const {
     GameState own;
     playersBox_->CopyInto(own);
-    own.AnimDelay = state_.AnimDelay;
+    own.MovePause = state_.MovePause;
     own.BackDesign = state_.BackDesign;
     return Joined() ? own : state_;
 }

@@ -134,7 +134,7 @@ void TableWindow::OpenNetworkTable() {
     setup.playerCount = state_.PlayerCount;
     for (int seat = 1; seat <= kSeats; ++seat) {
         setup.kinds[seat] = playersBox_->NetworkSeat(seat) ? net::SeatKind::Network
-                            : state_.PlayerKind[seat] == 0 ? net::SeatKind::Host
+                            : state_.IsPerson(seat)        ? net::SeatKind::Host
                                                            : net::SeatKind::Computer;
         setup.names[seat] = QString::fromStdString(SeatName(seat));
     }
