@@ -689,18 +689,6 @@ void TableWindow::PassClicked() {
     engine_.Play(Move::Pass());
 }
 
-// A guest's move, checked by the network table already, goes in as a click would. The state
-// stands at a move boundary whatever the window is still showing: its events follow those.
-bool TableWindow::PlayGuestMove(const Move& move) {
-    const int seat = state_.CurrentPlayer;
-    if (!engine_.Play({move.kind, move.card, 0})) return false;
-    if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat && state_.IsPerson(seat)) {
-        const int suggestion = engine_.SuitSuggestion();
-        engine_.Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
-    }
-    return true;
-}
-
 // At a table hosted elsewhere the host deals.
 void TableWindow::DealClicked() {
     if (Joined() || TableMoving()) return;

@@ -361,7 +361,6 @@ class TableWindow : public QMainWindow, public TableView {
     void ShowTurnAfterGlide();
     // The network table (table_window_network.cpp).
     void ShareTable();  // the guests see the table as it stands after a chain of moves
-    bool PlayGuestMove(const Move& move);
     void ApplyHostingMenu();
     QString Invitation() const;
     // The joined table (table_window_guest.cpp).

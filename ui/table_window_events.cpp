@@ -21,8 +21,6 @@
 namespace lumo {
 
 void TableWindow::Show(const Event& e) {
-    // The guests see each event as it happens here, and play it out with their own pauses.
-    if (netTable_ != nullptr) netTable_->ShowEvent(e);
     const EventPauses pauses = PausesAround(e, state_.MovePause);
     if (pauses.before) Pause(*pauses.before);
     Then([this, e] {

@@ -1,6 +1,6 @@
 // The table opened to the network: «Открыть стол по сети…». The window's own engine stays the one
-// authority of the game; a net table beside it sends each guest what its seat may see and hands
-// the guests' checked moves to the window, which plays them as it plays a click.
+// authority of the game; a net table beside it hears that engine, sends each guest what its seat
+// may see and plays the guests' checked moves on it, as a served table does on its own.
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -138,17 +138,17 @@ void TableWindow::OpenNetworkTable() {
                                                            : net::SeatKind::Computer;
         setup.names[seat] = QString::fromStdString(SeatName(seat));
     }
+    // A guest's move is on the engine already when the window hears of it; its events play out
+    // after those still on their way. A seat changes hands at once: a computer's move thought
+    // for it meanwhile is not played (PlayComputerMove).
     net::TableDriver driver;
-    driver.play = [this](const Move& move) { return PlayGuestMove(move); };
-    // The state stands at a move boundary whenever the window is called: a seat changes hands
-    // at once, and a computer's move thought for it meanwhile is not played.
-    driver.betweenMoves = [](std::function<void()> change) { change(); };
+    driver.moved = [this] { GoOnWhenFree(); };
     driver.seatsChanged = [this] {
         ShowSeatNames();
         GoOnWhenFree();
     };
     netHost_ = std::move(host);
-    netTable_ = &netHost_->AttachTable(state_, engine_, setup, std::move(driver));
+    netTable_ = &netHost_->AttachTable(engine_, setup, std::move(driver));
     ApplyHostingMenu();
 
     // The friends may take their seats while the invitation is read; the first deal follows it.
@@ -185,7 +185,7 @@ void TableWindow::CloseNetworkTable() {
 }
 
 void TableWindow::ShareTable() {
-    if (netTable_ != nullptr) netTable_->ChainEnded();
+    if (netTable_ != nullptr) netTable_->Settled();
 }
 
 // While the table is open to the network its seats and its game stay as the guests know them.
