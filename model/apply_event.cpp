@@ -107,7 +107,7 @@ bool ApplyEvent(GameState& s, const Event& e, TableSight sight) {
             const RoundScore score = ScoreOfPoints(s, e.points);
             for (int column = 0; column < s.PlayerCount; ++column) {
                 const int other = SeatInPlay(s.PlayerCount, column);
-                if (score.losses[other] != e.letters[other]) return false;
+                if (score.letters[other] != e.letters[other]) return false;
             }
             s.CurrentPlayer = seat;
             change::ScoreRound(s, score);

@@ -153,7 +153,7 @@ inline void PassTurnTo(GameState& s, int seat) {
 inline void ScoreRound(GameState& s, const RoundScore& score) {
     s.ScoreHistory.push_back(score.row);
     s.Scores = score.scores;
-    s.Letters = score.losses;
+    s.Letters = score.letters;
     s.phase = score.gameOver ? Phase::GameOver : Phase::RoundOver;
 }
 

@@ -214,7 +214,7 @@ void Step<kNotes>::EndRound(int jackRunLength) {
     if (Event* scored = Note(Event::Kind::RoundScored, s_.CurrentPlayer)) {
         scored->points = result.points;
         for (int seat = 1; seat <= kSeats; ++seat)
-            scored->letters[seat] = Small(result.losses[seat]);
+            scored->letters[seat] = Small(result.letters[seat]);
     }
     if (!kNotes || !result.gameOver) return;
     const GameResult game = ResultOfGame(s_);

@@ -47,19 +47,19 @@ RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
 RoundScore ScoreOfPoints(const GameState& s, const std::array<int32_t, kSeats + 1>& points) {
     RoundScore result;
     result.scores = s.Scores;
-    result.losses = s.Letters;
+    result.letters = s.Letters;
     for (int column = 0; column < s.PlayerCount; ++column) {
         const int seat = SeatInPlay(s.PlayerCount, column);
         result.points[seat] = points[seat];
         const SeatAfterRound after =
-            ScoreSeat(result.scores[seat], result.losses[seat], points[seat]);
-        if (after.letters > result.losses[seat] && after.letters >= kLettersToLose) {
+            ScoreSeat(result.scores[seat], result.letters[seat], points[seat]);
+        if (after.letters > result.letters[seat] && after.letters >= kLettersToLose) {
             result.fourthLetter[seat] = true;
             result.gameOver = true;
         }
         result.row[column] = after.entry;
         result.scores[seat] = after.score;
-        result.losses[seat] = after.letters;
+        result.letters[seat] = after.letters;
     }
     return result;
 }

@@ -29,7 +29,7 @@ struct RoundScore {
     std::array<int32_t, kSeats + 1> points{};     // by seat: what the round cost it
     ScoreRow row{};                               // the new score history row, by column
     std::array<int32_t, kSeats + 1> scores{};     // running scores after the round
-    std::array<int32_t, kSeats + 1> losses{};     // letters after the round
+    std::array<int32_t, kSeats + 1> letters{};    // letters after the round
     std::array<bool, kSeats + 1> fourthLetter{};  // by seat: the round cost it the last letter
     bool gameOver = false;
 };
