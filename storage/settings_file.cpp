@@ -89,6 +89,33 @@ std::string SeatText(int seat) {
     return "место " + std::to_string(seat) + ": ";
 }
 
+// The first value the record holds out of its range, told; "" when there is none. A field the
+// record does not reach holds nothing wrong.
+std::string OutOfRange(const RawSettings& raw) {
+    if (raw.playerCount && !ValidPlayerCount(*raw.playerCount))
+        return "число игроков " + std::to_string(*raw.playerCount) + " вне 2..4";
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        const size_t i = static_cast<size_t>(seat - 1);
+        if (raw.compNameIndex[i] && !ValidNameIndex(*raw.compNameIndex[i]))
+            return SeatText(seat) + "номер имени компьютера " +
+                   std::to_string(*raw.compNameIndex[i]) + " вне −1..2";
+        if (raw.names[i] && !ValidName(*raw.names[i]))
+            return SeatText(seat) + "длина имени " + std::to_string((*raw.names[i])[0]) +
+                   " больше 10";
+        if (raw.playerKind[i] && !ValidFlag(*raw.playerKind[i]))
+            return SeatText(seat) + "вид игрока " + std::to_string(*raw.playerKind[i]) +
+                   " не 0 и не 1";
+        if (raw.cardsClosed[i] && !ValidFlag(*raw.cardsClosed[i]))
+            return SeatText(seat) + "признак закрытых карт " + std::to_string(*raw.cardsClosed[i]) +
+                   " не 0 и не 1";
+    }
+    if (raw.animDelay && !ValidAnimDelay(*raw.animDelay))
+        return "задержка анимации " + std::to_string(*raw.animDelay) + " мс вне 0..10000";
+    if (raw.backDesign && !ValidBackDesign(*raw.backDesign))
+        return "рубашка " + std::to_string(*raw.backDesign) + " вне 1..4";
+    return {};
+}
+
 }  // namespace
 
 void WriteSettingsRecord(ByteWriter& out, const GameState& s, const Options& options) {
@@ -148,28 +175,7 @@ void DecodeSettings(std::span<const uint8_t> bytes, GameState& s, Options& optio
 std::string ReadSettingsRecordStrict(ByteReader& in, GameState& s, Options& options) {
     if (in.Left() < kSettingsRecordSize) return "файл обрывается в записи настроек";
     const RawSettings raw = ReadRaw(in);
-
-    if (!ValidPlayerCount(*raw.playerCount))
-        return "число игроков " + std::to_string(*raw.playerCount) + " вне 2..4";
-    for (int seat = 1; seat <= kSeats; ++seat) {
-        const size_t i = static_cast<size_t>(seat - 1);
-        if (!ValidNameIndex(*raw.compNameIndex[i]))
-            return SeatText(seat) + "номер имени компьютера " +
-                   std::to_string(*raw.compNameIndex[i]) + " вне −1..2";
-        if (!ValidName(*raw.names[i]))
-            return SeatText(seat) + "длина имени " + std::to_string((*raw.names[i])[0]) +
-                   " больше 10";
-        if (!ValidFlag(*raw.playerKind[i]))
-            return SeatText(seat) + "вид игрока " + std::to_string(*raw.playerKind[i]) +
-                   " не 0 и не 1";
-        if (!ValidFlag(*raw.cardsClosed[i]))
-            return SeatText(seat) + "признак закрытых карт " + std::to_string(*raw.cardsClosed[i]) +
-                   " не 0 и не 1";
-    }
-    if (!ValidAnimDelay(*raw.animDelay))
-        return "задержка анимации " + std::to_string(*raw.animDelay) + " мс вне 0..10000";
-    if (!ValidBackDesign(*raw.backDesign))
-        return "рубашка " + std::to_string(*raw.backDesign) + " вне 1..4";
+    if (std::string why = OutOfRange(raw); !why.empty()) return why;
 
     s.PlayerCount = *raw.playerCount;
     for (int seat = 1; seat <= kSeats; ++seat) {
@@ -190,6 +196,14 @@ FileResult ReadSettingsFile(const std::string& path, GameState& state, Options& 
     bool longer = false;
     FileResult result = ReadFileBytes(path, kSettingsRecordSize, bytes, longer);
     if (!result) return result;
+    const std::string quoted = "«" + path + "»";
+    if (longer)
+        return FileResult::Failure(FileStatus::Damaged, quoted + ": файл больше " +
+                                                            std::to_string(kSettingsRecordSize) +
+                                                            " байт, это не запись настроек");
+    ByteReader in(bytes);
+    if (std::string why = OutOfRange(ReadRaw(in)); !why.empty())
+        return FileResult::Failure(FileStatus::Damaged, quoted + ": " + why);
     DecodeSettings(bytes, state, options);
     return result;
 }

@@ -34,7 +34,9 @@ void DecodeSettings(std::span<const uint8_t> bytes, GameState& state, Options& o
 // range, or the reason why not. Reads into the given state and options only on success.
 std::string ReadSettingsRecordStrict(ByteReader& in, GameState& state, Options& options);
 
-// A missing file is reported as FileStatus::Missing and changes nothing.
+// A missing file is reported as FileStatus::Missing and changes nothing. One that is no regular
+// file or cannot be read is Unreadable, one longer than the record or holding a value out of its
+// range is Damaged; each changes nothing, and the reason says why.
 FileResult ReadSettingsFile(const std::string& path, GameState& state, Options& options);
 FileResult WriteSettingsFile(const std::string& path, const GameState& state,
                              const Options& options);

@@ -1,13 +1,19 @@
 #include "ui/extra_settings.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "net/protocol.h"
@@ -116,6 +122,67 @@ QRect ReadRect(const QSettings& file, const QString& key) {
     return {values[0], values[1], values[2], values[3]};
 }
 
+// Where the text is not what an ini file is made of, the reason: UTF-8 text of section lines,
+// "key=value" lines, comments and blank lines, with no control characters but the tab. The ini
+// reader itself takes nearly anything, and a file it half understood would be written over with
+// the defaults at the next save; refused, it is set aside and the player told.
+std::string NotIniText(std::span<const uint8_t> bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoder.hasError()) return "файл не в кодировке UTF-8";
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const bool control = std::any_of(line.begin(), line.end(), [](QChar c) {
+            return c != QLatin1Char('\t') && c.category() == QChar::Other_Control;
+        });
+        const bool shaped =
+            line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')) ||
+            (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) ||
+            line.indexOf(QLatin1Char('=')) > 0;
+        if (control || !shaped)
+            return "строка " + std::to_string(i + 1) +
+                   " не раздел, не «ключ=значение» и не комментарий";
+    }
+    return {};
+}
+
+// QSettings opens its file by a QString, and a QString cannot spell every path this system can:
+// a home folder named in another encoding than UTF-8 would turn into another path, missing or
+// someone else's. The bytes already read are handed to it instead as an anonymous file of this
+// process, under a name any QString spells.
+class AnonymousCopy {
+  public:
+    explicit AnonymousCopy(std::span<const uint8_t> bytes)
+        : fd_(::memfd_create("lumo-extra.ini", MFD_CLOEXEC)) {
+        size_t written = 0;
+        while (fd_ >= 0 && written < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            written += static_cast<size_t>(n);
+        }
+        complete_ = fd_ >= 0 && written == bytes.size();
+        if (!complete_) error_ = errno != 0 ? errno : EIO;
+    }
+    ~AnonymousCopy() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    AnonymousCopy(const AnonymousCopy&) = delete;
+    AnonymousCopy& operator=(const AnonymousCopy&) = delete;
+
+    bool Complete() const { return complete_; }
+    int Error() const { return error_; }
+    QString Name() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+
+  private:
+    int fd_;
+    bool complete_ = false;
+    int error_ = 0;
+};
+
 }  // namespace
 
 QString KeptSeatTable(const QString& address, quint16 port, const QString& code) {
@@ -159,7 +226,18 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
             "«" + path + "»: файл больше " + std::to_string(kMaxExtraSettingsSize / 1024) + " КиБ");
         return extra;
     }
-    QSettings file(QString::fromStdString(path), QSettings::IniFormat);
+    if (const std::string why = NotIniText(bytes); !why.empty()) {
+        result = FileResult::Failure(FileStatus::Damaged,
+                                     "«" + path + "»: файл не в формате ini: " + why);
+        return extra;
+    }
+    const AnonymousCopy copy(bytes);
+    if (!copy.Complete()) {
+        result = FileResult::Failure(FileStatus::Unreadable,
+                                     "«" + path + "»: " + SystemErrorText(copy.Error()));
+        return extra;
+    }
+    QSettings file(copy.Name(), QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
         result = FileResult::Failure(FileStatus::Damaged, "«" + path + "»: файл не в формате ini");
         return extra;

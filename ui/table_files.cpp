@@ -26,8 +26,6 @@ void TableFiles::Open(const std::string& startFolder) {
     FileResult read;
     extra_ = ReadExtraSettings(path, &read);
     if (read || read.status == FileStatus::Missing) return;
-    startNotice_ =
-        QStringLiteral("Дополнительные настройки не прочитаны; взяты значения по умолчанию.");
     std::string detail = read.reason;
     std::string aside;
     if (SetAsideIfDamaged(path, read, aside, detail)) {
@@ -36,16 +34,22 @@ void TableFiles::Open(const std::string& startFolder) {
         detail += ". Файл оставлен как есть";
         extraKeptAsItIs_ = true;
     }
-    startNoticeDetail_ = detail;
+    startNotices_.push_back(
+        {QStringLiteral("Дополнительные настройки не прочитаны; взяты значения по умолчанию."),
+         detail});
 }
 
 void TableFiles::TellStartNotice() {
-    if (startNotice_.isEmpty()) return;
-    ReportFailure(window_, std::exchange(startNotice_, QString()), startNoticeDetail_);
+    for (const Notice& notice : std::exchange(startNotices_, {}))
+        ReportFailure(window_, notice.what, notice.reason);
 }
 
-bool TableFiles::ReadSettings(GameState& state, Options& options) const {
-    return ReadSettingsFile(places_.Settings(), state, options).ok();
+bool TableFiles::ReadSettings(GameState& state, Options& options) {
+    const FileResult read = ReadSettingsFile(places_.Settings(), state, options);
+    if (!read && read.status != FileStatus::Missing)
+        startNotices_.push_back(
+            {QStringLiteral("Настройки не прочитаны; взяты значения по умолчанию."), read.reason});
+    return read.ok();
 }
 
 bool TableFiles::WriteSettings(const GameState& state, const Options& options, bool tell) {

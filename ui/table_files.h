@@ -26,14 +26,16 @@ class TableFiles {
     // read or set aside stays untouched and is not written over in this run. Either way the
     // player is told by TellStartNotice.
     void Open(const std::string& startFolder);
+    // What start-up found wrong with the settings, each told once.
     void TellStartNotice();
 
     const FilePlaces& Places() const { return places_; }
     ExtraSettings& Extra() { return extra_; }
     const ExtraSettings& Extra() const { return extra_; }
 
-    // "lumo.ini" over the dialogs' defaults: false when there is none or it cannot be read.
-    bool ReadSettings(GameState& state, Options& options) const;
+    // "lumo.ini" over the dialogs' defaults: false when there is none or it is refused, which
+    // the player is told by TellStartNotice.
+    bool ReadSettings(GameState& state, Options& options);
     // "lumo.ini" and "lumo-extra.ini" with the options of the extra file as given; a failure
     // is told when `tell` is set.
     bool WriteSettings(const GameState& state, const Options& options, bool tell = true);
@@ -61,8 +63,11 @@ class TableFiles {
     FilePlaces places_;
     ExtraSettings extra_;
     bool extraKeptAsItIs_ = false;  // "lumo-extra.ini" was not read whole and is not written
-    QString startNotice_;
-    std::string startNoticeDetail_;
+    struct Notice {
+        QString what;
+        std::string reason;
+    };
+    std::vector<Notice> startNotices_;
 };
 
 }  // namespace lumo
