@@ -100,7 +100,7 @@ const std::vector<CommandSpelling>& Commands() {
           {"--games", true},
           {"--seed", true},
           {"--strong", true},
-          {"--level", true},
+          {"--level", true, true},
           {"--json", false}},
          kSimulateUsage},
         {"stats", {}, kStatsUsage},
@@ -109,7 +109,7 @@ const std::vector<CommandSpelling>& Commands() {
           {"--port", true},
           {"--players", true},
           {"--network", true},
-          {"--level", true},
+          {"--level", true, true},
           {"--tables", true},
           {"--seed", true},
           {"--open-hands", false},
@@ -167,14 +167,23 @@ std::optional<std::vector<std::string>> SpelledOut(const CommandSpelling& comman
         return nullptr;
     };
     std::vector<std::string> spelled;
+    std::vector<std::string_view> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--") {
+            spelled.insert(spelled.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                           args.end());
+            break;
+        }
         if (arg == "--help" || arg == "-h") return std::nullopt;
         spelled.push_back(arg);
         if (!arg.starts_with("--")) continue;
         const size_t equals = arg.find('=');
         const OptionSpelling* option = find(std::string_view(arg).substr(0, equals));
         if (option == nullptr) continue;
+        if (!option->repeats && std::find(given.begin(), given.end(), option->name) != given.end())
+            throw Failure(std::string(option->name) + ": ключ указан дважды, нужен один раз");
+        given.push_back(option->name);
         if (equals != std::string::npos) {
             if (!option->takesValue)
                 throw Failure(std::string(option->name) + ": ключ без значения");
@@ -185,6 +194,11 @@ std::optional<std::vector<std::string>> SpelledOut(const CommandSpelling& comman
         }
     }
     return spelled;
+}
+
+std::vector<std::string> NamesOnly(std::vector<std::string> args) {
+    if (!args.empty() && args.front() == "--") args.erase(args.begin());
+    return args;
 }
 
 }  // namespace lumo::cli

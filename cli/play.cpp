@@ -42,9 +42,16 @@ PlayArgs ParsePlay(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) throw Failure(option + ": нет значения");
         return args[++i];
     };
+    bool optionsEnded = false;  // after "--", a name that starts with "--" is a name
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--out") {
+        if (a == "--" && !optionsEnded) {
+            optionsEnded = true;
+        } else if (optionsEnded && p.game.empty()) {
+            p.game = a;
+        } else if (optionsEnded && a.starts_with("--")) {
+            throw Failure("play: неизвестное действие «" + a + "»");
+        } else if (a == "--out") {
             p.out = value(a);
             if (p.out->empty()) throw Failure("--out: пустое имя файла");
         } else if (a == "--coin") {

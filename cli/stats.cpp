@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "cli/arguments.h"
 #include "cli/cli.h"
 #include "cli/describe.h"
 #include "storage/file_places.h"
@@ -29,12 +30,15 @@ std::string Padded(const std::string& text, size_t width) {
 
 // "stats [FILE]": the statistics the window keeps, from the folder it would use when started
 // here, or from the file given.
-void Stats(const std::vector<std::string>& args, std::ostream& out) {
+void Stats(const std::vector<std::string>& given, std::ostream& out) {
+    const std::vector<std::string> args = NamesOnly(given);
     if (args.size() > 1) throw Failure("stats: можно указать только один файл статистики");
     const std::string path =
         args.empty() ? PlacesFor(std::filesystem::current_path().string()).Statistics() : args[0];
     Statistics statistics;
     const FileResult read = ReadStatisticsFile(path, statistics);
+    // Only the game's own file may be missing yet; one named here was meant to be there.
+    if (read.status == FileStatus::Missing && !args.empty()) throw Failure(read.reason);
     if (read.status == FileStatus::Missing || (read && statistics.players.empty())) {
         out << "Статистики пока нет («" << TerminalSafe(path) << "»).\n";
         return;

@@ -529,6 +529,58 @@ TEST_F(Cli, KeysTakeTheirValueAfterAnEqualsSign) {
     }
 }
 
+// An option given twice is refused by name, whichever command it goes to and however it is
+// spelled; only --level adds up, one seat at a time.
+TEST_F(Cli, AnOptionGivenTwiceIsRefused) {
+    const std::string game = Save(Position().state, "game.lsf");
+    struct Twice {
+        std::vector<std::string> args;
+        std::string option;
+    };
+    const Twice cases[] = {
+        {{"simulate", "--games", "2", "--games", "3"}, "--games"},
+        {{"simulate", "--games=2", "--players", "2", "--games", "2"}, "--games"},
+        {{"simulate", "--json", "--json"}, "--json"},
+        {{"simulate", "--strong", "1", "--strong", "2"}, "--strong"},
+        {{"play", game, "--seed", "1", "--seed=2", "run"}, "--seed"},
+        {{"play", game, "--all-computer", "--all-computer", "run"}, "--all-computer"},
+        {{"play", game, "--out", Path("a.lsf"), "--out", Path("b.lsf"), "run"}, "--out"},
+        {{"serve", "--port", "0", "--port=0"}, "--port"},
+        {{"serve", "--tables", "1", "--tables", "1"}, "--tables"},
+        {{"join", "--code", "ABCDEFGH", "--code", "ABCDEFGJ"}, "--code"},
+        {{"join", "--code", "ABCDEFGH", "--level", "classic", "--level", "strong"}, "--level"},
+    };
+    for (const Twice& c : cases) {
+        const Outcome o = Cmd(c.args);
+        EXPECT_EQ(o.status, 2) << c.args[0] << " " << c.option;
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find(c.option + ": ключ указан дважды"), std::string::npos) << o.err;
+        EXPECT_FALSE(fs::exists(Path("a.lsf")) || fs::exists(Path("b.lsf")));
+    }
+    const Outcome levels =
+        Cmd({"simulate", "--games", "1", "--level", "1=easy", "--level", "2=strong"});
+    EXPECT_EQ(levels.status, 0) << levels.err;
+}
+
+// After "--" the arguments are names, as the window's own program takes them.
+TEST_F(Cli, NamesFollowTheEndOfOptions) {
+    const std::string game = Save(Position().state, "--game.lsf");
+    const Outcome shown = Cmd({"show", "--", game});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, Cmd({"show", game}).out);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    const Outcome named = Cmd({"show", "--", "--game.lsf"});
+    const Outcome played = Cmd({"play", "--seed", "7", "--", "--game.lsf", "run"});
+    fs::current_path(before);
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, shown.out);
+    EXPECT_EQ(played.status, 0) << played.err;
+    const Outcome helped = Cmd({"show", "--", "--help"});
+    EXPECT_EQ(helped.status, 2);
+    EXPECT_NE(helped.err.find("--help"), std::string::npos) << helped.err;
+}
+
 // A FIFO given to "show" is refused at once instead of waiting for a writer.
 TEST_F(Cli, AFifoIsRefused) {
     ASSERT_EQ(::mkfifo(Path("game.lsf").c_str(), 0644), 0);
@@ -630,6 +682,15 @@ TEST_F(Stats, NoneYetOrADamagedFile) {
     Outcome o = Cmd({"stats"});
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("Статистики пока нет"), std::string::npos);
+    // A file named on the command line was meant to be there.
+    const std::string none = (dir_ / "no/such/file").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"stats", none}, {"stats", "--", none}}) {
+        o = Cmd(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find("нет файла «" + none + "»"), std::string::npos) << o.err;
+    }
     const std::string path = (dir_ / "damaged").string();
     std::ofstream(path) << "lumo-statistics 1\nМаша\t1\t2\t0\t0\t0\n";
     o = Cmd({"stats", path});
