@@ -113,6 +113,7 @@ TEST(CliNet, AJoinShownAnImpossibleTableLeavesWithItsReason) {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         QWebSocket* peer = server.nextPendingConnection();
+        peer->setParent(&server);  // the server gives its sockets away: they go with it
         QObject::connect(peer, &QWebSocket::textMessageReceived, [peer](const QString& text) {
             const ReadResult<GuestMessage> read = ReadGuestMessage(text.toUtf8());
             if (!read.ok() || !std::holds_alternative<JoinMessage>(*read.message)) return;

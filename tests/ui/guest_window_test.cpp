@@ -512,6 +512,7 @@ void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
     bool joined = false;
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         peer = server.nextPendingConnection();
+        peer->setParent(&server);  // the server gives its sockets away: they go with it
         QObject::connect(peer, &QWebSocket::textMessageReceived, [&](const QString& text) {
             const ReadResult<GuestMessage> read = ReadGuestMessage(text.toUtf8());
             joined = joined || (read.ok() && std::holds_alternative<JoinMessage>(*read.message));

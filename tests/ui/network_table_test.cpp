@@ -71,9 +71,11 @@ struct HostedTable {
             kGameMs);
     }
 
+    // The check outlives the window: the window's host still sends its farewells to the guests
+    // as it closes, through the check.
+    std::unique_ptr<SightCheck> sight;
     std::unique_ptr<WatchedWindow> window;
     std::vector<std::unique_ptr<NetGuest>> guests;
-    std::unique_ptr<SightCheck> sight;
     QString invitation;
     bool seated = false;
 };
