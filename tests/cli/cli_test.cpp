@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
 #include <unistd.h>
+#include <QAbstractEventDispatcher>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "cli/cli.h"
 #include "cli/describe.h"
+#include "cli/net_commands.h"
 #include "engine/engine.h"
 #include "engine/headless_view.h"
 #include "model/names.h"
@@ -593,6 +596,16 @@ TEST(Simulation, RoundsPastTheLimitAreStoppedAndReported) {
     EXPECT_NE(err.str().find("--seed 40\n"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("--seed 41\n"), std::string::npos) << err.str();
     EXPECT_EQ(cli::SimulateGames(3, 2, 40, cli::kMovesPerRoundLimit, err).stuckRounds, 0);
+}
+
+// The network commands run their loop on Qt's own event dispatcher, chosen on purpose: glib's
+// cost a host of many guests twice as much a move.
+TEST(NetCommands, RunOnQtsOwnDispatcher) {
+    ::unsetenv("QT_NO_GLIB");
+    const cli::QtApplication qt;
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    EXPECT_STRNE(dispatcher->metaObject()->className(), "QEventDispatcherGlib");
 }
 
 // Stopped games are told in the order of their seeds, whichever thread played them.
