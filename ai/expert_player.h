@@ -27,7 +27,7 @@ constexpr StrongSearchSize ExpertSearchSize(int playouts) {
     return {
         .playouts = playouts, .minDeals = minDeals, .maxDeals = maxDeals, .cheapObligingCards = 8};
 }
-inline constexpr int kExpertPlayouts = 4000;
+inline constexpr int kExpertPlayouts = 2000;
 inline constexpr StrongSearchSize kExpertSearchSize = ExpertSearchSize(kExpertPlayouts);
 
 // The move for `seat`, which is to move in `table` and has at least one card it may lay. A pool
