@@ -256,7 +256,11 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
         std::mutex lock;  // over `stuck` and `failure`
         std::vector<int> stuck;
         std::exception_ptr failure;
-        std::vector<SimulationResult> parts(static_cast<size_t>(jobs));
+        // Each thread's counts on cache lines of their own: they change at every round.
+        struct alignas(64) Part {
+            SimulationResult counts;
+        };
+        std::vector<Part> parts(static_cast<size_t>(jobs));
         // Every core plays games already: an expert's deals stay on the thread of its game.
         SearchPool alone(1);
         auto work = [&](SimulationResult& part) {
@@ -275,12 +279,12 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
         };
         {
             std::vector<std::jthread> threads;
-            for (SimulationResult& part : parts)
-                threads.emplace_back(work, std::ref(part));
+            for (Part& part : parts)
+                threads.emplace_back(work, std::ref(part.counts));
         }
         if (failure) std::rethrow_exception(failure);
-        for (const SimulationResult& part : parts)
-            AddCounts(r, part);
+        for (const Part& part : parts)
+            AddCounts(r, part.counts);
         std::sort(stuck.begin(), stuck.end());
         for (int game : stuck)
             err << StuckLine(players, movesPerRoundLimit, seedOf(game));
