@@ -155,7 +155,7 @@ void MoveStory::Tell(const Event& e) {
             AddPart("колода кончилась");
             return;
         case Kind::StockRefilled:
-            AddPart("колода пополнена из стопки: " + std::to_string(e.count) + " " +
+            AddPart("колода пополнена из отбоя: " + std::to_string(e.count) + " " +
                     RussianPlural(e.count, "карта", "карты", "карт"));
             return;
         case Kind::CardLaid:

@@ -116,7 +116,7 @@ TEST(MoveStory, EachMoveReadsAsOneLine) {
         {"a draw that empties the stock refills it",
          3,
          {E(Kind::CardDrawn, 3, kHiddenCard), Refilled(21), E(Kind::StockClosed, 3)},
-         {"Лумик (3) берёт карту из колоды — колода пополнена из стопки: 21 карта"}},
+         {"Лумик (3) берёт карту из колоды — колода пополнена из отбоя: 21 карта"}},
         {"a draw of the last card with nothing under the pile's top",
          3,
          {E(Kind::CardDrawn, 1, C(kClubs, kAce)), E(Kind::StockRanOut), E(Kind::StockClosed, 1)},
@@ -136,7 +136,7 @@ TEST(MoveStory, EachMoveReadsAsOneLine) {
           Forced(1, kHiddenCard), Forced(1, kHiddenCard), Forced(1, kHiddenCard),
           E(Kind::MovesAgain, 3)},
          {"Лумик (3) кладёт К♥ — Игрок 1 берёт одну карту из колоды — колода пополнена из "
-          "стопки: 5 карт — Игрок 1 берёт три карты из колоды — Лумик (3) ходит ещё раз"}},
+          "отбоя: 5 карт — Игрок 1 берёт три карты из колоды — Лумик (3) ходит ещё раз"}},
         {"a deal and who moves first",
          3,
          {E(Kind::NewRound, 2), E(Kind::CardDealt, 3, kHiddenCard), E(Kind::CardDealt, 1, 5),
