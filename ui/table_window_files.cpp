@@ -1,5 +1,5 @@
 // The table window's dialogs and the commands that reach its files: the players and parameters
-// dialogs, the suit order and game over dialogs the engine asks for, the about box, the
+// dialogs, the game over box, the about box, the
 // statistics, the settings and saved games (the files themselves are TableFiles').
 #include <QCheckBox>
 #include <QDir>
@@ -23,49 +23,32 @@
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
-#include "ui/guest_session.h"
+#include "ui/felt_pictures.h"
+#include "ui/local_table.h"
 #include "ui/score_panel.h"
 #include "ui/statistics_window.h"
 #include "ui/table_window.h"
 
 namespace lumo {
 
-namespace {
-
-// The name the host gives a seat of this window, or its number when the host gave none.
-QString GuestSeatName(const GuestSession& session, int seat) {
-    const int host = session.turn.Host(seat);
-    for (const net::SeatInfo& info : session.players)
-        if (info.seat == host && !info.name.trimmed().isEmpty()) return info.name;
-    return QStringLiteral("Место %1").arg(host);
-}
-
-}  // namespace
-
 void TableWindow::CreateDialogs() {
-    const PictureSource pictures = [this](const QString& name) { return PictureOf(name); };
-    suitDialog_ = new SuitOrderDialog(
-        [this](const QString& name, QSize logical) { return pictures_->Get(name, logical); }, this);
-    playersBox_ = new PlayersDialog(this);
-    parametersBox_ = new ParametersDialog(state_, pictures, this);
-    gameOverBox_ = new GameOverDialog(this);
     connect(suitDialog_, &QDialog::finished, this, [this] { SuitChosen(); });
     connect(gameOverBox_, &QDialog::finished, this, [this] { GameOverClosed(); });
     // The engine plays by the options as they are checked.
     for (QCheckBox* box : {parametersBox_->AutoMoveCheckBox, parametersBox_->AutoDealCheckBox,
                            parametersBox_->AutoSaveCheckBox})
-        connect(box, &QCheckBox::toggled, this, [this] { engine_.SetOptions(CurrentOptions()); });
-    engine_.SetOptions(CurrentOptions());
+        connect(box, &QCheckBox::toggled, this, [this] { Game().SetOptions(CurrentOptions()); });
+    Game().SetOptions(CurrentOptions());
     // The folders are settled once, by the folder the game was started in.
     files_.Open(QFile::encodeName(QDir::currentPath()).toStdString());
     parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
     parametersBox_->SetHintMoves(files_.Extra().hintMoves);
     parametersBox_->SetResumeGame(files_.Extra().resumeGame);
-    scorePanel_->SetFolded(files_.Extra().scoresFolded);
-    connect(pictures_, &FeltPictures::DeckFailed, this, &TableWindow::DeckGone);
+    ScoreSide()->SetFolded(files_.Extra().scoresFolded);
+    connect(&scene_->Pictures(), &FeltPictures::DeckFailed, this, &TableWindow::DeckGone);
     if (const QString deck = files_.Extra().deck; !deck.isEmpty()) {
         if (QFileInfo(deck).isFile())
-            pictures_->SetDeck(deck);
+            scene_->Pictures().SetDeck(deck);
         else
             DeckGone(deck);
     }
@@ -86,87 +69,40 @@ ComputerLevel TableWindow::DefaultLevel() const {
 }
 
 void TableWindow::PlayAtChosenLevels() {
-    engine_.SetSeatLevels(playersBox_->Levels());
+    Game().SetSeatLevels(playersBox_->Levels());
 }
 
 // ---------------------------------------------------------------------------------------------
-// What the engine asks of the dialogs
+// The seats' names and the game over box
 
 // A name read from a file may hold control characters, and one from a host invisible marks; the
 // labels and the score table show each as the replacement character, while the stored bytes stay
 // as they are.
+QPixmap TableWindow::PictureOf(const QString& name) {
+    return scene_->Pictures().Prepared(name);
+}
+
 std::string TableWindow::SeatName(int seat) {
-    QString name = playersBox_->ShownName(seat);
-    // A network seat goes by the name its guest joined with.
-    if (RemoteSeat(seat) && netTable_->Connected(seat) && !netTable_->NameOf(seat).isEmpty())
-        name = netTable_->NameOf(seat);
-    // At a table hosted elsewhere every seat goes by the name its host gives it.
-    if (Joined()) name = GuestSeatName(*guest_, seat);
+    QString name = table_->SeatName(seat);
     for (QChar& c : name)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             c = QChar::ReplacementCharacter;
     return name.toStdString();
 }
 
-// The person who laid a jack orders its suit in the dialog, which stays open beside the table
-// while the game waits; the suit is played as the person's next move.
-void TableWindow::OfferSuit() {
-    suitDialog_->Offer(engine_.SuitSuggestion());
-}
-
-void TableWindow::SuitChosen() {
-    felt_->repaint();
-    if (Joined()) {
-        GuestSuitChosen();
-        return;
-    }
-    if (state_.phase != Phase::OrderSuit || !PersonToMove()) return;
-    const int suggestion = engine_.SuitSuggestion();
-    const int suit = suitDialog_->ChosenSuit();
-    engine_.Play(Move::OrderSuit(suit >= 1 && suit <= 4 ? suit : suggestion));
-}
-
-void TableWindow::ShowGameOver() {
-    // A game of a table hosted elsewhere is counted there, not here.
-    if (Joined())
-        guest_->gameOverShown = true;
-    else
-        RecordGameInStatistics();
-    // Nobody moves any more; a marker would also peek out beside the dialog.
-    turnAfterGlide_ = 0;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        ClearPicture(MoveImage(seat));
-    gameOverBox_->Offer(state_,
-                        [this](int seat) { return QString::fromStdString(SeatName(seat)); });
-    RepaintTable();
-}
-
 // The box over the table closed: the menus are those of a table without a game.
 void TableWindow::GameOverClosed() {
-    RepaintTable();
+    scene_->RepaintTable();
     if (!state_.GameRunning()) ApplyMenuSet(MenuSet::NoGame);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Statistics
 
-// A game that ended with a loser: a person under the name the table shows it by (one without a
-// name as "Игрок N"), the computer under the level its seats played at.
-void TableWindow::RecordGameInStatistics() {
-    std::array<std::string, kSeats + 1> personNames;
-    for (int seat = 1; seat <= kSeats; ++seat) {
-        if (state_.PlayerKind[seat] != 0) continue;
-        personNames[seat] = StoredSeatName(state_, seat);
-        if (personNames[seat].empty())
-            personNames[seat] = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
-    }
-    files_.RecordGame(SeatResultsOfGame(state_, roundsWon_, engine_.Levels(), personNames));
-}
-
 void TableWindow::ShowStatistics() {
     StatisticsWindow window(files_.Places().Statistics(), this);
     window.exec();
-    RepaintTable();
+    scene_->RepaintTable();
 }
 
 Options TableWindow::CurrentOptions() const {
@@ -195,14 +131,14 @@ void TableWindow::PlaceOverTable(QWidget* dialog) const {
 }
 
 void TableWindow::ChoosePlayers() {
-    if (Joined()) return;  // the seats are the host's
+    if (!table_->OwnsGame()) return;  // the seats are the host's
     PlaceOverTable(playersBox_);
     playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.
     playersBox_->CopyInto(state_);
     PlayAtChosenLevels();
-    engine_.ResetTable();
-    RepaintTable();
+    Game().ResetTable();
+    scene_->RepaintTable();
     KeepSettings();
 }
 
@@ -223,10 +159,10 @@ DeckShelf* TableWindow::Decks() {
 }
 
 void TableWindow::UseDeck(const QString& path) {
-    if (path == pictures_->Deck() && path == files_.Extra().deck) return;
+    if (path == scene_->Pictures().Deck() && path == files_.Extra().deck) return;
     files_.Extra().deck = path;
-    pictures_->SetDeck(path);
-    RedrawPictures();
+    scene_->Pictures().SetDeck(path);
+    scene_->RedrawPictures();
     files_.WriteExtra();
 }
 
@@ -238,7 +174,7 @@ void TableWindow::DeckGone(const QString& path) {
     // At start-up, or while the table moves, the table is laid out first, which may clear the
     // status line: the notice waits for the table to rest.
     if (activated_ && !ChainRunning())
-        Tell(notice);
+        scene_->Tell(notice);
     else
         deckNotice_ = notice;
 }
@@ -256,7 +192,7 @@ void TableWindow::ChooseParameters() {
                     : QString());
     }
     ApplyParameters();
-    RepaintTable();
+    scene_->RepaintTable();
     KeepSettings();
 }
 
@@ -269,13 +205,13 @@ void TableWindow::ShowAbout() {
         help_->setParent(this, Qt::Window);
         help_->show();
     }
-    RepaintTable();
+    scene_->RepaintTable();
 }
 
 void TableWindow::ApplyParameters() {
     state_.AnimDelay = parametersBox_->Delay();
     playersBox_->SetDefaultLevel(DefaultLevel());
-    ShowBackDesign();
+    scene_->ShowBackDesign();
 }
 
 void TableWindow::SaveSettings() {
@@ -287,7 +223,7 @@ void TableWindow::SaveGame() {
 }
 
 void TableWindow::LoadGame() {
-    if (Joined()) return;
+    if (!table_->OwnsGame()) return;
     if (ReadChosenGame()) RestoreAndGoOn();
 }
 
@@ -334,7 +270,7 @@ void TableWindow::TakeOwnOptions() {
 }
 
 bool TableWindow::WriteGame(bool automatic) {
-    if (Joined()) return false;  // the host's game, which the host keeps
+    if (!table_->OwnsGame()) return false;  // the host's game, which the host keeps
     std::string path = files_.Places().AutoSave();
     if (!automatic) {
         const QString chosen =

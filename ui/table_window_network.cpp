@@ -1,20 +1,25 @@
-// The table opened to the network: «Открыть стол по сети…». The window's own engine stays the one
-// authority of the game; a net table beside it sends each guest what its seat may see and hands
-// the guests' checked moves to the window, which plays them as it plays a click.
+// The window's commands of play across machines: «Открыть стол по сети…», which opens the
+// window's own table to guests (LocalTable hosts it), and «Подключиться к столу…» and «Покинуть
+// стол», which seat the window at a table hosted elsewhere (GuestSeat) and take it back.
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHostAddress>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "net/net_guest.h"
 #include "net/net_host.h"
+#include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/players_dialog.h"
+#include "ui/guest_seat.h"
+#include "ui/local_table.h"
 #include "ui/table_window.h"
 
 namespace lumo {
@@ -76,15 +81,32 @@ std::optional<TableWindow::HostPlace> AskHostPlace(QWidget* parent, const QStrin
     return TableWindow::HostPlace{where->currentData().toString(), port->value()};
 }
 
+std::optional<JoinRequest> AskJoin(QWidget* parent, const JoinRequest& last) {
+    JoinDialog dialog(last, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Request();
+}
+
 }  // namespace
 
 bool TableWindow::RemoteSeat(int seat) const {
-    return netTable_ != nullptr && seat >= 1 && seat <= kSeats &&
-           netTable_->KindOf(seat) == net::SeatKind::Network;
+    return local_->RemoteSeat(seat);
+}
+
+bool TableWindow::Hosting() const {
+    return local_->Hosting();
+}
+
+net::NetHost* TableWindow::NetworkHost() const {
+    return local_->NetworkHost();
+}
+
+net::NetTable* TableWindow::NetworkTable() const {
+    return local_->NetworkTable();
 }
 
 void TableWindow::OpenNetworkTable() {
-    if (Hosting() || Joined()) return;
+    if (Hosting() || !table_->OwnsGame()) return;
     bool anyNetworkSeat = false;
     for (int i = 0; i < playersBox_->PlayerCount(); ++i)
         anyNetworkSeat =
@@ -129,7 +151,7 @@ void TableWindow::OpenNetworkTable() {
     // The game starts afresh, with the seats as the players dialog has them.
     playersBox_->CopyInto(state_);
     PlayAtChosenLevels();
-    engine_.ResetTable();
+    Game().ResetTable();
     net::TableSetup setup;
     setup.playerCount = state_.PlayerCount;
     for (int seat = 1; seat <= kSeats; ++seat) {
@@ -139,17 +161,15 @@ void TableWindow::OpenNetworkTable() {
         setup.names[seat] = QString::fromStdString(SeatName(seat));
     }
     net::TableDriver driver;
-    driver.play = [this](const Move& move) { return PlayGuestMove(move); };
+    driver.play = [this](const Move& move) { return local_->PlayGuestMove(move); };
     // The state stands at a move boundary whenever the window is called: a seat changes hands
     // at once, and a computer's move thought for it meanwhile is not played.
     driver.betweenMoves = [](std::function<void()> change) { change(); };
     driver.seatsChanged = [this] {
-        ShowSeatNames();
+        scene_->ShowSeatNames();
         GoOnWhenFree();
     };
-    netHost_ = std::move(host);
-    netTable_ = &netHost_->AttachTable(state_, engine_, setup, std::move(driver));
-    ApplyHostingMenu();
+    local_->Host(std::move(host), setup, std::move(driver));
 
     // The friends may take their seats while the invitation is read; the first deal follows it.
     const QString invitation = Invitation();
@@ -166,35 +186,115 @@ QString TableWindow::Invitation() const {
                "адрес: %1\nпорт: %2\nкод стола: %3\n\n"
                "Код показан один раз.\n"
                "Соединение не шифруется: через интернет играйте по туннелю SSH или VPN.")
-        .arg(netHost_->Address() == QHostAddress(QHostAddress::Any)
+        .arg(NetworkHost()->Address() == QHostAddress(QHostAddress::Any)
                  ? OwnAddresses().join(QStringLiteral(" или "))
-                 : netHost_->Address().toString())
-        .arg(netHost_->Port())
-        .arg(netTable_->Code());
+                 : NetworkHost()->Address().toString())
+        .arg(NetworkHost()->Port())
+        .arg(NetworkTable()->Code());
 }
 
 void TableWindow::CloseNetworkTable() {
-    if (!Hosting()) return;
-    netHost_->CloseAll(QStringLiteral("host_closed"));
-    netTable_ = nullptr;
-    // The sockets finish closing with the host, after this event.
-    netHost_.release()->deleteLater();
-    ApplyHostingMenu();
-    ShowSeatNames();
-    GoOnWhenFree();
+    local_->CloseNetworkTable();
 }
 
-void TableWindow::ShareTable() {
-    if (netTable_ != nullptr) netTable_->ChainEnded();
+// ---------------------------------------------------------------------------------------------
+// A seat at a table hosted elsewhere
+
+// The queries of the seat at a table hosted elsewhere answer as an empty seat while the window
+// has none.
+net::NetGuest* TableWindow::NetworkGuest() const {
+    return guest_ ? guest_->Guest() : nullptr;
 }
 
-// While the table is open to the network its seats and its game stay as the guests know them.
-void TableWindow::ApplyHostingMenu() {
-    SetCommandEnabled("OpenNetworkTable", !Hosting() && !Joined());
-    ApplyGuestMenu();
-    if (!Hosting()) return;
-    SetCommandEnabled("ChoosePlayers", false);
-    SetCommandEnabled("LoadGame", false);
+int TableWindow::HostSeatOf(int seat) const {
+    return guest_ ? guest_->HostSeatOf(seat) : 0;
+}
+
+int TableWindow::GuestRedraws() const {
+    return guest_ ? guest_->Redraws() : 0;
+}
+
+bool TableWindow::GuestToMove() const {
+    return guest_ && guest_->GuestToMove();
+}
+
+void TableWindow::JoinNetworkTable() {
+    if (Hosting() || !table_->OwnsGame()) return;
+    if (state_.GameRunning() &&
+        !Confirm(QStringLiteral("Идущая игра будет закончена. Подключиться к столу?")))
+        return;
+    ExtraSettings& extra = files_.Extra();
+    JoinRequest last{extra.joinAddress, extra.joinPort, QString(), extra.joinName};
+    // The first time, the name typed for the player at this screen.
+    for (int i = 0; i < playersBox_->PlayerCount() && last.name.isEmpty(); ++i)
+        if (const int seat = SeatInPlay(playersBox_->PlayerCount(), i);
+            playersBox_->PlayerKind(seat) == 0 && !playersBox_->NetworkSeat(seat))
+            last.name = playersBox_->NameEdit(seat)->text().trimmed().left(net::kMaxNameChars);
+    const std::optional<JoinRequest> asked = askJoinTable ? askJoinTable() : AskJoin(this, last);
+    if (!asked) return;
+    // Whoever answered, nothing the host would refuse unread goes out.
+    const JoinFields fields{asked->address, QString::number(asked->port), asked->code, asked->name};
+    if (const QString problem = JoinProblem(fields); !problem.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Подключиться к столу"), problem);
+        return;
+    }
+    const JoinRequest request = JoinRequestOf(fields);
+    if (extra.joinAddress != request.address || extra.joinPort != request.port ||
+        extra.joinName != request.name) {
+        extra.joinAddress = request.address;
+        extra.joinPort = request.port;
+        extra.joinName = request.name;
+        files_.WriteExtra();
+    }
+    if (state_.GameRunning()) Game().AbandonGame();
+    peekMode_ = false;
+    guest_ = std::make_unique<GuestSeat>(
+        state_, *this, *scene_,
+        TableDialogs{suitDialog_, playersBox_, parametersBox_, gameOverBox_}, files_);
+    table_ = guest_.get();
+    guest_->Join(request, guestLinkTimes);
+}
+
+void TableWindow::LeaveNetworkTable() {
+    if (!guest_) return;
+    if (guest_->EverWelcomed() && state_.GameRunning() &&
+        !Confirm(QStringLiteral("Покинуть стол? За ваше место будет играть компьютер хозяина.\n"
+                                "Пока стол открыт, вы сможете вернуться на своё место: "
+                                "подключитесь к нему снова с тем же кодом.")))
+        return;
+    EndGuestSession({});
+}
+
+void TableWindow::EndGuestSession(const QString& notice) {
+    if (!guest_) return;
+    // The seat may be the one telling: it goes once the event loop has it again.
+    table_ = local_.get();
+    guest_->Leave();
+    guest_.release()->deleteLater();
+    // An empty table of the window's own, as at the start.
+    playersBox_->CopyInto(state_);
+    PlayAtChosenLevels();
+    Game().ResetTable();
+    ApplyMenuSet(MenuSet::NoGame);
+    scene_->SetPassButton(false, false);
+    scene_->SetDealButton(true);
+    scene_->ScoreTableSetColour(ScoreColour::Menu);
+    scene_->RefreshHints();
+    scene_->Tell("");
+    scene_->RepaintTable();
+    if (!notice.isEmpty()) QMessageBox::information(this, QStringLiteral("Игра по сети"), notice);
+}
+
+bool TableWindow::Confirm(const QString& question) {
+    return confirmAbandon ? confirmAbandon() : AskYesNo(this, question);
+}
+
+GameState TableWindow::OwnSettings() const {
+    GameState own;
+    playersBox_->CopyInto(own);
+    own.AnimDelay = state_.AnimDelay;
+    own.BackDesign = state_.BackDesign;
+    return table_->OwnsGame() ? state_ : own;
 }
 
 }  // namespace lumo

@@ -1,0 +1,424 @@
+#include "ui/table_scene.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "model/scoring.h"
+#include "ui/card_motion.h"
+#include "ui/card_picture.h"
+#include "ui/dialogs/game_over_dialog.h"
+#include "ui/dialogs/suit_order_dialog.h"
+#include "ui/event_player.h"
+#include "ui/felt_pictures.h"
+#include "ui/felt_surface.h"
+#include "ui/move_glides.h"
+#include "ui/score_grid.h"
+#include "ui/score_panel.h"
+
+namespace lumo {
+
+namespace {
+
+using Layout = TableLayout;
+
+// The window's client area: it lays the table out whenever its size changes.
+class TableArea : public QWidget {
+  public:
+    TableArea(QWidget* parent, std::function<void(QSize)> layOut)
+        : QWidget(parent), layOut_(std::move(layOut)) {}
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { layOut_(size()); }
+
+  private:
+    std::function<void(QSize)> layOut_;
+};
+
+}  // namespace
+
+TableScene::TableScene(QMainWindow& window, const GameState& state, Hooks hooks)
+    : QObject(&window), window_(window), state_(state), hooks_(std::move(hooks)) {
+    pictures_ = new FeltPictures(&window);
+    player_ = new EventPlayer(
+        {[this](int ms, int glideMs) { hooks_.pauseBegins(ms, glideMs); }, [this] { PauseEnds(); }},
+        this);
+    connect(player_, &EventPlayer::Drained, this, [this] { hooks_.drained(); });
+    BuildTable();
+    motion_ = new CardMotion(felt_);
+    glides_ = std::make_unique<MoveGlides>(*pictures_, *motion_);
+}
+
+TableScene::~TableScene() = default;
+
+void TableScene::PlaceDialogs(SuitOrderDialog* suit, GameOverDialog* gameOver) {
+    suitDialog_ = suit;
+    gameOverBox_ = gameOver;
+}
+
+CardPicture* TableScene::Picture(int number) const {
+    return pictures_->At(number);
+}
+
+void TableScene::BuildTable() {
+    auto* central = new TableArea(&window_, [this](QSize client) { LayOutTable(client); });
+    central->setMinimumSize(std::lround(Layout::kDesignClient.width() * Layout::kSmallestScale),
+                            std::lround(Layout::kDesignClient.height() * Layout::kSmallestScale));
+
+    felt_ = new FeltSurface(layout_, central);
+    felt_->setObjectName(QStringLiteral("Felt"));
+    felt_->setCursor(Qt::PointingHandCursor);
+
+    scorePanel_ = new ScorePanel(central);
+    scoreTable_ = scorePanel_->Grid();
+    window_.setCentralWidget(central);
+    layout_.SetScoreWidth([this](double scale) { return scorePanel_->WidthAt(scale); });
+    connect(scorePanel_, &ScorePanel::FoldClicked, this, &TableScene::FoldClicked);
+    // The panel is as wide as the names in it: a new game or another set of players lays the
+    // table out again.
+    connect(scoreTable_, &ScoreGrid::ColumnsChanged, this, &TableScene::LayOutAgain);
+    scorePanel_->SetStandings([this](int column) {
+        ScorePanel::Standing standing;
+        const int seat = SeatInPlay(state_.PlayerCount, column);
+        standing.name = QString::fromStdString(hooks_.seatName(seat));
+        for (const ScoreRow& row : state_.ScoreHistory) {
+            const int32_t entry = row[static_cast<size_t>(column)];
+            if (const int letter = LetterOfEntry(entry); letter != 0) {
+                standing.letters = letter;
+                standing.score = 0;
+            } else {
+                standing.score = entry;
+            }
+        }
+        return standing;
+    });
+
+    scoreTable_->SetSources({
+        [this](int column) {
+            return QString::fromStdString(hooks_.seatName(SeatInPlay(state_.PlayerCount, column)));
+        },
+        [this](int column, int row) {
+            return row < static_cast<int>(state_.ScoreHistory.size())
+                       ? state_.ScoreHistory[row][column]
+                       : 0;
+        },
+        [this](const QString& name) {
+            return pictures_->Get(name, layout_.SizeOf(Layout::kLetterSize));
+        },
+    });
+
+    auto place = [this](QWidget* widget, QRect design) { layout_.Place(widget, design); };
+    // Back to front: the labels, the centre pictures, the hands. The felt draws the rest.
+
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        auto* label = new QLabel(felt_);
+        label->setObjectName(QStringLiteral("NameLabel%1").arg(seat));
+        label->setFont(Layout::TableFont(layout_.NameFontSize()));
+        label->setStyleSheet(QStringLiteral("color: rgb(0, 255, 255);"));
+        label->move(layout_.NameAt(seat));
+        labels_[seat] = label;
+        auto* point = new QLabel(felt_);
+        point->setObjectName(QStringLiteral("PointsLabel%1").arg(seat));
+        point->setFont(Layout::TableFont(layout_.PointsFontSize()));
+        point->setStyleSheet(QStringLiteral("color: yellow;"));
+        point->setAlignment(Qt::AlignCenter);
+        point->move(layout_.PointsAt(seat));
+        points_[seat] = point;
+        auto* marker = new CardPicture(MoveImage(seat), Layout::kMarkerSize, felt_);
+        marker->setObjectName(QStringLiteral("TurnMarker%1").arg(seat));
+        place(marker, Layout::DesignRect(MoveImage(seat)));
+        pictures_->Add(marker);
+    }
+
+    for (int image : {kStockImage, kPileImage, kSuitImage}) {
+        auto* picture = new CardPicture(image, Layout::DesignRect(image).size(), felt_);
+        place(picture, Layout::DesignRect(image));
+        pictures_->Add(picture);
+    }
+    CardPicture* stock = pictures_->At(kStockImage);
+    connect(stock, &CardPicture::Clicked, this, [this] { emit StockClicked(); });
+    connect(stock, &CardPicture::MouseDown, this, &TableScene::PictureMouseDown);
+
+    // Created fourth row first, so that in every column the first row lies in front.
+    for (int row = 3; row >= 0; --row) {
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            for (int column = 0; column < 4; ++column) {
+                const int slot = 4 * row + column;
+                const int number = HandImage(seat, slot);
+                auto* picture = new CardPicture(number, Layout::kCardSize, felt_);
+                place(picture, Layout::DesignRect(number));
+                picture->setCursor(Qt::PointingHandCursor);
+                connect(picture, &CardPicture::Clicked, this, &TableScene::HandCardClicked);
+                connect(picture, &CardPicture::MouseDown, this, &TableScene::PictureMouseDown);
+                pictures_->Add(picture);
+            }
+        }
+    }
+
+    passButton_ = new QPushButton(QStringLiteral("Пас"), felt_);
+    passButton_->setObjectName(QStringLiteral("PassButton"));
+    place(passButton_, {162, 227, 55, 80});
+    connect(passButton_, &QPushButton::clicked, this, &TableScene::PassClicked);
+    dealButton_ = new QPushButton(QStringLiteral("Раздать"), felt_);
+    dealButton_->setObjectName(QStringLiteral("DealButton"));
+    place(dealButton_, {383, 227, 55, 80});
+    connect(dealButton_, &QPushButton::clicked, this, &TableScene::DealClicked);
+    for (QPushButton* button : {passButton_, dealButton_}) {
+        button->setAutoDefault(true);  // Return and Enter press it when it has the focus
+        button->setCursor(Qt::ArrowCursor);
+        button->setStyleSheet(QStringLiteral("padding: 0px;"));
+    }
+}
+
+void TableScene::FoldScores(bool folded) {
+    scorePanel_->SetFolded(folded);
+    LayOutAgain();
+    felt_->update();
+}
+
+void TableScene::RedrawPictures() {
+    pictures_->Redraw(layout_, state_.BackDesign);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pace
+
+void TableScene::Pause(int milliseconds, int glideMs) {
+    BeginMoving();
+    player_->Pause(milliseconds, glideMs);
+}
+
+void TableScene::Then(std::function<void()> step) {
+    BeginMoving();
+    player_->Then(std::move(step));
+}
+
+void TableScene::QueueEvent(const Event& event) {
+    Then([this, event] {
+        DrawEvent(event);
+        hooks_.eventDrawn(event);
+    });
+}
+
+bool TableScene::Moving() const {
+    return moving_ || player_->Playing();
+}
+
+bool TableScene::Playing() const {
+    return player_->Playing();
+}
+
+bool TableScene::Hurrying() const {
+    return player_->Hurrying();
+}
+
+void TableScene::BeginMoving() {
+    if (moving_) return;
+    moving_ = true;
+    ChainStarts();
+}
+
+void TableScene::Finish() {
+    player_->Finish();
+    if (moving_) {
+        moving_ = false;
+        ChainEnds();
+    }
+}
+
+// The last move of a chain has no pause after it (a person moves next, or the round is over);
+// its card still glides, in a pause as long as the glide alone.
+bool TableScene::EndChain(int glideMs) {
+    if (moving_ && motion_->Planned() && !player_->Hurrying() && glideMs > 0) {
+        Pause(glideMs, glideMs);
+        return false;
+    }
+    if (moving_) {
+        moving_ = false;
+        ChainEnds();
+    }
+    return true;
+}
+
+// The card planned to glide moves while the pause runs; the turn marker follows once it landed.
+void TableScene::GlideDuring(int milliseconds, int glideMs) {
+    glide_ = std::make_unique<GlideDuringPause>(*motion_);
+    if (milliseconds > 0) glide_->Start(glideMs);
+}
+
+void TableScene::PauseEnds() {
+    if (!glide_) glide_ = std::make_unique<GlideDuringPause>(*motion_);
+    glide_.reset();
+    ShowTurnAfterGlide();
+}
+
+void TableScene::ShowTurnAfterGlide() {
+    if (turnAfterGlide_ != 0) ShowTurn(turnAfterGlide_);
+}
+
+void TableScene::ChainStarts() {
+    ClearHints();
+    ClearAdvice();
+    glides_->Reset();
+}
+
+// The marks of the turn that waits; a glide that no pause took is dropped.
+void TableScene::ChainEnds() {
+    motion_->Drop();
+    ShowTurnAfterGlide();  // a glide that no pause followed
+    RefreshHints();
+}
+
+void TableScene::NoteLeaving(int image) {
+    if (image == 0) {  // the whole table is cleared
+        glides_->Reset();
+        turnAfterGlide_ = 0;
+    } else if (Moving())
+        glides_->Leaving(image);
+}
+
+void TableScene::NoteArrival(int image, bool wasEmpty, const QPixmap& before) {
+    if (Moving()) glides_->Arrived(image, wasEmpty, before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The layout and the names
+
+// The felt takes what the score table leaves; the table stands in its middle.
+void TableScene::LayOutTable(QSize client) {
+    const double scaleBefore = layout_.Scale();
+    // The lifted card is laid back in its place, and lifted again at the new scale.
+    for (int image = 1; image <= kLastHandImage; ++image)
+        pictures_->At(image)->SetLift(0);
+    pictures_->At(kStockImage)->SetLift(0);
+    const bool moved = layout_.Fit(client);
+    ShowFocus();
+    felt_->setGeometry(layout_.Felt());
+    scorePanel_->setGeometry(layout_.ScorePanel());
+    if (!moved) return;
+    for (QPushButton* button : {passButton_, dealButton_})
+        button->setFont(Layout::TableFont(layout_.ButtonFontSize()));
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        labels_[seat]->move(layout_.NameAt(seat));
+        FitNameLabel(seat);
+        QLabel* point = points_[seat];
+        point->setFont(Layout::TableFont(layout_.PointsFontSize()));
+        point->move(layout_.PointsAt(seat));
+        point->adjustSize();
+    }
+    scorePanel_->SetScale(layout_.Scale());
+    if (layout_.Scale() != scaleBefore) RedrawPictures();
+    PlacePassAdvice();
+    if (suitDialog_ != nullptr) suitDialog_->SetPlacement(layout_.SuitDialogAt(), layout_.Scale());
+    if (gameOverBox_ != nullptr) gameOverBox_->SetPlacement(layout_.GameOverAt(), layout_.Scale());
+}
+
+// A window not yet shown has no size of its own; it is laid out when it takes one.
+void TableScene::LayOutAgain() {
+    if (!window_.isVisible()) return;
+    LayOutTable(window_.centralWidget()->size());
+}
+
+void TableScene::BringFront(int image, int seat) {
+    pictures_->BringFront(image, seat);
+}
+
+void TableScene::SendBack(int image, int seat) {
+    pictures_->SendBack(image, seat);
+}
+
+void TableScene::StackHand(int seat) {
+    pictures_->StackHand(seat);
+    felt_->repaint();
+}
+
+namespace {
+
+// A name in lines no wider than `room`: broken at its spaces, and a word wider than a line
+// broken where the line is full.
+QStringList NameLines(const QString& name, const QFontMetrics& metrics, int room) {
+    QStringList lines;
+    QString line;
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; };
+    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line.clear();
+        for (const QChar c : word) {
+            if (!line.isEmpty() && !fits(line + c)) {
+                lines << line;
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+}  // namespace
+
+// A name stays whole and readable beside its seat, within its room: beside seats 3 and 4 it
+// grows leftwards from its place up to the turn marker's column. What is too wide takes a
+// smaller face, down to the menu's, and is then broken onto a second line, which grows away
+// from the other name on its side (upwards for seats 2 and 3, downwards for 1 and 4). Only a
+// name that two lines at the menu's face cannot hold goes smaller still.
+void TableScene::SetNameLabel(int seat, const std::string& text) {
+    QLabel* label = labels_.at(seat);
+    label->setAccessibleName(QString::fromStdString(text));
+    label->setText(label->accessibleName());
+    FitNameLabel(seat);
+    label->repaint();
+}
+
+void TableScene::FitNameLabel(int seat) {
+    const bool right = seat == 3 || seat == 4;
+    const bool upper = seat == 2 || seat == 3;
+    const auto [place, leftmost, rightmost] = layout_.NameRoomOf(seat);
+    const int room = rightmost - leftmost + 1;
+    QLabel* label = labels_.at(seat);
+    const QString name = label->accessibleName();
+    const int smallest = layout_.SmallestNameFontSize();
+    const int floor = std::clamp(QFontInfo(window_.menuBar()->font()).pixelSize(), smallest,
+                                 std::max(smallest, layout_.NameFontSize()));
+    int size = layout_.NameFontSize();
+    while (size > floor && QFontMetrics(Layout::TableFont(size)).horizontalAdvance(name) > room)
+        --size;
+    const bool whole = QFontMetrics(Layout::TableFont(size)).horizontalAdvance(name) <= room;
+    QStringList lines =
+        whole ? QStringList{name} : NameLines(name, QFontMetrics(Layout::TableFont(size)), room);
+    while (lines.size() > 2 && size > smallest)
+        lines = NameLines(name, QFontMetrics(Layout::TableFont(--size)), room);
+
+    label->setFont(Layout::TableFont(size));
+    label->setText(lines.join(QLatin1Char('\n')));
+    label->adjustSize();
+    const int left = right ? std::min(place, rightmost + 1 - label->width()) : place;
+    const int oneLine = QFontMetrics(label->font()).height();
+    const int top = layout_.NameAt(seat).y() - (upper ? label->height() - oneLine : 0);
+    // Laying out the whole table paints it once, in its new layout, when it is done: a name
+    // painted on its own here would show on the old table.
+    label->move(std::max(left, layout_.Origin().x() + 1), top);
+}
+
+void TableScene::RepaintTable() {
+    felt_->repaint();
+}
+
+void TableScene::Tell(const std::string& text) {
+    if (text.empty())
+        window_.statusBar()->clearMessage();
+    else
+        window_.statusBar()->showMessage(QString::fromStdString(text));
+}
+
+}  // namespace lumo

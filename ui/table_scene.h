@@ -1,0 +1,238 @@
+// What a table on the window is drawn on, whoever drives it: the felt with its pictures, labels,
+// buttons and score table, the pace at which events are played out on it, and the marks that
+// help a person to move. The window's own game and its seat at a table hosted elsewhere both
+// show their events here, and the scene never decides a move.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/game_state.h"
+#include "model/move.h"
+#include "model/timings.h"
+#include "ui/table_layout.h"
+#include "ui/table_pictures.h"
+
+class QLabel;
+class QMainWindow;
+class QPushButton;
+class QWidget;
+
+namespace lumo {
+
+class CardMotion;
+class CardPicture;
+class EventPlayer;
+class FeltPictures;
+class GameOverDialog;
+class GlideDuringPause;
+class MoveGlides;
+class ScoreGrid;
+class ScorePanel;
+class SuitOrderDialog;
+
+enum class MenuSet {
+    NoGame,  // "Игроки", "Начать новую игру", "Загрузить игру" on; the rest off
+    InGame,  // "Закончить игру", "Сохранить игру" on; the rest off
+    FourthLetter  // "Игроки" on, "Закончить игру" and "Сохранить игру" off, the others unchanged
+};
+enum class ScoreColour { Menu, Window };
+// How the stock looks: offered, dimmed while it is not, or gone.
+enum class StockLook { Gone, Offered, Dimmed };
+
+class TableScene : public QObject {
+    Q_OBJECT
+  public:
+    // What the scene asks of the table it shows and of the window around it.
+    struct Hooks {
+        // The name the table shows for a seat.
+        std::function<std::string(int seat)> seatName;
+        // Whether a seat is played from another screen.
+        std::function<bool(int seat)> remoteSeat;
+        // Whether a scored round is dealt from this screen ("Раздать" shows).
+        std::function<bool()> dealsHere;
+        // Whether the hint marks show for the turn that waits.
+        std::function<bool()> hinted;
+        std::function<void(MenuSet set)> applyMenu;
+        // The game over box was opened over the table.
+        std::function<void()> gameOverShown;
+        // A pause begins, `ms` long; an event was drawn.
+        std::function<void(int ms, int glideMs)> pauseBegins;
+        std::function<void(const Event& event)> eventDrawn;
+        // Everything queued was played out.
+        std::function<void()> drained;
+    };
+
+    // Builds the table as the client area of `window`, drawing `state`.
+    TableScene(QMainWindow& window, const GameState& state, Hooks hooks);
+    ~TableScene() override;
+
+    // The dialogs that stand over the table and follow its scale.
+    void PlaceDialogs(SuitOrderDialog* suit, GameOverDialog* gameOver);
+
+    // The controls, by the names the rest of the game knows them by.
+    CardPicture* Picture(int number) const;
+    QLabel* NameLabel(int seat) const { return labels_.at(seat); }
+    QLabel* PointsLabel(int seat) const { return points_.at(seat); }
+    QPushButton* PassButton() const { return passButton_; }
+    QPushButton* DealButton() const { return dealButton_; }
+    ScoreGrid* ScoreTable() const { return scoreTable_; }
+    ScorePanel* ScoreSide() const { return scorePanel_; }
+    QWidget* Felt() const { return felt_; }
+    CardMotion* Motion() const { return motion_; }
+    FeltPictures& Pictures() const { return *pictures_; }
+    const TableLayout& Layout() const { return layout_; }
+    void FoldScores(bool folded);
+    void LayOutAgain();
+    void RedrawPictures();
+    // The rounds each seat won in the game on the table, as the events showed them.
+    const std::array<int32_t, kSeats + 1>& RoundsWon() const { return roundsWon_; }
+
+    // The pace (the event player): pauses and steps queued in turn, played by timers.
+    void Pause(int milliseconds, int glideMs);
+    void Pause(int milliseconds) { Pause(milliseconds, GlideMs(milliseconds)); }
+    void Then(std::function<void()> step);
+    // The event drawn once what is queued before it has played.
+    void QueueEvent(const Event& event);
+    // Events being played out, or a chain of moves not yet ended.
+    bool Moving() const;
+    bool Playing() const;
+    bool Hurrying() const;
+    // The first step of a chain of moves: the marks go.
+    void BeginMoving();
+    // The rest is played here and now, without its pauses, and the chain ends.
+    void Finish();
+    // The chain of moves ends: the last card still glides (false: its pause was queued), then
+    // the marks of the turn that waits. `glideMs` 0 when nobody will watch the glide.
+    bool EndChain(int glideMs);
+    // The card planned to glide moves while a pause runs.
+    void GlideDuring(int milliseconds, int glideMs);
+
+    // One event drawn on the table, without its pauses. The state may be a move ahead while
+    // the events of that move play out, so what changes is taken from the event.
+    void DrawEvent(const Event& event);
+
+    // Drawing the table (table_scene_events.cpp). Picture ids are those of
+    // resources/picture_names.h: a face, the blank card, the back, the dimmed back.
+    void ShowPicture(int image, int pictureId);
+    void ShowPicture(int image, const std::string& resourceName);
+    void ClearPicture(int image);
+    void ClearAllPictures();
+    bool ShowsCard(int image) const;
+    // Keep a hand's column stacked after a card arrived on / left the picture.
+    void BringFront(int image, int seat);
+    void SendBack(int image, int seat);
+    // Stack a whole hand that was laid out at once.
+    void StackHand(int seat);
+    void ShowHandCard(int seat, int slot, int card);
+    void ShowSeatNames();
+    void SetNameLabel(int seat, const std::string& text);
+    void SetPointsLabel(int seat, const std::string& text);
+    void SetPassButton(bool visible, bool enabled);
+    void SetDealButton(bool visible);
+    void SetStockLook(StockLook look);
+    void OfferStock();
+    void CloseStock();
+    void ShowTurn(int seat);
+    void ScoreTableSetColour(ScoreColour colour);
+    void ShowNewGame();
+    void ShowNewRound(int dealer);
+    void ShowRoundScored(const Event& event);
+    void ShowGameOver();
+    void ShowRestoredTable();
+    void ShowAbandonedGame();
+    // A table with no game, as a seat at another's table stands before its host's first deal.
+    void ShowEmptyTable();
+    // The back design was changed: the stock and the face-down cards show the new one.
+    void ShowBackDesign();
+    // A card refused: the blank card for a moment.
+    void FlashRefused(int image);
+    // A face-down card of a hand or the stock's next card shows its face for a moment.
+    void Peek(int image);
+    void RepaintTable();
+    // A line in the status area under the table, until the next one ("" clears it).
+    void Tell(const std::string& text);
+
+    // The marks (table_scene_marks.cpp): the hints on what the person to move may lay, the
+    // keyboard's focus over that hand, and the advice's mark.
+    void RefreshHints();
+    void ClearHints();
+    // The person whose move the table waits for, when that person sits at this screen.
+    int SeatAtThisScreen() const;
+    int FocusSeat() const { return focusSeat_; }
+    int FocusSlot() const { return focusSlot_; }  // -1: none
+    bool FocusShown() const { return focusShown_; }
+    // The mouse took over: the focus shows again at the next key.
+    void HideFocus();
+    // A key of play: Home, End, Left, Right walk the focus (the first key only shows it);
+    // Enter with no focus shown shows it (false: it was shown, and the key lays its card).
+    void StepFocusByKey(int key, int seat);
+    bool ShowFocusFirst();
+    void MarkAdvice(int seat, const Move& move, const std::string& why);
+    void ClearAdvice();
+    int AdvisedImage() const { return advisedImage_; }  // 0: no card or stock advised
+    bool PassAdvised() const { return passAdvised_; }
+
+  signals:
+    // The player's input on the table, for the table on the window to take as it means it.
+    void HandCardClicked(int image);
+    void StockClicked();
+    void PictureMouseDown(int image, Qt::MouseButton button);
+    void PassClicked();
+    void DealClicked();
+    void FoldClicked();
+
+  private:
+    void BuildTable();
+    void LayOutTable(QSize client);
+    void FitNameLabel(int seat);
+    void ChainStarts();
+    void ChainEnds();
+    void PauseEnds();
+    void ShowTurnAfterGlide();
+    void NoteLeaving(int image);
+    void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
+    void ShowFocus();
+    void PlacePassAdvice();
+
+    QMainWindow& window_;
+    const GameState& state_;
+    Hooks hooks_;
+    FeltPictures* pictures_ = nullptr;
+    TableLayout layout_;
+    QWidget* felt_ = nullptr;
+    ScorePanel* scorePanel_ = nullptr;
+    ScoreGrid* scoreTable_ = nullptr;
+    QPushButton* passButton_ = nullptr;
+    QPushButton* dealButton_ = nullptr;
+    std::array<QLabel*, kSeats + 1> labels_{};
+    std::array<QLabel*, kSeats + 1> points_{};
+    SuitOrderDialog* suitDialog_ = nullptr;
+    GameOverDialog* gameOverBox_ = nullptr;
+
+    EventPlayer* player_ = nullptr;
+    bool moving_ = false;  // a chain of moves runs: the marks are off
+    std::unique_ptr<GlideDuringPause> glide_;
+    CardMotion* motion_ = nullptr;
+    std::unique_ptr<MoveGlides> glides_;
+    std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
+
+    // What the table shows beside the state (which may be a move ahead while events play out).
+    StockLook stockLook_ = StockLook::Offered;
+    bool handsOpen_ = false;      // the round is scored: every hand lies face up
+    bool dealerMustLay_ = false;  // the dealer took the up-card jack and lays on the empty pile
+    int turnAfterGlide_ = 0;      // the seat the marker moves to when the gliding card lands
+
+    int focusSeat_ = 0;
+    int focusSlot_ = -1;
+    Hand focusHand_{};         // the hand the focus was placed in
+    bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
+    int advisedImage_ = 0;
+    bool passAdvised_ = false;
+    QWidget* passAdviceFrame_ = nullptr;
+};
+
+}  // namespace lumo
