@@ -132,8 +132,8 @@ void GuestSeat::Join(const JoinRequest& request, const net::LinkTimes& link) {
     connect(&session_.reconnect, &QTimer::timeout, this, [this] {
         if (!left_ && !session_.guest->Connected()) session_.guest->Return();
     });
-    scene_.ClearAdvice();
-    scene_.ClearHints();
+    scene_.Marks().ClearAdvice();
+    scene_.Marks().ClearHints();
     scene_.SetDealButton(false);  // the host deals
     scene_.SetPassButton(false, false);
     ApplyMenuSet(MenuSet::NoGame);
@@ -181,7 +181,7 @@ void GuestSeat::Refused(const net::RefusedMessage& refusal) {
     if (session_.movedAtStep != session_.step) return;
     session_.movedAtStep = -1;
     scene_.Tell("Ход не принят: " + refusal.text.toStdString());
-    if (!frame_.ChainRunning()) scene_.RefreshHints();
+    if (!frame_.ChainRunning()) scene_.Marks().RefreshHints();
 }
 
 // The connection ended without the window leaving: the host said goodbye or would not seat it,
@@ -220,7 +220,7 @@ void GuestSeat::ConnectionEnded() {
         scene_.Tell(silent ? "Хозяин стола не отвечает, подключаюсь снова…"
                            : "Соединение потеряно, подключаюсь снова…");
         session.reconnect.start(ReconnectDelayMs(session.reconnectAttempts++));
-        scene_.RefreshHints();
+        scene_.Marks().RefreshHints();
     }
 }
 
@@ -385,7 +385,7 @@ void GuestSeat::SuitChosen() {
 
 void GuestSeat::SendMove(const Move& move) {
     session_.movedAtStep = session_.step;
-    scene_.ClearHints();
+    scene_.Marks().ClearHints();
     scene_.Tell("");
     session_.guest->SendMove(move);
 }

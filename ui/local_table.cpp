@@ -197,7 +197,7 @@ void LocalTable::EndGame() {
         CloseNetworkTable();
         engine_.AbandonGame();
     }
-    scene_.RefreshHints();
+    scene_.Marks().RefreshHints();
     scene_.RepaintTable();
 }
 

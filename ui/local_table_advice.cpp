@@ -41,7 +41,7 @@ void LocalTable::Advise() {
         return;
     }
     if (adviceWorker_) return;  // one is under way
-    scene_.ClearAdvice();
+    scene_.Marks().ClearAdvice();
     const GameState asked = state_;
     auto answer = std::make_shared<Move>();
     const uint64_t seed = AdviceSeed(asked, seat);
@@ -64,7 +64,8 @@ void LocalTable::FinishAdvice() {
 void LocalTable::AdviceArrived(const GameState& asked, const Move& move) {
     if (frame_.ChainRunning() || !SameTurn(asked, state_)) return;
     const int seat = asked.CurrentPlayer;
-    scene_.MarkAdvice(seat, move, WhyAdvised(state_, seat, move));
+    if (scene_.Marks().MarkAdvice(seat, move))
+        scene_.Tell("Совет: " + WhyAdvised(state_, seat, move));
 }
 
 }  // namespace lumo

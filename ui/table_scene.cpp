@@ -50,6 +50,8 @@ TableScene::TableScene(QMainWindow& window, const GameState& state, Hooks hooks)
         this);
     connect(player_, &EventPlayer::Drained, this, [this] { hooks_.drained(); });
     BuildTable();
+    marks_ = std::make_unique<TableMarks>(state_, *pictures_, layout_, passButton_, felt_,
+                                          TableMarks::Hooks{hooks_.hinted, hooks_.remoteSeat});
     motion_ = new CardMotion(felt_);
     glides_ = std::make_unique<MoveGlides>(*pictures_, *motion_);
 }
@@ -262,8 +264,8 @@ void TableScene::ShowTurnAfterGlide() {
 }
 
 void TableScene::ChainStarts() {
-    ClearHints();
-    ClearAdvice();
+    marks_->ClearHints();
+    marks_->ClearAdvice();
     glides_->Reset();
 }
 
@@ -271,7 +273,7 @@ void TableScene::ChainStarts() {
 void TableScene::ChainEnds() {
     motion_->Drop();
     ShowTurnAfterGlide();  // a glide that no pause followed
-    RefreshHints();
+    marks_->RefreshHints();
 }
 
 void TableScene::NoteLeaving(int image) {
@@ -297,7 +299,7 @@ void TableScene::LayOutTable(QSize client) {
         pictures_->At(image)->SetLift(0);
     pictures_->At(kStockImage)->SetLift(0);
     const bool moved = layout_.Fit(client);
-    ShowFocus();
+    marks_->ShowFocus();
     felt_->setGeometry(layout_.Felt());
     scorePanel_->setGeometry(layout_.ScorePanel());
     if (!moved) return;
@@ -313,7 +315,7 @@ void TableScene::LayOutTable(QSize client) {
     }
     scorePanel_->SetScale(layout_.Scale());
     if (layout_.Scale() != scaleBefore) RedrawPictures();
-    PlacePassAdvice();
+    marks_->PlacePassAdvice();
     if (suitDialog_ != nullptr) suitDialog_->SetPlacement(layout_.SuitDialogAt(), layout_.Scale());
     if (gameOverBox_ != nullptr) gameOverBox_->SetPlacement(layout_.GameOverAt(), layout_.Scale());
 }

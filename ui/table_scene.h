@@ -14,6 +14,7 @@
 #include "model/move.h"
 #include "model/timings.h"
 #include "ui/table_layout.h"
+#include "ui/table_marks.h"
 #include "ui/table_pictures.h"
 
 class QLabel;
@@ -156,25 +157,8 @@ class TableScene : public QObject {
     // A line in the status area under the table, until the next one ("" clears it).
     void Tell(const std::string& text);
 
-    // The marks (table_scene_marks.cpp): the hints on what the person to move may lay, the
-    // keyboard's focus over that hand, and the advice's mark.
-    void RefreshHints();
-    void ClearHints();
-    // The person whose move the table waits for, when that person sits at this screen.
-    int SeatAtThisScreen() const;
-    int FocusSeat() const { return focusSeat_; }
-    int FocusSlot() const { return focusSlot_; }  // -1: none
-    bool FocusShown() const { return focusShown_; }
-    // The mouse took over: the focus shows again at the next key.
-    void HideFocus();
-    // A key of play: Home, End, Left, Right walk the focus (the first key only shows it);
-    // Enter with no focus shown shows it (false: it was shown, and the key lays its card).
-    void StepFocusByKey(int key, int seat);
-    bool ShowFocusFirst();
-    void MarkAdvice(int seat, const Move& move, const std::string& why);
-    void ClearAdvice();
-    int AdvisedImage() const { return advisedImage_; }  // 0: no card or stock advised
-    bool PassAdvised() const { return passAdvised_; }
+    // The marks that help a person to move.
+    TableMarks& Marks() const { return *marks_; }
 
   signals:
     // The player's input on the table, for the table on the window to take as it means it.
@@ -195,8 +179,6 @@ class TableScene : public QObject {
     void ShowTurnAfterGlide();
     void NoteLeaving(int image);
     void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
-    void ShowFocus();
-    void PlacePassAdvice();
 
     QMainWindow& window_;
     const GameState& state_;
@@ -226,13 +208,7 @@ class TableScene : public QObject {
     bool dealerMustLay_ = false;  // the dealer took the up-card jack and lays on the empty pile
     int turnAfterGlide_ = 0;      // the seat the marker moves to when the gliding card lands
 
-    int focusSeat_ = 0;
-    int focusSlot_ = -1;
-    Hand focusHand_{};         // the hand the focus was placed in
-    bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
-    int advisedImage_ = 0;
-    bool passAdvised_ = false;
-    QWidget* passAdviceFrame_ = nullptr;
+    std::unique_ptr<TableMarks> marks_;
 };
 
 }  // namespace lumo

@@ -65,7 +65,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     CreateDialogs();
     scene_->RedrawPictures();
     connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
-        if (!ChainRunning()) scene_->RefreshHints();
+        if (!ChainRunning()) scene_->Marks().RefreshHints();
     });
     statusBar()->setSizeGripEnabled(false);
     // The status line runs along the table's edge in the score panel's green.
@@ -478,7 +478,7 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     if (e->type() == QEvent::MouseButtonPress && PlaysByKeyboard(watched)) {
-        scene_->HideFocus();  // the mouse took over; the focus shows again at the next key
+        scene_->Marks().HideFocus();  // the mouse took over; the focus shows again at the next key
     }
     if (e->type() == QEvent::KeyPress && PlaysByKeyboard(watched) &&
         HandlePlayKey(static_cast<QKeyEvent*>(e)))
@@ -539,16 +539,16 @@ bool TableWindow::HandlePlayKey(QKeyEvent* e) {
         return true;
     }
 
-    const int seat = scene_->SeatAtThisScreen();
+    const int seat = scene_->Marks().SeatAtThisScreen();
     if (seat == 0) return false;
-    if (seat != scene_->FocusSeat()) scene_->RefreshHints();
+    if (seat != scene_->Marks().FocusSeat()) scene_->Marks().RefreshHints();
     const MoveList moves = LegalMoves(state_, seat);
     switch (key) {
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Home:
         case Qt::Key_End:
-            scene_->StepFocusByKey(key, seat);
+            scene_->Marks().StepFocusByKey(key, seat);
             return true;
         case Qt::Key_Insert:
         case Qt::Key_Plus:
@@ -562,9 +562,9 @@ bool TableWindow::HandlePlayKey(QKeyEvent* e) {
             break;
     }
     if (!enter) return false;
-    if (scene_->ShowFocusFirst()) return true;
+    if (scene_->Marks().ShowFocusFirst()) return true;
     // A card that may not be laid is refused as a click on it is.
-    HandCardClicked(HandImage(seat, scene_->FocusSlot()));
+    HandCardClicked(HandImage(seat, scene_->Marks().FocusSlot()));
     return true;
 }
 

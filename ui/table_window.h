@@ -100,16 +100,18 @@ class TableWindow : public QMainWindow, public TableFrame {
     // The comforts of the table: the hint marks, the keyboard's focus over the hand of the
     // person to move, and the glide of a moved card.
     CardMotion* Motion() const { return scene_->Motion(); }
-    int FocusSeat() const { return scene_->FocusSeat(); }
-    int FocusSlot() const { return scene_->FocusSlot(); }  // -1: none
-    bool FocusShown() const { return scene_->FocusShown(); }
+    int FocusSeat() const { return scene_->Marks().FocusSeat(); }
+    int FocusSlot() const { return scene_->Marks().FocusSlot(); }  // -1: none
+    bool FocusShown() const { return scene_->Marks().FocusShown(); }
 
     // The advice: the strong player's move for the person to move (LocalTable::Advise).
     void Advise();  // "Совет"
     // Waits for the advice under way and shows it (tests).
     void FinishAdvice();
-    int AdvisedImage() const { return scene_->AdvisedImage(); }  // 0: no card or stock advised
-    bool PassAdvised() const { return scene_->PassAdvised(); }
+    int AdvisedImage() const {
+        return scene_->Marks().AdvisedImage();
+    }  // 0: no card or stock advised
+    bool PassAdvised() const { return scene_->Marks().PassAdvised(); }
 
     // Asked before a game is abandoned or a joined table is left; a test may answer in place of
     // the user.

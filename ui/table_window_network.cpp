@@ -279,7 +279,7 @@ void TableWindow::EndGuestSession(const QString& notice) {
     scene_->SetPassButton(false, false);
     scene_->SetDealButton(true);
     scene_->ScoreTableSetColour(ScoreColour::Menu);
-    scene_->RefreshHints();
+    scene_->Marks().RefreshHints();
     scene_->Tell("");
     scene_->RepaintTable();
     if (!notice.isEmpty()) QMessageBox::information(this, QStringLiteral("Игра по сети"), notice);

@@ -1,35 +1,44 @@
 // The marks that help a person to move: the hints on the cards that may be laid, the keyboard's
 // focus over the hand of the person to move, and the advice's mark. The marks come from the one
 // list of legal moves; they never change the game.
-#include <QKeyEvent>
 #include <QPushButton>
+#include <QWidget>
 #include <algorithm>
 
 #include "model/legality.h"
 #include "ui/card_picture.h"
 #include "ui/felt_pictures.h"
 #include "ui/table_hints.h"
-#include "ui/table_scene.h"
+#include "ui/table_marks.h"
 
 namespace lumo {
 
-void TableScene::ClearHints() {
+TableMarks::TableMarks(const GameState& state, FeltPictures& pictures, const TableLayout& layout,
+                       QPushButton* passButton, QWidget* felt, Hooks hooks)
+    : state_(state),
+      pictures_(pictures),
+      layout_(layout),
+      passButton_(passButton),
+      felt_(felt),
+      hooks_(std::move(hooks)) {}
+
+void TableMarks::ClearHints() {
     for (int image = 1; image <= kLastImage; ++image) {
-        pictures_->At(image)->SetMarked(false);
-        pictures_->At(image)->SetFocused(false);
+        pictures_.At(image)->SetMarked(false);
+        pictures_.At(image)->SetFocused(false);
     }
 }
 
-void TableScene::RefreshHints() {
+void TableMarks::RefreshHints() {
     // A seat played from another screen gets its hints there; at a table hosted elsewhere the
     // marks wait until the table waits for this seat.
     const bool hinted = hooks_.hinted();
     const HintMarks marks = hinted ? HintsFor(state_) : HintMarks{};
     for (int seat = 1; seat <= kSeats; ++seat)
         for (int slot = 0; slot < kHandSlots; ++slot)
-            pictures_->At(HandImage(seat, slot))
+            pictures_.At(HandImage(seat, slot))
                 ->SetMarked(seat == marks.seat && marks.MarksSlot(slot));
-    pictures_->At(kStockImage)->SetMarked(marks.stock);
+    pictures_.At(kStockImage)->SetMarked(marks.stock);
 
     // A new turn, the focused card gone, or a hand that changed (a card drawn) while the focused
     // card cannot be laid: the focus starts again on the first card to lay. Otherwise it stays
@@ -47,32 +56,32 @@ void TableScene::RefreshHints() {
 }
 
 // A seat played from another screen has its focus there.
-int TableScene::SeatAtThisScreen() const {
+int TableMarks::SeatAtThisScreen() const {
     const int seat = SeatAwaitingPerson(state_);
     return hooks_.remoteSeat(seat) ? 0 : seat;
 }
 
-void TableScene::ShowFocus() {
+void TableMarks::ShowFocus() {
     const int focused =
         focusShown_ && focusSeat_ != 0 && focusSlot_ >= 0 ? HandImage(focusSeat_, focusSlot_) : 0;
     // The focused card stands a little out of its hand, the advised card or stock a little more.
     const int lift = std::max(2, layout_.Scaled(6));
     const int adviceLift = std::max(3, layout_.Scaled(10));
     for (int image = 1; image <= kLastHandImage; ++image) {
-        pictures_->At(image)->SetFocused(image == focused);
-        pictures_->At(image)->SetLift(image == advisedImage_ ? adviceLift
-                                      : image == focused     ? lift
-                                                             : 0);
+        pictures_.At(image)->SetFocused(image == focused);
+        pictures_.At(image)->SetLift(image == advisedImage_ ? adviceLift
+                                     : image == focused     ? lift
+                                                            : 0);
     }
-    pictures_->At(kStockImage)->SetLift(advisedImage_ == kStockImage ? adviceLift : 0);
+    pictures_.At(kStockImage)->SetLift(advisedImage_ == kStockImage ? adviceLift : 0);
 }
 
-void TableScene::HideFocus() {
+void TableMarks::HideFocus() {
     focusShown_ = false;
     ShowFocus();
 }
 
-void TableScene::StepFocusByKey(int key, int seat) {
+void TableMarks::StepFocusByKey(int key, int seat) {
     // The first key only shows where the focus is.
     if (focusShown_) {
         if (key == Qt::Key_Home) focusSlot_ = StepFocus(state_, seat, -1, 1);
@@ -84,7 +93,7 @@ void TableScene::StepFocusByKey(int key, int seat) {
     ShowFocus();
 }
 
-bool TableScene::ShowFocusFirst() {
+bool TableMarks::ShowFocusFirst() {
     if (focusShown_ && focusSlot_ >= 0) return false;
     focusShown_ = true;
     ShowFocus();
@@ -94,18 +103,18 @@ bool TableScene::ShowFocusFirst() {
 // ---------------------------------------------------------------------------------------------
 // The advice's mark
 
-void TableScene::MarkAdvice(int seat, const Move& move, const std::string& why) {
+bool TableMarks::MarkAdvice(int seat, const Move& move) {
     ClearAdvice();
     if (move.kind == Move::Kind::Lay) {
         const int slot = state_.SlotOf(seat, move.card);
-        if (slot < 0) return;
+        if (slot < 0) return false;
         advisedImage_ = HandImage(seat, slot);
     } else if (move.kind == Move::Kind::Draw) {
         advisedImage_ = kStockImage;
     } else if (move.kind == Move::Kind::Pass) {
         passAdvised_ = true;
     }
-    if (advisedImage_ != 0) pictures_->At(advisedImage_)->SetAdvised(true);
+    if (advisedImage_ != 0) pictures_.At(advisedImage_)->SetAdvised(true);
     if (passAdvised_) {
         if (passAdviceFrame_ == nullptr) {
             passAdviceFrame_ = new QWidget(felt_);
@@ -118,12 +127,12 @@ void TableScene::MarkAdvice(int seat, const Move& move, const std::string& why) 
     }
     ShowFocus();
     PlacePassAdvice();
-    Tell("Совет: " + why);
+    return true;
 }
 
 // The pass, when advised, gets a frame around its button, wherever the button now stands. (The
 // advised card's lift is the focus's, ShowFocus.)
-void TableScene::PlacePassAdvice() {
+void TableMarks::PlacePassAdvice() {
     if (passAdvised_ && passAdviceFrame_ != nullptr) {
         const int rim = std::max(3, layout_.Scaled(4));
         passAdviceFrame_->setGeometry(passButton_->geometry().adjusted(-rim, -rim, rim, rim));
@@ -131,9 +140,9 @@ void TableScene::PlacePassAdvice() {
     }
 }
 
-void TableScene::ClearAdvice() {
+void TableMarks::ClearAdvice() {
     const bool shown = advisedImage_ != 0;
-    if (shown) pictures_->At(advisedImage_)->SetAdvised(false);
+    if (shown) pictures_.At(advisedImage_)->SetAdvised(false);
     if (passAdviceFrame_ != nullptr) passAdviceFrame_->hide();
     advisedImage_ = 0;
     passAdvised_ = false;
