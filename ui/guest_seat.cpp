@@ -241,7 +241,7 @@ bool GuestSeat::PlayNext() {
         session_.lookingAgain = true;
         return false;
     }
-    scene_.Then([this] {
+    scene_.Pace().Then([this] {
         if (!left_ && !session_.queue.empty()) PlayItem();
     });
     return true;
@@ -275,9 +275,9 @@ void GuestSeat::PlayItem() {
     }
     if (event.kind == Event::Kind::NewGame || event.kind == Event::Kind::NewRound)
         session.gameOverShown = false;
-    if (!behind && pauses.before.value_or(0) > 0) scene_.Pause(*pauses.before);
+    if (!behind && pauses.before.value_or(0) > 0) scene_.Pace().Pause(*pauses.before);
     scene_.QueueEvent(event);
-    if (!behind && pauses.after.value_or(0) > 0) scene_.Pause(*pauses.after);
+    if (!behind && pauses.after.value_or(0) > 0) scene_.Pace().Pause(*pauses.after);
     session.previous = event;
 }
 

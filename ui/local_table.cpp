@@ -47,7 +47,7 @@ void LocalTable::Show(const Event& e) {
 void LocalTable::Pause(int milliseconds) {
     const int waited = std::min(std::max(milliseconds, 0), thoughtMs_);
     thoughtMs_ = 0;
-    scene_.Pause(milliseconds - waited, GlideMs(milliseconds));
+    scene_.Pace().Pause(milliseconds - waited, GlideMs(milliseconds));
 }
 
 void LocalTable::DropDecision() {
@@ -76,7 +76,7 @@ bool LocalTable::GoOn() {
         case NextUp::Kind::AutoPass:
             Pause(PauseBeforeAutomaticMove(state_.AnimDelay));
             // Unless the seat passed meanwhile itself (a guest's «Пас» on its way).
-            scene_.Then([this, next] {
+            scene_.Pace().Then([this, next] {
                 if (engine_.Next() == next) engine_.Play(Move::Pass());
             });
             return true;
@@ -84,7 +84,7 @@ bool LocalTable::GoOn() {
             if (frame_.Held()) break;
             Pause(PauseBeforeAutomaticMove(state_.AnimDelay));
             // A stop asked for during the pause keeps the deal for later.
-            scene_.Then([this, next] {
+            scene_.Pace().Then([this, next] {
                 if (!frame_.Held() && engine_.Next() == next) engine_.Play(Move::Deal());
             });
             return true;
@@ -114,7 +114,7 @@ void LocalTable::StartDecision() {
         return;
     }
     thinking_ = true;
-    scene_.BeginMoving();
+    scene_.Pace().BeginMoving();
     QPointer<LocalTable> table(this);
     QThread* worker = QThread::create([table, decision, generation] {
         QElapsedTimer thinking;
@@ -141,7 +141,7 @@ void LocalTable::Decided(uint64_t generation, const Move& move, int thoughtMs) {
         PausesBeforeComputerMove(move, state_.CardsClosed[seat] == 1, state_.AnimDelay);
     if (pauses.first) Pause(*pauses.first);
     if (pauses.second) Pause(*pauses.second);
-    scene_.Then([this, move] { PlayComputerMove(move); });
+    scene_.Pace().Then([this, move] { PlayComputerMove(move); });
 }
 
 void LocalTable::PlayComputerMove(const Move& move) {

@@ -14,10 +14,8 @@
 #include "ui/card_picture.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
-#include "ui/event_player.h"
 #include "ui/felt_pictures.h"
 #include "ui/felt_surface.h"
-#include "ui/move_glides.h"
 #include "ui/score_grid.h"
 #include "ui/score_panel.h"
 
@@ -45,15 +43,24 @@ class TableArea : public QWidget {
 TableScene::TableScene(QMainWindow& window, const GameState& state, Hooks hooks)
     : QObject(&window), window_(window), state_(state), hooks_(std::move(hooks)) {
     pictures_ = new FeltPictures(&window);
-    player_ = new EventPlayer(
-        {[this](int ms, int glideMs) { hooks_.pauseBegins(ms, glideMs); }, [this] { PauseEnds(); }},
-        this);
-    connect(player_, &EventPlayer::Drained, this, [this] { hooks_.drained(); });
     BuildTable();
     marks_ = std::make_unique<TableMarks>(state_, *pictures_, layout_, passButton_, felt_,
                                           TableMarks::Hooks{hooks_.hinted, hooks_.remoteSeat});
     motion_ = new CardMotion(felt_);
-    glides_ = std::make_unique<MoveGlides>(*pictures_, *motion_);
+    TablePace::Hooks pace;
+    pace.pauseBegins = hooks_.pauseBegins;
+    pace.pauseEnds = [this] { ShowTurnAfterGlide(); };
+    pace.chainStarts = [this] {
+        marks_->ClearHints();
+        marks_->ClearAdvice();
+    };
+    // The marks of the turn that waits, once a glide that no pause followed has been dropped.
+    pace.chainEnds = [this] {
+        ShowTurnAfterGlide();
+        marks_->RefreshHints();
+    };
+    pace.drained = hooks_.drained;
+    pace_ = new TablePace(*pictures_, *motion_, std::move(pace), this);
 }
 
 TableScene::~TableScene() = default;
@@ -187,105 +194,24 @@ void TableScene::RedrawPictures() {
     pictures_->Redraw(layout_, state_.BackDesign);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The pace
-
-void TableScene::Pause(int milliseconds, int glideMs) {
-    BeginMoving();
-    player_->Pause(milliseconds, glideMs);
-}
-
-void TableScene::Then(std::function<void()> step) {
-    BeginMoving();
-    player_->Then(std::move(step));
-}
-
 void TableScene::QueueEvent(const Event& event) {
-    Then([this, event] {
+    pace_->Then([this, event] {
         DrawEvent(event);
         hooks_.eventDrawn(event);
     });
-}
-
-bool TableScene::Moving() const {
-    return moving_ || player_->Playing();
-}
-
-bool TableScene::Playing() const {
-    return player_->Playing();
-}
-
-bool TableScene::Hurrying() const {
-    return player_->Hurrying();
-}
-
-void TableScene::BeginMoving() {
-    if (moving_) return;
-    moving_ = true;
-    ChainStarts();
-}
-
-void TableScene::Finish() {
-    player_->Finish();
-    if (moving_) {
-        moving_ = false;
-        ChainEnds();
-    }
-}
-
-// The last move of a chain has no pause after it (a person moves next, or the round is over);
-// its card still glides, in a pause as long as the glide alone.
-bool TableScene::EndChain(int glideMs) {
-    if (moving_ && motion_->Planned() && !player_->Hurrying() && glideMs > 0) {
-        Pause(glideMs, glideMs);
-        return false;
-    }
-    if (moving_) {
-        moving_ = false;
-        ChainEnds();
-    }
-    return true;
-}
-
-// The card planned to glide moves while the pause runs; the turn marker follows once it landed.
-void TableScene::GlideDuring(int milliseconds, int glideMs) {
-    glide_ = std::make_unique<GlideDuringPause>(*motion_);
-    if (milliseconds > 0) glide_->Start(glideMs);
-}
-
-void TableScene::PauseEnds() {
-    if (!glide_) glide_ = std::make_unique<GlideDuringPause>(*motion_);
-    glide_.reset();
-    ShowTurnAfterGlide();
 }
 
 void TableScene::ShowTurnAfterGlide() {
     if (turnAfterGlide_ != 0) ShowTurn(turnAfterGlide_);
 }
 
-void TableScene::ChainStarts() {
-    marks_->ClearHints();
-    marks_->ClearAdvice();
-    glides_->Reset();
-}
-
-// The marks of the turn that waits; a glide that no pause took is dropped.
-void TableScene::ChainEnds() {
-    motion_->Drop();
-    ShowTurnAfterGlide();  // a glide that no pause followed
-    marks_->RefreshHints();
-}
-
 void TableScene::NoteLeaving(int image) {
-    if (image == 0) {  // the whole table is cleared
-        glides_->Reset();
-        turnAfterGlide_ = 0;
-    } else if (Moving())
-        glides_->Leaving(image);
+    if (image == 0) turnAfterGlide_ = 0;  // the whole table is cleared
+    pace_->Leaving(image);
 }
 
 void TableScene::NoteArrival(int image, bool wasEmpty, const QPixmap& before) {
-    if (Moving()) glides_->Arrived(image, wasEmpty, before);
+    pace_->Arrived(image, wasEmpty, before);
 }
 
 // ---------------------------------------------------------------------------------------------

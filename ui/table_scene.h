@@ -15,6 +15,7 @@
 #include "model/timings.h"
 #include "ui/table_layout.h"
 #include "ui/table_marks.h"
+#include "ui/table_pace.h"
 #include "ui/table_pictures.h"
 
 class QLabel;
@@ -26,11 +27,8 @@ namespace lumo {
 
 class CardMotion;
 class CardPicture;
-class EventPlayer;
 class FeltPictures;
 class GameOverDialog;
-class GlideDuringPause;
-class MoveGlides;
 class ScoreGrid;
 class ScorePanel;
 class SuitOrderDialog;
@@ -92,25 +90,10 @@ class TableScene : public QObject {
     // The rounds each seat won in the game on the table, as the events showed them.
     const std::array<int32_t, kSeats + 1>& RoundsWon() const { return roundsWon_; }
 
-    // The pace (the event player): pauses and steps queued in turn, played by timers.
-    void Pause(int milliseconds, int glideMs);
-    void Pause(int milliseconds) { Pause(milliseconds, GlideMs(milliseconds)); }
-    void Then(std::function<void()> step);
+    // The pace at which the table moves: its pauses, its chain of moves, its glides.
+    TablePace& Pace() const { return *pace_; }
     // The event drawn once what is queued before it has played.
     void QueueEvent(const Event& event);
-    // Events being played out, or a chain of moves not yet ended.
-    bool Moving() const;
-    bool Playing() const;
-    bool Hurrying() const;
-    // The first step of a chain of moves: the marks go.
-    void BeginMoving();
-    // The rest is played here and now, without its pauses, and the chain ends.
-    void Finish();
-    // The chain of moves ends: the last card still glides (false: its pause was queued), then
-    // the marks of the turn that waits. `glideMs` 0 when nobody will watch the glide.
-    bool EndChain(int glideMs);
-    // The card planned to glide moves while a pause runs.
-    void GlideDuring(int milliseconds, int glideMs);
 
     // One event drawn on the table, without its pauses. The state may be a move ahead while
     // the events of that move play out, so what changes is taken from the event.
@@ -173,9 +156,6 @@ class TableScene : public QObject {
     void BuildTable();
     void LayOutTable(QSize client);
     void FitNameLabel(int seat);
-    void ChainStarts();
-    void ChainEnds();
-    void PauseEnds();
     void ShowTurnAfterGlide();
     void NoteLeaving(int image);
     void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
@@ -195,11 +175,8 @@ class TableScene : public QObject {
     SuitOrderDialog* suitDialog_ = nullptr;
     GameOverDialog* gameOverBox_ = nullptr;
 
-    EventPlayer* player_ = nullptr;
-    bool moving_ = false;  // a chain of moves runs: the marks are off
-    std::unique_ptr<GlideDuringPause> glide_;
     CardMotion* motion_ = nullptr;
-    std::unique_ptr<MoveGlides> glides_;
+    TablePace* pace_ = nullptr;
     std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
 
     // What the table shows beside the state (which may be a move ahead while events play out).

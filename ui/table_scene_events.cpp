@@ -369,8 +369,8 @@ void TableScene::FlashRefused(int image) {
     const int slot = SlotOfImage(image);
     const int card = state_.Hands[seat][slot];
     ShowPicture(image, kPictureEmpty);
-    Pause(kFlashMs);
-    Then([this, image, seat, slot, card] {
+    pace_->Pause(kFlashMs);
+    pace_->Then([this, image, seat, slot, card] {
         // Unless the table was drawn anew meanwhile.
         if (pictures_->At(image)->PictureName() ==
             QString::fromStdString(PictureResourceName(kPictureEmpty, state_.BackDesign)))
@@ -389,8 +389,8 @@ void TableScene::Peek(int image) {
     }
     if (card == 0) return;
     ShowPicture(image, card);
-    Pause(kPeekMs);
-    Then([this, image] {
+    pace_->Pause(kPeekMs);
+    pace_->Then([this, image] {
         if (image == kStockImage)
             SetStockLook(stockLook_);
         else

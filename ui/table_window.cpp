@@ -299,7 +299,7 @@ void TableWindow::RunCommand(const std::function<void()>& command) {
 
 void TableWindow::FinishMoves() {
     local_->DropDecision();
-    scene_->Finish();
+    scene_->Pace().Finish();
 }
 
 // Posted, so that it runs once the menu or dialog that held the computers is gone from the
@@ -309,7 +309,7 @@ void TableWindow::GoOnWhenFree() {
 }
 
 bool TableWindow::ChainRunning() const {
-    return scene_->Moving() || table_->Thinking();
+    return scene_->Pace().Moving() || table_->Thinking();
 }
 
 bool TableWindow::Held() const {
@@ -318,12 +318,12 @@ bool TableWindow::Held() const {
 }
 
 void TableWindow::GoOn() {
-    if (scene_->Playing() || table_->Thinking()) return;
+    if (scene_->Pace().Playing() || table_->Thinking()) return;
     if (!table_->GoOn()) Rest();
 }
 
 void TableWindow::Rest() {
-    if (!scene_->EndChain(closeRequested_ ? 0 : GlideMs(state_.AnimDelay))) return;
+    if (!scene_->Pace().EndChain(closeRequested_ ? 0 : GlideMs(state_.AnimDelay))) return;
     if (startNoticesDue_) {
         startNoticesDue_ = false;
         files_.TellStartNotice();
@@ -334,7 +334,7 @@ void TableWindow::Rest() {
 
 // The card planned to glide moves while the pause runs.
 void TableWindow::PauseBegins(int milliseconds, int glideMs) {
-    scene_->GlideDuring(milliseconds, glideMs);
+    scene_->Pace().GlideDuring(milliseconds, glideMs);
 }
 
 bool TableWindow::PersonToMove() const {
