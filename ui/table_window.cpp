@@ -24,11 +24,11 @@
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
 #include "ui/felt_pictures.h"
-#include "ui/guest_seat.h"
 #include "ui/help_window.h"
 #include "ui/local_table.h"
 #include "ui/score_grid.h"
 #include "ui/score_panel.h"
+#include "ui/table_input.h"
 
 namespace lumo {
 
@@ -62,11 +62,17 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     local_ =
         std::make_unique<LocalTable>(state_, std::move(random), *this, *scene_, dialogs, files_);
     table_ = local_.get();
+    settings_ = new TableSettings(*this, state_, files_, *playersBox_, *parametersBox_,
+                                  local_->Game(), *scene_);
+    connect(settings_, &TableSettings::DeckMissing, this, &TableWindow::DeckMissing);
     CreateDialogs();
     scene_->RedrawPictures();
     connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
         if (!ChainRunning()) scene_->Marks().RefreshHints();
     });
+    input_ = new TableInput(*this, [this] { return table_->HoldsHiddenCards(); });
+    network_ =
+        new TableNetwork(*this, *this, state_, files_, dialogs, *local_, *scene_, *input_, table_);
     statusBar()->setSizeGripEnabled(false);
     // The status line runs along the table's edge in the score panel's green.
     QPalette status = statusBar()->palette();
@@ -77,14 +83,14 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     resize(Layout::kDesignClient.width(), Layout::kDesignClient.height() +
                                               menuBar()->sizeHint().height() +
                                               statusBar()->sizeHint().height());
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(input_);
 }
 
 TableWindow::~TableWindow() {
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(input_);
     // The guest's connection ends before the window it reports to, and so does the local table's
     // advice or decision still being thought.
-    guest_.reset();
+    delete network_;
     local_.reset();
 }
 
@@ -258,11 +264,11 @@ void TableWindow::PrepareFirstGame() {
     // A game named on the command line; else the game left open at the last closing.
     if (!startGame_.empty()) {
         const std::string path = std::exchange(startGame_, std::string());
-        if (ReadGameFrom(path)) RestoreAndGoOn();
+        if (settings_->ReadGameFrom(path)) RestoreAndGoOn();
     } else if (parametersBox_->ResumeGame()) {
         Options options = CurrentOptions();
         if (files_.ResumeGame(state_, options)) {
-            PushIntoDialogs(options);
+            settings_->PushIntoDialogs(options);
             RestoreAndGoOn();
         }
     }
@@ -360,7 +366,7 @@ void TableWindow::PictureMouseDown(int image, Qt::MouseButton button) {
 
 void TableWindow::Peek(int image) {
     // At a table with guests nobody sees a card another screen cannot.
-    if (!peekMode_ || !table_->HoldsHiddenCards() || Hosting()) return;
+    if (!PeekMode() || !table_->HoldsHiddenCards() || Hosting()) return;
     scene_->Peek(image);
 }
 
@@ -423,149 +429,13 @@ void TableWindow::OpenHelp(int context) {
     help_->Open(page);
 }
 
-bool TableWindow::HandleTableKey(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::ControlModifier &&
-        QGuiApplication::mouseButtons() == Qt::NoButton) {
-        // Nothing to peek at on a table hosted elsewhere: its hidden cards never come here.
-        peekMode_ = !peekMode_ && table_->HoldsHiddenCards();
-        return true;
-    }
-    return false;
+bool TableWindow::PeekMode() const {
+    return input_->PeekMode();
 }
 
 void TableWindow::keyPressEvent(QKeyEvent* e) {
-    if (HandleTableKey(e)) return;
+    if (input_->HandleTableKey(e)) return;
     QMainWindow::keyPressEvent(e);
-}
-
-namespace {
-
-// What the user does with the mouse, the keys, a pen or a finger.
-bool IsUserInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove:
-        case QEvent::NativeGesture:
-        case QEvent::Gesture:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
-bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (ChainRunning() && IsUserInput(e->type()) && !LiveDuringPause(watched, e)) {
-        // Dropped, not kept for later: it was aimed at a table that has changed since.
-        return true;
-    }
-    if (e->type() == QEvent::MouseButtonPress && PlaysByKeyboard(watched)) {
-        scene_->Marks().HideFocus();  // the mouse took over; the focus shows again at the next key
-    }
-    if (e->type() == QEvent::KeyPress && PlaysByKeyboard(watched) &&
-        HandlePlayKey(static_cast<QKeyEvent*>(e)))
-        return true;
-    if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, e);
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
-        // Keys go to the focused control, so the receiver is where the help is asked for.
-        const auto* from = static_cast<QWidget*>(watched);
-        if (from->window() == help_) return false;
-        if (const int context = HelpContextFor(from); context > 0) OpenHelp(context);
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, e);
-}
-
-bool TableWindow::LiveDuringPause(QObject* watched, QEvent* e) const {
-    // A menu's key reaches its command, which waits for the move boundary if need be.
-    if (e->type() == QEvent::Shortcut)
-        return qobject_cast<QAction*>(watched) != nullptr && watched->parent() != nullptr &&
-               watched->parent()->parent() == menuBar();
-    // The peek's key only changes what a right click will show.
-    if (e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_F5 && key->modifiers() == Qt::ControlModifier) return true;
-    }
-    // The window system's own windows pass the input on to a widget, which is judged then.
-    if (!watched->isWidgetType()) return true;
-    const auto* widget = static_cast<const QWidget*>(watched);
-    if (widget->window() != this) return true;  // a menu's popup, the help, a dialog
-    return widget == menuBar() || menuBar()->isAncestorOf(widget);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The keys of play
-
-// The keys of play reach the table only from the table itself: not from a dialog, a menu that
-// is open, or the help window.
-bool TableWindow::PlaysByKeyboard(QObject* watched) const {
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) return false;
-    return QApplication::activeModalWidget() == nullptr &&
-           QApplication::activePopupWidget() == nullptr;
-}
-
-// The marks and what the keys may do come from the one list of legal moves; the keys act only
-// through the same handlers as the mouse.
-bool TableWindow::HandlePlayKey(QKeyEvent* e) {
-    if (ChainRunning()) return false;
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const int key = e->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-
-    // "Раздать" takes Enter whatever has the focus; a focused button presses itself.
-    QPushButton* deal = DealButton();
-    if (deal->isVisible()) {
-        if (!enter || deal->hasFocus()) return false;
-        DealClicked();
-        return true;
-    }
-
-    const int seat = scene_->Marks().SeatAtThisScreen();
-    if (seat == 0) return false;
-    if (seat != scene_->Marks().FocusSeat()) scene_->Marks().RefreshHints();
-    const MoveList moves = LegalMoves(state_, seat);
-    switch (key) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            scene_->Marks().StepFocusByKey(key, seat);
-            return true;
-        case Qt::Key_Insert:
-        case Qt::Key_Plus:
-            if (moves.draw) StockClicked();
-            return true;
-        case Qt::Key_Delete:
-        case Qt::Key_Minus:
-            if (moves.pass && PassButton()->isVisible() && PassButton()->isEnabled()) PassClicked();
-            return true;
-        default:
-            break;
-    }
-    if (!enter) return false;
-    if (scene_->Marks().ShowFocusFirst()) return true;
-    // A card that may not be laid is refused as a click on it is.
-    HandCardClicked(HandImage(seat, scene_->Marks().FocusSlot()));
-    return true;
 }
 
 }  // namespace lumo

@@ -20,11 +20,14 @@
 #include "storage/file_places.h"
 #include "ui/help_window.h"
 #include "ui/join_dialog.h"
+#include "ui/network_dialogs.h"
 #include "ui/seated_table.h"
 #include "ui/table_files.h"
 #include "ui/table_layout.h"
+#include "ui/table_network.h"
 #include "ui/table_pictures.h"
 #include "ui/table_scene.h"
+#include "ui/table_settings.h"
 
 class QAction;
 class QLabel;
@@ -43,8 +46,8 @@ struct RefusedMessage;
 class CardMotion;
 class DeckShelf;
 class CardPicture;
-class GuestSeat;
 class LocalTable;
+class TableInput;
 class ScoreGrid;
 class ScorePanel;
 struct Options;
@@ -85,9 +88,9 @@ class TableWindow : public QMainWindow, public TableFrame {
     bool ChainRunning() const override;
     // "Сильная игра компьютера" of the parameters dialog: whether the computer seats that the
     // players dialog adds play their strongest game.
-    bool StrongComputer() const;
+    bool StrongComputer() const { return settings_->StrongComputer(); }
     // Every computer seat plays at the level the players dialog gives it.
-    void PlayAtChosenLevels();
+    void PlayAtChosenLevels() { settings_->PlayAtChosenLevels(); }
     // Where this window keeps its files, decided once from the folder it was started in.
     const FilePlaces& Places() const { return files_.Places(); }
     const ExtraSettings& Extra() const { return files_.Extra(); }
@@ -145,10 +148,9 @@ class TableWindow : public QMainWindow, public TableFrame {
     void ChooseParameters();  // "Параметры"
     // The parameters dialog was closed: its pause and back design take effect on the table.
     void ApplyParameters();
-    void ReadSettings();
+    void ReadSettings() { settings_->ReadSettings(); }
     bool WriteSettings();
     void KeepSettings();
-    void TakeOwnOptions();
     bool WriteGame(bool automatic);
     bool ReadChosenGame();
     void RestoreAndGoOn();
@@ -158,10 +160,11 @@ class TableWindow : public QMainWindow, public TableFrame {
     void OpenAtStart(const std::string& path);
     void ShowStatistics();  // "Статистика"
 
-    // Play across machines (table_window_network.cpp). «Открыть стол по сети…»: the seats of
-    // «Игрок по сети» are offered to guests on a port, a new game starts, and the window stays the
-    // one authority of the game; a network seat moves by its guest's moves (by the classic
-    // computer while it has none), never by a click here.
+    // Play across machines (TableNetwork): the window's own table opened to guests, or a seat
+    // of «Игрок по сети» at another computer's table, shown from its seat, drawn as the window's
+    // own games are, the seat at the bottom; its moves go to the host, which checks them. While it
+    // sits there only the view's own options are open, and nothing of that game is saved or
+    // counted here.
     void OpenNetworkTable();
     // Every guest is told the table closed; the network seats are the computer's again.
     void CloseNetworkTable();
@@ -173,52 +176,42 @@ class TableWindow : public QMainWindow, public TableFrame {
     // The port to open the table on (nullopt: cancelled; 0: any free port), or the address with
     // it ("" for every interface), and the words to give the friends who join; a test may answer
     // and listen in place of the dialogs.
-    struct HostPlace {
-        QString address;
-        int port = 0;
-    };
+    using HostPlace = lumo::HostPlace;
     std::function<std::optional<int>()> askHostPort;
     std::function<std::optional<HostPlace>()> askHostPlace;
     std::function<void(const QString& text)> tellHostInvitation;
     bool listenOnLoopbackOnly = false;  // the tests keep to 127.0.0.1
-
-    // Sitting at a table hosted elsewhere (GuestSeat). «Подключиться к столу…»: the window takes
-    // a seat of «Игрок по сети» at another computer's table and shows that table from its seat,
-    // drawn as its own games are, the seat at the bottom; its moves go to the host, which checks
-    // them. While it sits there only the view's own options are open, and nothing of that game
-    // is saved or counted here.
-    void JoinNetworkTable();
-    // «Покинуть стол»: the host's computer takes the seat, and this window has an empty table of
-    // its own again.
-    void LeaveNetworkTable();
+    void JoinNetworkTable() { network_->JoinNetworkTable(); }
+    // «Покинуть стол»: the host's computer takes the seat.
+    void LeaveNetworkTable() { network_->LeaveNetworkTable(); }
     // Whether the window sits at a table hosted elsewhere.
-    bool SeatedAsGuest() const { return guest_ != nullptr; }
-    net::NetGuest* NetworkGuest() const;
+    bool SeatedAsGuest() const { return network_->SeatedAsGuest(); }
+    net::NetGuest* NetworkGuest() const { return network_->NetworkGuest(); }
     // The host's number of a seat of this window at the joined table (0 when not joined).
-    int HostSeatOf(int seat) const;
+    int HostSeatOf(int seat) const { return network_->HostSeatOf(seat); }
     // Whether the table waits for the guest's own move: its turn, everything the host sent shown,
     // no move of it on its way.
-    bool GuestToMove() const;
+    bool GuestToMove() const { return network_->GuestToMove(); }
     // How often a view of the host found the table other than its events had left it, and drew
     // it anew (on joining, on coming back, after a host out of step).
-    int GuestRedraws() const;
+    int GuestRedraws() const { return network_->GuestRedraws(); }
     // The table to join and the name to sit down under (nullopt: cancelled); a test may answer in
     // place of the dialog.
     std::function<std::optional<JoinRequest>()> askJoinTable;
     net::LinkTimes guestLinkTimes;  // how long the host may keep silent (the tests shorten it)
     // The installed decks «Колода» offers, found when the parameters dialog first opens.
-    DeckShelf* Decks();
+    DeckShelf* Decks() { return settings_->Decks(); }
     // The deck the faces are drawn from ("" for «Атласные»); a deck that has gone or does not
     // read gives way to «Атласные», and the player is told.
     const QString& ChosenDeck() const { return files_.Extra().deck; }
-    void UseDeck(const QString& path);
-    void DeckGone(const QString& path);
+    void UseDeck(const QString& path) { settings_->UseDeck(path); }
+    void DeckGone(const QString& path) { settings_->DeckGone(path); }
 
     // The options as the parameters dialog has them checked.
-    Options CurrentOptions() const;
+    Options CurrentOptions() const { return settings_->CurrentOptions(); }
     // The computers' moves stop at the next move boundary while a close waits or a menu is open.
     bool StopRequested() const override { return closeRequested_ || menusOpen_ > 0; }
-    bool PeekMode() const { return peekMode_; }
+    bool PeekMode() const;
     // The name the table shows for a seat: the computer name, or the whole typed name.
     std::string SeatName(int seat) override;
     void ShowGameOver() { scene_->ShowGameOver(); }
@@ -232,9 +225,8 @@ class TableWindow : public QMainWindow, public TableFrame {
     // An event was drawn on the table.
     virtual void EventDrawn(const Event&) {}
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;  // HandleTableKey
+    void keyPressEvent(QKeyEvent* event) override;  // the peek's key
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // TableFrame: what the table on the window asks of it.
@@ -266,24 +258,14 @@ class TableWindow : public QMainWindow, public TableFrame {
     void Peek(int image);
     void SuitChosen();
     void GameOverClosed();
-    // Whether user input during a pause may go through: the menus, their keys and the other
-    // windows (the help) stay live; what is aimed at the table is dropped.
-    bool LiveDuringPause(QObject* watched, QEvent* event) const;
     bool PersonToMove() const;
 
     void BuildMenu();
-    bool HandleTableKey(QKeyEvent* event);
-    // The keys of play: the focus walks over the hand, and a key acts as its click would.
-    bool HandlePlayKey(QKeyEvent* event);
-    bool PlaysByKeyboard(QObject* watched) const;
     QPixmap PictureOf(const QString& name);
     void CreateDialogs();
-    void PushIntoDialogs(const Options& options);
-    // The level of a seat the players dialog gives the computer.
-    ComputerLevel DefaultLevel() const;
-    bool ReadGameFrom(const std::string& path);
+    // A deck that has gone is told once the table stands.
+    void DeckMissing(const std::string& notice);
     void PlaceOverTable(QWidget* dialog) const;
-    QString Invitation() const;
     // The window's own players and looks, whatever table it shows: what its settings keep.
     GameState OwnSettings() const;
 
@@ -299,17 +281,17 @@ class TableWindow : public QMainWindow, public TableFrame {
     bool closeRequested_ = false;   // the window closes once the move under way is shown
     bool startNoticesDue_ = false;  // what start-up found is told once the table stands
     int menusOpen_ = 0;
-    bool peekMode_ = false;  // Ctrl+F5: a right button shows a face-down card for a moment
+    TableInput* input_ = nullptr;
 
     TableFiles files_{this};
     std::string startGame_;
-    DeckShelf* decks_ = nullptr;
+    TableSettings* settings_ = nullptr;
     std::string deckNotice_;  // told once the table stands at start-up
 
-    // The table on the window: its own game, or the seat at a table hosted elsewhere while the
-    // window sits there.
+    // The window's own game, and the table on the window: that game, or the seat at a table
+    // hosted elsewhere while the window sits there (TableNetwork).
     std::unique_ptr<LocalTable> local_;
-    std::unique_ptr<GuestSeat> guest_;
+    TableNetwork* network_ = nullptr;
     SeatedTable* table_ = nullptr;
 };
 

@@ -1,12 +1,10 @@
 // The table window's dialogs and the commands that reach its files: the players and parameters
-// dialogs, the game over box, the about box, the
-// statistics, the settings and saved games (the files themselves are TableFiles').
+// dialogs, the game over box, the about box, the statistics, the settings and saved games (what
+// they keep is TableSettings').
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMessageBox>
 
 #include "model/names.h"
@@ -15,8 +13,6 @@
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
 #include "storage/statistics_file.h"
-#include "ui/card_decks.h"
-#include "ui/deck_shelf.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/on_screen.h"
@@ -27,6 +23,7 @@
 #include "ui/local_table.h"
 #include "ui/score_panel.h"
 #include "ui/statistics_window.h"
+#include "ui/table_settings.h"
 #include "ui/table_window.h"
 
 namespace lumo {
@@ -39,49 +36,21 @@ void TableWindow::CreateDialogs() {
                            parametersBox_->AutoSaveCheckBox})
         connect(box, &QCheckBox::toggled, this, [this] { Game().SetOptions(CurrentOptions()); });
     Game().SetOptions(CurrentOptions());
-    // The folders are settled once, by the folder the game was started in.
-    files_.Open(QFile::encodeName(QDir::currentPath()).toStdString());
-    parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
-    parametersBox_->SetHintMoves(files_.Extra().hintMoves);
-    parametersBox_->SetResumeGame(files_.Extra().resumeGame);
+    settings_->Open();
     ScoreSide()->SetFolded(files_.Extra().scoresFolded);
-    connect(&scene_->Pictures(), &FeltPictures::DeckFailed, this, &TableWindow::DeckGone);
-    if (const QString deck = files_.Extra().deck; !deck.isEmpty()) {
-        if (QFileInfo(deck).isFile())
-            scene_->Pictures().SetDeck(deck);
-        else
-            DeckGone(deck);
-    }
     Command("FoldScores")->setChecked(files_.Extra().scoresFolded);
-    // The dialog's own computer seats are as new as any: they start at the default level.
-    playersBox_->SetDefaultLevel(DefaultLevel());
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (playersBox_->PlayerKind(seat) == 1) playersBox_->SetLevel(seat, DefaultLevel());
-    PlayAtChosenLevels();
-}
-
-bool TableWindow::StrongComputer() const {
-    return parametersBox_->StrongComputer();
-}
-
-ComputerLevel TableWindow::DefaultLevel() const {
-    return StrongComputer() ? ComputerLevel::Strong : ComputerLevel::Classic;
-}
-
-void TableWindow::PlayAtChosenLevels() {
-    Game().SetSeatLevels(playersBox_->Levels());
 }
 
 // ---------------------------------------------------------------------------------------------
 // The seats' names and the game over box
 
-// A name read from a file may hold control characters, and one from a host invisible marks; the
-// labels and the score table show each as the replacement character, while the stored bytes stay
-// as they are.
 QPixmap TableWindow::PictureOf(const QString& name) {
     return scene_->Pictures().Prepared(name);
 }
 
+// A name read from a file may hold control characters, and one from a host invisible marks; the
+// labels and the score table show each as the replacement character, while the stored bytes stay
+// as they are.
 std::string TableWindow::SeatName(int seat) {
     QString name = table_->SeatName(seat);
     for (QChar& c : name)
@@ -103,18 +72,6 @@ void TableWindow::ShowStatistics() {
     StatisticsWindow window(files_.Places().Statistics(), this);
     window.exec();
     scene_->RepaintTable();
-}
-
-Options TableWindow::CurrentOptions() const {
-    return parametersBox_->CheckedOptions();
-}
-
-// A setup read from a file goes into the dialogs as clicks would put it there.
-void TableWindow::PushIntoDialogs(const Options& options) {
-    playersBox_->SetFrom(state_);
-    PlayAtChosenLevels();
-    parametersBox_->SetSliderPosition(SliderPositionOf(state_.AnimDelay));
-    parametersBox_->SetOptions(options);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,55 +99,11 @@ void TableWindow::ChoosePlayers() {
     KeepSettings();
 }
 
-DeckShelf* TableWindow::Decks() {
-    if (decks_ != nullptr) return decks_;
-    decks_ = new DeckShelf(DeckFolders(), devicePixelRatioF(), this);
-    connect(decks_, &DeckShelf::Found, this, [this] {
-        QStringList names;
-        for (const CardDeck& deck : decks_->Decks())
-            names << deck.name;
-        parametersBox_->SetDecks(names, decks_->IndexOf(ChosenDeck()) + 1);
-    });
-    connect(decks_, &DeckShelf::Previewed, this, [this](int index, const QImage& preview) {
-        parametersBox_->SetDeckPreview(index + 1, QPixmap::fromImage(preview));
-    });
-    decks_->Scan();
-    return decks_;
-}
-
-void TableWindow::UseDeck(const QString& path) {
-    if (path == scene_->Pictures().Deck() && path == files_.Extra().deck) return;
-    files_.Extra().deck = path;
-    scene_->Pictures().SetDeck(path);
-    scene_->RedrawPictures();
-    files_.WriteExtra();
-}
-
-void TableWindow::DeckGone(const QString& path) {
-    if (path.isEmpty() || path != files_.Extra().deck) return;
-    UseDeck(QString());
-    const std::string notice = "Колода «" + QFileInfo(path).completeBaseName().toStdString() +
-                               "» недоступна, карты показаны в колоде «Атласные»";
-    // At start-up, or while the table moves, the table is laid out first, which may clear the
-    // status line: the notice waits for the table to rest.
-    if (activated_ && !ChainRunning())
-        scene_->Tell(notice);
-    else
-        deckNotice_ = notice;
-}
-
 void TableWindow::ChooseParameters() {
     PlaceOverTable(parametersBox_);
-    if (Decks()->Scanned())
-        parametersBox_->DeckList->setCurrentRow(decks_->IndexOf(ChosenDeck()) + 1);
+    settings_->OfferDecks();
     parametersBox_->exec();
-    if (decks_->Scanned()) {
-        const int row = parametersBox_->ChosenDeck();
-        const auto& decks = decks_->Decks();
-        UseDeck(row >= 1 && row <= static_cast<int>(decks.size())
-                    ? decks[static_cast<size_t>(row - 1)].path
-                    : QString());
-    }
+    settings_->TakeChosenDeck();
     ApplyParameters();
     scene_->RepaintTable();
     KeepSettings();
@@ -209,13 +122,31 @@ void TableWindow::ShowAbout() {
 }
 
 void TableWindow::ApplyParameters() {
-    state_.AnimDelay = parametersBox_->Delay();
-    playersBox_->SetDefaultLevel(DefaultLevel());
+    settings_->ApplyParameters();
     scene_->ShowBackDesign();
 }
 
 void TableWindow::SaveSettings() {
     WriteSettings();
+}
+
+// What the players and parameters dialogs were closed with is kept at once, silently; F9 writes
+// the same and tells a failure.
+bool TableWindow::WriteSettings() {
+    return settings_->WriteSettings(OwnSettings(), true);
+}
+
+void TableWindow::KeepSettings() {
+    settings_->WriteSettings(OwnSettings(), false);
+}
+
+// A deck missing at start-up, or while the table moves, is told once the table is laid out and
+// rests, for laying it out may clear the status line.
+void TableWindow::DeckMissing(const std::string& notice) {
+    if (activated_ && !ChainRunning())
+        scene_->Tell(notice);
+    else
+        deckNotice_ = notice;
 }
 
 void TableWindow::SaveGame() {
@@ -229,45 +160,6 @@ void TableWindow::LoadGame() {
 
 // ---------------------------------------------------------------------------------------------
 // Files
-
-// At start-up, over the dialogs' defaults. A missing or unreadable file leaves them; values out
-// of range are replaced by the defaults as the file is decoded.
-void TableWindow::ReadSettings() {
-    Options options = CurrentOptions();
-    if (files_.ReadSettings(state_, options)) PushIntoDialogs(options);
-    // The levels after the seats: a seat the file made the computer's took the default level.
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (const auto level = files_.Extra().levels[static_cast<size_t>(seat)])
-            playersBox_->SetLevel(seat, *level);
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (state_.PlayerKind[seat] == 1 && files_.Extra().networkSeats[static_cast<size_t>(seat)])
-            playersBox_->SetNetworkSeat(seat, true);
-    PlayAtChosenLevels();
-}
-
-// "lumo.ini" and, beside it, the options it has no room for.
-bool TableWindow::WriteSettings() {
-    TakeOwnOptions();
-    return files_.WriteSettings(OwnSettings(), CurrentOptions());
-}
-
-// What the players and parameters dialogs were closed with is kept at once, silently; F9 writes
-// the same and tells a failure.
-void TableWindow::KeepSettings() {
-    TakeOwnOptions();
-    files_.WriteSettings(OwnSettings(), CurrentOptions(), false);
-}
-
-void TableWindow::TakeOwnOptions() {
-    ExtraSettings& extra = files_.Extra();
-    extra.strongComputer = parametersBox_->StrongComputer();
-    for (int seat = 1; seat <= kSeats; ++seat)
-        extra.levels[static_cast<size_t>(seat)] = playersBox_->Level(seat);
-    for (int seat = 1; seat <= kSeats; ++seat)
-        extra.networkSeats[static_cast<size_t>(seat)] = playersBox_->NetworkSeat(seat);
-    extra.hintMoves = parametersBox_->HintMoves();
-    extra.resumeGame = parametersBox_->ResumeGame();
-}
 
 bool TableWindow::WriteGame(bool automatic) {
     if (!table_->OwnsGame()) return false;  // the host's game, which the host keeps
@@ -293,18 +185,11 @@ bool TableWindow::ReadChosenGame() {
             ? askLoadFileName()
             : files_.AskFileName(false, QStringLiteral("Загрузить игру"), QStringLiteral("auto"));
     if (path.isEmpty()) return false;
-    return ReadGameFrom(QFile::encodeName(path).toStdString());
+    return settings_->ReadGameFrom(QFile::encodeName(path).toStdString());
 }
 
 void TableWindow::OpenAtStart(const std::string& path) {
     startGame_ = path;
-}
-
-bool TableWindow::ReadGameFrom(const std::string& path) {
-    Options options = CurrentOptions();
-    if (!files_.LoadGame(path, state_, options)) return false;
-    PushIntoDialogs(options);
-    return true;
 }
 
 }  // namespace lumo
