@@ -1,7 +1,7 @@
-// What a table on the window is drawn on, whoever drives it: the felt with its pictures, labels,
-// buttons and score table, the pace at which events are played out on it, and the marks that
-// help a person to move. The window's own game and its seat at a table hosted elsewhere both
-// show their events here, and the scene never decides a move.
+// What a table on the window is drawn on, whoever drives it: the controls of the table (the felt
+// with its pictures, labels, buttons and score table), the pace at which events are played out
+// on them, and the marks that help a person to move. The window's own game and its seat at a table
+// hosted elsewhere both show their events here, and the scene never decides a move.
 #pragma once
 
 #include <QObject>
@@ -13,6 +13,7 @@
 #include "model/game_state.h"
 #include "model/move.h"
 #include "model/timings.h"
+#include "ui/table_controls.h"
 #include "ui/table_layout.h"
 #include "ui/table_marks.h"
 #include "ui/table_pace.h"
@@ -72,21 +73,8 @@ class TableScene : public QObject {
     // The dialogs that stand over the table and follow its scale.
     void PlaceDialogs(SuitOrderDialog* suit, GameOverDialog* gameOver);
 
-    // The controls, by the names the rest of the game knows them by.
-    CardPicture* Picture(int number) const;
-    QLabel* NameLabel(int seat) const { return labels_.at(seat); }
-    QLabel* PointsLabel(int seat) const { return points_.at(seat); }
-    QPushButton* PassButton() const { return passButton_; }
-    QPushButton* DealButton() const { return dealButton_; }
-    ScoreGrid* ScoreTable() const { return scoreTable_; }
-    ScorePanel* ScoreSide() const { return scorePanel_; }
-    QWidget* Felt() const { return felt_; }
-    CardMotion* Motion() const { return motion_; }
-    FeltPictures& Pictures() const { return *pictures_; }
-    const TableLayout& Layout() const { return layout_; }
-    void FoldScores(bool folded);
-    void LayOutAgain();
-    void RedrawPictures();
+    // The controls the table is drawn on.
+    TableControls& Controls() const { return *controls_; }
     // The rounds each seat won in the game on the table, as the events showed them.
     const std::array<int32_t, kSeats + 1>& RoundsWon() const { return roundsWon_; }
 
@@ -143,19 +131,7 @@ class TableScene : public QObject {
     // The marks that help a person to move.
     TableMarks& Marks() const { return *marks_; }
 
-  signals:
-    // The player's input on the table, for the table on the window to take as it means it.
-    void HandCardClicked(int image);
-    void StockClicked();
-    void PictureMouseDown(int image, Qt::MouseButton button);
-    void PassClicked();
-    void DealClicked();
-    void FoldClicked();
-
   private:
-    void BuildTable();
-    void LayOutTable(QSize client);
-    void FitNameLabel(int seat);
     void ShowTurnAfterGlide();
     void NoteLeaving(int image);
     void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
@@ -163,19 +139,16 @@ class TableScene : public QObject {
     QMainWindow& window_;
     const GameState& state_;
     Hooks hooks_;
+    TableControls* controls_ = nullptr;
+    // The controls drawn on most.
     FeltPictures* pictures_ = nullptr;
-    TableLayout layout_;
     QWidget* felt_ = nullptr;
     ScorePanel* scorePanel_ = nullptr;
     ScoreGrid* scoreTable_ = nullptr;
     QPushButton* passButton_ = nullptr;
     QPushButton* dealButton_ = nullptr;
-    std::array<QLabel*, kSeats + 1> labels_{};
-    std::array<QLabel*, kSeats + 1> points_{};
-    SuitOrderDialog* suitDialog_ = nullptr;
     GameOverDialog* gameOverBox_ = nullptr;
 
-    CardMotion* motion_ = nullptr;
     TablePace* pace_ = nullptr;
     std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
 

@@ -84,7 +84,7 @@ void TableScene::DrawEvent(const Event& e) {
             break;
         case Kind::TurnPassed:
             // The marker moves once the card that passed the turn has landed.
-            if (motion_->Planned())
+            if (controls_->Motion()->Planned())
                 turnAfterGlide_ = e.seat;
             else
                 ShowTurn(e.seat);
@@ -220,7 +220,7 @@ void TableScene::ShowSeatNames() {
 }
 
 void TableScene::SetPointsLabel(int seat, const std::string& text) {
-    QLabel* point = points_.at(seat);
+    QLabel* point = controls_->PointsLabel(seat);
     point->setText(QString::fromStdString(text));
     point->adjustSize();
     point->repaint();

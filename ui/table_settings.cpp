@@ -36,10 +36,11 @@ void TableSettings::Open() {
     parameters_.SetStrongComputer(files_.Extra().strongComputer);
     parameters_.SetHintMoves(files_.Extra().hintMoves);
     parameters_.SetResumeGame(files_.Extra().resumeGame);
-    connect(&scene_.Pictures(), &FeltPictures::DeckFailed, this, &TableSettings::DeckGone);
+    connect(&scene_.Controls().Pictures(), &FeltPictures::DeckFailed, this,
+            &TableSettings::DeckGone);
     if (const QString deck = files_.Extra().deck; !deck.isEmpty()) {
         if (QFileInfo(deck).isFile())
-            scene_.Pictures().SetDeck(deck);
+            scene_.Controls().Pictures().SetDeck(deck);
         else
             DeckGone(deck);
     }
@@ -91,10 +92,10 @@ DeckShelf* TableSettings::Decks() {
 }
 
 void TableSettings::UseDeck(const QString& path) {
-    if (path == scene_.Pictures().Deck() && path == files_.Extra().deck) return;
+    if (path == scene_.Controls().Pictures().Deck() && path == files_.Extra().deck) return;
     files_.Extra().deck = path;
-    scene_.Pictures().SetDeck(path);
-    scene_.RedrawPictures();
+    scene_.Controls().Pictures().SetDeck(path);
+    scene_.Controls().RedrawPictures();
     files_.WriteExtra();
 }
 

@@ -29,6 +29,7 @@
 #include "ui/score_grid.h"
 #include "ui/score_panel.h"
 #include "ui/table_input.h"
+#include "ui/table_menu.h"
 
 namespace lumo {
 
@@ -41,18 +42,21 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     setFont(Layout::TableFont(Layout::kButtonFont));
     MarkHelpContext(this, kHelpTable);
     scene_ = new TableScene(*this, state_, SceneHooks());
-    connect(scene_, &TableScene::HandCardClicked, this, &TableWindow::HandCardClicked);
-    connect(scene_, &TableScene::StockClicked, this, &TableWindow::StockClicked);
-    connect(scene_, &TableScene::PictureMouseDown, this, &TableWindow::PictureMouseDown);
-    connect(scene_, &TableScene::PassClicked, this, &TableWindow::PassClicked);
-    connect(scene_, &TableScene::DealClicked, this, &TableWindow::DealClicked);
-    connect(scene_, &TableScene::FoldClicked, this,
-            [this] { FoldScores(!scene_->ScoreSide()->Folded()); });
-    BuildMenu();
-    suitDialog_ =
-        new SuitOrderDialog([this](const QString& name,
-                                   QSize logical) { return scene_->Pictures().Get(name, logical); },
-                            this);
+    connect(&scene_->Controls(), &TableControls::HandCardClicked, this,
+            &TableWindow::HandCardClicked);
+    connect(&scene_->Controls(), &TableControls::StockClicked, this, &TableWindow::StockClicked);
+    connect(&scene_->Controls(), &TableControls::PictureMouseDown, this,
+            &TableWindow::PictureMouseDown);
+    connect(&scene_->Controls(), &TableControls::PassClicked, this, &TableWindow::PassClicked);
+    connect(&scene_->Controls(), &TableControls::DealClicked, this, &TableWindow::DealClicked);
+    connect(&scene_->Controls(), &TableControls::FoldClicked, this,
+            [this] { FoldScores(!scene_->Controls().ScoreSide()->Folded()); });
+    menu_ = new TableMenu(*this, *this);
+    suitDialog_ = new SuitOrderDialog(
+        [this](const QString& name, QSize logical) {
+            return scene_->Controls().Pictures().Get(name, logical);
+        },
+        this);
     playersBox_ = new PlayersDialog(this);
     parametersBox_ = new ParametersDialog(
         state_, [this](const QString& name) { return PictureOf(name); }, this);
@@ -66,7 +70,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
                                   local_->Game(), *scene_);
     connect(settings_, &TableSettings::DeckMissing, this, &TableWindow::DeckMissing);
     CreateDialogs();
-    scene_->RedrawPictures();
+    scene_->Controls().RedrawPictures();
     connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
         if (!ChainRunning()) scene_->Marks().RefreshHints();
     });
@@ -142,7 +146,7 @@ void TableWindow::ShowAtStart() {
 }
 
 void TableWindow::FoldScores(bool folded) {
-    scene_->FoldScores(folded);
+    scene_->Controls().FoldScores(folded);
     Command("FoldScores")->setChecked(folded);
     if (files_.Extra().scoresFolded == folded) return;
     files_.Extra().scoresFolded = folded;
@@ -150,84 +154,7 @@ void TableWindow::FoldScores(bool folded) {
 }
 
 void TableWindow::FinishPictures() {
-    scene_->Pictures().Finish();
-}
-
-void TableWindow::BuildMenu() {
-    struct Item {
-        const char* name;
-        const char* text;
-        QKeySequence key;
-        std::function<void()> run;
-    };
-    auto addMenu = [this](const QString& title, std::initializer_list<Item> items) {
-        QMenu* menu = menuBar()->addMenu(title);
-        // An open menu holds the computers at their next move boundary.
-        connect(menu, &QMenu::aboutToShow, this, [this] { ++menusOpen_; });
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            menusOpen_ = std::max(0, menusOpen_ - 1);
-            GoOnWhenFree();
-        });
-        for (const Item& item : items) {
-            if (item.name == nullptr) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
-            action->setObjectName(QString::fromLatin1(item.name));
-            action->setShortcut(item.key);
-            action->setShortcutContext(Qt::WindowShortcut);
-            if (item.run) connect(action, &QAction::triggered, this, item.run);
-        }
-    };
-    // The commands that open a dialog or change the game wait for a move boundary; a close
-    // waits by itself, and the help opens beside the table at once.
-    auto held = [this](void (TableWindow::*command)()) {
-        return [this, command] { RunCommand([this, command] { (this->*command)(); }); };
-    };
-    addMenu(
-        QStringLiteral("Игра"),
-        {{"NewGame", "Начать новую игру", Qt::Key_F2, held(&TableWindow::NewGame)},
-         {"EndGame", "Закончить игру", Qt::Key_F3, held(&TableWindow::EndGame)},
-         {nullptr, nullptr, {}, {}},
-         {"Advise", "Совет", Qt::Key_F4, held(&TableWindow::Advise)},
-         {nullptr, nullptr, {}, {}},
-         {"SaveGame", "Сохранить игру", {}, held(&TableWindow::SaveGame)},
-         {"LoadGame", "Загрузить игру", {}, held(&TableWindow::LoadGame)},
-         {nullptr, nullptr, {}, {}},
-         {"ShowStatistics", "Статистика", {}, held(&TableWindow::ShowStatistics)},
-         {nullptr, nullptr, {}, {}},
-         {"OpenNetworkTable", "Открыть стол по сети…", {}, held(&TableWindow::OpenNetworkTable)},
-         {"JoinNetworkTable", "Подключиться к столу…", {}, held(&TableWindow::JoinNetworkTable)},
-         {"LeaveNetworkTable", "Покинуть стол", {}, held(&TableWindow::LeaveNetworkTable)},
-         {nullptr, nullptr, {}, {}},
-         {"Quit", "Выход", Qt::Key_F10, [this] { Quit(); }}});
-    addMenu(QStringLiteral("Настройки"),
-            {{"ChoosePlayers", "Игроки", Qt::Key_F6, held(&TableWindow::ChoosePlayers)},
-             {"ChooseParameters", "Параметры", Qt::Key_F7, held(&TableWindow::ChooseParameters)},
-             {"FoldScores", "Свернуть таблицу очков", Qt::Key_F8, {}},
-             {nullptr, nullptr, {}, {}},
-             {"SaveSettings", "Сохранить", Qt::Key_F9, held(&TableWindow::SaveSettings)}});
-    addMenu(QStringLiteral("Помощь"),
-            {{"ShowRules", "Правила игры", {}, [this] { ShowRules(); }},
-             {"ShowAbout", "Информация", {}, held(&TableWindow::ShowAbout)}});
-    QAction* fold = Command("FoldScores");
-    fold->setCheckable(true);
-    connect(fold, &QAction::triggered, this, [this](bool folded) { FoldScores(folded); });
-    // The desktop's keys besides the game's own.
-    Command("NewGame")->setShortcuts(
-        {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
-    Command("Quit")->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_Q)});
-}
-
-QAction* TableWindow::Command(const char* name) const {
-    return findChild<QAction*>(QString::fromLatin1(name));
-}
-
-void TableWindow::SetCommandEnabled(const char* name, bool enabled) {
-    QAction* action = Command(name);
-    if (action == nullptr) return;
-    action->setEnabled(enabled);
+    scene_->Controls().Pictures().Finish();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,7 +169,7 @@ bool TableWindow::event(QEvent* e) {
         // Moved to a screen of another pixel ratio: every picture is drawn again for it, once
         // the window has taken the new ratio.
         QTimer::singleShot(0, this, [this] {
-            if (scene_->Pictures().RatioChanged()) scene_->RedrawPictures();
+            if (scene_->Controls().Pictures().RatioChanged()) scene_->Controls().RedrawPictures();
         });
     }
     return QMainWindow::event(e);
@@ -370,30 +297,6 @@ void TableWindow::Peek(int image) {
     scene_->Peek(image);
 }
 
-void TableWindow::StockClicked() {
-    if (PersonToMove()) table_->StockClicked();
-}
-
-void TableWindow::PassClicked() {
-    if (PersonToMove()) table_->PassClicked();
-}
-
-void TableWindow::DealClicked() {
-    table_->DealClicked();
-}
-
-void TableWindow::NewGame() {
-    table_->NewGame();
-}
-
-void TableWindow::EndGame() {
-    table_->EndGame();
-}
-
-void TableWindow::Advise() {
-    table_->Advise();
-}
-
 void TableWindow::FinishAdvice() {
     local_->FinishAdvice();
 }
@@ -401,18 +304,6 @@ void TableWindow::FinishAdvice() {
 void TableWindow::SuitChosen() {
     scene_->RepaintTable();
     table_->SuitChosen();
-}
-
-void TableWindow::ApplyMenuSet(MenuSet set) {
-    table_->ApplyMenuSet(set);
-}
-
-void TableWindow::Quit() {
-    close();
-}
-
-void TableWindow::ShowRules() {
-    OpenHelp(0);
 }
 
 void TableWindow::OpenHelp(int context) {
@@ -427,10 +318,6 @@ void TableWindow::OpenHelp(int context) {
         help_->setParent(owner, Qt::Window);
     }
     help_->Open(page);
-}
-
-bool TableWindow::PeekMode() const {
-    return input_->PeekMode();
 }
 
 void TableWindow::keyPressEvent(QKeyEvent* e) {

@@ -1,17 +1,14 @@
 // The card table: the main window of the game. It keeps the frame around the table (the menus,
 // the dialogs, the files, the settings, the help) and holds the one game state and whichever
 // table lies on it: its own game (LocalTable), or its seat at a table hosted elsewhere
-// (GuestSeat). Both draw on the one scene (TableScene).
+// (GuestSeat, through TableNetwork). Both draw on the one scene (TableScene).
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "engine/engine.h"
 #include "model/game_state.h"
@@ -20,10 +17,13 @@
 #include "storage/file_places.h"
 #include "ui/help_window.h"
 #include "ui/join_dialog.h"
+#include "ui/local_table.h"
 #include "ui/network_dialogs.h"
 #include "ui/seated_table.h"
 #include "ui/table_files.h"
+#include "ui/table_input.h"
 #include "ui/table_layout.h"
+#include "ui/table_menu.h"
 #include "ui/table_network.h"
 #include "ui/table_pictures.h"
 #include "ui/table_scene.h"
@@ -32,25 +32,14 @@
 class QAction;
 class QLabel;
 class QPushButton;
-class QThread;
 
 namespace lumo {
-
-namespace net {
-class NetGuest;
-class NetHost;
-class NetTable;
-struct RefusedMessage;
-}  // namespace net
 
 class CardMotion;
 class DeckShelf;
 class CardPicture;
-class LocalTable;
-class TableInput;
 class ScoreGrid;
 class ScorePanel;
-struct Options;
 
 class TableWindow : public QMainWindow, public TableFrame {
     Q_OBJECT
@@ -68,18 +57,18 @@ class TableWindow : public QMainWindow, public TableFrame {
     TableScene* Scene() const { return scene_; }
 
     // The controls, by the names the rest of the game knows them by.
-    CardPicture* Picture(int number) const { return scene_->Picture(number); }
-    QLabel* NameLabel(int seat) const { return scene_->NameLabel(seat); }
-    QLabel* PointsLabel(int seat) const { return scene_->PointsLabel(seat); }
-    QPushButton* PassButton() const { return scene_->PassButton(); }
-    QPushButton* DealButton() const { return scene_->DealButton(); }
-    ScoreGrid* ScoreTable() const { return scene_->ScoreTable(); }
-    ScorePanel* ScoreSide() const { return scene_->ScoreSide(); }
+    CardPicture* Picture(int number) const { return scene_->Controls().Picture(number); }
+    QLabel* NameLabel(int seat) const { return scene_->Controls().NameLabel(seat); }
+    QLabel* PointsLabel(int seat) const { return scene_->Controls().PointsLabel(seat); }
+    QPushButton* PassButton() const { return scene_->Controls().PassButton(); }
+    QPushButton* DealButton() const { return scene_->Controls().DealButton(); }
+    ScoreGrid* ScoreTable() const { return scene_->Controls().ScoreTable(); }
+    ScorePanel* ScoreSide() const { return scene_->Controls().ScoreSide(); }
     // "Свернуть таблицу очков" (F8): the score table folds into a strip of the current scores,
     // or opens again; the choice is kept in "lumo-extra.ini".
     void FoldScores(bool folded);
-    QWidget* Felt() const { return scene_->Felt(); }
-    QAction* Command(const char* name) const;  // "NewGame" ... "ChooseParameters"
+    QWidget* Felt() const { return scene_->Controls().Felt(); }
+    QAction* Command(const char* name) const { return menu_->Command(name); }
     HelpWindow* Help() const { return help_; }
     SuitOrderDialog* SuitDialog() const { return suitDialog_; }
     PlayersDialog* PlayersBox() const { return playersBox_; }
@@ -96,19 +85,19 @@ class TableWindow : public QMainWindow, public TableFrame {
     const ExtraSettings& Extra() const { return files_.Extra(); }
 
     // Where everything lies on the table, at the scale that fits the window.
-    const TableLayout& Layout() const { return scene_->Layout(); }
+    const TableLayout& Layout() const { return scene_->Controls().Layout(); }
     // Takes in every picture still being drawn for the current size (tests, benchmarks).
     void FinishPictures();
 
     // The comforts of the table: the hint marks, the keyboard's focus over the hand of the
     // person to move, and the glide of a moved card.
-    CardMotion* Motion() const { return scene_->Motion(); }
+    CardMotion* Motion() const { return scene_->Controls().Motion(); }
     int FocusSeat() const { return scene_->Marks().FocusSeat(); }
     int FocusSlot() const { return scene_->Marks().FocusSlot(); }  // -1: none
     bool FocusShown() const { return scene_->Marks().FocusShown(); }
 
     // The advice: the strong player's move for the person to move (LocalTable::Advise).
-    void Advise();  // "Совет"
+    void Advise() { table_->Advise(); }  // "Совет"
     // Waits for the advice under way and shows it (tests).
     void FinishAdvice();
     int AdvisedImage() const {
@@ -130,13 +119,17 @@ class TableWindow : public QMainWindow, public TableFrame {
     // Handlers of the table and the menu.
     void HandCardClicked(int image);
     void PictureMouseDown(int image, Qt::MouseButton button);
-    void StockClicked();
-    void PassClicked();
-    void DealClicked();
-    void NewGame();
-    void EndGame();
-    void Quit();
-    void ShowRules();
+    void StockClicked() {
+        if (PersonToMove()) table_->StockClicked();
+    }
+    void PassClicked() {
+        if (PersonToMove()) table_->PassClicked();
+    }
+    void DealClicked() { table_->DealClicked(); }
+    void NewGame() { table_->NewGame(); }
+    void EndGame() { table_->EndGame(); }
+    void Quit() { close(); }
+    void ShowRules() { OpenHelp(0); }
     void OpenHelp(int context);
 
     // The dialogs and the files (table_window_files.cpp).
@@ -165,14 +158,14 @@ class TableWindow : public QMainWindow, public TableFrame {
     // own games are, the seat at the bottom; its moves go to the host, which checks them. While it
     // sits there only the view's own options are open, and nothing of that game is saved or
     // counted here.
-    void OpenNetworkTable();
+    void OpenNetworkTable() { network_->OpenNetworkTable(); }
     // Every guest is told the table closed; the network seats are the computer's again.
-    void CloseNetworkTable();
-    bool Hosting() const;
-    net::NetHost* NetworkHost() const;
-    net::NetTable* NetworkTable() const;
+    void CloseNetworkTable() { local_->CloseNetworkTable(); }
+    bool Hosting() const { return local_->Hosting(); }
+    net::NetHost* NetworkHost() const { return local_->NetworkHost(); }
+    net::NetTable* NetworkTable() const { return local_->NetworkTable(); }
     // Whether `seat` is played from another computer at the table this window hosts.
-    bool RemoteSeat(int seat) const;
+    bool RemoteSeat(int seat) const { return local_->RemoteSeat(seat); }
     // The port to open the table on (nullopt: cancelled; 0: any free port), or the address with
     // it ("" for every interface), and the words to give the friends who join; a test may answer
     // and listen in place of the dialogs.
@@ -210,14 +203,14 @@ class TableWindow : public QMainWindow, public TableFrame {
     // The options as the parameters dialog has them checked.
     Options CurrentOptions() const { return settings_->CurrentOptions(); }
     // The computers' moves stop at the next move boundary while a close waits or a menu is open.
-    bool StopRequested() const override { return closeRequested_ || menusOpen_ > 0; }
-    bool PeekMode() const;
+    bool StopRequested() const override { return closeRequested_ || menu_->Open(); }
+    bool PeekMode() const { return input_->PeekMode(); }
     // The name the table shows for a seat: the computer name, or the whole typed name.
     std::string SeatName(int seat) override;
     void ShowGameOver() { scene_->ShowGameOver(); }
     using MenuSet = lumo::MenuSet;
     using ScoreColour = lumo::ScoreColour;
-    void ApplyMenuSet(MenuSet set);
+    void ApplyMenuSet(MenuSet set) { table_->ApplyMenuSet(set); }
 
   protected:
     // A pause of the event player begins, `milliseconds` long.
@@ -243,11 +236,13 @@ class TableWindow : public QMainWindow, public TableFrame {
     void GoOn() override;
     // The move under way is finished at once; a decision under way is not wanted any more.
     void FinishMoves() override;
-    void SetCommandEnabled(const char* name, bool enabled) override;
+    void SetCommandEnabled(const char* name, bool enabled) override {
+        menu_->SetCommandEnabled(name, enabled);
+    }
     // A yes-or-no question over the table.
     bool Confirm(const QString& question) override;
     // Back to a table of the window's own, telling the player `notice` (when not empty).
-    void EndGuestSession(const QString& notice) override;
+    void EndGuestSession(const QString& notice) override { network_->EndGuestSession(notice); }
     QWidget* Window() override { return this; }
 
     // Nothing moves: the marks of the turn that waits, the notices of the start, the table's
@@ -260,7 +255,6 @@ class TableWindow : public QMainWindow, public TableFrame {
     void GameOverClosed();
     bool PersonToMove() const;
 
-    void BuildMenu();
     QPixmap PictureOf(const QString& name);
     void CreateDialogs();
     // A deck that has gone is told once the table stands.
@@ -280,7 +274,7 @@ class TableWindow : public QMainWindow, public TableFrame {
     bool activated_ = false;
     bool closeRequested_ = false;   // the window closes once the move under way is shown
     bool startNoticesDue_ = false;  // what start-up found is told once the table stands
-    int menusOpen_ = 0;
+    TableMenu* menu_ = nullptr;
     TableInput* input_ = nullptr;
 
     TableFiles files_{this};

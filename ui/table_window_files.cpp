@@ -45,7 +45,7 @@ void TableWindow::CreateDialogs() {
 // The seats' names and the game over box
 
 QPixmap TableWindow::PictureOf(const QString& name) {
-    return scene_->Pictures().Prepared(name);
+    return scene_->Controls().Pictures().Prepared(name);
 }
 
 // A name read from a file may hold control characters, and one from a host invisible marks; the
@@ -190,6 +190,18 @@ bool TableWindow::ReadChosenGame() {
 
 void TableWindow::OpenAtStart(const std::string& path) {
     startGame_ = path;
+}
+
+bool TableWindow::Confirm(const QString& question) {
+    return confirmAbandon ? confirmAbandon() : AskYesNo(this, question);
+}
+
+GameState TableWindow::OwnSettings() const {
+    GameState own;
+    playersBox_->CopyInto(own);
+    own.AnimDelay = state_.AnimDelay;
+    own.BackDesign = state_.BackDesign;
+    return table_->OwnsGame() ? state_ : own;
 }
 
 }  // namespace lumo
