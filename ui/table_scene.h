@@ -14,25 +14,13 @@
 #include "model/move.h"
 #include "model/timings.h"
 #include "ui/table_controls.h"
-#include "ui/table_layout.h"
 #include "ui/table_marks.h"
 #include "ui/table_pace.h"
 #include "ui/table_pictures.h"
 
-class QLabel;
 class QMainWindow;
-class QPushButton;
-class QWidget;
 
 namespace lumo {
-
-class CardMotion;
-class CardPicture;
-class FeltPictures;
-class GameOverDialog;
-class ScoreGrid;
-class ScorePanel;
-class SuitOrderDialog;
 
 enum class MenuSet {
     NoGame,  // "Игроки", "Начать новую игру", "Загрузить игру" on; the rest off
