@@ -29,7 +29,7 @@ constexpr double kOwnFourthLetter = 400.0;
 constexpr double kOthersFourthLetter = 200.0;
 
 double Progress(const GameState& s, int seat) {
-    return kProgressPerLetter * s.Losses[seat] + s.Scores[seat];
+    return kProgressPerLetter * s.Letters[seat] + s.Scores[seat];
 }
 
 // What the round did for `seat`: minus its own progress towards the fourth letter, plus a part
@@ -37,13 +37,13 @@ double Progress(const GameState& s, int seat) {
 double Worth(const GameState& before, const GameState& after, int seat) {
     if (after.phase != Phase::RoundOver && after.phase != Phase::GameOver) return 0.0;
     double own = Progress(after, seat) - Progress(before, seat);
-    if (after.Losses[seat] >= kLettersToLose) own += kOwnFourthLetter;
+    if (after.Letters[seat] >= kLettersToLose) own += kOwnFourthLetter;
     double others = 0.0;
     for (int i = 0; i < before.PlayerCount; ++i) {
         const int other = SeatInPlay(before.PlayerCount, i);
         if (other == seat) continue;
         others += Progress(after, other) - Progress(before, other);
-        if (after.Losses[other] >= kLettersToLose && after.Losses[seat] < kLettersToLose)
+        if (after.Letters[other] >= kLettersToLose && after.Letters[seat] < kLettersToLose)
             others += kOthersFourthLetter;
     }
     others /= std::max(1, before.PlayerCount - 1);
@@ -204,7 +204,7 @@ GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Kno
     for (int i = 0; i < playerCount; ++i) {
         const int other = SeatInPlay(s.PlayerCount, i);
         if (other == seat || other < 1 || other > kSeats) continue;
-        if (s.CardsClosed[other] != 1) {
+        if (s.HandOpen(other)) {
             for (int card : s.Hands[other])
                 see(card);
             continue;

@@ -16,7 +16,7 @@ void BM_ComputerOnlyGames(benchmark::State& state) {
         GameState s;
         s.PlayerCount = players;
         s.PlayerKind = {0, 1, 1, 1, 1};
-        s.AnimDelay = 0;
+        s.MovePause = 0;
         HeadlessView view;
         Engine engine(s, view, random);
         engine.Play(Move::Deal());

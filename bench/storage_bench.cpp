@@ -19,7 +19,7 @@ GameState ThirtyRowGame() {
     GameState s;
     s.PlayerCount = 4;
     s.PlayerKind = {0, 0, 1, 1, 1};
-    s.AnimDelay = 0;
+    s.MovePause = 0;
     HeadlessView view;
     GeneratorSource random(30);
     Engine engine(s, view, random);
@@ -28,7 +28,7 @@ GameState ThirtyRowGame() {
     // Scores each row could hold, and the first letter of seat 3 in the first row.
     for (int r = 0; r < 30; ++r)
         s.ScoreHistory.push_back({r, 2 * r, r == 0 ? -1000 : 3 * r, r % 7});
-    s.Losses[3] = 1;
+    s.Letters[3] = 1;
     return s;
 }
 

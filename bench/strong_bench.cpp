@@ -21,10 +21,10 @@ GameState Position(int players, const std::vector<int>& hand, int top, int other
     s.CardsClosed = {0, 1, 1, 1, 1};
     s.CurrentPlayer = 1;
     s.phase = Phase::ToMove;
-    s.AnimDelay = 0;
+    s.MovePause = 0;
     s.ComputerMayDraw = true;
     s.Scores = {0, 30, 55, 20, 70};
-    s.Losses = {0, 1, 1, 2, 0};
+    s.Letters = {0, 1, 1, 2, 0};
     std::vector<bool> placed(kCardCount + 1, false);
     auto give = [&](int seat, int card) {
         const int slot = s.HandCount[seat]++;

@@ -118,9 +118,9 @@ void DescribeGame(const GameState& s, const Options& options, std::ostream& out)
     out << "Игроков: " << s.PlayerCount << "\n";
     for (int i = 0; i < s.PlayerCount; ++i) {
         const int seat = SeatInPlay(s.PlayerCount, i);
-        out << SeatLabel(s, seat) << ": " << (s.PlayerKind[seat] != 0 ? "компьютер" : "человек")
-            << ", карты " << (s.CardsClosed[seat] != 0 ? "закрыты" : "открыты") << ", очки "
-            << s.Scores[seat] << ", буквы " << Letters(s.Losses[seat]) << "\n";
+        out << SeatLabel(s, seat) << ": " << (s.IsComputer(seat) ? "компьютер" : "человек")
+            << ", карты " << (s.HandClosed(seat) ? "закрыты" : "открыты") << ", очки "
+            << s.Scores[seat] << ", буквы " << Letters(s.Letters[seat]) << "\n";
         out << "  рука (" << s.HandCount[seat] << "): " << HandText(s, seat) << "\n";
     }
     out << "Ход: " << SeatLabel(s, s.CurrentPlayer) << "\n";
@@ -131,7 +131,7 @@ void DescribeGame(const GameState& s, const Options& options, std::ostream& out)
     out << "Колода: осталось " << s.StockLeft() << "\n";
     out << "Можно брать из колоды (MayDraw): " << YesNo(MayDrawToStore(s))
         << "; раунд окончен: " << YesNo(RoundOver(s)) << "\n";
-    out << "Параметры: задержка " << s.AnimDelay << " мс, рубашка " << s.BackDesign
+    out << "Параметры: задержка " << s.MovePause << " мс, рубашка " << s.BackDesign
         << ", автопереход хода " << YesNo(options.autoMove) << ", автораздача "
         << YesNo(options.autoDeal) << ", автосохранение " << YesNo(options.autoSave) << "\n";
     out << "История: "

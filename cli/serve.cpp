@@ -125,7 +125,7 @@ QByteArray FinalTableJson(const net::NetTable& table) {
                   {"phase", QLatin1String(net::PhaseWord(s.phase))},
                   {"step", static_cast<qint64>(table.Step())},
                   {"scores", seats(s.Scores)},
-                  {"letters", seats(s.Losses)},
+                  {"letters", seats(s.Letters)},
                   {"history", history},
                   {"pile", pile},
                   {"stock", s.StockLeft()},
@@ -208,7 +208,7 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
             out << "стол " << table->Code().toStdString() << ": игра окончена; счёт";
             for (int i = 0; i < s.PlayerCount; ++i) {
                 const int seat = SeatInPlay(s.PlayerCount, i);
-                out << (i ? ", " : " ") << seat << ": " << s.Scores[seat] << " (" << s.Losses[seat]
+                out << (i ? ", " : " ") << seat << ": " << s.Scores[seat] << " (" << s.Letters[seat]
                     << " букв)";
             }
             out << "\n";

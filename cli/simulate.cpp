@@ -188,7 +188,7 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
         GameState s;
         s.PlayerCount = players;
         s.PlayerKind = {0, 1, 1, 1, 1};
-        s.AnimDelay = 0;
+        s.MovePause = 0;
         SimulationView view(s, r.roundWins, r.losses, movesPerRoundLimit);
         GeneratorSource random(gameSeed);
         Engine engine(s, view, random);

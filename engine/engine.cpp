@@ -71,7 +71,7 @@ NextUp Engine::Next() const {
     if (pendingPass_) return {NextUp::Kind::AutoPass, seat};
     if (pendingDeal_) return {NextUp::Kind::AutoDeal, 0};
     if (s_.RoundRunning())
-        return {s_.PlayerKind[seat] == 1 ? NextUp::Kind::Computer : NextUp::Kind::Person, seat};
+        return {s_.IsComputer(seat) ? NextUp::Kind::Computer : NextUp::Kind::Person, seat};
     if (s_.phase == Phase::RoundOver) return {NextUp::Kind::Deal, 0};
     return {};
 }
@@ -79,7 +79,7 @@ NextUp Engine::Next() const {
 bool Engine::Play(const Move& move) {
     const int seat = s_.CurrentPlayer;
     // A move of the computer's own turn, which Decide() began; anything else is a click for it.
-    const bool decided = midTurn_ && s_.RoundRunning() && s_.PlayerKind[seat] == 1;
+    const bool decided = midTurn_ && s_.RoundRunning() && s_.IsComputer(seat);
     const bool givesUp = decided && giveUpDue_ && move.kind == Move::Kind::Pass;
     pendingPass_ = false;
     giveUpDue_ = false;
@@ -96,7 +96,7 @@ bool Engine::Play(const Move& move) {
         case Move::Kind::Deal:
             return DealRound();
         case Move::Kind::Lay:
-            if (decided && s_.CardsClosed[seat] == 1 && s_.SlotOf(seat, move.card) >= 0) {
+            if (decided && s_.HandClosed(seat) && s_.SlotOf(seat, move.card) >= 0) {
                 // The card is shown in its place before it goes to the pile.
                 Tell(
                     Event::Of(Event::Kind::CardShown, seat, s_.SlotOf(seat, move.card), move.card));
@@ -152,7 +152,7 @@ void Engine::AfterScoring() {
     if (s_.phase != Phase::RoundOver) return;
     bool allComputers = true;
     for (int p = 0; p < s_.PlayerCount; ++p)
-        allComputers = allComputers && s_.PlayerKind[SeatInPlay(s_.PlayerCount, p)] == 1;
+        allComputers = allComputers && s_.IsComputer(SeatInPlay(s_.PlayerCount, p));
     if (allComputers && options_.autoDeal) pendingDeal_ = true;
 }
 

@@ -120,7 +120,7 @@ class Engine {
     void AfterLay();
     void AfterScoring();
     bool PlaysAt(int seat, ComputerLevel level) const {
-        return s_.PlayerKind[seat] == 1 && levels_[seat] == level;
+        return s_.IsComputer(seat) && levels_[seat] == level;
     }
     bool PlaysStrong(int seat) const { return PlaysAt(seat, ComputerLevel::Strong); }
     bool LooksAhead(int seat) const {

@@ -40,19 +40,19 @@ inline void PlayOn(Engine& engine, const PlayOnHooks& hooks = {}) {
                 const ComputerDecision decision = engine.Decide();
                 const Move move = hooks.decide ? hooks.decide(decision) : decision.Run();
                 const MovePauses pauses =
-                    PausesBeforeComputerMove(move, s.CardsClosed[next.seat] == 1, s.AnimDelay);
+                    PausesBeforeComputerMove(move, s.HandClosed(next.seat), s.MovePause);
                 pause(pauses.first);
                 pause(pauses.second);
                 engine.Play(move);
                 break;
             }
             case NextUp::Kind::AutoPass:
-                pause(PauseBeforeAutomaticMove(s.AnimDelay));
+                pause(PauseBeforeAutomaticMove(s.MovePause));
                 engine.Play(Move::Pass());
                 break;
             case NextUp::Kind::AutoDeal:
                 if (stop()) return;
-                pause(PauseBeforeAutomaticMove(s.AnimDelay));
+                pause(PauseBeforeAutomaticMove(s.MovePause));
                 if (stop()) return;
                 engine.Play(Move::Deal());
                 break;

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     setup.CardsClosed = {0, 0, 1, 1, 0};
     setup.ComputerNameIndex = {0, -1, 2, 1, 0};
     setup.PlayerNames = {"", "\xC0\xED\xFF", "Bob", "", "\xCA\xEE\xED\xF1\xF2\xE0\xED\xF2\xE8\xED"};
-    setup.AnimDelay = 1000;
+    setup.MovePause = 1000;
     setup.BackDesign = 4;
     Write(root / "settings" / "four-players", lumo::EncodeSettings(setup, {false, true, false}));
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         s.PlayerCount = players;
         s.PlayerKind = {0, 1, 1, 1, 1};
         s.CardsClosed = {0, 0, 1, 0, 1};
-        s.AnimDelay = 0;
+        s.MovePause = 0;
         CatchingView view(s, root / "saved_game", 97);
         lumo::GeneratorSource random(static_cast<uint64_t>(players) * 1009);
         lumo::Engine engine(s, view, random);

@@ -20,10 +20,10 @@ void CheckSetup(const lumo::GameState& s) {
     for (int seat = 1; seat <= lumo::kSeats; ++seat) {
         Check(s.ComputerNameIndex[seat] >= -1 && s.ComputerNameIndex[seat] <= 2, "name index");
         Check(s.PlayerNames[seat].size() <= 10, "name length");
-        Check(s.PlayerKind[seat] == 0 || s.PlayerKind[seat] == 1, "player kind");
-        Check(s.CardsClosed[seat] == 0 || s.CardsClosed[seat] == 1, "closed flag");
+        Check(s.IsPerson(seat) || s.IsComputer(seat), "player kind");
+        Check(s.HandOpen(seat) || s.HandClosed(seat), "closed flag");
     }
-    Check(s.AnimDelay >= 0 && s.AnimDelay <= lumo::kMaxAnimDelay, "pause");
+    Check(s.MovePause >= 0 && s.MovePause <= lumo::kMaxAnimDelay, "pause");
     Check(s.BackDesign >= 1 && s.BackDesign <= 4, "back design");
 }
 

@@ -50,7 +50,7 @@ struct GameState {
     std::array<int32_t, kSeats + 1> ComputerNameIndex{};
     std::array<std::string, kSeats + 1> PlayerNames;  // Windows-1251 bytes, at most 10
     // Kept with the game in its files: the pause of a move and the design of the backs.
-    int32_t AnimDelay = 300;
+    int32_t MovePause = 300;  // milliseconds
     int32_t BackDesign = 1;
 
     // The cards.
@@ -72,7 +72,7 @@ struct GameState {
 
     // The score.
     std::array<int32_t, kSeats + 1> Scores{};
-    std::array<int32_t, kSeats + 1> Losses{};  // letters taken
+    std::array<int32_t, kSeats + 1> Letters{};  // letters taken
     std::vector<ScoreRow> ScoreHistory;
 
     int TopCard() const { return PileCount > 0 ? Pile[PileCount - 1] : 0; }
@@ -86,6 +86,11 @@ struct GameState {
             found |= static_cast<uint32_t>(Hands[seat][slot] == card) << slot;
         return found == 0 ? -1 : std::countr_zero(found);
     }
+    // The seat kinds and hand looks as the files keep them (0 or 1), read by name.
+    bool IsComputer(int seat) const { return PlayerKind[seat] == 1; }
+    bool IsPerson(int seat) const { return PlayerKind[seat] == 0; }
+    bool HandClosed(int seat) const { return CardsClosed[seat] == 1; }
+    bool HandOpen(int seat) const { return CardsClosed[seat] == 0; }
     bool RoundRunning() const { return IsRoundRunning(phase); }
     bool GameRunning() const { return IsGameRunning(phase); }
 };

@@ -41,7 +41,7 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text) {
 }
 
 std::string StoredSeatName(const GameState& state, int seat) {
-    if (state.PlayerKind[seat] != 0) return ComputerName(state.ComputerNameIndex[seat]);
+    if (state.IsComputer(seat)) return ComputerName(state.ComputerNameIndex[seat]);
     return Cp1251ToUtf8(state.PlayerNames[seat]);
 }
 

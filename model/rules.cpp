@@ -31,7 +31,7 @@ void Shuffle(GameState& s, RandomSource& random) {
 void ClearTable(GameState& s, Events* events) {
     s.ScoreHistory.clear();
     s.Scores.fill(0);
-    s.Losses.fill(0);
+    s.Letters.fill(0);
     s.CurrentPlayer = 1;
     s.Pile.fill(0);
     s.Stock.fill(0);
@@ -250,7 +250,7 @@ void Step<kNotes>::EndRound(int jackRunLength) {
     const RoundScore result = ScoreOfRound(s_, jackRunLength);
     s_.ScoreHistory.push_back(result.row);
     s_.Scores = result.scores;
-    s_.Losses = result.losses;
+    s_.Letters = result.losses;
     s_.phase = result.gameOver ? Phase::GameOver : Phase::RoundOver;
 
     if (Event* scored = Note(Event::Kind::RoundScored, s_.CurrentPlayer)) {

@@ -37,7 +37,7 @@ RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
 
     RoundScore result;
     result.scores = s.Scores;
-    result.losses = s.Losses;
+    result.losses = s.Letters;
     for (int column = 0; column < s.PlayerCount; ++column) {
         const int seat = SeatInPlay(s.PlayerCount, column);
         const int32_t hand = HandValue(s, seat);
@@ -87,7 +87,7 @@ GameResult ResultOfGame(const GameState& s) {
     result.winner = 1;
     for (int i = 0; i < s.PlayerCount; ++i) {
         const int seat = SeatInPlay(s.PlayerCount, i);
-        const int losses = s.Losses[seat];
+        const int losses = s.Letters[seat];
         const int score = s.Scores[seat];
         result.lost[seat] = losses >= kLettersToLose;
         const bool better = losses < bestLosses || (losses == bestLosses && score < bestScore) ||

@@ -3,7 +3,7 @@
 namespace lumo {
 
 bool HandClosedTo(const GameState& table, int owner, int viewer) {
-    return owner != viewer && owner >= 1 && owner <= kSeats && table.CardsClosed[owner] == 1;
+    return owner != viewer && owner >= 1 && owner <= kSeats && table.HandClosed(owner);
 }
 
 Event AsSeenBy(const Event& event, int seat, const GameState& table) {

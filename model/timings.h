@@ -34,7 +34,7 @@ inline constexpr int kAbsentSeatMoveMs = 600;
 // before it plays out its game.
 inline constexpr int kGuestsReturnMs = 3 * 60 * 1000;
 
-// The pause of a move (the game state's AnimDelay) for a position of the speed slider, and back.
+// The pause of a move (the game state's MovePause) for a position of the speed slider, and back.
 constexpr int MovePauseMs(int sliderPosition) {
     return sliderPosition * kSpeedStepMs;
 }

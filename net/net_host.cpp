@@ -143,7 +143,7 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
       random_(setup.seed ? GeneratorSource(*setup.seed) : GeneratorSource()),
       levels_(setup.levels) {
     state_.PlayerCount = setup.playerCount;
-    state_.AnimDelay = 0;
+    state_.MovePause = 0;
     for (int seat = 1; seat <= kSeats; ++seat) {
         seats_[seat].kind = setup.kinds[seat];
         seats_[seat].name = setup.names[seat];
@@ -274,7 +274,7 @@ void NetTable::Start() {
 std::optional<MoveRefusal> NetTable::MoveFrom(int seat, const MoveMessage& message) {
     if (message.step != step_)
         return MoveRefusal{"stale", QStringLiteral("ход ответил на прежнее положение стола")};
-    if (!state_.RoundRunning() || state_.CurrentPlayer != seat || state_.PlayerKind[seat] != 0)
+    if (!state_.RoundRunning() || state_.CurrentPlayer != seat || state_.IsComputer(seat))
         return MoveRefusal{"not_your_turn", QStringLiteral("сейчас не ваш ход")};
     const MoveList legal = LegalMoves(state_, seat);
     const Move& move = message.move;
@@ -303,8 +303,7 @@ std::optional<MoveRefusal> NetTable::MoveFrom(int seat, const MoveMessage& messa
 
 bool NetTable::PlayGuestMove(int seat, const Move& move) {
     if (!engine_->Play({move.kind, move.card, 0})) return false;
-    if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat &&
-        state_.PlayerKind[seat] == 0) {
+    if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat && state_.IsPerson(seat)) {
         const int suggestion = engine_->SuitSuggestion();
         engine_->Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
     }

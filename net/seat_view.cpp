@@ -11,7 +11,7 @@ namespace {
 
 // The cards left in the hands count at a round's end, and every seat sees them.
 bool SeesHand(const GameState& state, int viewer, int seat, const SeatMask& privateHands) {
-    return seat == viewer || (state.CardsClosed[seat] == 0 && !privateHands[seat]) ||
+    return seat == viewer || (state.HandOpen(seat) && !privateHands[seat]) ||
            state.phase == Phase::RoundOver || state.phase == Phase::GameOver;
 }
 
@@ -39,7 +39,7 @@ SeatView ViewOf(const GameState& s, int seat, long long step, const SeatMask& pr
     v.stockLeft = std::max(s.StockLeft(), 0);
     for (int other = 1; other <= kSeats; ++other) {
         v.scores[other] = s.Scores[other];
-        v.letters[other] = s.Losses[other];
+        v.letters[other] = s.Letters[other];
     }
     v.historyRows = static_cast<int>(s.ScoreHistory.size());
     return v;
@@ -83,7 +83,7 @@ Hand HandInView(const SeatView& v, int seat, int32_t hidden) {
 GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history, uint64_t seed) {
     GameState s;
     s.PlayerCount = v.playerCount;
-    s.AnimDelay = 0;
+    s.MovePause = 0;
     s.phase = v.phase;
     s.CurrentPlayer = v.currentPlayer;
     s.OrderedSuit = v.orderedSuit;
@@ -91,7 +91,7 @@ GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history,
         s.PlayerKind[seat] = 1;
         s.CardsClosed[seat] = v.handOpen[seat] ? 0 : 1;
         s.Scores[seat] = v.scores[seat];
-        s.Losses[seat] = v.letters[seat];
+        s.Letters[seat] = v.letters[seat];
     }
     s.ScoreHistory = history;
     // The reader refuses a view of more cards than the deck; the table is bounded all the same.

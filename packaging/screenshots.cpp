@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     const GameState lateGame = lumo::PlayUpTo(start, 11, [](const GameState& s) {
         int letters = 0;
         for (int seat = 1; seat <= lumo::kSeats; ++seat)
-            letters += s.Losses[seat];
+            letters += s.Letters[seat];
         return s.phase == Phase::RoundOver && letters >= 2;
     });
     const bool made =

@@ -7,7 +7,7 @@ namespace lumo {
 
 bool MayDrawToStore(const GameState& s) {
     const bool humanToMove =
-        s.CurrentPlayer >= 1 && s.CurrentPlayer <= kSeats && s.PlayerKind[s.CurrentPlayer] == 0;
+        s.CurrentPlayer >= 1 && s.CurrentPlayer <= kSeats && s.IsPerson(s.CurrentPlayer);
     if (humanToMove && s.RoundRunning()) return s.phase == Phase::ToMove;
     return s.ComputerMayDraw;
 }
@@ -35,7 +35,7 @@ std::vector<uint8_t> EncodeSavedGame(const GameState& s, const Options& options)
     for (int seat = 1; seat <= kSeats; ++seat)
         out.Int32(s.Scores[seat]);
     for (int seat = 1; seat <= kSeats; ++seat)
-        out.Int32(s.Losses[seat]);
+        out.Int32(s.Letters[seat]);
     out.Byte(MayDrawToStore(s) ? 1 : 0);
     out.Byte(RoundOverToStore(s) ? 1 : 0);
     out.Int32(s.OrderedSuit);
@@ -78,7 +78,7 @@ std::string CheckScoreHistory(const GameState& s) {
     const std::vector<ScoreRow>& history = s.ScoreHistory;
     for (size_t column = 0; column < ScoreRow().size(); ++column) {
         const int p = static_cast<int>(column);
-        const int32_t letters = p < s.PlayerCount ? s.Losses[SeatInPlay(s.PlayerCount, p)] : 0;
+        const int32_t letters = p < s.PlayerCount ? s.Letters[SeatInPlay(s.PlayerCount, p)] : 0;
         int32_t nextLetter = 1;
         for (size_t row = 0; row < history.size(); ++row) {
             const int32_t entry = history[row][column];
@@ -110,8 +110,8 @@ std::string CheckSavedGame(const GameState& s) {
     const size_t rounds = s.ScoreHistory.size();
     for (int seat = 1; seat <= kSeats; ++seat) {
         const std::string where = "место " + std::to_string(seat) + ": ";
-        if (s.Losses[seat] < 0 || s.Losses[seat] > kMostLettersInPlay)
-            return where + "букв " + std::to_string(s.Losses[seat]) +
+        if (s.Letters[seat] < 0 || s.Letters[seat] > kMostLettersInPlay)
+            return where + "букв " + std::to_string(s.Letters[seat]) +
                    " вне 0..3 (четвёртая буква кончает игру)";
         if (!ScoreReachable(s.Scores[seat], rounds))
             return where + "очки " + std::to_string(s.Scores[seat]) + " вне " + ScoreRange(rounds) +
@@ -149,7 +149,7 @@ std::string DecodeSavedGame(std::span<const uint8_t> bytes, GameState& state, Op
     for (int seat = 1; seat <= kSeats; ++seat)
         in.Int32(s.Scores[seat]);
     for (int seat = 1; seat <= kSeats; ++seat)
-        in.Int32(s.Losses[seat]);
+        in.Int32(s.Letters[seat]);
     uint8_t mayDraw = 0, roundOver = 0;
     in.Byte(mayDraw);
     in.Byte(roundOver);

@@ -107,7 +107,7 @@ void WriteSettingsRecord(ByteWriter& out, const GameState& s, const Options& opt
         out.Int32(s.PlayerKind[seat]);
     for (int seat = 1; seat <= kSeats; ++seat)
         out.Int32(s.CardsClosed[seat]);
-    out.Int32(s.AnimDelay);
+    out.Int32(s.MovePause);
     out.Int32(s.BackDesign);
     out.Int32(options.autoMove ? 1 : 0);
     out.Int32(options.autoDeal ? 1 : 0);
@@ -140,7 +140,7 @@ void DecodeSettings(std::span<const uint8_t> bytes, GameState& s, Options& optio
         take(raw.playerKind[i], ValidFlag, defaults.PlayerKind[seat], s.PlayerKind[seat]);
         take(raw.cardsClosed[i], ValidFlag, defaults.CardsClosed[seat], s.CardsClosed[seat]);
     }
-    take(raw.animDelay, ValidAnimDelay, defaults.AnimDelay, s.AnimDelay);
+    take(raw.animDelay, ValidAnimDelay, defaults.MovePause, s.MovePause);
     take(raw.backDesign, ValidBackDesign, defaults.BackDesign, s.BackDesign);
     ApplyOptions(raw, options);
 }
@@ -179,7 +179,7 @@ std::string ReadSettingsRecordStrict(ByteReader& in, GameState& s, Options& opti
         s.PlayerKind[seat] = *raw.playerKind[i];
         s.CardsClosed[seat] = *raw.cardsClosed[i];
     }
-    s.AnimDelay = *raw.animDelay;
+    s.MovePause = *raw.animDelay;
     s.BackDesign = *raw.backDesign;
     ApplyOptions(raw, options);
     return {};

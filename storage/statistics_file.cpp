@@ -127,12 +127,12 @@ std::vector<SeatResult> SeatResultsOfGame(const GameState& state,
     std::vector<SeatResult> seats;
     for (int column = 0; column < state.PlayerCount; ++column) {
         const int seat = SeatInPlay(state.PlayerCount, column);
-        std::string name = state.PlayerKind[seat] == 0                 ? personNames[seat]
+        std::string name = state.IsPerson(seat)                    ? personNames[seat]
                            : levels[seat] == ComputerLevel::Strong ? kStrongComputerRecordName
                            : levels[seat] == ComputerLevel::Easy   ? kEasyComputerRecordName
                            : levels[seat] == ComputerLevel::Expert ? kExpertComputerRecordName
                                                                    : kComputerRecordName;
-        seats.push_back({std::move(name), StoredResult({state.Losses[seat], state.Scores[seat]}),
+        seats.push_back({std::move(name), StoredResult({state.Letters[seat], state.Scores[seat]}),
                          roundsWon[seat], result.lost[seat]});
     }
     return seats;

@@ -132,7 +132,7 @@ class RecordingView : public TableView {
 // with the pauses written down and the view's stop asked.
 inline void RunOn(Engine& engine, RecordingView& view) {
     engine.SetOptions(view.options);
-    view.movePauseMs = engine.State().AnimDelay;
+    view.movePauseMs = engine.State().MovePause;
     PlayOn(engine, {.stop = [&view] { return view.StopRequested(); },
                     .pause = [&view](int ms) { view.Pause(ms); },
                     .decide = {}});
@@ -144,7 +144,7 @@ inline void RunOn(Engine& engine, RecordingView& view) {
 // computer seats' moves. False when refused; nothing changed then.
 inline bool PlayAtTable(Engine& engine, RecordingView& view, const Move& move) {
     engine.SetOptions(view.options);
-    view.movePauseMs = engine.State().AnimDelay;
+    view.movePauseMs = engine.State().MovePause;
     if (!engine.Play(move)) return false;
     const GameState& s = engine.State();
     if (engine.Next().kind == NextUp::Kind::Person && s.phase == Phase::OrderSuit) {

@@ -19,7 +19,7 @@ Table::Table(int players, int current) {
     state.PlayerKind = {0, 0, 0, 0, 0};
     state.CurrentPlayer = current;
     state.phase = Phase::ToMove;
-    state.AnimDelay = 300;
+    state.MovePause = 300;
     state.StockPos = 0;
     state.StockSize = 0;
     view.options.autoDeal = false;

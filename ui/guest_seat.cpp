@@ -181,7 +181,7 @@ void GuestSeat::Refused(const net::RefusedMessage& refusal) {
     if (session_.movedAtStep != session_.step) return;
     session_.movedAtStep = -1;
     scene_.Tell("Ход не принят: " + refusal.text.toStdString());
-    if (!frame_.ChainRunning()) scene_.Marks().RefreshHints();
+    if (!frame_.TableMoving()) scene_.Marks().RefreshHints();
 }
 
 // The connection ended without the window leaving: the host said goodbye or would not seat it,
@@ -267,7 +267,7 @@ void GuestSeat::PlayItem() {
             return std::holds_alternative<GuestView>(item);
         }) > 1;
     const EventPauses pauses =
-        PausesAroundSeen(event, session.previous, kGuestSeat, state_.AnimDelay);
+        PausesAroundSeen(event, session.previous, kGuestSeat, state_.MovePause);
     session.settled = false;
     if (!PlaySeenEvent(state_, event)) {
         session.outOfStep = true;
@@ -295,7 +295,7 @@ void GuestSeat::Settle(const GuestView& item) {
     if (session.movedAtStep != item.view.step) session.movedAtStep = -1;  // answered
 
     GameState seen = SeenTable(item.view, item.history, turn);
-    seen.AnimDelay = state_.AnimDelay;
+    seen.MovePause = state_.MovePause;
     seen.BackDesign = state_.BackDesign;
     // The hands the round's end shows everyone, face up as its score left the others.
     if (!seatsMoved && TakeRoundEndHands(state_, seen))
@@ -325,7 +325,7 @@ bool GuestSeat::GuestToMove() const {
     if (left_) return false;
     const GuestSession& session = session_;
     return session.welcomed && session.seated && session.settled && session.queue.empty() &&
-           !frame_.ChainRunning() && session.movedAtStep < 0 && session.guest->Connected() &&
+           !frame_.TableMoving() && session.movedAtStep < 0 && session.guest->Connected() &&
            session.step == session.guest->View().step && state_.RoundRunning() &&
            state_.phase != Phase::OrderSuit && state_.CurrentPlayer == kGuestSeat;
 }
@@ -341,7 +341,7 @@ void GuestSeat::HandCardClicked(int image) {
     if (seat == kGuestSeat && state_.RoundRunning() && state_.CurrentPlayer == kGuestSeat &&
         !GuestToMove())
         return;
-    if (frame_.ChainRunning()) return;
+    if (frame_.TableMoving()) return;
     CardChosen(image);
 }
 

@@ -47,7 +47,7 @@ bool HandSlot(const GameState& s, int seat, int slot) {
 // into one face down, whatever the event says of it.
 bool TakeIntoHand(GameState& s, int seat, int slot, int card) {
     if (!HandSlot(s, seat, slot) || s.Hands[seat][slot] != 0) return false;
-    const bool seen = s.CardsClosed[seat] == 0;
+    const bool seen = s.HandOpen(seat);
     if (seen && !IsCard(card)) return false;
     s.Hands[seat][slot] = seen ? card : kHiddenCard;
     ++s.HandCount[seat];
@@ -100,7 +100,7 @@ GameState SeenTable(const net::SeatView& v, const std::vector<ScoreRow>& history
         s.HandCount[seat] = v.handCount[host];
     }
     s.Scores = turn.LocalBySeat(v.scores);
-    s.Losses = turn.LocalBySeat(v.letters);
+    s.Letters = turn.LocalBySeat(v.letters);
     s.ScoreHistory.reserve(history.size());
     for (const ScoreRow& row : history)
         s.ScoreHistory.push_back(turn.LocalRow(row));
@@ -129,7 +129,7 @@ bool PlaySeenEvent(GameState& table, Event& e) {
             ClearCards(s);
             s.ScoreHistory.clear();
             s.Scores.fill(0);
-            s.Losses.fill(0);
+            s.Letters.fill(0);
             s.phase = Phase::NoGame;
             break;
         case Kind::NewRound:
@@ -225,11 +225,11 @@ bool PlaySeenEvent(GameState& table, Event& e) {
             for (int column = 0; column < s.PlayerCount; ++column) {
                 const int other = SeatInPlay(s.PlayerCount, column);
                 const SeatAfterRound after =
-                    ScoreSeat(s.Scores[other], s.Losses[other], e.points[other]);
+                    ScoreSeat(s.Scores[other], s.Letters[other], e.points[other]);
                 if (after.letters != e.letters[other]) return false;
                 row[column] = after.entry;
                 s.Scores[other] = after.score;
-                s.Losses[other] = after.letters;
+                s.Letters[other] = after.letters;
                 fourthLetter = fourthLetter || after.letters >= kLettersToLose;
             }
             s.ScoreHistory.push_back(row);
@@ -259,7 +259,7 @@ bool TakeRoundEndHands(GameState& table, GameState& seen) {
     bool taken = false;
     for (int column = 0; column < seen.PlayerCount; ++column) {
         const int seat = SeatInPlay(seen.PlayerCount, column);
-        if (table.CardsClosed[seat] != 1 || seen.CardsClosed[seat] != 0) continue;
+        if (table.HandOpen(seat) || seen.HandClosed(seat)) continue;
         seen.CardsClosed[seat] = 1;
         bool fits = table.Hands[seat] != seen.Hands[seat];
         for (int slot = 0; slot < kHandSlots && fits; ++slot) {
@@ -285,7 +285,7 @@ bool SameSeenTable(const GameState& a, const GameState& b) {
         const int seat = SeatInPlay(a.PlayerCount, column);
         if (a.Hands[seat] != b.Hands[seat] || a.HandCount[seat] != b.HandCount[seat] ||
             a.CardsClosed[seat] != b.CardsClosed[seat] || a.Scores[seat] != b.Scores[seat] ||
-            a.Losses[seat] != b.Losses[seat])
+            a.Letters[seat] != b.Letters[seat])
             return false;
     }
     return true;

@@ -38,7 +38,7 @@ LocalTable::~LocalTable() {
 void LocalTable::Show(const Event& e) {
     // The guests see each event as it happens here, and play it out with their own pauses.
     if (netTable_ != nullptr) netTable_->ShowEvent(e);
-    const EventPauses pauses = PausesAround(e, state_.AnimDelay);
+    const EventPauses pauses = PausesAround(e, state_.MovePause);
     if (pauses.before) Pause(*pauses.before);
     scene_.QueueEvent(e);
     if (pauses.after) Pause(*pauses.after);
@@ -74,7 +74,7 @@ bool LocalTable::GoOn() {
             StartDecision();
             return true;
         case NextUp::Kind::AutoPass:
-            Pause(PauseBeforeAutomaticMove(state_.AnimDelay));
+            Pause(PauseBeforeAutomaticMove(state_.MovePause));
             // Unless the seat passed meanwhile itself (a guest's «Пас» on its way).
             scene_.Pace().Then([this, next] {
                 if (engine_.Next() == next) engine_.Play(Move::Pass());
@@ -82,7 +82,7 @@ bool LocalTable::GoOn() {
             return true;
         case NextUp::Kind::AutoDeal:
             if (frame_.Held()) break;
-            Pause(PauseBeforeAutomaticMove(state_.AnimDelay));
+            Pause(PauseBeforeAutomaticMove(state_.MovePause));
             // A stop asked for during the pause keeps the deal for later.
             scene_.Pace().Then([this, next] {
                 if (!frame_.Held() && engine_.Next() == next) engine_.Play(Move::Deal());
@@ -138,7 +138,7 @@ void LocalTable::Decided(uint64_t generation, const Move& move, int thoughtMs) {
     thoughtMs_ = thoughtMs;
     const int seat = state_.CurrentPlayer;
     const MovePauses pauses =
-        PausesBeforeComputerMove(move, state_.CardsClosed[seat] == 1, state_.AnimDelay);
+        PausesBeforeComputerMove(move, state_.HandClosed(seat), state_.MovePause);
     if (pauses.first) Pause(*pauses.first);
     if (pauses.second) Pause(*pauses.second);
     scene_.Pace().Then([this, move] { PlayComputerMove(move); });
@@ -150,7 +150,7 @@ void LocalTable::PlayComputerMove(const Move& move) {
 }
 
 bool LocalTable::PersonToMove() const {
-    return state_.RoundRunning() && state_.PlayerKind[state_.CurrentPlayer] == 0 &&
+    return state_.RoundRunning() && state_.IsPerson(state_.CurrentPlayer) &&
            !RemoteSeat(state_.CurrentPlayer);
 }
 
@@ -160,7 +160,7 @@ bool LocalTable::PersonToMove() const {
 // A click on a card of the seat to move lays it; a card that may not be laid, or one of another
 // seat, shows the blank card for a moment.
 void LocalTable::HandCardClicked(int image) {
-    if (frame_.ChainRunning()) return;  // aimed at a table that is changing
+    if (frame_.TableMoving()) return;  // aimed at a table that is changing
     const int seat = SeatOfImage(image);
     const int card = state_.Hands[seat][SlotOfImage(image)];
     if (seat == state_.CurrentPlayer && PersonToMove() && engine_.Play(Move::Lay(card))) return;
@@ -173,17 +173,17 @@ void LocalTable::HandCardClicked(int image) {
 
 // A computer seat's moves are its own, also while a menu holds them.
 void LocalTable::StockClicked() {
-    if (frame_.ChainRunning()) return;
+    if (frame_.TableMoving()) return;
     engine_.Play(Move::Draw());
 }
 
 void LocalTable::PassClicked() {
-    if (frame_.ChainRunning()) return;
+    if (frame_.TableMoving()) return;
     engine_.Play(Move::Pass());
 }
 
 void LocalTable::DealClicked() {
-    if (frame_.ChainRunning()) return;
+    if (frame_.TableMoving()) return;
     engine_.Play(Move::Deal());
 }
 
@@ -244,7 +244,7 @@ void LocalTable::GameOverShown() {
 void LocalTable::RecordGameInStatistics() {
     std::array<std::string, kSeats + 1> personNames;
     for (int seat = 1; seat <= kSeats; ++seat) {
-        if (state_.PlayerKind[seat] != 0) continue;
+        if (state_.IsComputer(seat)) continue;
         personNames[seat] = StoredSeatName(state_, seat);
         if (personNames[seat].empty())
             personNames[seat] = "Игрок " + std::to_string(dialogs_.players->ShownNumber(seat));

@@ -62,7 +62,7 @@ void LocalTable::FinishAdvice() {
 }
 
 void LocalTable::AdviceArrived(const GameState& asked, const Move& move) {
-    if (frame_.ChainRunning() || !SameTurn(asked, state_)) return;
+    if (frame_.TableMoving() || !SameTurn(asked, state_)) return;
     const int seat = asked.CurrentPlayer;
     if (scene_.Marks().MarkAdvice(seat, move))
         scene_.Tell("Совет: " + WhyAdvised(state_, seat, move));

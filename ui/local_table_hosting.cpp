@@ -38,8 +38,7 @@ void LocalTable::ShareTable() {
 bool LocalTable::PlayGuestMove(const Move& move) {
     const int seat = state_.CurrentPlayer;
     if (!engine_.Play({move.kind, move.card, 0})) return false;
-    if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat &&
-        state_.PlayerKind[seat] == 0) {
+    if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat && state_.IsPerson(seat)) {
         const int suggestion = engine_.SuitSuggestion();
         engine_.Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
     }

@@ -74,7 +74,7 @@ class TableFrame {
     virtual bool StopRequested() const = 0;
     virtual bool Held() const = 0;
     // Whether the table is moving: events being played out, or a decision being made.
-    virtual bool ChainRunning() const = 0;
+    virtual bool TableMoving() const = 0;
     virtual void GoOn() = 0;
     virtual void GoOnWhenFree() = 0;
     virtual void RunCommand(const std::function<void()>& command) = 0;

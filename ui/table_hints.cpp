@@ -5,7 +5,7 @@ namespace lumo {
 int SeatAwaitingPerson(const GameState& s) {
     if (!s.RoundRunning()) return 0;
     const int seat = s.CurrentPlayer;
-    if (!IsSeatInPlay(s.PlayerCount, seat) || s.PlayerKind[seat] != 0) return 0;
+    if (!IsSeatInPlay(s.PlayerCount, seat) || s.IsComputer(seat)) return 0;
     return seat;
 }
 

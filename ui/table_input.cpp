@@ -61,7 +61,7 @@ bool IsUserInput(QEvent::Type type) {
 }  // namespace
 
 bool TableInput::eventFilter(QObject* watched, QEvent* e) {
-    if (window_.ChainRunning() && IsUserInput(e->type()) && !LiveDuringPause(watched, e)) {
+    if (window_.TableMoving() && IsUserInput(e->type()) && !LiveDuringPause(watched, e)) {
         // Dropped, not kept for later: it was aimed at a table that has changed since.
         return true;
     }
@@ -117,7 +117,7 @@ bool TableInput::PlaysByKeyboard(QObject* watched) const {
 // The marks and what the keys may do come from the one list of legal moves; the keys act only
 // through the same handlers as the mouse.
 bool TableInput::HandlePlayKey(QKeyEvent* e) {
-    if (window_.ChainRunning()) return false;
+    if (window_.TableMoving()) return false;
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const int key = e->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;

@@ -99,9 +99,9 @@ void TableNetwork::OpenNetworkTable() {
     net::TableSetup setup;
     setup.playerCount = state_.PlayerCount;
     for (int seat = 1; seat <= kSeats; ++seat) {
-        setup.kinds[seat] = players_.NetworkSeat(seat)     ? net::SeatKind::Network
-                            : state_.PlayerKind[seat] == 0 ? net::SeatKind::Host
-                                                           : net::SeatKind::Computer;
+        setup.kinds[seat] = players_.NetworkSeat(seat) ? net::SeatKind::Network
+                            : state_.IsPerson(seat)    ? net::SeatKind::Host
+                                                       : net::SeatKind::Computer;
         setup.names[seat] = QString::fromStdString(window_.SeatName(seat));
     }
     net::TableDriver driver;

@@ -52,7 +52,7 @@ void TableScene::DrawEvent(const Event& e) {
             // played from another screen has its «Пас» there.
             if (hooks_.remoteSeat(e.seat))
                 SetStockLook(StockLook::Dimmed);
-            else if (state_.PlayerKind[e.seat] == 0)
+            else if (state_.IsPerson(e.seat))
                 CloseStock();
             break;
         case Kind::StockRanOut:
@@ -138,7 +138,7 @@ bool TableScene::ShowsCard(int image) const {
 // A closed hand shows backs while the round runs; once it is scored every hand lies face up
 // (but for the cards of a table hosted elsewhere that never came here).
 void TableScene::ShowHandCard(int seat, int slot, int card) {
-    const bool faceDown = card == kHiddenCard || (state_.CardsClosed[seat] == 1 && !handsOpen_);
+    const bool faceDown = card == kHiddenCard || (state_.HandClosed(seat) && !handsOpen_);
     ShowPicture(HandImage(seat, slot), faceDown ? kPictureBack : card);
 }
 
@@ -149,7 +149,7 @@ void TableScene::ShowBackDesign() {
     if (handsOpen_ || !state_.GameRunning()) return;
     for (int i = 0; i < state_.PlayerCount; ++i) {
         const int seat = SeatInPlay(state_.PlayerCount, i);
-        if (state_.CardsClosed[seat] != 1) continue;
+        if (state_.HandOpen(seat)) continue;
         for (int slot = 0; slot < kHandSlots; ++slot)
             if (ShowsCard(HandImage(seat, slot))) ShowPicture(HandImage(seat, slot), kPictureBack);
     }
@@ -266,7 +266,7 @@ void TableScene::ShowRoundScored(const Event& e) {
     bool gameOver = false;
     for (int column = 0; column < state_.PlayerCount; ++column) {
         const int seat = SeatInPlay(state_.PlayerCount, column);
-        if (state_.CardsClosed[seat] == 1)
+        if (state_.HandClosed(seat))
             for (int slot = 0; slot < kHandSlots; ++slot)
                 if (const int card = state_.Hands[seat][slot]; card > 0)
                     ShowPicture(HandImage(seat, slot), card);
@@ -384,8 +384,7 @@ void TableScene::Peek(int image) {
         card = state_.NextStockCard();
     } else if (IsHandImage(image) && ShowsCard(image)) {
         const int seat = SeatOfImage(image);
-        if (state_.CardsClosed[seat] == 1 && !handsOpen_)
-            card = state_.Hands[seat][SlotOfImage(image)];
+        if (state_.HandClosed(seat) && !handsOpen_) card = state_.Hands[seat][SlotOfImage(image)];
     }
     if (card == 0) return;
     ShowPicture(image, card);

@@ -71,7 +71,7 @@ Options TableSettings::CurrentOptions() const {
 void TableSettings::PushIntoDialogs(const Options& options) {
     players_.SetFrom(state_);
     PlayAtChosenLevels();
-    parameters_.SetSliderPosition(SliderPositionOf(state_.AnimDelay));
+    parameters_.SetSliderPosition(SliderPositionOf(state_.MovePause));
     parameters_.SetOptions(options);
 }
 
@@ -117,7 +117,7 @@ void TableSettings::ReadSettings() {
         if (const auto level = files_.Extra().levels[static_cast<size_t>(seat)])
             players_.SetLevel(seat, *level);
     for (int seat = 1; seat <= kSeats; ++seat)
-        if (state_.PlayerKind[seat] == 1 && files_.Extra().networkSeats[static_cast<size_t>(seat)])
+        if (state_.IsComputer(seat) && files_.Extra().networkSeats[static_cast<size_t>(seat)])
             players_.SetNetworkSeat(seat, true);
     PlayAtChosenLevels();
 }
@@ -164,7 +164,7 @@ void TableSettings::TakeChosenDeck() {
 }
 
 void TableSettings::ApplyParameters() {
-    state_.AnimDelay = parameters_.Delay();
+    state_.MovePause = parameters_.Delay();
     players_.SetDefaultLevel(DefaultLevel());
 }
 

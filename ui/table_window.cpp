@@ -72,7 +72,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     CreateDialogs();
     scene_->Controls().RedrawPictures();
     connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
-        if (!ChainRunning()) scene_->Marks().RefreshHints();
+        if (!TableMoving()) scene_->Marks().RefreshHints();
     });
     input_ = new TableInput(*this, [this] { return table_->HoldsHiddenCards(); });
     network_ =
@@ -183,7 +183,7 @@ void TableWindow::PrepareFirstGame() {
     scene_->SetPassButton(false, false);
     scene_->ScoreTableSetColour(ScoreColour::Menu);
     state_.BackDesign = 1;
-    state_.AnimDelay = parametersBox_->Delay();
+    state_.MovePause = parametersBox_->Delay();
     playersBox_->CopyInto(state_);
     ReadSettings();
     local_->Game().ResetTable();
@@ -226,7 +226,7 @@ void TableWindow::closeEvent(QCloseEvent* e) {
 void TableWindow::RunCommand(const std::function<void()>& command) {
     FinishMoves();
     command();
-    if (!ChainRunning()) Rest();
+    if (!TableMoving()) Rest();
     GoOnWhenFree();
 }
 
@@ -241,7 +241,7 @@ void TableWindow::GoOnWhenFree() {
     QMetaObject::invokeMethod(this, &TableWindow::GoOn, Qt::QueuedConnection);
 }
 
-bool TableWindow::ChainRunning() const {
+bool TableWindow::TableMoving() const {
     return scene_->Pace().Moving() || table_->Thinking();
 }
 
@@ -256,7 +256,7 @@ void TableWindow::GoOn() {
 }
 
 void TableWindow::Rest() {
-    if (!scene_->Pace().EndChain(closeRequested_ ? 0 : GlideMs(state_.AnimDelay))) return;
+    if (!scene_->Pace().EndChain(closeRequested_ ? 0 : GlideMs(state_.MovePause))) return;
     if (startNoticesDue_) {
         startNoticesDue_ = false;
         files_.TellStartNotice();
@@ -287,7 +287,7 @@ void TableWindow::HandCardClicked(int image) {
 }
 
 void TableWindow::PictureMouseDown(int image, Qt::MouseButton button) {
-    if (button != Qt::RightButton || ChainRunning()) return;
+    if (button != Qt::RightButton || TableMoving()) return;
     Peek(image);
 }
 

@@ -74,7 +74,7 @@ class TableWindow : public QMainWindow, public TableFrame {
     PlayersDialog* PlayersBox() const { return playersBox_; }
     ParametersDialog* ParametersBox() const { return parametersBox_; }
     // Whether the table is moving: events being played out, or a computer thinking.
-    bool ChainRunning() const override;
+    bool TableMoving() const override;
     // "Сильная игра компьютера" of the parameters dialog: whether the computer seats that the
     // players dialog adds play their strongest game.
     bool StrongComputer() const { return settings_->StrongComputer(); }

@@ -143,7 +143,7 @@ void TableWindow::KeepSettings() {
 // A deck missing at start-up, or while the table moves, is told once the table is laid out and
 // rests, for laying it out may clear the status line.
 void TableWindow::DeckMissing(const std::string& notice) {
-    if (activated_ && !ChainRunning())
+    if (activated_ && !TableMoving())
         scene_->Tell(notice);
     else
         deckNotice_ = notice;
@@ -199,7 +199,7 @@ bool TableWindow::Confirm(const QString& question) {
 GameState TableWindow::OwnSettings() const {
     GameState own;
     playersBox_->CopyInto(own);
-    own.AnimDelay = state_.AnimDelay;
+    own.MovePause = state_.MovePause;
     own.BackDesign = state_.BackDesign;
     return table_->OwnsGame() ? state_ : own;
 }

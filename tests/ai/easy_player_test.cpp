@@ -87,7 +87,7 @@ TEST(EasyPlayer, ChoosesOnlyLegalMoves) {
             GameState s;
             s.PlayerCount = players;
             s.PlayerKind = {0, 1, 1, 1, 1};
-            s.AnimDelay = 0;
+            s.MovePause = 0;
             AskingEasyView view(s, habits, 100 + players);
             GeneratorSource random(players);
             Engine engine(s, view, random);
@@ -143,7 +143,7 @@ struct LevelGame {
         state.PlayerCount = players;
         state.PlayerKind = {0, 1, 1, 1, 1};
         state.CardsClosed = {0, 1, 1, 1, 1};
-        state.AnimDelay = 0;
+        state.MovePause = 0;
         engine.SetSeatLevels(levels);
         engine.Play(Move::Deal());
         PlayOn(engine);

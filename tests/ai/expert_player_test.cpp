@@ -99,7 +99,7 @@ struct Game {
         state.PlayerCount = players;
         state.PlayerKind = {0, 1, 1, 1, 1};
         state.CardsClosed = {0, 1, 1, 1, 1};
-        state.AnimDelay = 0;
+        state.MovePause = 0;
     }
 };
 

@@ -30,7 +30,7 @@ Table MidRound() {
     t.state.CardsClosed = {0, 1, 1, 0, 0};
     t.state.ComputerMayDraw = true;
     t.state.Scores = {0, 40, 75, 12, 0};
-    t.state.Losses = {0, 1, 2, 0, 0};
+    t.state.Letters = {0, 1, 2, 0, 0};
     return t;
 }
 
@@ -220,7 +220,7 @@ struct StrongGame {
         state.PlayerCount = players;
         state.PlayerKind = {0, 1, 1, 1, 1};
         state.CardsClosed = {0, 1, 1, 1, 1};
-        state.AnimDelay = 0;
+        state.MovePause = 0;
         SeatLevels levels = kClassicSeats;
         for (int seat : strongSeats)
             levels[seat] = ComputerLevel::Strong;
@@ -285,7 +285,7 @@ TEST(StrongPlayer, OnTheTableAStrongMoveLooksLikeAClassicOne) {
         t.StockRest();
         t.state.CardsClosed[2] = 1;
         t.state.Scores[2] = 95;
-        t.state.Losses[2] = 3;
+        t.state.Letters[2] = 3;
         testing::RecordingView view;
         Engine engine(t.state, view, t.random);
         SeatLevels levels = kClassicSeats;
@@ -293,7 +293,7 @@ TEST(StrongPlayer, OnTheTableAStrongMoveLooksLikeAClassicOne) {
         engine.SetSeatLevels(levels);
         engine.SetStrongSearchSize(kSmall);
         int searches = 0;
-        view.movePauseMs = t.state.AnimDelay;
+        view.movePauseMs = t.state.MovePause;
         PlayOn(engine, {.stop = {},
                         .pause = [&view](int ms) { view.Pause(ms); },
                         .decide =

@@ -73,7 +73,7 @@ class Cli : public ::testing::Test {
         t.Hand(3, {C(4, 8)});
         t.StockRest();
         t.state.Scores = {0, 45, 12, 99, 0};
-        t.state.Losses = {0, 1, 0, 2, 0};
+        t.state.Letters = {0, 1, 0, 2, 0};
         t.state.ScoreHistory = {{-1000, 12, -1000}, {45, 12, -2000}};
         return t;
     }

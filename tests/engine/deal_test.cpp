@@ -122,13 +122,13 @@ TEST(Deal, FirstDealOfAGameResetsTheTable) {
     Table t(4, 3);
     t.state.phase = Phase::GameOver;
     t.state.Scores = {0, 50, 20, 30, 40};
-    t.state.Losses = {0, 4, 1, 0, 2};
+    t.state.Letters = {0, 4, 1, 0, 2};
     t.state.ScoreHistory.push_back({1, 2, 3, 4});
     t.random.positions = StockOrder({C(kClubs, 9)});
     EXPECT_TRUE(t.Play(Move::Deal()));
     EXPECT_TRUE(t.state.ScoreHistory.empty());
     EXPECT_EQ(t.state.Scores, (std::array<int32_t, 5>{}));
-    EXPECT_EQ(t.state.Losses, (std::array<int32_t, 5>{}));
+    EXPECT_EQ(t.state.Letters, (std::array<int32_t, 5>{}));
     ASSERT_GE(t.view.events.size(), 2u);
     EXPECT_EQ(t.view.events[0].kind, Kind::NewGame);
     EXPECT_EQ(t.view.events[1].kind, Kind::NewRound);

@@ -48,8 +48,8 @@ TEST(ScoreRound, WorkedExampleWithTheQueenOfSpades) {
     EXPECT_EQ(s.ScoreHistory[0], (ScoreRow{-1000, -5, -1000, 0}));
     EXPECT_EQ(s.Scores[1], 0);
     EXPECT_EQ(s.Scores[2], -5);
-    EXPECT_EQ(s.Losses[1], 1);
-    EXPECT_EQ(s.Losses[3], 1);
+    EXPECT_EQ(s.Letters[1], 1);
+    EXPECT_EQ(s.Letters[3], 1);
     EXPECT_EQ(s.phase, Phase::RoundOver);  // the next deal waits
 }
 
@@ -83,13 +83,13 @@ TEST(ScoreRound, MultipliersBonusesAndTheHundred) {
 
 TEST(ScoreRound, FourthLetterEndsTheGame) {
     Ending e(4, 1, C(1, 10), C(1, 9), {{C(2, 10)}, {C(3, 10)}, {C(2, 9)}});
-    e.t.state.Losses = {0, 0, 3, 3, 0};
+    e.t.state.Letters = {0, 0, 3, 3, 0};
     e.t.state.Scores = {0, 0, 95, 95, 0};
     e.Go();
     const GameState& s = e.t.state;
     EXPECT_EQ(s.phase, Phase::GameOver);
-    EXPECT_EQ(s.Losses[2], 4);
-    EXPECT_EQ(s.Losses[3], 4);
+    EXPECT_EQ(s.Letters[2], 4);
+    EXPECT_EQ(s.Letters[3], 4);
     EXPECT_EQ(s.ScoreHistory[0], (ScoreRow{0, -4000, -4000, 0}));
     ASSERT_GE(e.t.view.events.size(), 2u);
     const Event& over = e.t.view.events.back();

@@ -43,7 +43,7 @@ struct ComputerGame {
     ComputerGame(int players, uint64_t seed) : random(seed) {
         state.PlayerCount = players;
         state.PlayerKind = {0, 1, 1, 1, 1};
-        state.AnimDelay = 0;
+        state.MovePause = 0;
     }
 };
 
@@ -59,7 +59,7 @@ TEST(WholeGame, ComputerOnlyGamesRunToTheEnd) {
             ASSERT_EQ(g.view.firstProblem, "") << players << " players, seed " << seed;
             int losers = 0;
             for (int seat = 1; seat <= 4; ++seat)
-                losers += g.state.Losses[seat] == 4;
+                losers += g.state.Letters[seat] == 4;
             EXPECT_GE(losers, 1);
             EXPECT_EQ(g.view.gameOvers, 1);
             EXPECT_LT(g.view.shallowest - g.view.deepest, 16u * 1024)

@@ -30,7 +30,7 @@ void ExpectSameGame(const GameState& s, const GameState& before) {
     EXPECT_EQ(s.phase, before.phase);
     EXPECT_EQ(s.ComputerMayDraw, before.ComputerMayDraw);
     EXPECT_EQ(s.Scores, before.Scores);
-    EXPECT_EQ(s.Losses, before.Losses);
+    EXPECT_EQ(s.Letters, before.Letters);
     EXPECT_EQ(s.ScoreHistory, before.ScoreHistory);
 }
 
@@ -261,7 +261,7 @@ TEST(Rules, ComputerGamesKeepEveryInvariantAndEveryEventAgrees) {
             const GameResult result = ResultOfGame(s);
             EXPECT_GE(result.LoserCount(), 1);
             for (int seat = 1; seat <= kSeats; ++seat)
-                EXPECT_EQ(result.lost[seat], s.Losses[seat] >= kLettersToLose) << seat;
+                EXPECT_EQ(result.lost[seat], s.Letters[seat] >= kLettersToLose) << seat;
             ASSERT_EQ(events.back().kind, Kind::GameOver);
             EXPECT_EQ(events.back().lost, result.lost);
             EXPECT_EQ(events.back().seat, result.winner);
@@ -280,7 +280,7 @@ TEST(Rules, TwoSeatsLoseInOneRound) {
     t.Hand(2, {C(2, 10)});
     t.Hand(3, {C(3, 10)});
     t.StockRest();
-    t.state.Losses = {0, 1, 3, 3, 0};
+    t.state.Letters = {0, 1, 3, 3, 0};
     t.state.Scores = {0, 40, 95, 92, 0};
     Events events;
     ASSERT_TRUE(Apply(t.state, Move::Lay(C(1, 10)), t.random, events));
@@ -310,7 +310,7 @@ TEST(Rules, ResultOfGameFindsTheWinner) {
     for (const Case& c : cases) {
         GameState s;
         s.PlayerCount = 4;
-        s.Losses = c.losses;
+        s.Letters = c.losses;
         s.Scores = c.scores;
         s.CurrentPlayer = c.current;
         const GameResult result = ResultOfGame(s);

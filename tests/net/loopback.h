@@ -57,7 +57,7 @@ class SightCheck {
         // A hand a guest may see lies open, and is no person's at the host's own screen; at a
         // round's end every hand is shown.
         auto open = [&](int other) {
-            return (s.CardsClosed[other] == 0 && table.KindOf(other) != SeatKind::Host) ||
+            return (s.HandOpen(other) && table.KindOf(other) != SeatKind::Host) ||
                    s.phase == Phase::RoundOver || s.phase == Phase::GameOver;
         };
         const QJsonObject o = QJsonDocument::fromJson(frame).object();

@@ -204,7 +204,7 @@ TEST(Loopback, BadFramesAreRefusedAndTheTablePlaysOn) {
     ASSERT_TRUE(WaitUntil([&] {
         return first->HasView() && second->HasView() && first->View().step == table.Step() &&
                second->View().step == table.Step() && IsRoundRunning(table.State().phase) &&
-               table.State().PlayerKind[table.State().CurrentPlayer] == 0;
+               table.State().IsPerson(table.State().CurrentPlayer);
     }));
     NetGuest* toMove = table.State().CurrentPlayer == first->Seat() ? first.get() : second.get();
     NetGuest* waiting = toMove == first.get() ? second.get() : first.get();

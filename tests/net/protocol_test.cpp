@@ -318,7 +318,7 @@ TEST(Protocol, EveryViewOfWholeGamesIsTaken) {
             s.PlayerCount = players;
             s.PlayerKind = {0, 1, 1, 1, 1};
             s.CardsClosed = closed;
-            s.AnimDelay = 0;
+            s.MovePause = 0;
             ViewReader view(s);
             GeneratorSource random(static_cast<uint64_t>(players * 31 + closed[1]));
             Engine engine(s, view, random);

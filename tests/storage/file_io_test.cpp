@@ -48,7 +48,7 @@ class Folder : public ::testing::Test {
 GameState FullSetup() {
     GameState s;
     s.PlayerCount = 2;
-    s.AnimDelay = 0;
+    s.MovePause = 0;
     s.BackDesign = 4;
     return s;
 }

@@ -157,7 +157,7 @@ GameState Ended(int players, std::array<int32_t, kSeats + 1> kind,
     s.PlayerCount = players;
     s.PlayerKind = kind;
     s.ComputerNameIndex = {0, 0, 0, 0, 0};  // every computer seat named «Лумик»
-    s.Losses = letters;
+    s.Letters = letters;
     s.Scores = scores;
     s.phase = Phase::GameOver;
     return s;
@@ -223,7 +223,7 @@ TEST_F(Places, TheLoserOfAPlayedGameHasItsWorstResult) {
         GameState s;
         s.PlayerCount = static_cast<int32_t>(seed % 3 + 2);
         s.PlayerKind = {0, 1, 1, 1, 1};
-        s.AnimDelay = 0;
+        s.MovePause = 0;
         HeadlessView view;
         GeneratorSource random(seed);
         Engine engine(s, view, random);

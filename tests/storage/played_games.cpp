@@ -63,7 +63,7 @@ std::vector<SavedMoment> PlayedMoments(int players, bool human, uint64_t seed, i
     s.PlayerKind = {0, human ? 0 : 1, 1, 1, 1};
     s.CardsClosed = {0, 0, 0, 1, 0};
     s.ComputerNameIndex = {0, 0, 1, 2, -1};
-    s.AnimDelay = 0;
+    s.MovePause = 0;
     s.BackDesign = static_cast<int32_t>(seed % 4 + 1);
     CatchingView view(s, moments, every);
     view.options.autoSave = seed % 2 == 0;

@@ -45,7 +45,7 @@ TEST(RestoreTable, RestoredGameTakesUpWhereThePlayedOneStood) {
         s.PlayerCount = players;
         s.PlayerKind = {0, 0, 1, 1, 1};
         s.CardsClosed = {0, 0, 1, 1, 0};
-        s.AnimDelay = 0;
+        s.MovePause = 0;
         s.BackDesign = players;
         RecordingView view;
         GeneratorSource random(100 + static_cast<uint64_t>(players));
@@ -53,7 +53,7 @@ TEST(RestoreTable, RestoredGameTakesUpWhereThePlayedOneStood) {
         engine.SetOptions({true, false, true});
         int compared = 0;
         testing::PlayToTheEnd(engine, s, [&] {
-            if (s.PlayerKind[s.CurrentPlayer] != 0 && s.RoundRunning()) return;
+            if (s.IsComputer(s.CurrentPlayer) && s.RoundRunning()) return;
             Restored r(s);
             SCOPED_TRACE(::testing::Message() << players << " players, moment " << compared);
             ASSERT_EQ(r.state.phase, s.phase);

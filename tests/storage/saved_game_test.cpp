@@ -24,7 +24,7 @@ void ExpectSameStoredGame(const GameState& back, const GameState& s) {
     EXPECT_EQ(back.ComputerNameIndex, s.ComputerNameIndex);
     for (int seat = 1; seat <= kSeats; ++seat)
         EXPECT_EQ(back.PlayerNames[seat], s.PlayerNames[seat].substr(0, kNameLength));
-    EXPECT_EQ(back.AnimDelay, s.AnimDelay);
+    EXPECT_EQ(back.MovePause, s.MovePause);
     EXPECT_EQ(back.BackDesign, s.BackDesign);
     EXPECT_EQ(back.CurrentPlayer, s.CurrentPlayer);
     EXPECT_EQ(back.Pile, s.Pile);
@@ -35,7 +35,7 @@ void ExpectSameStoredGame(const GameState& back, const GameState& s) {
     EXPECT_EQ(back.Hands, s.Hands);
     EXPECT_EQ(back.HandCount, s.HandCount);
     EXPECT_EQ(back.Scores, s.Scores);
-    EXPECT_EQ(back.Losses, s.Losses);
+    EXPECT_EQ(back.Letters, s.Letters);
     EXPECT_EQ(back.ComputerMayDraw, MayDrawToStore(s));
     EXPECT_EQ(RoundOverToStore(back), RoundOverToStore(s));
     EXPECT_EQ(back.OrderedSuit, s.OrderedSuit);
@@ -64,7 +64,7 @@ void ExpectRoundTrip(const SavedMoment& m) {
     // with or without the stock offered. A computer's turn starts with the stock offered anyway.
     EXPECT_EQ(back.RoundRunning(), m.state.RoundRunning());
     EXPECT_EQ(back.phase == Phase::MustLay, m.state.phase == Phase::MustLay);
-    const bool humanToMove = m.state.PlayerKind[m.state.CurrentPlayer] == 0;
+    const bool humanToMove = m.state.IsPerson(m.state.CurrentPlayer);
     if (humanToMove || !m.state.RoundRunning()) {
         EXPECT_EQ(back.phase, m.state.phase);
     }
@@ -117,7 +117,7 @@ TEST(SavedGame, NothingRealPlayWritesIsRefused) {
             GameState s;
             s.PlayerCount = players;
             s.PlayerKind = {0, 1, 1, 1, 1};
-            s.AnimDelay = 0;
+            s.MovePause = 0;
             EveryMomentView view(s, refused);
             GeneratorSource random(seed * 7919 + static_cast<uint64_t>(players));
             Engine engine(s, view, random);
@@ -148,7 +148,7 @@ TEST(SavedGame, HistoryLengthsAtTheBoundaries) {
             const auto row = static_cast<int32_t>(r);
             m.state.ScoreHistory[r] = {r < 3 ? -1000 * (row + 1) : row, -20 * (row + 1), 99, 0};
         }
-        m.state.Losses = {0, static_cast<int32_t>(std::min<size_t>(rows, 3)), 0, 0, 0};
+        m.state.Letters = {0, static_cast<int32_t>(std::min<size_t>(rows, 3)), 0, 0, 0};
         for (int32_t& score : m.state.Scores)
             score = std::max(score, -20 * static_cast<int32_t>(rows));
         const auto bytes = EncodeSavedGame(m.state, m.options);
@@ -194,7 +194,7 @@ TEST(SavedGame, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(at(420 + 4 * 17), s.Hands[2][1]);
     EXPECT_EQ(at(676), s.HandCount[1]);
     EXPECT_EQ(at(692 + 12), s.Scores[4]);
-    EXPECT_EQ(at(708 + 8), s.Losses[3]);
+    EXPECT_EQ(at(708 + 8), s.Letters[3]);
     EXPECT_EQ(b[724], MayDrawToStore(s) ? 1 : 0);
     EXPECT_EQ(b[725], RoundOverToStore(s) ? 1 : 0);
     EXPECT_EQ(at(726), s.OrderedSuit);

@@ -29,7 +29,7 @@ GameState FullSetup() {
     s.PlayerNames = {"", Utf8ToCp1251("Аня").value(), "", "Bob", Utf8ToCp1251("Ёжик").value()};
     s.PlayerKind = {0, 1, 0, 1, 0};
     s.CardsClosed = {0, 1, 1, 0, 1};
-    s.AnimDelay = 700;
+    s.MovePause = 700;
     s.BackDesign = 3;
     return s;
 }
@@ -103,7 +103,7 @@ TEST(SettingsRecord, ShortFileAppliesWholeFieldsOnly) {
         expect(64, s.PlayerNames[4], file.PlayerNames[4], before.PlayerNames[4]);
         expect(68, s.PlayerKind[1], file.PlayerKind[1], before.PlayerKind[1]);
         expect(96, s.CardsClosed[4], file.CardsClosed[4], before.CardsClosed[4]);
-        expect(100, s.AnimDelay, file.AnimDelay, before.AnimDelay);
+        expect(100, s.MovePause, file.MovePause, before.MovePause);
         expect(104, s.BackDesign, file.BackDesign, before.BackDesign);
         EXPECT_EQ(options.autoMove, size >= 108) << size;
         EXPECT_EQ(options.autoDeal, size >= 112) << size;
@@ -143,7 +143,7 @@ TEST(SettingsRecord, NoFieldIsReadFromTheBytesOfACutOne) {
             expect(84 + 4 * i, s.CardsClosed[seat], file.CardsClosed[seat],
                    before.CardsClosed[seat]);
         }
-        expect(100, s.AnimDelay, file.AnimDelay, before.AnimDelay);
+        expect(100, s.MovePause, file.MovePause, before.MovePause);
         expect(104, s.BackDesign, file.BackDesign, before.BackDesign);
     }
 }
@@ -166,12 +166,12 @@ TEST(SettingsRecord, OutOfRangeValuesGiveTheDefaults) {
          [](auto& s, auto&) { return s.ComputerNameIndex[2] == -1; }},
         {"name length 11", 20, 11, [](auto& s, auto&) { return s.PlayerNames[1].empty(); }},
         {"name length 255", 20, 255, [](auto& s, auto&) { return s.PlayerNames[1].empty(); }},
-        {"kind 2", 64, 2, [](auto& s, auto&) { return s.PlayerKind[1] == 0; }},
-        {"kind -1 at seat 3", 72, -1, [](auto& s, auto&) { return s.PlayerKind[3] == 1; }},
-        {"closed 7", 84, 7, [](auto& s, auto&) { return s.CardsClosed[2] == 0; }},
-        {"pause -100", 96, -100, [](auto& s, auto&) { return s.AnimDelay == 300; }},
-        {"pause 10001", 96, 10001, [](auto& s, auto&) { return s.AnimDelay == 300; }},
-        {"pause 350 stands", 96, 350, [](auto& s, auto&) { return s.AnimDelay == 350; }},
+        {"kind 2", 64, 2, [](auto& s, auto&) { return s.IsPerson(1); }},
+        {"kind -1 at seat 3", 72, -1, [](auto& s, auto&) { return s.IsComputer(3); }},
+        {"closed 7", 84, 7, [](auto& s, auto&) { return s.HandOpen(2); }},
+        {"pause -100", 96, -100, [](auto& s, auto&) { return s.MovePause == 300; }},
+        {"pause 10001", 96, 10001, [](auto& s, auto&) { return s.MovePause == 300; }},
+        {"pause 350 stands", 96, 350, [](auto& s, auto&) { return s.MovePause == 350; }},
         {"back 0", 100, 0, [](auto& s, auto&) { return s.BackDesign == 1; }},
         {"back 5", 100, 5, [](auto& s, auto&) { return s.BackDesign == 1; }},
         {"option word 2", 104, 2, [](auto&, auto& o) { return !o.autoMove; }},
@@ -187,7 +187,7 @@ TEST(SettingsRecord, OutOfRangeValuesGiveTheDefaults) {
         Options options;
         DecodeSettings(bytes, s, options);
         EXPECT_TRUE(c.holds(s, options)) << c.name;
-        EXPECT_EQ(s.AnimDelay == 700 || c.offset == 96, true) << c.name << ": other fields lost";
+        EXPECT_EQ(s.MovePause == 700 || c.offset == 96, true) << c.name << ": other fields lost";
     }
 }
 

@@ -37,7 +37,7 @@ std::unique_ptr<WatchedWindow> DealtTable(std::vector<int> seat3 = kSeat3, Seat 
                                           int animDelay = 0) {
     auto window =
         OpenTable(2, {seat1, {}, seat3Kind}, TwoPlayerDeal(seat3, kSeat1, upCard, kNextDraw));
-    window->State().AnimDelay = animDelay;
+    window->State().MovePause = animDelay;
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
     SettleAll();
     return window;
@@ -428,7 +428,7 @@ void ComfortTest::GlidesFitTheirPause() {
 void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
     auto window =
         OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
-    window->State().AnimDelay = MovePauseMs(3);
+    window->State().MovePause = MovePauseMs(3);
     CardMotion* motion = window->Motion();
     // Noted as each pause begins: the glide of the pause before, if one ran.
     std::vector<CardMotion::Glide> glides;
@@ -474,17 +474,17 @@ void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
     QCOMPARE(motion->GlideCount(), 10);
     QCOMPARE(motion->LastGlide().from, from);
     QCOMPARE(motion->LastGlide().to, window->Picture(kPileImage)->geometry());
-    QVERIFY(motion->LastGlide().ms <= window->State().AnimDelay);
+    QVERIFY(motion->LastGlide().ms <= window->State().MovePause);
 }
 
 // The turn marker stays with the seat that laid until its card has landed on the pile.
 void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
     auto window =
         OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
-    window->State().AnimDelay = 0;
+    window->State().MovePause = 0;
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
     SettleAll();
-    window->State().AnimDelay = MovePauseMs(3);
+    window->State().MovePause = MovePauseMs(3);
     QVERIFY(!window->Picture(MoveImage(3))->Empty());
     // Looked at once while the card glides.
     bool sampled = false, markerStayed = false;
@@ -601,7 +601,7 @@ void ComfortTest::AdviceSeesOnlyWhatTheSeatSees() {
     auto first = DealtTable(seat3);
     auto second = OpenTable(2, {{0, 1}, {}, {0, 0}},
                             TwoPlayerDeal(seat3, otherSeat1, kUpCard, Id(kClubs, 8)));
-    second->State().AnimDelay = 0;
+    second->State().MovePause = 0;
     QTest::mouseClick(second->DealButton(), Qt::LeftButton);
     SettleAll();
     QVERIFY(first->State().Hands[1] != second->State().Hands[1]);

@@ -492,7 +492,7 @@ class ComfortsTest : public QObject {
         for (int seat = 1; seat <= kSeats; ++seat)
             window->PlayersBox()->SetLevel(seat, static_cast<ComputerLevel>(level));
         window->PlayAtChosenLevels();
-        window->State().AnimDelay = 0;  // the dialog's pause would stretch the game to minutes
+        window->State().MovePause = 0;  // the dialog's pause would stretch the game to minutes
         ModalAnswerer answerer;
         window->NewGame();
         SettleAll();
@@ -510,7 +510,7 @@ class ComfortsTest : public QObject {
         QCOMPARE(p.roundsWon, int(s.ScoreHistory.size()));
         int32_t lowest = INT32_MAX;
         for (int seat = 1; seat <= 3; ++seat)
-            lowest = std::min(lowest, StoredResult({s.Losses[seat], s.Scores[seat]}));
+            lowest = std::min(lowest, StoredResult({s.Letters[seat], s.Scores[seat]}));
         QCOMPARE(p.lowestResult, lowest);
         QCOMPARE(ResultOfStored(p.highestResult).letters, kLettersToLose);
         QVERIFY(p.lowestResult < p.highestResult);

@@ -34,7 +34,7 @@ void PersonMoves(WatchedWindow& window) {
         return;
     }
     const int seat = s.CurrentPlayer;
-    if (!s.RoundRunning() || s.PlayerKind[seat] != 0 || s.phase == Phase::OrderSuit) return;
+    if (!s.RoundRunning() || s.IsComputer(seat) || s.phase == Phase::OrderSuit) return;
     const MoveList moves = LegalMoves(s, seat);
     int slot = moves.FirstSlot();
     for (int i = 0; i < kHandSlots; ++i)
@@ -81,7 +81,7 @@ class EventQueueTest : public QObject {
             suitsOrdered += qobject_cast<SuitOrderDialog*>(box) != nullptr;
         };
         window->NewGame();
-        QVERIFY(window->ChainRunning() || players == 3);  // it plays on from the event loop
+        QVERIFY(window->TableMoving() || players == 3);  // it plays on from the event loop
         QVERIFY(QTest::qWaitFor(
             [&] {
                 PersonMoves(*window);

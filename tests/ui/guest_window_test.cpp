@@ -64,7 +64,7 @@ struct SharedTable {
             [&] {
                 if (done()) return true;
                 if (QApplication::activeModalWidget() == nullptr) {
-                    if (host->State().phase == Phase::RoundOver && !host->ChainRunning())
+                    if (host->State().phase == Phase::RoundOver && !host->TableMoving())
                         host->DealClicked();
                     MoveForHost();
                     if (guest->GuestToMove()) {
@@ -98,8 +98,8 @@ struct SharedTable {
     void MoveForHost() {
         const GameState& s = host->State();
         const int mover = s.CurrentPlayer;
-        if (!s.RoundRunning() || s.PlayerKind[mover] != 0 || host->RemoteSeat(mover) ||
-            host->ChainRunning())
+        if (!s.RoundRunning() || s.IsComputer(mover) || host->RemoteSeat(mover) ||
+            host->TableMoving())
             return;
         const MoveList moves = LegalMoves(s, mover);
         if (moves.AnyCard())
@@ -123,8 +123,8 @@ struct SharedTable {
         for (int local = 1; local <= kSeats; ++local) {
             const int other = guest->HostSeatOf(local);
             // Only a computer's hand laid open at the host lies open for the guests.
-            const bool openToAll = real.CardsClosed[other] == 0 && real.PlayerKind[other] == 1 &&
-                                   !host->RemoteSeat(other);
+            const bool openToAll =
+                real.HandOpen(other) && real.IsComputer(other) && !host->RemoteSeat(other);
             if (local == kGuestSeat || other == 0 || openToAll) continue;
             for (int slot = 0; slot < kHandSlots; ++slot) {
                 const int card = seen.Hands[local][slot];
@@ -156,7 +156,7 @@ struct SharedTable {
         for (int other = 1; other <= kSeats; ++other) {
             if (!IsSeatInPlay(real.PlayerCount, other)) continue;
             QCOMPARE(seen.Scores[turn.Local(other)], real.Scores[other]);
-            QCOMPARE(seen.Losses[turn.Local(other)], real.Losses[other]);
+            QCOMPARE(seen.Letters[turn.Local(other)], real.Letters[other]);
         }
     }
 
@@ -235,7 +235,7 @@ void GuestWindowTest::AGuestWindowPlaysAWholeGameWithTheHost() {
     QVERIFY(table.PlayUntil([&] {
         return table.host->State().phase == Phase::GameOver &&
                guest.State().phase == Phase::GameOver && winners.size() == 2 &&
-               !guest.ChainRunning();
+               !guest.TableMoving();
     }));
     for (const QString& fault : table.faults)
         QFAIL(qPrintable(fault));
@@ -266,7 +266,7 @@ void GuestWindowTest::AHostedGamePlaysAtTheTopLevelOnBothSides() {
     WatchedWindow& guest = *table.guest;
     QVERIFY(table.PlayUntil([&] {
         return host.State().phase == Phase::GameOver && guest.State().phase == Phase::GameOver &&
-               !guest.ChainRunning() && !host.ChainRunning() && answerer.answered >= 2;
+               !guest.TableMoving() && !host.TableMoving() && answerer.answered >= 2;
     }));
     for (const QString& fault : table.faults)
         QFAIL(qPrintable(fault));
@@ -298,7 +298,7 @@ void GuestWindowTest::AGuestThatLosesItsConnectionTakesItsSeatBack() {
     QVERIFY(guest.SeatedAsGuest());
     QVERIFY(!guest.GuestToMove());
     QVERIFY(WaitUntil([&] {
-        return table.host->NetworkTable()->Connected(2) && table.host->State().PlayerKind[2] == 0;
+        return table.host->NetworkTable()->Connected(2) && table.host->State().IsPerson(2);
     }));
     QCOMPARE(guest.NetworkGuest()->Token(), token);
     QCOMPARE(guest.NetworkGuest()->Seat(), 2);
@@ -310,7 +310,7 @@ void GuestWindowTest::AGuestThatLosesItsConnectionTakesItsSeatBack() {
     const int movesBefore = table.guestMoves;
     QVERIFY(table.PlayUntil([&] {
         return table.host->State().phase == Phase::GameOver &&
-               guest.State().phase == Phase::GameOver && !guest.ChainRunning();
+               guest.State().phase == Phase::GameOver && !guest.TableMoving();
     }));
     QVERIFY(table.guestMoves > movesBefore);
     for (const QString& fault : table.faults)
@@ -328,8 +328,8 @@ void GuestWindowTest::AtARoundsEndEveryScreenShowsTheHandsLeft() {
     TableWindow& guest = *table.guest;
     QVERIFY(table.PlayUntil([&] { return table.host->State().phase == Phase::RoundOver; }));
     QVERIFY(WaitUntil([&] {
-        return guest.NetworkGuest()->View().phase == Phase::RoundOver && !guest.ChainRunning() &&
-               !table.host->ChainRunning();
+        return guest.NetworkGuest()->View().phase == Phase::RoundOver && !guest.TableMoving() &&
+               !table.host->TableMoving();
     }));
     const GameState& real = table.host->State();
     const SeatTurn turn(real.PlayerCount, table.seat);
@@ -359,7 +359,7 @@ void GuestWindowTest::TheHostClosingSendsTheGuestBackToItsOwnTable() {
     SharedTable table(2, {{1, 0}, {}, {1, 1}}, 1);
     QVERIFY(table.seated);
     TableWindow& guest = *table.guest;
-    QVERIFY(WaitUntil([&] { return guest.State().RoundRunning() && !guest.ChainRunning(); }));
+    QVERIFY(WaitUntil([&] { return guest.State().RoundRunning() && !guest.TableMoving(); }));
     table.host->CloseNetworkTable();
     QVERIFY(WaitUntil([&] { return !guest.SeatedAsGuest(); }));
     QVERIFY2(!told.filter(QStringLiteral("Хозяин закрыл стол")).isEmpty(),
@@ -384,7 +384,7 @@ void GuestWindowTest::AGuestWindowClosedLeavesTheSeatAndSavesNothing() {
     QVERIFY(table.seated);
     QVERIFY(WaitUntil([&] { return table.guest->State().RoundRunning(); }));
     table.guest->close();
-    QVERIFY(WaitUntil([&] { return table.host->State().PlayerKind[1] == 1; }));
+    QVERIFY(WaitUntil([&] { return table.host->State().IsComputer(1); }));
     QVERIFY(!table.host->NetworkTable()->Connected(1));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(table.guest->Places().AutoSave())));
     QVERIFY(!table.guest->Extra().openGameSaved);
@@ -420,7 +420,7 @@ void GuestWindowTest::AGuestWindowStartedAgainTakesItsSeatBack() {
     QCOMPARE(again->NetworkGuest()->Token(), token);
     QCOMPARE(again->HostSeatOf(kGuestSeat), 1);
     QVERIFY(WaitUntil([&] {
-        return table.host->NetworkTable()->Connected(1) && table.host->State().PlayerKind[1] == 0;
+        return table.host->NetworkTable()->Connected(1) && table.host->State().IsPerson(1);
     }));
 }
 

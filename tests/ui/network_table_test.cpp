@@ -63,7 +63,7 @@ struct HostedTable {
     bool PlayUntil(const std::function<bool()>& done) {
         return WaitUntil(
             [&] {
-                if (window->State().phase == Phase::RoundOver && !window->ChainRunning() &&
+                if (window->State().phase == Phase::RoundOver && !window->TableMoving() &&
                     QApplication::activeModalWidget() == nullptr)
                     window->DealClicked();
                 return done();
@@ -131,7 +131,7 @@ void NetworkTableTest::TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputer
     NetGuest& guest = *table.guests.front();
     QVERIFY(table.PlayUntil([&] {
         return window.State().RoundRunning() && window.State().CurrentPlayer == 2 &&
-               window.State().PlayerKind[2] == 0 && !window.ChainRunning();
+               window.State().IsPerson(2) && !window.TableMoving();
     }));
 
     // Clicks on the waiting network seat's cards, the stock and "Пас" change nothing.
@@ -188,7 +188,7 @@ void NetworkTableTest::APersonsHandIsForTheirEyesOnly() {
     TableWindow& window = *table.window;
     NetGuest& guest = *table.guests.front();
     QVERIFY(WaitUntil([&] {
-        return !window.ChainRunning() && window.State().HandCount[1] > 0 &&
+        return !window.TableMoving() && window.State().HandCount[1] > 0 &&
                guest.View().handCount[1] == window.State().HandCount[1] &&
                guest.View().handCount[2] == window.State().HandCount[2];
     }));
@@ -215,7 +215,7 @@ void NetworkTableTest::ThePeekShowsNothingAGuestCannotSee() {
     QVERIFY(table.seated);
     TableWindow& window = *table.window;
     QVERIFY(WaitUntil([&] {
-        return !window.ChainRunning() && window.State().RoundRunning() &&
+        return !window.TableMoving() && window.State().RoundRunning() &&
                window.State().HandCount[2] > 0 && window.State().HandCount[3] > 0;
     }));
     QTest::keyClick(&window, Qt::Key_F5, Qt::ControlModifier);

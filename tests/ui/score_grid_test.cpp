@@ -95,7 +95,7 @@ void ScoreGridTest::RoundsFillRowsWithNumbersAndLetters() {
     QCOMPARE(window->PointsLabel(1)->text(), QStringLiteral("-20"));
 
     s.Scores[2] = 95;
-    s.Losses[2] = 1;
+    s.Letters[2] = 1;
     ScoreRoundOn(*window, 3, CardId(kClubs, 10), {{1, {kNine}}, {2, {CardId(kHearts, kAce)}}});
     QCOMPARE(grid.RowCount(), 3);
     QCOMPARE(grid.CellPicture(1, 2), QStringLiteral("LET2"));

@@ -27,7 +27,7 @@ class RecordingTable : public TableView {
 // stock.
 QString HiddenCardShown(const GameState& seen) {
     for (int seat = 1; seat <= kSeats; ++seat) {
-        if (seat == kGuestSeat || seen.CardsClosed[seat] == 0) continue;
+        if (seat == kGuestSeat || seen.HandOpen(seat)) continue;
         for (int card : seen.Hands[seat])
             if (card != 0 && card != kHiddenCard)
                 return QStringLiteral("карта %1 в закрытой руке места %2").arg(card).arg(seat);

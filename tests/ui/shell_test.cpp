@@ -96,7 +96,7 @@ void ShellTest::StartUpOffersANewGameOnly() {
     QCOMPARE(window.Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
     QCOMPARE(window.ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Window));
     QCOMPARE(window.ScoreTable()->RowCount(), 2);
-    QCOMPARE(window.State().AnimDelay, 300);
+    QCOMPARE(window.State().MovePause, 300);
     for (const char* always : {"Quit", "ShowRules"})
         QVERIFY(window.Command(always)->isEnabled());
     QVERIFY(window.Command("NewGame")->isEnabled() && !window.Command("EndGame")->isEnabled());
@@ -148,7 +148,7 @@ void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
     QVERIFY(playersOnBehindTheBox && newGameOffBehindTheBox);
     QCOMPARE(Menus(*window), kNoGame);
     QVERIFY(!window->DealButton()->isVisible());
-    QVERIFY(std::any_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
+    QVERIFY(std::any_of(s.Letters.begin(), s.Letters.end(), [](int n) { return n == 4; }));
     QVERIFY(s.ScoreHistory.size() >= 4);
     QCOMPARE(window->ScoreTable()->RowCount(), static_cast<int>(s.ScoreHistory.size()) + 1);
     // A round after round in one chain, yet the stack stays where it was.
@@ -165,7 +165,7 @@ void ShellTest::CloseDuringAChainWaitsForTheMoveToEnd() {
     auto window = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
     bool closeAskedDuringChain = false;
     QTimer::singleShot(0, window.get(), [&] {
-        closeAskedDuringChain = window->ChainRunning();
+        closeAskedDuringChain = window->TableMoving();
         window->close();
     });
     window->NewGame();
@@ -229,7 +229,7 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
     size_t pausesAtAsk = 0;
     window->confirmAbandon = [&] {
         ++asked;
-        askedDuringTheChain = window->ChainRunning();
+        askedDuringTheChain = window->TableMoving();
         atAsk = s;
         pausesAtAsk = window->pauses.size();
         return ask == Ask::F3Yes;
@@ -271,12 +271,12 @@ void ShellTest::RequestFromTheWindowSystemStopsTheComputersAtTheNextMove() {
         QVERIFY(!s.GameRunning());
         // The menus follow once the table has shown the game given up.
         QTRY_COMPARE(Menus(*window), kNoGame);
-        QVERIFY(std::none_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
+        QVERIFY(std::none_of(s.Letters.begin(), s.Letters.end(), [](int n) { return n == 4; }));
         return;
     }
     // Answered no: the computers play the game out, paced by the event loop of a busy machine.
     QTRY_VERIFY_WITH_TIMEOUT(!s.GameRunning(), 120000);
-    QVERIFY(std::any_of(s.Losses.begin(), s.Losses.end(), [](int n) { return n == 4; }));
+    QVERIFY(std::any_of(s.Letters.begin(), s.Letters.end(), [](int n) { return n == 4; }));
     QVERIFY(s.ScoreHistory.size() > roundsAtRequest);
     QTRY_COMPARE(answerer.answered, 1);
 }
@@ -302,7 +302,7 @@ void ShellTest::OtherInputDuringAPauseIsDropped() {
     const GameState& s = window->State();
     bool queued = false;
     window->atPause = [&] {
-        if (queued || s.PlayerKind[s.CurrentPlayer] != 1 || window->pauses.size() < 17) return;
+        if (queued || s.IsPerson(s.CurrentPlayer) || window->pauses.size() < 17) return;
         queued = true;
         QueueKey(window->windowHandle(), Qt::Key_A);
     };
@@ -334,7 +334,7 @@ void ShellTest::CommandDuringComputerPlayRunsBetweenTwoMoves() {
     answerer.beforeAnswer = [&](QWidget* box) {
         if (box != window->ParametersBox()) return;
         pausesAtDialog = window->pauses.size();
-        dialogDuringChain = window->ChainRunning();
+        dialogDuringChain = window->TableMoving();
         window->ParametersBox()->SetSliderPosition(1);
     };
 
@@ -374,7 +374,7 @@ void ShellTest::OpenMenuHoldsTheComputersUntilItCloses() {
     window->NewGame();
     // The computers stop at the next move boundary while the menu is open.
     QTRY_VERIFY_WITH_TIMEOUT(
-        clicked && QApplication::activePopupWidget() != nullptr && !window->ChainRunning(), 120000);
+        clicked && QApplication::activePopupWidget() != nullptr && !window->TableMoving(), 120000);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
     QVERIFY(s.GameRunning());

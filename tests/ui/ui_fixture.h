@@ -46,7 +46,7 @@ class WatchedWindow : public TableWindow {
     int eventsTold = 0;
 
     // The table waits for a person, a deal or nobody: no move under way, nothing left to show.
-    bool AtRest() const { return !ChainRunning(); }
+    bool AtRest() const { return !TableMoving(); }
 
   protected:
     void EventDrawn(const Event& event) override {
@@ -88,13 +88,13 @@ class WatchedWindow : public TableWindow {
 // The table has played out what it was told and rests: it waits for a person, a deal or nobody
 // (a dialog it opened may be waiting, too).
 inline bool Settle(TableWindow& window, int timeoutMs = 120000) {
-    return QTest::qWaitFor([&] { return !window.ChainRunning(); }, timeoutMs);
+    return QTest::qWaitFor([&] { return !window.TableMoving(); }, timeoutMs);
 }
 
 // Whether any table window is playing out moves.
 inline bool AnyTableMoving() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* table = qobject_cast<TableWindow*>(widget); table && table->ChainRunning())
+        if (auto* table = qobject_cast<TableWindow*>(widget); table && table->TableMoving())
             return true;
     return false;
 }
@@ -123,7 +123,7 @@ inline std::unique_ptr<WatchedWindow> OpenTable(int players, std::vector<Seat> s
     window->ParametersBox()->SetResumeGame(false);
     window->PrepareFirstGame();
     GameState& s = window->State();
-    s.AnimDelay = 0;
+    s.MovePause = 0;
     s.PlayerCount = players;
     for (int seat = 1; seat <= kSeats; ++seat) {
         const Seat setup = seat - 1 < static_cast<int>(seats.size()) ? seats[seat - 1] : Seat{};

@@ -98,11 +98,11 @@ bool SameGame(const GameState& a, const GameState& b) {
            std::equal(a.Pile.begin(), a.Pile.begin() + a.PileCount, b.Pile.begin(),
                       b.Pile.begin() + b.PileCount) &&
            a.PileCount == b.PileCount && a.Stock == b.Stock && a.StockPos == b.StockPos &&
-           a.StockSize == b.StockSize && a.Scores == b.Scores && a.Losses == b.Losses &&
+           a.StockSize == b.StockSize && a.Scores == b.Scores && a.Letters == b.Letters &&
            a.ScoreHistory == b.ScoreHistory && a.CurrentPlayer == b.CurrentPlayer &&
            a.phase == b.phase && a.OrderedSuit == b.OrderedSuit && a.PlayerCount == b.PlayerCount &&
            a.PlayerKind == b.PlayerKind && a.CardsClosed == b.CardsClosed &&
-           a.AnimDelay == b.AnimDelay && a.BackDesign == b.BackDesign;
+           a.MovePause == b.MovePause && a.BackDesign == b.BackDesign;
 }
 
 // One decision of the human seat to move, as a player who lays the first card the table
@@ -151,7 +151,7 @@ std::unique_ptr<StoppingWindow> OpenWindow(int players, std::vector<Seat> seats,
     }
     window->PlayersBox()->SetFrom(s);
     window->ParametersBox()->SetSliderPosition(0);
-    s.AnimDelay = 0;
+    s.MovePause = 0;
     window->Game().ResetTable();
     SettleAll();
     return window;
@@ -196,7 +196,7 @@ class WindowFilesTest : public QObject {
         stored.CardsClosed = {0, 0, 0, 1, 0};  // seat 3 a human playing with a closed hand
         stored.ComputerNameIndex = {0, 1, 0, 0, 2};
         stored.PlayerNames[3] = Utf8ToCp1251("Маша").value();
-        stored.AnimDelay = 350;
+        stored.MovePause = 350;
         stored.BackDesign = 3;
         QVERIFY(WriteSettingsFile(kSettingsFileName, stored, {false, true, false}).ok());
 
@@ -204,7 +204,7 @@ class WindowFilesTest : public QObject {
         window.PrepareFirstGame();
         const GameState& s = window.State();
         QCOMPARE(s.PlayerCount, 2);
-        QCOMPARE(s.AnimDelay, 350);  // the pause as read, until the parameters dialog closes
+        QCOMPARE(s.MovePause, 350);  // the pause as read, until the parameters dialog closes
         QCOMPARE(s.BackDesign, 3);
         QCOMPARE(s.CardsClosed[3], 1);
         PlayersDialog& players = *window.PlayersBox();
@@ -279,7 +279,7 @@ class WindowFilesTest : public QObject {
         TableWindow next;
         next.PrepareFirstGame();
         QCOMPARE(next.State().PlayerCount, 4);
-        QCOMPARE(next.State().AnimDelay, 700);
+        QCOMPARE(next.State().MovePause, 700);
         QCOMPARE(next.State().BackDesign, 2);
         QVERIFY(!next.ParametersBox()->AutoDeal() && next.ParametersBox()->AutoSave());
         QCOMPARE(next.PlayersBox()->SeatName(1), QString("Александр "));  // ten characters are kept
@@ -381,7 +381,7 @@ class WindowFilesTest : public QObject {
                 SettleAll();
                 continue;
             }
-            if (s.PlayerKind[s.CurrentPlayer] != 0) break;  // a restore starts no turn itself
+            if (s.IsComputer(s.CurrentPlayer)) break;  // a restore starts no turn itself
             HumanMove(window);
             HumanMove(twin);
         }
@@ -608,7 +608,7 @@ class WindowFilesTest : public QObject {
         SettleAll();
         const GameState& s = window->State();
         QCOMPARE(s.BackDesign, 2);
-        QCOMPARE(s.AnimDelay, 1000);
+        QCOMPARE(s.MovePause, 1000);
         QVERIFY(window->Picture(kStockImage)->PictureName().startsWith("BFISH"));
         for (int slot = 0; slot < kHandSlots; ++slot)
             if (s.Hands[2][slot] != 0)

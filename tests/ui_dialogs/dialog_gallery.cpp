@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         form.exec();
     } else if (which == "gameover") {
         state.PlayerCount = 4;
-        state.Losses = {0, 4, 1, 4, 2};
+        state.Letters = {0, 4, 1, 4, 2};
         state.CurrentPlayer = 2;
         players.PlayerCountGroup()->SetItemIndex(2);
         players.ComputerNameBox(2)->setCurrentIndex(1);

@@ -20,7 +20,7 @@ GameState Final(int players, std::array<int32_t, 5> losses, std::array<int32_t, 
                 int wentOut) {
     GameState s;
     s.PlayerCount = players;
-    s.Losses = losses;
+    s.Letters = losses;
     s.Scores = scores;
     s.CurrentPlayer = wentOut;
     return s;
