@@ -11,6 +11,7 @@
 #include "model/random_source.h"
 #include "model/rules.h"
 #include "model/scoring.h"
+#include "model/seen_by_seat.h"
 
 namespace lumo {
 
@@ -211,7 +212,7 @@ GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Kno
         }
         for (int slot = 0; slot < kHandSlots; ++slot) {
             if (s.Hands[other][slot] == 0) continue;
-            s.Hands[other][slot] = -1;
+            s.Hands[other][slot] = kHiddenCard;
             open[openCount++] = {other, slot};
         }
     }
@@ -219,7 +220,7 @@ GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Kno
         const int holder = known.holder[card];
         const int slot = known.slot[card];
         if (holder < 1 || holder > kSeats || slot < 0 || slot >= kHandSlots || placed[card] ||
-            s.Hands[holder][slot] != -1)
+            !IsHidden(s.Hands[holder][slot]))
             continue;
         s.Hands[holder][slot] = card;
         placed[card] = true;
@@ -227,7 +228,7 @@ GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Kno
     // The slots whose card is known are no longer open.
     openCount = static_cast<int>(
         std::remove_if(open.begin(), open.begin() + openCount,
-                       [&](const Place& p) { return s.Hands[p.seat][p.index] != -1; }) -
+                       [&](const Place& p) { return !IsHidden(s.Hands[p.seat][p.index]); }) -
         open.begin());
     const int stockFirst = s.StockPos;
     const int stockLast = s.StockPos == 0 ? -1 : std::min(s.StockSize, kCardCount);
@@ -242,7 +243,7 @@ GameState DealKnownCards(const GameState& table, int seat, const SeatMemory::Kno
             s.Stock[p] = card;
             placed[card] = true;
         } else {
-            s.Stock[p] = -1;
+            s.Stock[p] = kHiddenCard;
             open[openCount++] = {0, p};
         }
     }

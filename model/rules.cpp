@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "model/apply_event.h"
 #include "model/legality.h"
 #include "model/scoring.h"
 
@@ -29,23 +30,13 @@ void Shuffle(GameState& s, RandomSource& random) {
 }
 
 void ClearTable(GameState& s, Events* events) {
-    s.ScoreHistory.clear();
-    s.Scores.fill(0);
-    s.Letters.fill(0);
-    s.CurrentPlayer = 1;
-    s.Pile.fill(0);
-    s.Stock.fill(0);
-    for (Hand& hand : s.Hands)
-        hand.fill(0);
-    s.HandCount.fill(0);
-    s.PileCount = s.StockPos = s.StockSize = 0;
-    s.OrderedSuit = 0;
-    s.phase = Phase::NoGame;
+    change::ClearTable(s);
     if (events != nullptr) events->push_back(Event::Of(Event::Kind::NewGame));
 }
 
-// One move's changes to the state. Step<true> notes what happened in a list of events; Step<false>
-// is the look-ahead's, which wants only the outcome and so is built without a word of it.
+// One move's changes to the state, each event's change made as the event is noted (apply_event.h).
+// Step<true> notes what happened in a list of events; Step<false> is the look-ahead's, which wants
+// only the outcome and so is built without a word of it.
 template <bool kNotes>
 class Step {
   public:
@@ -77,7 +68,6 @@ class Step {
     int After(int k) const { return SeatAfter(s_.PlayerCount, s_.CurrentPlayer, k); }
     void RefillStock();
     void ForcedDraws(int count);
-    int MoveToPile(int seat, int slot);
     void EndRound(int jackRunLength);
 
     GameState& s_;
@@ -88,28 +78,20 @@ template <bool kNotes>
 void Step<kNotes>::Deal(RandomSource& random) {
     if (!s_.GameRunning()) ClearTable(s_, events_);
     Note(Event::Kind::NewRound, s_.CurrentPlayer);
-    s_.OrderedSuit = 0;
-    s_.Pile.fill(0);
-    s_.Stock.fill(0);
+    change::StartRound(s_, s_.CurrentPlayer);
     Shuffle(s_, random);
 
-    s_.HandCount.fill(0);
-    for (Hand& hand : s_.Hands)
-        hand.fill(0);
     const int dealt = 4 * s_.PlayerCount;
     for (int i = 1; i <= dealt; ++i) {
         const int seat = After(i % s_.PlayerCount);
-        const int slot = s_.HandCount[seat]++;
-        s_.Hands[seat][slot] = s_.Stock[i];
-        Note(Event::Kind::CardDealt, seat, slot, s_.Stock[i]);
+        const int slot = s_.HandCount[seat];
+        const int card = s_.NextStockCard();
+        change::DealCard(s_, seat, slot, card);
+        Note(Event::Kind::CardDealt, seat, slot, card);
     }
-
-    s_.PileCount = 1;
-    s_.Pile[0] = s_.Stock[dealt + 1];
-    s_.StockPos = dealt + 2;
-    s_.StockSize = kCardCount;
-    s_.phase = Phase::ToMove;
-    Note(Event::Kind::UpCardTurned, 0, 0, s_.Pile[0]);
+    const int upCard = s_.NextStockCard();
+    change::TurnUpCard(s_, upCard);
+    Note(Event::Kind::UpCardTurned, 0, 0, upCard);
 
     // The up-card acts as if the dealer had laid it, but a jack goes to the dealer's hand and
     // leaves the pile empty for any card.
@@ -118,23 +100,20 @@ void Step<kNotes>::Deal(RandomSource& random) {
         const int seat = s_.CurrentPlayer;
         const int slot = s_.SlotOf(seat, 0);
         const int card = s_.TopCard();
-        s_.Hands[seat][slot] = card;
-        ++s_.HandCount[seat];
-        s_.Pile[0] = 0;
-        s_.PileCount = 0;
-        s_.phase = Phase::MustLay;
+        change::TakeUpJack(s_, seat, slot, card);
         Note(Event::Kind::UpJackTaken, seat, slot, card);
     }
+    int first = s_.CurrentPlayer;
     int passedOver = 0;
     if (!effect.ordersSuit) {
         ForcedDraws(effect.draws);
         if (!effect.movesAgain) {
-            s_.CurrentPlayer = After(effect.advance);
+            first = After(effect.advance);
             passedOver = effect.advance - 1;
         }
     }
-    if (Event* first = Note(Event::Kind::TurnPassed, s_.CurrentPlayer))
-        first->count = Small(passedOver);
+    change::PassTurnTo(s_, first);
+    if (Event* passed = Note(Event::Kind::TurnPassed, first)) passed->count = Small(passedOver);
 }
 
 // The seat after the one that laid (or turned up) a seven or the king of hearts draws.
@@ -152,15 +131,13 @@ void Step<kNotes>::Draw(int seat, bool forced) {
         return;
     }
     const int slot = s_.SlotOf(seat, 0);
-    const int card = s_.Stock[s_.StockPos];
-    s_.Hands[seat][slot] = card;
-    ++s_.HandCount[seat];
+    const int card = s_.NextStockCard();
+    change::DrawCard(s_, seat, slot, card);
     if (Event* drawn = Note(Event::Kind::CardDrawn, seat, slot, card)) drawn->forced = forced;
 
-    if (++s_.StockPos <= s_.StockSize) return;
-    s_.Stock.fill(0);
+    if (s_.StockPos <= s_.StockSize) return;
     if (s_.PileCount == 1) {
-        s_.StockPos = 0;
+        change::RunOutOfStock(s_);
         Note(Event::Kind::StockRanOut);
         return;
     }
@@ -169,32 +146,16 @@ void Step<kNotes>::Draw(int seat, bool forced) {
 
 template <bool kNotes>
 void Step<kNotes>::RefillStock() {
-    const int top = s_.TopCard();
-    for (int i = 0; i + 1 < s_.PileCount; ++i)
-        s_.Stock[i + 1] = s_.Pile[i];
-    s_.StockPos = 1;
-    s_.StockSize = s_.PileCount - 1;
-    s_.Pile.fill(0);
-    s_.PileCount = 1;
-    s_.Pile[0] = top;
+    change::RefillStock(s_, TableSight::Whole);
     if (Event* refilled = Note(Event::Kind::StockRefilled)) refilled->count = Small(s_.StockSize);
-}
-
-template <bool kNotes>
-int Step<kNotes>::MoveToPile(int seat, int slot) {
-    const int card = s_.Hands[seat][slot];
-    s_.Pile[s_.PileCount++] = card;
-    s_.Hands[seat][slot] = 0;
-    --s_.HandCount[seat];
-    return card;
 }
 
 template <bool kNotes>
 void Step<kNotes>::Lay(int seat, int slot) {
     const bool onEmptyPile = s_.phase == Phase::MustLay;
     const bool answersOrder = s_.OrderedSuit > 0;
-    const int card = MoveToPile(seat, slot);
-    s_.OrderedSuit = 0;
+    const int card = s_.Hands[seat][slot];
+    change::LayCard(s_, seat, slot, card, false);
     if (Event* laid = Note(Event::Kind::CardLaid, seat, slot, card)) {
         laid->onEmptyPile = onEmptyPile;
         laid->answersOrder = answersOrder;
@@ -206,7 +167,7 @@ void Step<kNotes>::Lay(int seat, int slot) {
     const Hand& hand = s_.Hands[seat];
     if (effect.movesAgain) {
         ForcedDraws(effect.draws);
-        s_.phase = Phase::ToMove;
+        change::MoveAgain(s_, seat);
         Note(Event::Kind::MovesAgain, seat);
     } else if (s_.HandCount[seat] == 0 && effect.EndsRoundWhenLast()) {
         EndRound(0);
@@ -217,13 +178,14 @@ void Step<kNotes>::Lay(int seat, int slot) {
         const int jacks = s_.HandCount[seat];
         for (int j = 0; j < kHandSlots; ++j) {
             if (!IsJack(hand[j])) continue;
-            const int jack = MoveToPile(seat, j);
+            const int jack = hand[j];
+            change::LayCard(s_, seat, j, jack, true);
             if (Event* follows = Note(Event::Kind::CardLaid, seat, j, jack))
                 follows->automatic = true;
         }
         EndRound(jacks + 1);
     } else if (effect.ordersSuit) {
-        s_.phase = Phase::OrderSuit;
+        // The jack waits for its suit, as laying it left the table.
     } else {
         PassTurn(effect.advance);
     }
@@ -231,7 +193,7 @@ void Step<kNotes>::Lay(int seat, int slot) {
 
 template <bool kNotes>
 void Step<kNotes>::OrderSuit(int suit) {
-    s_.OrderedSuit = suit;
+    change::OrderSuit(s_, suit);
     if (Event* ordered = Note(Event::Kind::SuitOrdered, s_.CurrentPlayer))
         ordered->suit = Small(suit);
     PassTurn(1);
@@ -239,8 +201,7 @@ void Step<kNotes>::OrderSuit(int suit) {
 
 template <bool kNotes>
 void Step<kNotes>::PassTurn(int advance) {
-    s_.CurrentPlayer = After(advance);
-    s_.phase = Phase::ToMove;
+    change::PassTurnTo(s_, After(advance));
     if (Event* passed = Note(Event::Kind::TurnPassed, s_.CurrentPlayer))
         passed->count = Small(advance - 1);
 }
@@ -248,18 +209,16 @@ void Step<kNotes>::PassTurn(int advance) {
 template <bool kNotes>
 void Step<kNotes>::EndRound(int jackRunLength) {
     const RoundScore result = ScoreOfRound(s_, jackRunLength);
-    s_.ScoreHistory.push_back(result.row);
-    s_.Scores = result.scores;
-    s_.Letters = result.losses;
-    s_.phase = result.gameOver ? Phase::GameOver : Phase::RoundOver;
+    change::ScoreRound(s_, result);
 
     if (Event* scored = Note(Event::Kind::RoundScored, s_.CurrentPlayer)) {
         scored->points = result.points;
         for (int seat = 1; seat <= kSeats; ++seat)
-            scored->letters[seat] = Small(result.losses[seat]);
+            scored->letters[seat] = Small(result.letters[seat]);
     }
     if (!kNotes || !result.gameOver) return;
     const GameResult game = ResultOfGame(s_);
+    change::EndGame(s_);
     if (Event* over = Note(Event::Kind::GameOver, game.winner)) over->lost = game.lost;
 }
 
@@ -288,7 +247,7 @@ bool ApplyNoting(GameState& s, const Move& move, RandomSource& random, Events* e
         case Move::Kind::Draw:
             if (s.phase != Phase::ToMove) return false;
             step.Draw(seat, false);
-            s.phase = Phase::Drawn;
+            change::CloseStock(s);
             step.Note(Event::Kind::StockClosed, seat);
             return true;
         case Move::Kind::Pass:
@@ -332,8 +291,7 @@ void ClearForNewGame(GameState& s, Events& events) {
 }
 
 void AbandonGame(GameState& s, Events& events) {
-    s.OrderedSuit = 0;
-    s.phase = Phase::NoGame;
+    change::AbandonGame(s);
     events.push_back(Event::Of(Event::Kind::GameAbandoned));
 }
 

@@ -1,5 +1,6 @@
 // How a move changes the game: the one step every front end, the engine and the computer players'
-// look-ahead share. No view, no timing; chance only from the source given to a deal.
+// look-ahead share. No view, no timing; chance only from the source given to a deal. What each
+// of a move's events changes is apply_event.h's, which a table that replays events shares.
 #pragma once
 
 #include <vector>

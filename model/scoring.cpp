@@ -35,23 +35,31 @@ RoundScore ScoreOfRound(const GameState& s, int jackRunLength) {
         if (CardValue(top) == kQueen) queenBonus = CardSuit(top) == kSpades ? -20 : -10;
     }
 
-    RoundScore result;
-    result.scores = s.Scores;
-    result.losses = s.Letters;
+    std::array<int32_t, kSeats + 1> points{};
     for (int column = 0; column < s.PlayerCount; ++column) {
         const int seat = SeatInPlay(s.PlayerCount, column);
         const int32_t hand = HandValue(s, seat);
-        const int32_t points = seat == s.CurrentPlayer ? hand + queenBonus : hand * multiplier;
-        result.points[seat] = points;
+        points[seat] = seat == s.CurrentPlayer ? hand + queenBonus : hand * multiplier;
+    }
+    return ScoreOfPoints(s, points);
+}
 
-        const SeatAfterRound after = ScoreSeat(result.scores[seat], result.losses[seat], points);
-        if (after.letters > result.losses[seat] && after.letters >= kLettersToLose) {
+RoundScore ScoreOfPoints(const GameState& s, const std::array<int32_t, kSeats + 1>& points) {
+    RoundScore result;
+    result.scores = s.Scores;
+    result.letters = s.Letters;
+    for (int column = 0; column < s.PlayerCount; ++column) {
+        const int seat = SeatInPlay(s.PlayerCount, column);
+        result.points[seat] = points[seat];
+        const SeatAfterRound after =
+            ScoreSeat(result.scores[seat], result.letters[seat], points[seat]);
+        if (after.letters > result.letters[seat] && after.letters >= kLettersToLose) {
             result.fourthLetter[seat] = true;
             result.gameOver = true;
         }
         result.row[column] = after.entry;
         result.scores[seat] = after.score;
-        result.losses[seat] = after.letters;
+        result.letters[seat] = after.letters;
     }
     return result;
 }

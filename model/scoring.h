@@ -29,7 +29,7 @@ struct RoundScore {
     std::array<int32_t, kSeats + 1> points{};     // by seat: what the round cost it
     ScoreRow row{};                               // the new score history row, by column
     std::array<int32_t, kSeats + 1> scores{};     // running scores after the round
-    std::array<int32_t, kSeats + 1> losses{};     // letters after the round
+    std::array<int32_t, kSeats + 1> letters{};    // letters after the round
     std::array<bool, kSeats + 1> fourthLetter{};  // by seat: the round cost it the last letter
     bool gameOver = false;
 };
@@ -48,6 +48,10 @@ SeatAfterRound ScoreSeat(int32_t score, int32_t letters, int32_t points);
 // points by twice that; otherwise a jack on the pile doubles them and a queen on the pile takes
 // 10 (20 for the queen of spades) off the points of the player who went out.
 RoundScore ScoreOfRound(const GameState& state, int jackRunLength);
+
+// What a round that cost each seat in play `points` leaves the table: its score history row, the
+// scores and letters after it, and whether it ends the game.
+RoundScore ScoreOfPoints(const GameState& state, const std::array<int32_t, kSeats + 1>& points);
 
 // How a game ended: who lost (every seat that took its fourth letter, which can be more than one
 // in the same round) and who won (the fewest letters, then the lowest score, then the seat that

@@ -10,6 +10,9 @@ namespace lumo {
 
 // A card that is there but that the seat cannot see: never a card of the deck, nor an empty slot.
 inline constexpr int kHiddenCard = -1;
+constexpr bool IsHidden(int card) {
+    return card == kHiddenCard;
+}
 
 // The hand of `owner` lies face down to `viewer` (any other seat, when its hand is closed).
 bool HandClosedTo(const GameState& table, int owner, int viewer);

@@ -9,6 +9,8 @@
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
@@ -19,7 +21,6 @@
 #include <cerrno>
 
 #include "engine/headless_view.h"
-#include "engine/table_loop.h"
 #include "net/seat_view.h"
 
 namespace lumo::net {
@@ -129,6 +130,7 @@ class NetTable::View : public HeadlessView {
     void Show(const Event& event) override {
         HeadlessView::Show(event);
         table_.SendEvent(event);
+        table_.Heard();
     }
 
   private:
@@ -138,6 +140,7 @@ class NetTable::View : public HeadlessView {
 NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
     : host_(host),
       code_(std::move(code)),
+      id_(++host.lastTableId_),
       state_(ownState_),
       view_(std::make_unique<View>(*this)),
       random_(setup.seed ? GeneratorSource(*setup.seed) : GeneratorSource()),
@@ -167,15 +170,19 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
         if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
 }
 
-NetTable::NetTable(NetHost& host, GameState& state, Engine& engine, const TableSetup& setup,
-                   TableDriver driver, QString code)
+NetTable::NetTable(NetHost& host, Engine& engine, const TableSetup& setup, TableDriver driver,
+                   QString code)
     : host_(host),
       code_(std::move(code)),
-      state_(state),
+      id_(++host.lastTableId_),
+      state_(engine.State()),
       view_(std::make_unique<View>(*this)),
       engine_(&engine),
-      driver_(std::move(driver)) {
+      driver_(std::move(driver)),
+      attached_(true) {
     started_ = true;  // the window deals its own games
+    // The guests hear the window's engine as the window itself does, each event as it is played.
+    engine_->Subscribe(*view_);
     for (int seat = 1; seat <= kSeats; ++seat) {
         seats_[seat].kind = setup.kinds[seat];
         seats_[seat].name = setup.names[seat];
@@ -189,9 +196,41 @@ NetTable::NetTable(NetHost& host, GameState& state, Engine& engine, const TableS
     }
 }
 
-NetTable::~NetTable() = default;
+NetTable::~NetTable() {
+    if (attached_ && !closed_) engine_->Unsubscribe(*view_);
+}
 
-void NetTable::ChainEnded() {
+// A window's engine is told each move from within a call (a click, a timer, a guest's frame):
+// the table looks at it once that call is done and the engine stands between two moves.
+void NetTable::Heard() {
+    if (!attached_ || lookDue_) return;
+    lookDue_ = true;
+    QMetaObject::invokeMethod(
+        &host_,
+        [&host = host_, id = id_] {
+            if (NetTable* table = host.TableWithId(id)) table->LookAfterMove();
+        },
+        Qt::QueuedConnection);
+}
+
+// Whoever is to move next sees the table at once, however long the window takes to show the
+// move: a guest to move answers it while the window still plays the move out, and its move
+// waits on the engine behind those events.
+void NetTable::LookAfterMove() {
+    lookDue_ = false;
+    if (closed_) return;
+    switch (engine_->Next().kind) {
+        case NextUp::Kind::Person:
+        case NextUp::Kind::Deal:
+        case NextUp::Kind::Nobody:
+            Settled();
+            break;
+        default:
+            break;  // a computer moves on first
+    }
+}
+
+void NetTable::Settled() {
     if (closed_) return;
     bool changed = false;
     for (int seat = 1; seat <= kSeats; ++seat) {
@@ -241,16 +280,11 @@ void NetTable::Seat(int seat, QWebSocket* socket, const QString& name, bool seat
     TellSeats(seat);
     SendHistory(seat);
     SendView(seat);
+    SetPlayedByComputer(seat, false);
     if (Attached()) {
-        // The guest takes the seat from the computer between two of the window's moves.
-        driver_.betweenMoves([this, seat, socket] {
-            if (closed_ || seats_[seat].socket != socket) return;
-            SetPlayedByComputer(seat, false);
-            driver_.seatsChanged();
-        });
+        driver_.seatsChanged();
         return;
     }
-    SetPlayedByComputer(seat, false);
     returnTimer_->stop();
     stayedAway_ = false;
     ReportFinish();  // a game that ended while every guest was away
@@ -295,35 +329,42 @@ std::optional<MoveRefusal> NetTable::MoveFrom(int seat, const MoveMessage& messa
     if (!allowed) return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
     // The suit a network seat orders comes with its jack; without one, the computer's choice.
     const Move checked{move.kind, move.card, move.kind == Move::Kind::Lay ? move.suit : 0};
-    const bool played = Attached() ? driver_.play(checked) : PlayGuestMove(seat, checked);
-    if (!played) return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
-    if (!Attached()) AfterStep();
+    if (!PlayGuestMove(seat, checked))
+        return MoveRefusal{"illegal_move", QStringLiteral("так ходить нельзя")};
+    MoveOn();
     return std::nullopt;
 }
 
+// The engine stands at a move boundary whenever a guest's move arrives: the window shows its
+// events after those still playing out, and a served table's computers are never mid-move
+// while the turn is a guest's.
 bool NetTable::PlayGuestMove(int seat, const Move& move) {
     if (!engine_->Play({move.kind, move.card, 0})) return false;
     if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat && state_.IsPerson(seat)) {
         const int suggestion = engine_->SuitSuggestion();
         engine_->Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
     }
-    PlayComputers();
     return true;
+}
+
+void NetTable::MoveOn() {
+    if (Attached()) {
+        driver_.moved();
+        return;
+    }
+    PlayComputers();
+    AfterStep();
 }
 
 void NetTable::Dropped(int seat) {
     seats_[seat].socket = nullptr;
     if (seats_[seat].kind != SeatKind::Network || closed_) return;
     TellSeats(seat);
+    SetPlayedByComputer(seat, true);
     if (Attached()) {
-        driver_.betweenMoves([this, seat] {
-            if (closed_ || seats_[seat].socket != nullptr) return;
-            SetPlayedByComputer(seat, true);
-            driver_.seatsChanged();
-        });
+        driver_.seatsChanged();
         return;
     }
-    SetPlayedByComputer(seat, true);
     if (started_ && !Finished() && !AnyGuestConnected())
         returnTimer_->start(host_.limits_.guestsReturnMs);
     // Only a table now waiting for the computer moves on (at its pace when nobody watches).
@@ -343,11 +384,42 @@ bool NetTable::AnyGuestConnected() const {
 }
 
 // The computer seats move while it is their turn, held back before an absent seat's turn while
-// nobody watches.
+// nobody watches. A choice made at once is played at once; a search thinks on the host's
+// workers, so that every other table goes on meanwhile, and the run goes on when it is back.
 void NetTable::PlayComputers() {
-    PlayOnHooks hooks;
-    hooks.stop = [this] { return HoldsAbsentSeat(); };
-    PlayOn(*engine_, hooks);
+    if (thinking_ || closed_) return;
+    for (;;) {
+        switch (engine_->Next().kind) {
+            case NextUp::Kind::Computer: {
+                if (engine_->TurnBegins() && HoldsAbsentSeat()) return;
+                const ComputerDecision decision = engine_->Decide();
+                if (decision.Searches()) {
+                    thinking_ = true;
+                    host_.StartDecision(*this, ++generation_, decision);
+                    return;
+                }
+                engine_->Play(decision.Run());
+                break;
+            }
+            case NextUp::Kind::AutoPass:
+                engine_->Play(Move::Pass());
+                break;
+            case NextUp::Kind::AutoDeal:
+                engine_->Play(Move::Deal());
+                break;
+            default:
+                return;
+        }
+    }
+}
+
+void NetTable::Decided(uint64_t generation, const Move& move) {
+    if (generation != generation_ || !thinking_) return;  // the seat changed hands meanwhile
+    thinking_ = false;
+    if (closed_) return;
+    if (engine_->Next().kind == NextUp::Kind::Computer) engine_->Play(move);
+    PlayComputers();
+    AfterStep();
 }
 
 bool NetTable::HoldsAbsentSeat() {
@@ -393,6 +465,11 @@ void NetTable::ReportFinish() {
 }
 
 void NetTable::SetPlayedByComputer(int seat, bool computer) {
+    // A decision thought for the seat is not played once its guest is back.
+    if (!computer && thinking_ && state_.CurrentPlayer == seat) {
+        thinking_ = false;
+        ++generation_;
+    }
     state_.PlayerKind[seat] = computer ? 1 : 0;
     if (computer) {
         SeatLevels levels = engine_->Levels();
@@ -402,11 +479,14 @@ void NetTable::SetPlayedByComputer(int seat, bool computer) {
 }
 
 void NetTable::AfterStep() {
+    // The table is shown once the computers' run is over: it goes on when the decision is back.
+    if (thinking_) return;
     // The host deals the next round itself: nobody at a network table has the deal button. A
     // window deals its own. Each guest sees the round's end first, with the hands it left.
     for (int deals = 0; !Attached() && state_.phase == Phase::RoundOver && deals < 1000; ++deals) {
         SendTable();
         if (engine_->Play(Move::Deal())) PlayComputers();
+        if (thinking_) return;
     }
     SendTable();
     ReportFinish();
@@ -471,6 +551,9 @@ void NetTable::TellSeats(int changed) {
 void NetTable::Close(const QString& reason) {
     if (closed_) return;
     closed_ = true;
+    ++generation_;
+    thinking_ = false;
+    if (attached_) engine_->Unsubscribe(*view_);
     if (paceTimer_) paceTimer_->stop();
     if (returnTimer_) returnTimer_->stop();
     // A window's network seats go back to its computer.
@@ -495,7 +578,9 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
       tcpServer_(new QTcpServer(this)),
       server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)),
       pingTimer_(new QTimer(this)),
-      acceptRest_(new QTimer(this)) {
+      acceptRest_(new QTimer(this)),
+      thinkers_(std::make_unique<QThreadPool>()) {
+    thinkers_->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     acceptRest_->setSingleShot(true);
     connect(acceptRest_, &QTimer::timeout, this, [this] {
         if (acceptWatch_ != nullptr) acceptWatch_->setEnabled(true);
@@ -516,6 +601,7 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
 
 NetHost::~NetHost() {
     CloseAll(QStringLiteral("host_closed"));
+    thinkers_->waitForDone();
 }
 
 void NetHost::TakeTcp(QTcpSocket* tcp) {
@@ -652,11 +738,31 @@ NetTable& NetHost::OpenTable(const TableSetup& setup) {
     return *tables_.back();
 }
 
-NetTable& NetHost::AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
-                               TableDriver driver) {
+NetTable& NetHost::AttachTable(Engine& engine, const TableSetup& setup, TableDriver driver) {
     tables_.push_back(
-        std::make_unique<NetTable>(*this, state, engine, setup, std::move(driver), UnusedCode()));
+        std::make_unique<NetTable>(*this, engine, setup, std::move(driver), UnusedCode()));
     return *tables_.back();
+}
+
+NetTable* NetHost::TableWithId(uint64_t id) const {
+    for (const auto& table : tables_)
+        if (table->id_ == id) return table.get();
+    return nullptr;
+}
+
+void NetHost::StartDecision(const NetTable& table, uint64_t generation,
+                            const ComputerDecision& decision) {
+    ++decisionsUnderWay_;
+    thinkers_->start([this, id = table.id_, generation, decision] {
+        const Move move = think ? think(decision) : decision.Run();
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, generation, move] {
+                --decisionsUnderWay_;
+                if (NetTable* thought = TableWithId(id)) thought->Decided(generation, move);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 NetTable* NetHost::TableWithCode(const QString& code) const {

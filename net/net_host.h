@@ -29,6 +29,7 @@
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class QThreadPool;
 class QTimer;
 class QWebSocket;
 class QWebSocketServer;
@@ -78,15 +79,12 @@ struct MoveRefusal {
     QString reason, text;
 };
 
-// A table whose game a window plays: the window's state and engine are the one authority, it
-// shows the events with its own pauses and tells the table when a chain of moves has ended. The
-// table only checks the guests' moves and passes them on.
+// A table whose game a window plays: the window's engine is the one authority, the window
+// paces the events and moves its computers, and the table hears the engine as any listener
+// does. A guest's checked move goes straight to that engine; the window is told afterwards.
 struct TableDriver {
-    // A guest's move, checked already, with the suit it orders when it lays a jack (0: the
-    // computer's choice); false when the window could not take it now.
-    std::function<bool(const Move&)> play;
-    // Runs `change` at the next move boundary (at once when no moves are under way).
-    std::function<void(std::function<void()>)> betweenMoves;
+    // A guest's move was played: the table may move on.
+    std::function<void()> moved;
     // A network seat went to the computer or came back to its guest: the computers may move, the
     // names may have changed.
     std::function<void()> seatsChanged;
@@ -95,10 +93,10 @@ struct TableDriver {
 class NetTable {
   public:
     NetTable(NetHost& host, const TableSetup& setup, QString code);
-    // A table on `state` and `engine`, which `driver`'s window owns and plays; `setup` gives the
-    // kinds and names of the seats (the rest of it is the window's state).
-    NetTable(NetHost& host, GameState& state, Engine& engine, const TableSetup& setup,
-             TableDriver driver, QString code);
+    // A table on `engine` and its state, which `driver`'s window owns and plays; `setup` gives
+    // the kinds and names of the seats (the rest of it is the window's state).
+    NetTable(NetHost& host, Engine& engine, const TableSetup& setup, TableDriver driver,
+             QString code);
     ~NetTable();
     NetTable(const NetTable&) = delete;
     NetTable& operator=(const NetTable&) = delete;
@@ -127,14 +125,16 @@ class NetTable {
     // The table closes: every guest is told and let go.
     void Close(const QString& reason);
 
-    // For a window's table: an event the window shows goes out to the guests as it happens; the
-    // end of a chain of moves, after which each guest is sent the table as it stands (when it
-    // changed).
-    void ShowEvent(const Event& event) { SendEvent(event); }
-    void ChainEnded();
-    bool Attached() const { return static_cast<bool>(driver_.play); }
+    // For a window's table: the window's table stands still (a person to move, a round to deal,
+    // a menu holding the computers), and each guest is sent the table as it stands when it
+    // changed.
+    void Settled();
+    bool Attached() const { return attached_; }
+    // A computer's decision of this served table thinks on the host's workers right now.
+    bool Thinking() const { return thinking_; }
 
   private:
+    friend class NetHost;  // a decision comes back by the table's number
     class View;
     struct SeatPlace {
         SeatKind kind = SeatKind::Computer;
@@ -146,9 +146,15 @@ class NetTable {
     };
 
     void Start();
-    // A checked move of the guest at `seat` on the table's own engine, with the suit of its jack,
-    // and the computers' moves after it.
+    // A window's engine told an event: once its move is done, the table is shown to the guests
+    // when a person is to move (LookAfterMove).
+    void Heard();
+    void LookAfterMove();
+    // A checked move of the guest at `seat` on the table's engine, with the suit of its jack.
     bool PlayGuestMove(int seat, const Move& move);
+    // The table moves on after a guest's move or a change of hands: the window's by its driver,
+    // a served one by its computers.
+    void MoveOn();
     // After the engine moved: the next round dealt when one ended, then every guest shown the
     // table as it is now.
     void AfterStep();
@@ -164,7 +170,10 @@ class NetTable {
     // A network seat whose guest dropped: the computer plays it until the guest comes back.
     bool Absent(int seat) const;
     bool AnyGuestConnected() const;
+    // The computers of a served table move while it is their turn; a search goes to the host's
+    // workers, and the run goes on when its move is back (Decided).
     void PlayComputers();
+    void Decided(uint64_t generation, const Move& move);
     // The question between two computer moves: whether to wait before the absent seat
     // to move plays (with no guest connected, it gets one move each absentSeatMoveMs).
     bool HoldsAbsentSeat();
@@ -176,6 +185,7 @@ class NetTable {
 
     NetHost& host_;
     QString code_;
+    uint64_t id_ = 0;  // the host's number of the table, for a call coming back to it
     GameState ownState_;
     GameState& state_;
     std::unique_ptr<View> view_;
@@ -183,6 +193,10 @@ class NetTable {
     std::unique_ptr<Engine> ownEngine_;
     Engine* engine_ = nullptr;
     TableDriver driver_;
+    bool attached_ = false;
+    bool lookDue_ = false;     // LookAfterMove is on its way
+    bool thinking_ = false;    // a decision runs on a worker
+    uint64_t generation_ = 0;  // a decision of an earlier one is not wanted any more
     std::array<SeatView, kSeats + 1> lastViews_{};
     SeatLevels levels_;
     std::array<SeatPlace, kSeats + 1> seats_;
@@ -212,8 +226,7 @@ class NetHost : public QObject {
     // A new table with a code of its own.
     NetTable& OpenTable(const TableSetup& setup);
     // A new table played by a window (see TableDriver).
-    NetTable& AttachTable(GameState& state, Engine& engine, const TableSetup& setup,
-                          TableDriver driver);
+    NetTable& AttachTable(Engine& engine, const TableSetup& setup, TableDriver driver);
 
     // Every table closes: each guest gets a "bye" and its connection is closed.
     void CloseAll(const QString& reason);
@@ -226,6 +239,12 @@ class NetHost : public QObject {
     long long ConnectionsGoneSilent() const { return goneSilent_; }
     long long AcceptRests() const { return acceptRests_; }
     int OpenConnections() const { return openConnections_; }
+
+    // Runs each computer decision of a served table on a worker; by default the decision's own
+    // search. A test may hold a decision here to see the other tables go on meanwhile.
+    std::function<Move(const ComputerDecision&)> think;
+    // The decisions of served tables thinking on the workers right now.
+    int DecisionsUnderWay() const { return decisionsUnderWay_; }
 
     // Every frame sent to a guest passes here, with the seat it goes to (for the tests' check of
     // what a guest may see).
@@ -269,6 +288,10 @@ class NetHost : public QObject {
     bool TakeToken(Connection& connection);
     void SendFrame(const NetTable& table, int seat, QWebSocket* socket, const QByteArray& frame);
     NetTable* TableWithCode(const QString& code) const;
+    NetTable* TableWithId(uint64_t id) const;
+    // A decision of `table` runs on a worker; its move comes back to the table on this thread.
+    void StartDecision(const NetTable& table, uint64_t generation,
+                       const ComputerDecision& decision);
     // A new table code no table here has.
     QString UnusedCode() const;
 
@@ -285,6 +308,11 @@ class NetHost : public QObject {
     long long framesRead_ = 0, framesSent_ = 0, faultClosures_ = 0, turnedAway_ = 0;
     long long goneSilent_ = 0, acceptRests_ = 0;
     int openConnections_ = 0;
+    uint64_t lastTableId_ = 0;
+    int decisionsUnderWay_ = 0;
+    // Last, so that it is the first to go: every decision under way has come back before the
+    // tables it belongs to are gone.
+    std::unique_ptr<QThreadPool> thinkers_;
 };
 
 // Random words of the protocol: a table code (kCodeChars of A–Z and 2–9 without the look-alikes)

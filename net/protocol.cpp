@@ -6,6 +6,8 @@
 #include <QJsonParseError>
 #include <cmath>
 
+#include "model/seen_by_seat.h"
+
 namespace lumo::net {
 
 namespace {
@@ -255,6 +257,7 @@ EventMessage ReadEvent(Fields& f) {
     e.seat = static_cast<int8_t>(f.Int("seat", 0, kSeats));
     e.slot = static_cast<int8_t>(f.Int("slot", 0, kHandSlots - 1));
     e.card = static_cast<int8_t>(f.Int("card", 0, kCardCount));
+    if (e.kind == Event::Kind::CardDealt && e.card == 0) e.card = kHiddenCard;  // a card is dealt
     e.suit = static_cast<int8_t>(f.Int("suit", 0, 4));
     e.count = static_cast<int8_t>(f.Int("count", 0, kCardCount));
     e.forced = f.Bool("forced");
@@ -546,7 +549,7 @@ QJsonObject Write(const EventMessage& m) {
     o["event"] = QLatin1String(EventWord(e.kind));
     o["seat"] = e.seat;
     o["slot"] = e.slot;
-    o["card"] = e.card;
+    o["card"] = IsHidden(e.card) ? 0 : e.card;  // the wire has no mark of its own for it
     o["suit"] = e.suit;
     o["count"] = e.count;
     if (e.forced) o["forced"] = true;

@@ -104,7 +104,10 @@ struct SeatView {
     bool operator==(const SeatView&) const = default;
 };
 
-// One event of the game, as the seat may see it (a card drawn into a closed hand is card 0).
+// One event of the game, as the seat may see it: a card dealt or drawn into a hand it cannot see
+// is kHiddenCard. The wire writes such a card as 0, which the reader takes back as kHiddenCard
+// for a card dealt; for a card drawn, 0 also says that none came, and only the seat's table can
+// tell the two apart (a card comes whenever the stock has one and the hand has room).
 struct EventMessage {
     Event event;
     bool operator==(const EventMessage&) const = default;

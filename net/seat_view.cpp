@@ -45,16 +45,16 @@ SeatView ViewOf(const GameState& s, int seat, long long step, const SeatMask& pr
     return v;
 }
 
-// The same filter as a seat's own memory reads the table through; the wire has no mark for a
-// card it may not see, so such a card travels as 0.
+// The same filter as a seat's own memory reads the table through, and the hands that lie open
+// on the host's screen for their person alone.
 Event EventForSeat(const Event& event, int seat, const GameState& state,
                    const SeatMask& privateHands) {
     Event seen = AsSeenBy(event, seat, state);
     const bool intoHand =
         event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
-    if (seen.card == kHiddenCard || (intoHand && event.seat != seat && event.seat >= 1 &&
-                                     event.seat <= kSeats && privateHands[event.seat]))
-        seen.card = 0;
+    if (intoHand && event.card != 0 && event.seat != seat && event.seat >= 1 &&
+        event.seat <= kSeats && privateHands[event.seat])
+        seen.card = kHiddenCard;
     return seen;
 }
 
@@ -72,11 +72,11 @@ std::vector<int> UnseenCards(const SeatView& view) {
     return unseen;
 }
 
-Hand HandInView(const SeatView& v, int seat, int32_t hidden) {
+Hand HandInView(const SeatView& v, int seat) {
     if (v.handOpen[seat]) return v.hands[seat];
     Hand hand{};
     for (int slot = 0; slot < kHandSlots; ++slot)
-        if (v.handSlots[seat] >> slot & 1u) hand[slot] = hidden;
+        if (v.handSlots[seat] >> slot & 1u) hand[slot] = kHiddenCard;
     return hand;
 }
 
@@ -101,16 +101,15 @@ GameState TableFromView(const SeatView& v, const std::vector<ScoreRow>& history,
 
     // The seat's own hand and the open hands as they are; every other occupied slot and every
     // place of the stock still to draw is a place for a card the seat cannot see.
-    constexpr int32_t kToDeal = -1;
     for (int i = 0; i < v.playerCount; ++i) {
         const int seat = SeatInPlay(v.playerCount, i);
-        s.Hands[seat] = HandInView(v, seat, kToDeal);
+        s.Hands[seat] = HandInView(v, seat);
         s.HandCount[seat] = v.handCount[seat];
     }
     // The stock still to draw, from position 1 on; what was drawn of it is gone anyway.
     const int left = std::min(v.stockLeft, kCardCount);
     for (int p = 1; p <= left; ++p)
-        s.Stock[p] = kToDeal;
+        s.Stock[p] = kHiddenCard;
     s.StockSize = left;
     s.StockPos = left > 0 ? 1 : 0;
     return DealUnseenCards(s, v.seat, seed);

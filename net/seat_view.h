@@ -23,14 +23,14 @@ using SeatMask = std::array<bool, kSeats + 1>;
 SeatView ViewOf(const GameState& state, int seat, long long step,
                 const SeatMask& privateHands = {});
 
-// The event as `seat` may see it: a card dealt or drawn into a hand that `seat` cannot see
-// travels as card 0. `state` is the host's table (which hands lie open).
+// The event as `seat` may see it: a card dealt or drawn into a hand that `seat` cannot see is
+// kHiddenCard. `state` is the host's table (which hands lie open).
 Event EventForSeat(const Event& event, int seat, const GameState& state,
                    const SeatMask& privateHands = {});
 
-// The hand of `seat` as the view shows it: an open hand's cards, and `hidden` in each taken slot
-// of a closed one.
-Hand HandInView(const SeatView& view, int seat, int32_t hidden);
+// The hand of `seat` as the view shows it: an open hand's cards, and kHiddenCard in each taken
+// slot of a closed one.
+Hand HandInView(const SeatView& view, int seat);
 
 // A table that agrees with everything the view shows, for the guest's computer player: the
 // seat's own hand, the open hands and the pile as they are, and the cards the seat cannot see

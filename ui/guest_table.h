@@ -54,12 +54,12 @@ GameState SeenTable(const net::SeatView& view, const std::vector<ScoreRow>& hist
 // The host's event in this window's seats.
 Event LocalEvent(const Event& hostEvent, const SeatTurn& turn);
 
-// Plays an event (in this window's seats) onto a seen table as it happened at the host. A card
-// dealt or drawn into a face-down hand, which travels as no card, becomes kHiddenCard in the
-// table and in the event; a card shown or taken into such a hand stays hidden in the table; a
-// scored round adds its row to the score history. False, with the table untouched, for an event
-// that does not fit the table: a host out of step or a hostile one, which the next view sets
-// right.
+// Plays an event (in this window's seats) onto a seen table as it happened at the host, by the
+// rules' own step for a table that sees what one seat sees (ApplyEvent): a card dealt or drawn
+// into a face-down hand becomes kHiddenCard in the table and in the event, a card shown or taken
+// into such a hand stays hidden in the table, a scored round adds its row to the score history.
+// False, with the table untouched, for an event that does not fit the table: a host out of step
+// or a hostile one, which the next view sets right.
 bool PlaySeenEvent(GameState& table, Event& event);
 
 // At a round's end the host's view shows every hand. The face-down hands of `table` (which has

@@ -36,8 +36,6 @@ LocalTable::~LocalTable() {
 }
 
 void LocalTable::Show(const Event& e) {
-    // The guests see each event as it happens here, and play it out with their own pauses.
-    if (netTable_ != nullptr) netTable_->ShowEvent(e);
     const EventPauses pauses = PausesAround(e, state_.MovePause);
     if (pauses.before) Pause(*pauses.before);
     scene_.QueueEvent(e);

@@ -81,7 +81,6 @@ class LocalTable : public QObject, public SeatedTable, public TableView {
     // Whether `seat` is played from another computer at the table this window hosts.
     bool RemoteSeat(int seat) const;
     // A guest's move, checked by the network table already, goes in as a click would.
-    bool PlayGuestMove(const Move& move);
 
   private:
     // A pause of the table queued for the scene: a computer that thought before its move has

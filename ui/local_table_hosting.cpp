@@ -1,6 +1,7 @@
 // The window's own table opened to the network: «Открыть стол по сети…». The window's engine
-// stays the one authority of the game; a net table beside it sends each guest what its seat may
-// see and hands the guests' checked moves to this table, which plays them as it plays a click.
+// stays the one authority of the game; a net table beside it hears that engine, sends each guest
+// what its seat may see and plays the guests' checked moves on it, as a served table does on its
+// own.
 #include "net/net_host.h"
 #include "ui/local_table.h"
 
@@ -14,7 +15,7 @@ bool LocalTable::RemoteSeat(int seat) const {
 void LocalTable::Host(std::unique_ptr<net::NetHost> host, const net::TableSetup& setup,
                       net::TableDriver driver) {
     netHost_ = std::move(host);
-    netTable_ = &netHost_->AttachTable(state_, engine_, setup, std::move(driver));
+    netTable_ = &netHost_->AttachTable(engine_, setup, std::move(driver));
     ApplyHostingMenu();
 }
 
@@ -30,19 +31,7 @@ void LocalTable::CloseNetworkTable() {
 }
 
 void LocalTable::ShareTable() {
-    if (netTable_ != nullptr) netTable_->ChainEnded();
-}
-
-// The state stands at a move boundary whatever the window is still showing: its events follow
-// those.
-bool LocalTable::PlayGuestMove(const Move& move) {
-    const int seat = state_.CurrentPlayer;
-    if (!engine_.Play({move.kind, move.card, 0})) return false;
-    if (state_.phase == Phase::OrderSuit && state_.CurrentPlayer == seat && state_.IsPerson(seat)) {
-        const int suggestion = engine_.SuitSuggestion();
-        engine_.Play(Move::OrderSuit(move.suit >= 1 && move.suit <= 4 ? move.suit : suggestion));
-    }
-    return true;
+    if (netTable_ != nullptr) netTable_->Settled();
 }
 
 // While the table is open to the network its seats and its game stay as the guests know them;

@@ -104,11 +104,11 @@ void TableNetwork::OpenNetworkTable() {
                                                        : net::SeatKind::Computer;
         setup.names[seat] = QString::fromStdString(window_.SeatName(seat));
     }
+    // A guest's move is on the engine already when the window hears of it; its events play out
+    // after those still on their way. A seat changes hands at once: a computer's move thought
+    // for it meanwhile is not played.
     net::TableDriver driver;
-    driver.play = [this](const Move& move) { return local_.PlayGuestMove(move); };
-    // The state stands at a move boundary whenever the window is called: a seat changes hands
-    // at once, and a computer's move thought for it meanwhile is not played.
-    driver.betweenMoves = [](std::function<void()> change) { change(); };
+    driver.moved = [this] { frame_.GoOnWhenFree(); };
     driver.seatsChanged = [this] {
         scene_.ShowSeatNames();
         frame_.GoOnWhenFree();

@@ -134,11 +134,12 @@ struct Loopback {
     }
 
     NetTable& Open(int players, const std::vector<int>& network, uint64_t seed,
-                   bool openHands = false) {
+                   bool openHands = false, const SeatLevels& levels = kClassicSeats) {
         TableSetup setup;
         setup.playerCount = players;
         setup.seed = seed;
         setup.openHands = openHands;
+        setup.levels = levels;
         for (int seat : network)
             setup.kinds[seat] = SeatKind::Network;
         return host.OpenTable(setup);

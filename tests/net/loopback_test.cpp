@@ -1,6 +1,9 @@
 // Whole games across the loopback: guests that play their seats from what they see, a guest that
 // drops and comes back, bad frames refused with the table playing on, and the host's goodbye.
 #include <gtest/gtest.h>
+#include <QThread>
+
+#include <atomic>
 
 #include "loopback.h"
 
@@ -72,6 +75,45 @@ TEST(Loopback, WholeGamesArePlayedToTheEndAndEveryGuestSeesTheHostsTable) {
         EXPECT_EQ(net.host.ConnectionsClosedForFaults(), 0);
         EXPECT_GT(roundEndsSeen, 0);
     }
+}
+
+// A served table's computers think on the host's workers: while a search of one table is held
+// there, a guest at another table plays its whole game, and the held table goes on when its
+// decision is back.
+TEST(Loopback, ATableThinkingHoldsNoOtherTableBack) {
+    Loopback net;
+    ASSERT_TRUE(net.listening);
+    std::atomic<bool> released = false;
+    net.host.think = [&released](const ComputerDecision& decision) {
+        for (int ms = 0; !released && ms < 60000; ms += 2)
+            QThread::msleep(2);
+        return decision.Run();
+    };
+    SeatLevels experts = kClassicSeats;
+    experts[2] = experts[3] = ComputerLevel::Expert;
+    NetTable& thinking = net.Open(3, {1}, 5, false, experts);
+    auto first = net.Guest(thinking, QStringLiteral("Аня"));
+    first->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return net.host.DecisionsUnderWay() == 1; }));
+    const long long heldAt = thinking.Step();
+
+    NetTable& quick = net.Open(2, {1}, 6);
+    auto second = net.Guest(quick, QStringLiteral("Боря"));
+    second->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return second->GameOver() && second->View().step == quick.Step(); },
+                          120000));
+    ExpectSameTable(quick, *second);
+    EXPECT_TRUE(thinking.Thinking());
+    EXPECT_EQ(net.host.DecisionsUnderWay(), 1);
+    EXPECT_EQ(thinking.Step(), heldAt);
+
+    released = true;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return first->GameOver() && first->View().step == thinking.Step(); }, 120000));
+    ExpectSameTable(thinking, *first);
+    EXPECT_TRUE(first->LastRefusal().reason.isEmpty()) << first->LastRefusal().text.toStdString();
+    EXPECT_EQ(net.host.DecisionsUnderWay(), 0);
+    EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
 }
 
 TEST(Loopback, AGuestThatDropsIsPlayedByTheComputerAndTakesItsSeatBack) {

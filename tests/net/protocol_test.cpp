@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/headless_view.h"
 #include "engine/table_loop.h"
+#include "model/seen_by_seat.h"
 #include "net/protocol.h"
 #include "net/seat_view.h"
 
@@ -87,6 +88,24 @@ TEST(Protocol, EveryMessageComesBackAsWritten) {
         const ReadResult<GuestMessage> read = ReadGuestMessage(frame);
         ASSERT_TRUE(read.ok()) << frame.toStdString() << ": " << read.refusal.text.toStdString();
         EXPECT_EQ(*read.message, message) << frame.toStdString();
+    }
+}
+
+// The wire writes a card the seat may not see as 0, as a peer expects it. A dealt card always is
+// one, so it reads back hidden; for a drawn one 0 also says that none came, which only the seat's
+// table can tell apart.
+TEST(Protocol, AHiddenCardTravelsAsNoCard) {
+    const std::pair<Event::Kind, int> cases[] = {{Event::Kind::CardDealt, kHiddenCard},
+                                                 {Event::Kind::CardDrawn, 0}};
+    for (const auto& [kind, readBack] : cases) {
+        const Event hidden = Event::Of(kind, 2, 5, kHiddenCard);
+        const QByteArray frame = Encode(HostMessage{EventMessage{hidden}});
+        EXPECT_EQ(QJsonDocument::fromJson(frame).object()["card"].toInt(-99), 0)
+            << frame.toStdString();
+        const ReadResult<HostMessage> read = ReadHostMessage(frame);
+        ASSERT_TRUE(read.ok()) << frame.toStdString();
+        EXPECT_EQ(std::get<EventMessage>(*read.message).event.card, readBack)
+            << frame.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "model/seen_by_seat.h"
 #include "net/seat_view.h"
 
 namespace lumo::net {
@@ -51,15 +52,18 @@ TEST(SeatView, ARoundsEndShowsEveryHandToEverySeat) {
     }
 }
 
-TEST(SeatView, CardsIntoHandsTheSeatCannotSeeTravelAsNoCard) {
+TEST(SeatView, CardsIntoHandsTheSeatCannotSeeAreHidden) {
     const GameState s = DealtTable(6);
     const Event dealt = Event::Of(Event::Kind::CardDealt, 1, 2, 17);
     const Event drawn = Event::Of(Event::Kind::CardDrawn, 2, 3, 18);
     const Event laid = Event::Of(Event::Kind::CardLaid, 1, 2, 17);
-    EXPECT_EQ(EventForSeat(dealt, 3, s).card, 0);  // seat 1 lies closed
+    EXPECT_EQ(EventForSeat(dealt, 3, s).card, kHiddenCard);  // seat 1 lies closed
     EXPECT_EQ(EventForSeat(dealt, 1, s).card, 17);
     EXPECT_EQ(EventForSeat(drawn, 3, s).card, 18);  // seat 2 lies open
     EXPECT_EQ(EventForSeat(laid, 3, s).card, 17);   // a laid card is seen by all
+    // Open on the host's screen, but for its person alone.
+    const SeatMask hostsPerson = {false, false, true, false, false};
+    EXPECT_EQ(EventForSeat(drawn, 3, s, hostsPerson).card, kHiddenCard);
 }
 
 TEST(SeatView, TheGuestsTableAgreesWithTheViewAndHoldsEveryCardOnce) {

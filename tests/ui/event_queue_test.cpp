@@ -16,14 +16,6 @@ namespace {
 
 constexpr int kGameMs = 180000;
 
-// The event loop's level where the test waits: what a timer of the top level sees.
-int TopLevel() {
-    int level = -1;
-    QTimer::singleShot(0, [&level] { level = QThread::currentThread()->loopLevel(); });
-    if (!QTest::qWaitFor([&level] { return level >= 0; })) return -1;
-    return level;
-}
-
 // One move of the person to move, when the table waits for one: a jack first, else the first
 // card that may be laid, else the stock, else «Пас»; a scored round is dealt.
 void PersonMoves(WatchedWindow& window) {

@@ -85,6 +85,7 @@ class NetworkTableTest : public QObject {
   private slots:
     void AWholeGameIsPlayedWithTwoGuestsAndAComputer();
     void TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputers();
+    void AGuestMovesWhileTheWindowStillShowsTheMoveBefore();
     void APersonsHandIsForTheirEyesOnly();
     void ThePeekShowsNothingAGuestCannotSee();
     void WithoutANetworkSeatTheTableIsNotOpened();
@@ -102,6 +103,11 @@ void NetworkTableTest::AWholeGameIsPlayedWithTwoGuestsAndAComputer() {
     QCOMPARE(table.window->State().PlayerKind[3], 0);
     QVERIFY(!table.window->Command("OpenNetworkTable")->isEnabled());
     QVERIFY(!table.window->Command("ChoosePlayers")->isEnabled());
+
+    // The test waits in an event loop of its own: the level a timer sees there.
+    int waiting = -1;
+    QTimer::singleShot(0, [&waiting] { waiting = QThread::currentThread()->loopLevel(); });
+    QVERIFY(WaitUntil([&] { return waiting >= 0; }));
 
     QVERIFY(table.PlayUntil([&] { return table.window->State().phase == Phase::GameOver; }));
     QVERIFY(WaitUntil([&] {
@@ -121,6 +127,59 @@ void NetworkTableTest::AWholeGameIsPlayedWithTwoGuestsAndAComputer() {
         QFAIL(fault.c_str());
     // The guests' names are on the table.
     QCOMPARE(table.window->NameLabel(2)->text(), QStringLiteral("Аня"));
+    // Their moves came in at the level of the loop that waits, as the window's were played.
+    QCOMPARE(table.window->deepestLoop, waiting);
+    QCOMPARE(table.window->eventsDrawn, table.window->eventsTold);
+}
+
+// The guest to move sees the table as soon as the engine has played the move before its turn,
+// and answers while the window still plays that move out: its move is played on the engine
+// behind those events, never refused. The host's dialogs hold nothing back from it.
+void NetworkTableTest::AGuestMovesWhileTheWindowStillShowsTheMoveBefore() {
+    ModalAnswerer answerer;  // the game over dialog
+    HostedTable table(2, {{1, 0}, {}, {1, 1}}, {3});
+    QVERIFY(table.seated);
+    WatchedWindow& window = *table.window;
+    net::NetHost& host = *window.NetworkHost();
+    // The first event after a frame came in is the first of a guest's move.
+    struct GuestMoves : TableView {
+        GuestMoves(WatchedWindow& w, net::NetHost& h) : window(w), host(h) {}
+        void Show(const Event&) override {
+            if (host.FramesRead() == framesSeen) return;
+            framesSeen = host.FramesRead();
+            ++moves;
+            // The window heard this event already; any other not drawn yet is the move before.
+            if (window.eventsTold - window.eventsDrawn > 1) ++whileShowing;
+        }
+        WatchedWindow& window;
+        net::NetHost& host;
+        long long framesSeen = 0;
+        int moves = 0, whileShowing = 0;
+    } guestMoves(window, host);
+    guestMoves.framesSeen = host.FramesRead();
+    window.Game().Subscribe(guestMoves);
+    // The game's end reaches the guest while the host's game over box is open.
+    const NetGuest& guest = *table.guests.front();
+    bool endShownBehindTheBox = false;
+    answerer.beforeAnswer = [&](QWidget* box) {
+        if (qobject_cast<GameOverDialog*>(box) == nullptr) return;
+        endShownBehindTheBox =
+            WaitUntil([&] {
+                return guest.GameOver() && guest.View().step == window.NetworkTable()->Step();
+            }) &&
+            box->isVisible();
+    };
+    QVERIFY(table.PlayUntil([&] { return answerer.answered > 0; }));
+    QCOMPARE(window.State().phase, Phase::GameOver);
+    QVERIFY(endShownBehindTheBox);
+    window.Game().Unsubscribe(guestMoves);
+    QVERIFY(guest.Fault().isEmpty());
+    QCOMPARE(guest.LastRefusal().reason, QString());
+    QVERIFY(guestMoves.moves > 10);
+    QVERIFY2(
+        guestMoves.whileShowing > 0,
+        qPrintable(
+            QStringLiteral("%1 of %2 moves").arg(guestMoves.whileShowing).arg(guestMoves.moves)));
 }
 
 void NetworkTableTest::TheWindowNeverMovesForANetworkSeatAndSavesItAsTheComputers() {

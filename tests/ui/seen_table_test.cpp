@@ -131,11 +131,24 @@ void SeenTableTest::EventsOfWholeGamesEndWhereTheViewsSay() {
         for (int column = 0; column < players; ++column) {
             const int seat = SeatInPlay(players, column);
             for (const Event& event : recorder.events) {
-                Event local = LocalEvent(net::EventForSeat(event, seat, host), turns[seat]);
+                // As the guest gets it, through the wire.
+                const net::ReadResult<net::HostMessage> read = net::ReadHostMessage(
+                    net::Encode(net::EventMessage{net::EventForSeat(event, seat, host)}));
+                QVERIFY(read.ok());
+                Event local =
+                    LocalEvent(std::get<net::EventMessage>(*read.message).event, turns[seat]);
+                const bool intoHand =
+                    event.kind == Event::Kind::CardDealt || event.kind == Event::Kind::CardDrawn;
+                const int held = intoHand ? seen[seat].HandCount[local.seat] : 0;
                 QVERIFY2(PlaySeenEvent(seen[seat], local),
                          qPrintable(QStringLiteral("место %1, событие %2")
                                         .arg(seat)
                                         .arg(net::EventWord(event.kind))));
+                // The window draws a card that came as the table holds it, and none that did not.
+                if (!intoHand) continue;
+                QCOMPARE(local.card != 0, seen[seat].HandCount[local.seat] != held);
+                if (local.card != 0)
+                    QCOMPARE(int(local.card), seen[seat].Hands[local.seat][local.slot]);
             }
             GameState viewed =
                 SeenTable(net::ViewOf(host, seat, moves), host.ScoreHistory, turns[seat]);
@@ -182,6 +195,9 @@ void SeenTableTest::EventsThatDoNotFitAreRefused_data() {
     QTest::newRow("a suit that is none") << badSuit;
     QTest::newRow("an up-jack not on the pile") << of(Kind::UpJackTaken, 2, 3, 10);
     QTest::newRow("a card into the own hand that is none") << of(Kind::CardDrawn, 1, 2, 0);
+    QTest::newRow("a hidden card into the own hand") << of(Kind::CardDealt, 1, 2, kHiddenCard);
+    QTest::newRow("a hidden card laid") << of(Kind::CardLaid, 2, 0, kHiddenCard);
+    QTest::newRow("an own card shown that the hand does not hold") << of(Kind::CardShown, 1, 1, 7);
     QTest::newRow("a saved game taken up") << of(Kind::TableRestored, 0, 0, 0);
     Event scored = of(Kind::RoundScored, 1, 0, 0);
     scored.points = {0, 0, 30, 5, 0};

@@ -107,6 +107,14 @@ inline bool SettleAll(int timeoutMs = 120000) {
         timeoutMs);
 }
 
+// The event loop's level where the test waits: what a timer of the top level sees.
+inline int TopLevel() {
+    int level = -1;
+    QTimer::singleShot(0, [&level] { level = QThread::currentThread()->loopLevel(); });
+    if (!QTest::qWaitFor([&level] { return level >= 0; })) return -1;
+    return level;
+}
+
 struct Seat {
     int kind = 0;    // 0 human, 1 computer
     int closed = 0;  // 1 face down
