@@ -195,6 +195,7 @@ void TableWindow::PrepareFirstGame() {
     } else if (parametersBox_->ResumeGame()) {
         Options options = CurrentOptions();
         if (files_.ResumeGame(state_, options)) {
+            autoSaveKept_ = true;
             settings_->PushIntoDialogs(options);
             RestoreAndGoOn();
         }
@@ -209,13 +210,16 @@ void TableWindow::closeEvent(QCloseEvent* e) {
     // pauses, and no other follows.
     closeRequested_ = true;
     FinishMoves();
-    // Closing is never held up by the automatic save, nor told about its failure. The game
-    // saved is the one to resume at the next start. The guests are told first; a game of a
-    // table hosted elsewhere is not this window's to save.
+    // The game saved is the one to resume at the next start; a game of a table hosted elsewhere
+    // is not this window's to save. A player who plays on after a failed save keeps the guests.
+    if (!SaveBeforeClosing()) {
+        closeRequested_ = false;
+        e->ignore();
+        GoOnWhenFree();
+        return;
+    }
     CloseNetworkTable();
     EndGuestSession({});
-    files_.Extra().openGameSaved =
-        state_.GameRunning() && CurrentOptions().autoSave && WriteGame(true);
     if (help_) help_->close();
     files_.Extra().maximized = isMaximized();
     files_.Extra().normalGeometry = normalGeometry();

@@ -112,6 +112,10 @@ class TableWindow : public QMainWindow, public TableFrame {
     // cancelled); a test may answer in place of the file dialogs.
     std::function<QString()> askSaveFileName;
     std::function<QString()> askLoadFileName;
+    // The automatic save on closing failed, for `reason`: what the player does then; a test may
+    // answer in place of the message.
+    enum class FailedSave { CloseAnyway, SaveElsewhere, KeepPlaying };
+    std::function<FailedSave(const QString& reason)> askAfterFailedSave;
 
     // The first activation: the table is laid out for a new game. Runs once per run.
     void PrepareFirstGame();
@@ -144,7 +148,7 @@ class TableWindow : public QMainWindow, public TableFrame {
     void ReadSettings() { settings_->ReadSettings(); }
     bool WriteSettings();
     void KeepSettings();
-    bool WriteGame(bool automatic);
+    bool WriteGame(bool automatic, std::string* why = nullptr);
     bool ReadChosenGame();
     void RestoreAndGoOn();
     // A saved game named on the command line, opened once the table is ready as "Загрузить игру"
@@ -222,6 +226,10 @@ class TableWindow : public QMainWindow, public TableFrame {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    bool SaveBeforeClosing();
+    // "auto.lsf" holds a game of this window's: resumed from it, or saved there at a closing.
+    bool autoSaveKept_ = false;
+    FailedSave AskAfterFailedSave(const QString& reason);
     // TableFrame: what the table on the window asks of it.
     bool Closing() const override { return closeRequested_; }
     // A menu, a dialog or a popup holds the computers before their next move.
