@@ -69,6 +69,12 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     settings_ = new TableSettings(*this, state_, files_, *playersBox_, *parametersBox_,
                                   local_->Game(), *scene_);
     connect(settings_, &TableSettings::DeckMissing, this, &TableWindow::DeckMissing);
+    savedGames_ = std::make_unique<SavedGames>(
+        *this, state_, files_, *settings_,
+        SavedGames::Table{[this] { return table_->OwnsGame(); },
+                          [this](int seat) { return RemoteSeat(seat); },
+                          [this] { return CurrentOptions(); }},
+        SavedGames::Questions{askSaveFileName, askLoadFileName, askAfterFailedSave});
     CreateDialogs();
     scene_->Controls().RedrawPictures();
     connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
@@ -195,7 +201,7 @@ void TableWindow::PrepareFirstGame() {
     } else if (parametersBox_->ResumeGame()) {
         Options options = CurrentOptions();
         if (files_.ResumeGame(state_, options)) {
-            autoSaveKept_ = true;
+            savedGames_->ResumedAtStart();
             settings_->PushIntoDialogs(options);
             RestoreAndGoOn();
         }
@@ -212,7 +218,7 @@ void TableWindow::closeEvent(QCloseEvent* e) {
     FinishMoves();
     // The game saved is the one to resume at the next start; a game of a table hosted elsewhere
     // is not this window's to save. A player who plays on after a failed save keeps the guests.
-    if (!SaveBeforeClosing()) {
+    if (!savedGames_->KeepForNextStart()) {
         closeRequested_ = false;
         e->ignore();
         GoOnWhenFree();

@@ -19,6 +19,7 @@
 #include "ui/join_dialog.h"
 #include "ui/local_table.h"
 #include "ui/network_dialogs.h"
+#include "ui/saved_games.h"
 #include "ui/seated_table.h"
 #include "ui/table_files.h"
 #include "ui/table_input.h"
@@ -114,7 +115,7 @@ class TableWindow : public QMainWindow, public TableFrame {
     std::function<QString()> askLoadFileName;
     // The automatic save on closing failed, for `reason`: what the player does then; a test may
     // answer in place of the message.
-    enum class FailedSave { CloseAnyway, SaveElsewhere, KeepPlaying };
+    using FailedSave = lumo::FailedSave;
     std::function<FailedSave(const QString& reason)> askAfterFailedSave;
 
     // The first activation: the table is laid out for a new game. Runs once per run.
@@ -148,8 +149,6 @@ class TableWindow : public QMainWindow, public TableFrame {
     void ReadSettings() { settings_->ReadSettings(); }
     bool WriteSettings();
     void KeepSettings();
-    bool WriteGame(bool automatic, std::string* why = nullptr);
-    bool ReadChosenGame();
     void RestoreAndGoOn();
     // A saved game named on the command line, opened once the table is ready as "Загрузить игру"
     // would open it.
@@ -226,10 +225,6 @@ class TableWindow : public QMainWindow, public TableFrame {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    bool SaveBeforeClosing();
-    // "auto.lsf" holds a game of this window's: resumed from it, or saved there at a closing.
-    bool autoSaveKept_ = false;
-    FailedSave AskAfterFailedSave(const QString& reason);
     // TableFrame: what the table on the window asks of it.
     bool Closing() const override { return closeRequested_; }
     // A menu, a dialog or a popup holds the computers before their next move.
@@ -288,6 +283,7 @@ class TableWindow : public QMainWindow, public TableFrame {
     TableFiles files_{this};
     std::string startGame_;
     TableSettings* settings_ = nullptr;
+    std::unique_ptr<SavedGames> savedGames_;
     std::string deckNotice_;  // told once the table stands at start-up
 
     // The window's own game, and the table on the window: that game, or the seat at a table

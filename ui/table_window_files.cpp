@@ -151,98 +151,12 @@ void TableWindow::DeckMissing(const std::string& notice) {
 }
 
 void TableWindow::SaveGame() {
-    WriteGame(false);
+    savedGames_->Write(false);
 }
 
 void TableWindow::LoadGame() {
     if (!table_->OwnsGame()) return;
-    if (ReadChosenGame()) RestoreAndGoOn();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Files
-
-bool TableWindow::WriteGame(bool automatic, std::string* why) {
-    if (!table_->OwnsGame()) return false;  // the host's game, which the host keeps
-    std::string path = files_.Places().AutoSave();
-    if (!automatic) {
-        const QString chosen =
-            askSaveFileName ? askSaveFileName()
-                            : files_.AskFileName(true, QStringLiteral("Сохранить игру"), QString());
-        if (chosen.isEmpty()) return false;
-        path = QFile::encodeName(chosen).toStdString();
-    }
-    // A game of a network table is kept with its network seats as the computer's: whoever opens
-    // it needs nobody to join.
-    GameState kept = state_;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (RemoteSeat(seat)) kept.PlayerKind[seat] = 1;
-    const FileResult saved = files_.SaveGame(path, kept, CurrentOptions(), automatic);
-    if (!saved && why != nullptr) *why = saved.reason;
-    return saved.ok();
-}
-
-// The game on the table is kept for the next start; whether the window may close. A save that
-// failed (a full disk, a folder that cannot be written) is told with its reason, and the player
-// closes anyway, saves the game elsewhere or plays on; it never marks the game saved before as
-// gone.
-bool TableWindow::SaveBeforeClosing() {
-    ExtraSettings& extra = files_.Extra();
-    if (!state_.GameRunning() || !CurrentOptions().autoSave || !table_->OwnsGame()) {
-        extra.openGameSaved = false;
-        return true;
-    }
-    std::string why;
-    if (WriteGame(true, &why)) {
-        extra.openGameSaved = autoSaveKept_ = true;
-        return true;
-    }
-    // This game as it was saved last (resumed at the start, or kept at a closing before) comes
-    // back next time rather than nothing.
-    extra.openGameSaved =
-        autoSaveKept_ &&
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(files_.Places().AutoSave())))
-            .isFile();
-    for (;;) {
-        const QString reason = QString::fromStdString(why);
-        switch (askAfterFailedSave ? askAfterFailedSave(reason) : AskAfterFailedSave(reason)) {
-            case FailedSave::CloseAnyway:
-                return true;
-            case FailedSave::KeepPlaying:
-                return false;
-            case FailedSave::SaveElsewhere:
-                if (WriteGame(false)) return true;
-                break;  // cancelled or refused (and told): asked again
-        }
-    }
-}
-
-TableWindow::FailedSave TableWindow::AskAfterFailedSave(const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("ЛУМО"),
-                    QStringLiteral("Игра не сохранена: %1.").arg(reason), QMessageBox::NoButton,
-                    this);
-    box.setInformativeText(
-        QStringLiteral("Без сохранения эта игра не продолжится при следующем запуске."));
-    QPushButton* close =
-        box.addButton(QStringLiteral("Закрыть без сохранения"), QMessageBox::DestructiveRole);
-    QPushButton* elsewhere =
-        box.addButton(QStringLiteral("Сохранить в другом месте…"), QMessageBox::AcceptRole);
-    QPushButton* play = box.addButton(QStringLiteral("Продолжить игру"), QMessageBox::RejectRole);
-    box.setDefaultButton(play);
-    box.setEscapeButton(play);
-    box.exec();
-    if (box.clickedButton() == close) return FailedSave::CloseAnyway;
-    if (box.clickedButton() == elsewhere) return FailedSave::SaveElsewhere;
-    return FailedSave::KeepPlaying;
-}
-
-bool TableWindow::ReadChosenGame() {
-    const QString path =
-        askLoadFileName
-            ? askLoadFileName()
-            : files_.AskFileName(false, QStringLiteral("Загрузить игру"), QStringLiteral("auto"));
-    if (path.isEmpty()) return false;
-    return settings_->ReadGameFrom(QFile::encodeName(path).toStdString());
+    if (savedGames_->ReadChosen()) RestoreAndGoOn();
 }
 
 void TableWindow::OpenAtStart(const std::string& path) {
