@@ -82,7 +82,7 @@ class ShellTest : public QObject {
     void OpenMenuHoldsTheComputersUntilItCloses();
     void EveryNameShownIsFilledAndTellsTheSeatsApart();
     void F1OpensThePageOfTheFocusedWindow();
-    void RulesOpenTheContents();
+    void RulesOpenTheirOwnPage();
     void HelpClosesOnEscapeAndCtrlW_data();
     void HelpClosesOnEscapeAndCtrlW();
     void StatisticsColumnsSayWhichResultIsWhich();
@@ -450,11 +450,13 @@ void ShellTest::F1OpensThePageOfTheFocusedWindow() {
     QVERIFY(!window->Help()->isVisible());
 }
 
-void ShellTest::RulesOpenTheContents() {
+void ShellTest::RulesOpenTheirOwnPage() {
     auto window = OpenTable(2, {});
     window->Command("ShowRules")->trigger();
     SettleAll();
-    QCOMPARE(window->Help()->CurrentPage(), HelpContentsPage());
+    QCOMPARE(window->Help()->CurrentPage(), HelpRulesPage());
+    QFile rules(HelpRulesPage().mid(3));
+    QVERIFY(rules.open(QIODevice::ReadOnly));
     for (int context :
          {kHelpTable, kHelpPlayers, kHelpParameters, kHelpStatistics, kHelpSuitOrder}) {
         QFile page(HelpPageOf(context).mid(3));  // "qrc:/..." -> ":/..."
