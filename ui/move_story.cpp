@@ -121,6 +121,8 @@ void MoveStory::Tell(const Event& e) {
             letters_.fill(0);
             roundsScored_ = 0;
             mover_ = 1;
+            // A table cleared and then dealt is one new game.
+            if (!open_ && !lines_.empty() && lines_.back() == "Новая игра") return;
             StartLine("Новая игра");
             EndLine();
             return;

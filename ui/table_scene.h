@@ -13,6 +13,7 @@
 #include "model/game_state.h"
 #include "model/move.h"
 #include "model/timings.h"
+#include "ui/move_story.h"
 #include "ui/table_controls.h"
 #include "ui/table_marks.h"
 #include "ui/table_pace.h"
@@ -120,6 +121,8 @@ class TableScene : public QObject {
     TableMarks& Marks() const { return *marks_; }
 
   private:
+    // The move log takes the seats' names and the scores from the table as it stands.
+    void TakeStoryTable();
     void ShowTurnAfterGlide();
     void NoteLeaving(int image);
     void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
@@ -147,6 +150,7 @@ class TableScene : public QObject {
     int turnAfterGlide_ = 0;      // the seat the marker moves to when the gliding card lands
 
     std::unique_ptr<TableMarks> marks_;
+    MoveStory story_;  // the move log, told each event as it is drawn
 };
 
 }  // namespace lumo

@@ -21,6 +21,7 @@ namespace lumo {
 
 void TableScene::DrawEvent(const Event& e) {
     using Kind = Event::Kind;
+    if (e.kind == Kind::NewGame) TakeStoryTable();
     switch (e.kind) {
         case Kind::NewGame:
             ShowNewGame();
@@ -104,6 +105,9 @@ void TableScene::DrawEvent(const Event& e) {
             ShowRestoredTable();
             break;
     }
+    // The log reads what the table shows now, never what was painted.
+    story_.Tell(e);
+    scorePanel_->ShowLog(story_.Lines());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,6 +209,15 @@ void TableScene::ScoreTableSetColour(ScoreColour colour) {
                                                            : palette.color(QPalette::Base));
 }
 
+void TableScene::TakeStoryTable() {
+    SeatNames names;
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state_.PlayerCount, i);
+        names[seat] = hooks_.seatName(seat);
+    }
+    story_.SetTable(state_, names);
+}
+
 // Empty points labels, and the names of the seats in play beside them.
 void TableScene::ShowSeatNames() {
     for (int seat = 1; seat <= kSeats; ++seat) {
@@ -295,6 +308,7 @@ void TableScene::ShowAbandonedGame() {
 
 // Everything the table shows is built again from the state alone.
 void TableScene::ShowRestoredTable() {
+    TakeStoryTable();
     ClearAllPictures();
     const bool roundOver = state_.phase == Phase::RoundOver;
     handsOpen_ = roundOver;
