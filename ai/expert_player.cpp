@@ -14,13 +14,13 @@ UnseenDeal KnownDeal(const GameState& table, const SeatMemory& memory) {
 }  // namespace
 
 Move ChooseExpertMove(const GameState& table, const SeatMemory& memory, uint64_t seed,
-                      const StrongSearchSize& size) {
-    return ChooseLookAheadMove(table, memory.Seat(), seed, size, KnownDeal(table, memory));
+                      const StrongSearchSize& size, SearchPool* pool) {
+    return ChooseLookAheadMove(table, memory.Seat(), seed, size, KnownDeal(table, memory), pool);
 }
 
 int ChooseExpertSuit(const GameState& table, const SeatMemory& memory, uint64_t seed,
-                     const StrongSearchSize& size) {
-    return ChooseLookAheadSuit(table, memory.Seat(), seed, size, KnownDeal(table, memory));
+                     const StrongSearchSize& size, SearchPool* pool) {
+    return ChooseLookAheadSuit(table, memory.Seat(), seed, size, KnownDeal(table, memory), pool);
 }
 
 }  // namespace lumo

@@ -17,16 +17,26 @@
 
 namespace lumo {
 
-// The expert's search: many more play-outs than the strong player's, to tell close choices apart.
-inline constexpr StrongSearchSize kExpertSearchSize = {
-    .playouts = 4000, .minDeals = 48, .maxDeals = 1000, .cheapObligingCards = 8};
+// The expert's search for a budget of `playouts` play-outs a decision: many more than the strong
+// player's, to tell close choices apart. Its bounds on the deals of a choice keep their share of
+// the budget, so that a hand whose every play-out is costly shrinks with it too.
+constexpr StrongSearchSize ExpertSearchSize(int playouts) {
+    playouts = playouts < 1 ? 1 : playouts;
+    const int minDeals = playouts * 12 / 1000 < 1 ? 1 : playouts * 12 / 1000;
+    const int maxDeals = playouts / 4 < minDeals ? minDeals : playouts / 4;
+    return {
+        .playouts = playouts, .minDeals = minDeals, .maxDeals = maxDeals, .cheapObligingCards = 8};
+}
+inline constexpr int kExpertPlayouts = 2000;
+inline constexpr StrongSearchSize kExpertSearchSize = ExpertSearchSize(kExpertPlayouts);
 
-// The move for `seat`, which is to move in `table` and has at least one card it may lay.
+// The move for `seat`, which is to move in `table` and has at least one card it may lay. A pool
+// shares the deals over its threads, with the same choice as without.
 Move ChooseExpertMove(const GameState& table, const SeatMemory& memory, uint64_t seed,
-                      const StrongSearchSize& size = kExpertSearchSize);
+                      const StrongSearchSize& size = kExpertSearchSize, SearchPool* pool = nullptr);
 
 // The suit the seat orders after the jack it just laid.
 int ChooseExpertSuit(const GameState& table, const SeatMemory& memory, uint64_t seed,
-                     const StrongSearchSize& size = kExpertSearchSize);
+                     const StrongSearchSize& size = kExpertSearchSize, SearchPool* pool = nullptr);
 
 }  // namespace lumo

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "ai/search_pool.h"
 #include "ai/split_mix.h"
 #include "ai/suit_choice.h"
 #include "model/legality.h"
@@ -138,24 +140,48 @@ int DealsFor(const StrongSearchSize& size, const GameState& table, int seat, int
     return std::clamp(playouts / std::max(1, choices), size.minDeals, size.maxDeals);
 }
 
+// What one helper of a decision keeps between its play-outs.
+struct PlayoutScratch {
+    PlayoutTools tools;
+    GameState s;  // each play-out's table, assigned afresh: its score history keeps its room
+};
+
 // The index of the choice with the best mean worth over the same deals, each choice c being the
-// move play(c) followed by the play-out; the first on a tie.
+// move play(c) followed by the play-out; the first on a tie. On a pool of threads each deal's
+// seeds are fixed by its number alone and the worths are added up in the order of the deals, as
+// one thread adds them: the choice is the same however many threads shared the deals.
 template <typename Deal, typename Play>
 int BestChoice(const GameState& table, int seat, uint64_t seed, int choices,
-               const StrongSearchSize& size, const Deal& deal, Play play) {
+               const StrongSearchSize& size, const Deal& deal, Play play, SearchPool* pool) {
     const GameState base = PlayoutBase(table);
-    PlayoutTools tools;
     std::vector<double> total(choices, 0.0);
     const int deals = DealsFor(size, table, seat, choices);
-    GameState s;  // each play-out's table, assigned afresh: its score history keeps its room
-    for (int d = 0; d < deals; ++d) {
+    auto playDeal = [&](int d, PlayoutScratch& scratch, auto&& add) {
         const uint64_t dealSeed = Mix(seed + static_cast<uint64_t>(d) * 0x632BE59BD9B4E019ull);
         const GameState dealt = deal(base, dealSeed);
         for (int c = 0; c < choices; ++c) {
-            s = dealt;
-            Playout(s, Mix(dealSeed ^ 0x5851F42D4C957F2Dull), tools).After(play(c));
-            total[c] += Worth(dealt, s, seat);
+            scratch.s = dealt;
+            Playout(scratch.s, Mix(dealSeed ^ 0x5851F42D4C957F2Dull), scratch.tools).After(play(c));
+            add(c, Worth(dealt, scratch.s, seat));
         }
+    };
+    if (pool == nullptr || pool->Threads() == 1 || deals == 1) {
+        PlayoutScratch scratch;
+        for (int d = 0; d < deals; ++d)
+            playDeal(d, scratch, [&](int c, double worth) { total[c] += worth; });
+    } else {
+        std::vector<double> worths(static_cast<size_t>(deals) * choices);
+        std::vector<std::optional<PlayoutScratch>> scratch(pool->Threads());
+        pool->ForEach(deals, [&](int d, int slot) {
+            std::optional<PlayoutScratch>& mine = scratch[slot];
+            if (!mine) mine.emplace();
+            playDeal(d, *mine, [&](int c, double worth) {
+                worths[static_cast<size_t>(d) * choices + c] = worth;
+            });
+        });
+        for (int d = 0; d < deals; ++d)
+            for (int c = 0; c < choices; ++c)
+                total[c] += worths[static_cast<size_t>(d) * choices + c];
     }
     return static_cast<int>(std::max_element(total.begin(), total.end()) - total.begin());
 }
@@ -301,7 +327,7 @@ namespace {
 // passed in from outside is one more call per deal.
 template <typename Deal>
 Move LookAheadMove(const GameState& table, int seat, uint64_t seed, const StrongSearchSize& size,
-                   const Deal& deal) {
+                   const Deal& deal, SearchPool* pool = nullptr) {
     const MoveList moves = LegalMoves(table, seat);
     std::vector<Move> choices;
     for (int slot = 0; slot < kHandSlots; ++slot)
@@ -310,16 +336,18 @@ Move LookAheadMove(const GameState& table, int seat, uint64_t seed, const Strong
     if (moves.pass) choices.push_back(Move::Pass());
     if (choices.size() <= 1) return choices.empty() ? Move::Pass() : choices.front();
 
-    const int best = BestChoice(table, seat, seed, static_cast<int>(choices.size()), size, deal,
-                                [&](int c) { return choices[c]; });
+    const int best = BestChoice(
+        table, seat, seed, static_cast<int>(choices.size()), size, deal,
+        [&](int c) { return choices[c]; }, pool);
     return choices[best];
 }
 
 template <typename Deal>
 int LookAheadSuit(const GameState& table, int seat, uint64_t seed, const StrongSearchSize& size,
-                  const Deal& deal) {
-    return 1 + BestChoice(table, seat, seed, 4, size, deal,
-                          [](int c) { return Move::OrderSuit(c + 1); });
+                  const Deal& deal, SearchPool* pool = nullptr) {
+    return 1 + BestChoice(
+                   table, seat, seed, 4, size, deal, [](int c) { return Move::OrderSuit(c + 1); },
+                   pool);
 }
 
 // Every card the seat cannot see, dealt at random.
@@ -333,13 +361,13 @@ struct DealAllUnseen {
 }  // namespace
 
 Move ChooseLookAheadMove(const GameState& table, int seat, uint64_t seed,
-                         const StrongSearchSize& size, const UnseenDeal& deal) {
-    return LookAheadMove(table, seat, seed, size, deal);
+                         const StrongSearchSize& size, const UnseenDeal& deal, SearchPool* pool) {
+    return LookAheadMove(table, seat, seed, size, deal, pool);
 }
 
 int ChooseLookAheadSuit(const GameState& table, int seat, uint64_t seed,
-                        const StrongSearchSize& size, const UnseenDeal& deal) {
-    return LookAheadSuit(table, seat, seed, size, deal);
+                        const StrongSearchSize& size, const UnseenDeal& deal, SearchPool* pool) {
+    return LookAheadSuit(table, seat, seed, size, deal, pool);
 }
 
 Move ChooseStrongMove(const GameState& table, int seat, uint64_t seed,

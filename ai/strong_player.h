@@ -21,6 +21,8 @@
 
 namespace lumo {
 
+class SearchPool;
+
 struct StrongSearchSize {
     // Round play-outs for one decision, shared out over its choices. Every choice is tried on the
     // same deals, so that the choices are compared on equal terms.
@@ -45,12 +47,15 @@ int ChooseStrongSuit(const GameState& table, int seat, uint64_t seed,
 
 // The look-ahead itself, on deals of the hidden cards that `deal` makes from the table's copy and
 // a seed: the strong player deals every card it cannot see at random, the expert what it
-// remembers as it was and only the rest at random.
+// remembers as it was and only the rest at random. With a pool the deals are shared over its
+// threads, `deal` called on any of them; the choice is the same as on one thread.
 using UnseenDeal = std::function<GameState(const GameState& table, uint64_t seed)>;
 Move ChooseLookAheadMove(const GameState& table, int seat, uint64_t seed,
-                         const StrongSearchSize& size, const UnseenDeal& deal);
+                         const StrongSearchSize& size, const UnseenDeal& deal,
+                         SearchPool* pool = nullptr);
 int ChooseLookAheadSuit(const GameState& table, int seat, uint64_t seed,
-                        const StrongSearchSize& size, const UnseenDeal& deal);
+                        const StrongSearchSize& size, const UnseenDeal& deal,
+                        SearchPool* pool = nullptr);
 
 // The hidden part of the table as `seat` cannot tell it apart: the cards it cannot see dealt
 // afresh into the closed hands (same slots) and into the stock still to draw, drawn from `seed`.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/expert_player.h"
+#include "ai/search_pool.h"
 #include "ai/strong_player.h"
 #include "bench/hardest_hand.h"
 #include "model/game_state.h"
@@ -55,7 +56,9 @@ GameState Position(int players, const std::vector<int>& hand, int top, int other
 
 enum class Level { Strong, Expert };
 
-void Decide(benchmark::State& state, const GameState& table, Level level = Level::Strong) {
+// On a pool the expert's deals are shared over its threads; the time is the wall clock's.
+void Decide(benchmark::State& state, const GameState& table, Level level = Level::Strong,
+            SearchPool* pool = nullptr) {
     if (const std::string problem = CheckRoundInvariants(table); !problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
@@ -65,8 +68,9 @@ void Decide(benchmark::State& state, const GameState& table, Level level = Level
     memory.Forget(table);
     uint64_t seed = 1;
     for (auto _ : state) {
-        const Move move = level == Level::Strong ? ChooseStrongMove(table, 1, seed++)
-                                                 : ChooseExpertMove(table, memory, seed++);
+        const Move move = level == Level::Strong
+                              ? ChooseStrongMove(table, 1, seed++)
+                              : ChooseExpertMove(table, memory, seed++, kExpertSearchSize, pool);
         benchmark::DoNotOptimize(move.card);
     }
 }
@@ -86,6 +90,17 @@ void BM_ExpertDecisionMidRound(benchmark::State& state) {
     Decide(state, MidRound(), Level::Expert);
 }
 BENCHMARK(BM_ExpertDecisionMidRound)->Unit(benchmark::kMillisecond);
+void BM_ExpertDecisionMidRoundOnThreads(benchmark::State& state) {
+    SearchPool pool(static_cast<int>(state.range(0)));
+    Decide(state, MidRound(), Level::Expert, &pool);
+}
+BENCHMARK(BM_ExpertDecisionMidRoundOnThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The hardest hands of the chain search in a strong seat, on the queen of hearts: every heart
 // and the queen of clubs may start a chain.
@@ -102,6 +117,15 @@ void BM_ExpertDecisionHardest(benchmark::State& state) {
     Decide(state, Hardest(static_cast<int>(state.range(0))), Level::Expert);
 }
 BENCHMARK(BM_ExpertDecisionHardest)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+void BM_ExpertDecisionHardestOnThreads(benchmark::State& state) {
+    SearchPool pool(static_cast<int>(state.range(1)));
+    Decide(state, Hardest(static_cast<int>(state.range(0))), Level::Expert, &pool);
+}
+BENCHMARK(BM_ExpertDecisionHardestOnThreads)
+    ->ArgNames({"players", "threads"})
+    ->ArgsProduct({{2, 3, 4}, {1, 2}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumo

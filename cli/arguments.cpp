@@ -47,6 +47,10 @@ constexpr std::string_view kSimulateUsage =
     "                      (вместе с --strong); с этим ключом у каждого места в JSON\n"
     "                      есть \"level\"\n"
     "  --json              итоги одной строкой JSON\n"
+    "  --jobs N            число потоков, по которым делятся игры (по числу ядер\n"
+    "                      машины); итоги те же при любом числе\n"
+    "  --expert-budget N   сколько раундов разыгрывает эксперт, обдумывая один ход\n"
+    "                      (2000); меньше — быстрее и слабее\n"
     "  --help              эта справка\n";
 
 constexpr std::string_view kStatsUsage =
@@ -101,7 +105,9 @@ const std::vector<CommandSpelling>& Commands() {
           {"--seed", true},
           {"--strong", true},
           {"--level", true, true},
-          {"--json", false}},
+          {"--json", false},
+          {"--jobs", true},
+          {"--expert-budget", true}},
          kSimulateUsage},
         {"stats", {}, kStatsUsage},
         {"serve",
@@ -144,7 +150,7 @@ std::string OverallUsage() {
         "  lumo-cli play GAME.lsf [--out OUT.lsf] [--coin random|0|1] [--seed N] [--all-computer]\n"
         "                ACTION...   (card ID [SUIT] | stock | pass | deal | run)\n"
         "  lumo-cli simulate [--players 2|3|4] [--games K] [--seed N] [--strong SEATS]\n"
-        "                [--level SEAT=LEVEL]... [--json]\n"
+        "                [--level SEAT=LEVEL]... [--json] [--jobs N] [--expert-budget N]\n"
         "  lumo-cli stats [FILE]\n"
         "  lumo-cli serve [--address IP] [--port P] [--players 2|3|4] [--network SEATS]\n"
         "                [--level SEAT=LEVEL]... [--tables K] [--seed N] [--json]\n"

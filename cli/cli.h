@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/expert_player.h"
 #include "model/computer_level.h"
 
 namespace lumo::cli {
@@ -41,10 +42,19 @@ struct SimulationResult {
     std::array<long long, 5> roundWins{}, losses{};  // by seat 1..4
     double seconds = 0;
 };
-// `levels` (by seat 1..4): how each seat plays; classic unless given.
+// How the seats play: each seat's level (by seat 1..4), and the expert's play-outs a decision.
+inline constexpr int kMostExpertPlayouts = 1'000'000;
+struct SimulationSeats {
+    SeatLevels levels = kClassicSeats;
+    int expertPlayouts = kExpertPlayouts;
+};
+// The games are shared out over `jobs` threads, with the same result for any number of them.
 SimulationResult SimulateGames(int players, int games, unsigned long long seed,
                                long movesPerRoundLimit, std::ostream& err,
-                               const SeatLevels& levels = kClassicSeats);
+                               const SimulationSeats& seats = {}, int jobs = 1);
+// Threads for the games when not told: one per core of the machine.
+inline constexpr int kMostSimulationJobs = 1024;
+int DefaultSimulationJobs();
 // "--level" values, "1=easy" or "1=easy,3=strong", given to simulate with `players` seats, over
 // `levels`: each seat in play named at most once, by these and by `taken` (seats already given
 // a level by another key). Throws Failure for anything else.

@@ -14,6 +14,10 @@ class QtApplication {
   public:
     QtApplication() {
         if (QCoreApplication::instance() == nullptr) {
+            // Qt's own event dispatcher rather than glib's: with many guests glib's loop and the
+            // unregistering of socket notifiers took most of a served host's time, and Qt's
+            // costs it about half as much a move. A dispatcher asked for by name is kept.
+            if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
             static int argc = 1;
             static char name[] = "lumo-cli";
             static char* argv[] = {name, nullptr};

@@ -1,10 +1,15 @@
 // Whole games of computer seats with no pauses: how the computer players fare against each other,
 // and how fast the engine runs.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <iomanip>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
+#include "ai/search_pool.h"
 #include "cli/cli.h"
 #include "engine/engine.h"
 #include "engine/headless_view.h"
@@ -19,6 +24,8 @@ struct SimulateArgs {
     int games = 100;
     unsigned long long seed = 0;
     bool json = false;
+    int jobs = DefaultSimulationJobs();
+    int expertBudget = kExpertPlayouts;
     std::string strongText;  // as given, checked against the seats in play once all are read
     std::vector<std::string> levelTexts;  // likewise
     SeatLevels levels = kClassicSeats;
@@ -112,6 +119,10 @@ SimulateArgs ParseSimulate(const std::vector<std::string>& args) {
             a.levelTexts.push_back(value());
         else if (args[i] == "--json")
             a.json = true;
+        else if (args[i] == "--jobs")
+            a.jobs = ParseInt(value(), "--jobs", 1, kMostSimulationJobs);
+        else if (args[i] == "--expert-budget")
+            a.expertBudget = ParseInt(value(), "--expert-budget", 1, kMostExpertPlayouts);
         else
             throw Failure("simulate: неизвестный ключ «" + args[i] + "»");
     }
@@ -178,33 +189,105 @@ class SimulationView : public HeadlessView {
 
 }  // namespace
 
+namespace {
+
+// One game of seed `gameSeed`, its counts added to `r`; false when a round of it was stopped.
+bool PlayGame(int players, unsigned long long gameSeed, long movesPerRoundLimit,
+              const SimulationSeats& seats, SearchPool* pool, SimulationResult& r) {
+    GameState s;
+    s.PlayerCount = players;
+    s.PlayerKind = {0, 1, 1, 1, 1};
+    s.MovePause = 0;
+    SimulationView view(s, r.roundWins, r.losses, movesPerRoundLimit);
+    GeneratorSource random(gameSeed);
+    Engine engine(s, view, random);
+    engine.SetOptions({true, true, true});
+    engine.SetSeatLevels(seats.levels);
+    engine.SetExpertSearchSize(ExpertSearchSize(seats.expertPlayouts));
+    if (pool != nullptr) engine.SetSearchPool(*pool);
+    engine.Play(Move::Deal());  // one deal, and the computers play every round after it
+    PlayOn(engine, {.stop = [&view] { return view.StopRequested(); }, .pause = {}, .decide = {}});
+
+    r.rounds += static_cast<long long>(s.ScoreHistory.size());
+    r.cards += view.cardsLaid;
+    const bool stuck = view.stuck || s.phase != Phase::GameOver;
+    if (stuck) ++r.stuckRounds;
+    return !stuck;
+}
+
+std::string StuckLine(int players, long movesPerRoundLimit, unsigned long long gameSeed) {
+    return "lumo-cli: раунд не окончен за " + std::to_string(movesPerRoundLimit) +
+           " ходов: --players " + std::to_string(players) + " --games 1 --seed " +
+           std::to_string(gameSeed) + "\n";
+}
+
+void AddCounts(SimulationResult& into, const SimulationResult& part) {
+    into.rounds += part.rounds;
+    into.cards += part.cards;
+    into.stuckRounds += part.stuckRounds;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        into.roundWins[seat] += part.roundWins[seat];
+        into.losses[seat] += part.losses[seat];
+    }
+}
+
+}  // namespace
+
+int DefaultSimulationJobs() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
+                                       static_cast<unsigned>(kMostSimulationJobs)));
+}
+
+// Every count is a sum over the games and the stopped games are told in the order of their
+// seeds, so the report is the same however the games were shared out.
 SimulationResult SimulateGames(int players, int games, unsigned long long seed,
                                long movesPerRoundLimit, std::ostream& err,
-                               const SeatLevels& levels) {
+                               const SimulationSeats& seats, int jobs) {
     SimulationResult r;
     const auto start = std::chrono::steady_clock::now();
-    for (int game = 0; game < games; ++game) {
-        const unsigned long long gameSeed = seed + static_cast<unsigned long long>(game);
-        GameState s;
-        s.PlayerCount = players;
-        s.PlayerKind = {0, 1, 1, 1, 1};
-        s.MovePause = 0;
-        SimulationView view(s, r.roundWins, r.losses, movesPerRoundLimit);
-        GeneratorSource random(gameSeed);
-        Engine engine(s, view, random);
-        engine.SetOptions({true, true, true});
-        engine.SetSeatLevels(levels);
-        engine.Play(Move::Deal());  // one deal, and the computers play every round after it
-        PlayOn(engine,
-               {.stop = [&view] { return view.StopRequested(); }, .pause = {}, .decide = {}});
-
-        r.rounds += static_cast<long long>(s.ScoreHistory.size());
-        r.cards += view.cardsLaid;
-        if (view.stuck || s.phase != Phase::GameOver) {
-            ++r.stuckRounds;
-            err << "lumo-cli: раунд не окончен за " << movesPerRoundLimit << " ходов: --players "
-                << players << " --games 1 --seed " << gameSeed << "\n";
+    const auto seedOf = [seed](int game) { return seed + static_cast<unsigned long long>(game); };
+    jobs = std::clamp(jobs, 1, std::max(1, games));
+    if (jobs == 1) {
+        for (int game = 0; game < games; ++game)
+            if (!PlayGame(players, seedOf(game), movesPerRoundLimit, seats, nullptr, r))
+                err << StuckLine(players, movesPerRoundLimit, seedOf(game));
+    } else {
+        std::atomic<int> nextGame = 0;
+        std::mutex lock;  // over `stuck` and `failure`
+        std::vector<int> stuck;
+        std::exception_ptr failure;
+        // Each thread's counts on cache lines of their own: they change at every round.
+        struct alignas(64) Part {
+            SimulationResult counts;
+        };
+        std::vector<Part> parts(static_cast<size_t>(jobs));
+        // Every core plays games already: an expert's deals stay on the thread of its game.
+        SearchPool alone(1);
+        auto work = [&](SimulationResult& part) {
+            try {
+                for (int game; (game = nextGame.fetch_add(1)) < games;) {
+                    if (PlayGame(players, seedOf(game), movesPerRoundLimit, seats, &alone, part))
+                        continue;
+                    const std::lock_guard held(lock);
+                    stuck.push_back(game);
+                }
+            } catch (...) {
+                nextGame = games;
+                const std::lock_guard held(lock);
+                if (!failure) failure = std::current_exception();
+            }
+        };
+        {
+            std::vector<std::jthread> threads;
+            for (Part& part : parts)
+                threads.emplace_back(work, std::ref(part.counts));
         }
+        if (failure) std::rethrow_exception(failure);
+        for (const Part& part : parts)
+            AddCounts(r, part.counts);
+        std::sort(stuck.begin(), stuck.end());
+        for (int game : stuck)
+            err << StuckLine(players, movesPerRoundLimit, seedOf(game));
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;
@@ -212,8 +295,8 @@ SimulationResult SimulateGames(int players, int games, unsigned long long seed,
 
 void Simulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const SimulateArgs a = ParseSimulate(args);
-    const SimulationResult r =
-        SimulateGames(a.players, a.games, a.seed, kMovesPerRoundLimit, err, a.levels);
+    const SimulationResult r = SimulateGames(a.players, a.games, a.seed, kMovesPerRoundLimit, err,
+                                             {a.levels, a.expertBudget}, a.jobs);
     const auto isStrong = [&](int seat) { return a.levels[seat] == ComputerLevel::Strong; };
     bool anyStrong = false;
     for (int seat = 1; seat <= kSeats; ++seat)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/search_pool.h"
 #include "ai/suit_choice.h"
 
 namespace lumo {
@@ -13,11 +14,11 @@ Move ComputerDecision::Run() const {
         case How::StrongMove:
             return ChooseStrongMove(*table_, seat_, seed_, size_);
         case How::ExpertMove:
-            return ChooseExpertMove(*table_, *memory_, seed_, size_);
+            return ChooseExpertMove(*table_, *memory_, seed_, size_, pool_);
         case How::StrongSuit:
             return Move::OrderSuit(ChooseStrongSuit(*table_, seat_, seed_, size_));
         case How::ExpertSuit:
-            return Move::OrderSuit(ChooseExpertSuit(*table_, *memory_, seed_, size_));
+            return Move::OrderSuit(ChooseExpertSuit(*table_, *memory_, seed_, size_, pool_));
     }
     return made_;
 }
@@ -210,6 +211,7 @@ void Engine::PrepareSearch(ComputerDecision& d, ComputerDecision::How strong,
         d.how_ = expert;
         d.memory_ = MemoryOf(d.seat_);
         d.size_ = expertSize_;
+        d.pool_ = pool_ != nullptr ? pool_ : &SearchPool::Machine();
     }
 }
 

@@ -57,6 +57,7 @@ class ComputerDecision {
     int seat_ = 0;
     uint64_t seed_ = 0;
     StrongSearchSize size_;
+    SearchPool* pool_ = nullptr;
     std::optional<GameState> table_;
     std::optional<SeatMemory> memory_;
 };
@@ -108,6 +109,9 @@ class Engine {
     const SeatLevels& Levels() const { return levels_; }
     void SetStrongSearchSize(const StrongSearchSize& size) { strongSize_ = size; }
     void SetExpertSearchSize(const StrongSearchSize& size) { expertSize_ = size; }
+    // The threads an expert's decision shares its deals over; the machine's own pool until set.
+    // A front end that already runs its tables on every core gives a pool of one thread.
+    void SetSearchPool(SearchPool& pool) { pool_ = &pool; }
 
   private:
     bool DealRound();
@@ -152,6 +156,7 @@ class Engine {
     SeatLevels levels_ = kClassicSeats;
     StrongSearchSize strongSize_;
     StrongSearchSize expertSize_ = kExpertSearchSize;
+    SearchPool* pool_ = nullptr;  // the machine's
     // What each expert seat remembers of the round, for its look-ahead; only those seats keep one.
     std::vector<SeatMemory> memories_;
 };

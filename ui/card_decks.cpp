@@ -4,12 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPainter>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "model/cards.h"
 #include "resources/card_painting.h"
@@ -93,6 +98,159 @@ std::optional<std::pair<QString, QString>> ReadKdeIndex(const QString& folder) {
     return std::pair{QDir(folder).filePath(svg), name};
 }
 
+// An element's attributes in the order written: name and value.
+using Attributes = std::vector<std::pair<QString, QString>>;
+
+Attributes AttributesOf(const QString& tag) {
+    static const QRegularExpression kAttribute(
+        QStringLiteral(R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*=\s*(?:"([^"]*)"|'([^']*)'))re"));
+    Attributes attributes;
+    for (auto it = kAttribute.globalMatch(tag); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        attributes.emplace_back(m.captured(1), m.hasCaptured(2) ? m.captured(2) : m.captured(3));
+    }
+    return attributes;
+}
+
+QString ValueOf(const Attributes& attributes, const QString& name) {
+    for (const auto& [key, value] : attributes)
+        if (key == name) return value;
+    return {};
+}
+
+QString TagOf(const QString& name, const Attributes& attributes, bool empty) {
+    QString tag = QLatin1Char('<') + name;
+    for (const auto& [key, value] : attributes)
+        tag += QStringLiteral(" %1=\"%2\"").arg(key, QString(value).replace('"', "&quot;"));
+    return tag + (empty ? QStringLiteral("/>") : QStringLiteral(">"));
+}
+
+// How a symbol's own coordinates map into the box a <use> gives it: its viewBox and how it keeps
+// its proportions there.
+struct SymbolView {
+    QRectF viewBox;
+    QString aspect;
+};
+
+double Number(const QString& text) {
+    return text.trimmed().remove(QStringLiteral("px")).toDouble();
+}
+
+// The transform a <use> of the symbol adds to its own: to the box it places, then from the box
+// into the symbol's viewBox.
+QString SymbolTransform(const SymbolView& symbol, double x, double y, double width, double height) {
+    const QRectF& box = symbol.viewBox;
+    if (box.isEmpty() || width <= 0 || height <= 0)
+        return QStringLiteral("translate(%1 %2)").arg(x).arg(y);
+    double sx = width / box.width(), sy = height / box.height();
+    double dx = 0, dy = 0;
+    const QString aspect = symbol.aspect.simplified();
+    if (!aspect.startsWith(QStringLiteral("none"))) {
+        const double s =
+            aspect.contains(QStringLiteral("slice")) ? std::max(sx, sy) : std::min(sx, sy);
+        sx = sy = s;
+        const double spareX = width - box.width() * s, spareY = height - box.height() * s;
+        dx = aspect.contains(QStringLiteral("xMin"))   ? 0
+             : aspect.contains(QStringLiteral("xMax")) ? spareX
+                                                       : spareX / 2;
+        dy = aspect.contains(QStringLiteral("YMin"))   ? 0
+             : aspect.contains(QStringLiteral("YMax")) ? spareY
+                                                       : spareY / 2;
+    }
+    return QStringLiteral("translate(%1 %2) scale(%3 %4) translate(%5 %6)")
+        .arg(x + dx)
+        .arg(y + dy)
+        .arg(sx)
+        .arg(sy)
+        .arg(-box.x())
+        .arg(-box.y());
+}
+
+// Qt's SVG renderer before 6.7 knows no <symbol>: every <use> of one is "undefined" and a deck
+// drawn from symbols shows blank cards. Each symbol becomes a group kept among the definitions,
+// and each <use> of one takes the symbol's own view into its transform, which draws the same.
+QByteArray WithSymbolsAsGroups(const QByteArray& svg) {
+    if (!svg.contains("<symbol")) return svg;
+    QString text = QString::fromUtf8(svg);
+    static const QRegularExpression kSymbol(QStringLiteral(R"re(<symbol\b([^>]*?)(/?)>)re"));
+    std::map<QString, SymbolView> symbols;
+    QString out;
+    qsizetype from = 0;
+    for (auto it = kSymbol.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        Attributes attributes = AttributesOf(m.captured(1));
+        SymbolView view;
+        const QStringList box = ValueOf(attributes, QStringLiteral("viewBox"))
+                                    .split(QRegularExpression("[\\s,]+"), Qt::SkipEmptyParts);
+        if (box.size() == 4)
+            view.viewBox = QRectF(Number(box[0]), Number(box[1]), Number(box[2]), Number(box[3]));
+        view.aspect = ValueOf(attributes, QStringLiteral("preserveAspectRatio"));
+        symbols[ValueOf(attributes, QStringLiteral("id"))] = view;
+        std::erase_if(attributes, [](const auto& a) {
+            return a.first == QLatin1String("viewBox") ||
+                   a.first == QLatin1String("preserveAspectRatio");
+        });
+        const bool empty = !m.captured(2).isEmpty();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += QStringLiteral("<defs>") + TagOf(QStringLiteral("g"), attributes, empty) +
+               (empty ? QStringLiteral("</defs>") : QString());
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    out.replace(QStringLiteral("</symbol>"), QStringLiteral("</g></defs>"));
+
+    static const QRegularExpression kUse(QStringLiteral(R"re(<use\b([^>]*?)(/?)>)re"));
+    QString result;
+    from = 0;
+    for (auto it = kUse.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        Attributes attributes = AttributesOf(m.captured(1));
+        QString link = ValueOf(attributes, QStringLiteral("xlink:href"));
+        if (link.isEmpty()) link = ValueOf(attributes, QStringLiteral("href"));
+        const auto symbol = symbols.find(link.mid(1));
+        if (!link.startsWith(QLatin1Char('#')) || symbol == symbols.end()) continue;
+        const QString own = ValueOf(attributes, QStringLiteral("transform"));
+        const QString placed =
+            SymbolTransform(symbol->second, Number(ValueOf(attributes, QStringLiteral("x"))),
+                            Number(ValueOf(attributes, QStringLiteral("y"))),
+                            Number(ValueOf(attributes, QStringLiteral("width"))),
+                            Number(ValueOf(attributes, QStringLiteral("height"))));
+        std::erase_if(attributes, [](const auto& a) {
+            return a.first == QLatin1String("x") || a.first == QLatin1String("y") ||
+                   a.first == QLatin1String("width") || a.first == QLatin1String("height") ||
+                   a.first == QLatin1String("transform");
+        });
+        attributes.emplace_back(QStringLiteral("transform"),
+                                own.isEmpty() ? placed : own + QLatin1Char(' ') + placed);
+        result += QStringView(out).mid(from, m.capturedStart() - from);
+        result += TagOf(QStringLiteral("use"), attributes, !m.captured(2).isEmpty());
+        from = m.capturedEnd();
+    }
+    result += QStringView(out).mid(from);
+    return result.toUtf8();
+}
+
+// Whether a face shows more than one colour in its middle, as pips, letters and pictures do. A
+// deck that leans on what Qt's SVG renderer does not draw (clip paths, masks) shows its cards as
+// plain plates, and is not offered.
+bool ShowsMoreThanItsGround(const QImage& face) {
+    const QRect middle(face.width() / 5, face.height() / 5, face.width() * 3 / 5,
+                       face.height() * 3 / 5);
+    const QRgb ground = face.pixel(middle.center());
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x)
+            if (face.pixel(x, y) != ground) return true;
+    return false;
+}
+
+bool DrawsEveryFace(const QString& path) {
+    DeckPainter painter;
+    if (!painter.Open(path)) return false;
+    for (int id = 1; id <= kCardCount; ++id)
+        if (!ShowsMoreThanItsGround(painter.Paint(id, QSize(48, 64)))) return false;
+    return true;
+}
+
 bool IsSvgFile(const QString& file) {
     return file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ||
            file.endsWith(QStringLiteral(".svgz"), Qt::CaseInsensitive);
@@ -145,7 +303,8 @@ std::vector<CardDeck> FindDecks(const QStringList& folders) {
         const QString real = QFileInfo(path).canonicalFilePath();
         if (real.isEmpty() || seen.contains(real)) return;
         seen.insert(real);
-        if (std::optional<CardDeck> deck = ReadDeck(path, name)) decks.push_back(*deck);
+        std::optional<CardDeck> deck = ReadDeck(path, name);
+        if (deck && DrawsEveryFace(path)) decks.push_back(*deck);
     };
     for (const QString& folder : folders) {
         const QDir dir(folder);
@@ -165,7 +324,31 @@ std::vector<CardDeck> FindDecks(const QStringList& folders) {
     return decks;
 }
 
-DeckPainter::DeckPainter() = default;
+namespace {
+
+QLoggingCategory::CategoryFilter outerFilter = nullptr;
+
+void WithoutSvgWarnings(QLoggingCategory* category) {
+    if (outerFilter != nullptr) outerFilter(category);
+    if (qstrncmp(category->categoryName(), "qt.svg", 6) == 0) {
+        category->setEnabled(QtWarningMsg, false);
+        category->setEnabled(QtCriticalMsg, false);
+    }
+}
+
+}  // namespace
+
+// The installed decks are other projects' drawings: a link one of them leaves dangling, or an
+// element Qt does not know, is no news to the player, and Qt's SVG reader would tell it on the
+// terminal for every card. What it draws is judged by its faces (DrawsEveryFace).
+void QuietenDeckWarnings() {
+    static std::once_flag once;
+    std::call_once(once, [] { outerFilter = QLoggingCategory::installFilter(WithoutSvgWarnings); });
+}
+
+DeckPainter::DeckPainter() {
+    QuietenDeckWarnings();
+}
 DeckPainter::~DeckPainter() = default;
 
 bool DeckPainter::Open(const QString& path) {
@@ -173,7 +356,7 @@ bool DeckPainter::Open(const QString& path) {
     path_ = path;
     const std::optional<QByteArray> text = ReadSvgText(path);
     if (!text) return false;
-    auto renderer = std::make_unique<QSvgRenderer>(*text);
+    auto renderer = std::make_unique<QSvgRenderer>(WithSymbolsAsGroups(*text));
     if (!renderer->isValid()) return false;
     bool found = false;
     for (DeckNaming naming : {DeckNaming::SuitFirst, DeckNaming::ValueFirst}) {

@@ -1,8 +1,9 @@
 // The card decks installed on the machine for the desktop's card games: the SVG decks of
 // gnome-cards-data (elements named "club_1", "heart_king") and the KDE card decks (a folder with
 // an index.desktop naming its SVG, elements named "1_club", "king_heart"). The game takes its 36
-// cards from a deck by suit and value; a deck that lacks one of them, or does not read, is not
-// offered. The embedded «Атласные» stays the game's own and is no entry here.
+// cards from a deck by suit and value; a deck that lacks one of them, does not read, or draws a
+// card as a blank plate (it leans on what Qt's SVG renderer does not draw) is not offered. The
+// embedded «Атласные» stays the game's own and is no entry here.
 #pragma once
 
 #include <QByteArray>
@@ -34,7 +35,7 @@ struct CardDeck {
 // The folders the desktop's decks are installed in: "aisleriot/cards" and "carddecks" under
 // the user's data folder and every data folder of the system ($XDG_DATA_DIRS).
 QStringList DeckFolders();
-// Every complete deck in these folders, by name.
+// Every complete deck in these folders that draws each of its faces, by name.
 std::vector<CardDeck> FindDecks(const QStringList& folders);
 // The deck in this file, when it reads and holds all 36 cards; `name` is what the player sees.
 std::optional<CardDeck> ReadDeck(const QString& path, const QString& name);
@@ -43,6 +44,10 @@ QString DeckElement(DeckNaming naming, int id);
 // The file's SVG text, unpacked when it is SVGZ; nothing when it cannot be read, does not unpack
 // or is larger than kMaxDeckSize.
 std::optional<QByteArray> ReadSvgText(const QString& path);
+
+// Keeps Qt's SVG reader from telling the terminal of the faults of installed decks; once is
+// enough, best on the UI thread before any deck is read.
+void QuietenDeckWarnings();
 
 // Draws the faces of one deck. Opening reads the whole drawing, which takes a while: it belongs
 // off the UI thread, and an object belongs to the thread that uses it.

@@ -21,6 +21,7 @@ const int kPreviewKing = CardId(kSpades, kKing);
 DeckShelf::DeckShelf(QStringList folders, qreal ratio, QObject* parent)
     : QObject(parent), folders_(std::move(folders)), ratio_(ratio) {
     pool_.setMaxThreadCount(1);
+    QuietenDeckWarnings();
 }
 
 DeckShelf::~DeckShelf() {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,6 +35,10 @@ QString HelpContentsPage() {
     return QStringLiteral("qrc:/help/index.html");
 }
 
+QString HelpRulesPage() {
+    return QStringLiteral("qrc:/help/rules.html");
+}
+
 void MarkHelpContext(QWidget* widget, int context) {
     SetHelpContext(widget, context);
 }
@@ -62,6 +67,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // A window of reading closes as the desktop's own do, whatever inside it has the focus.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     back->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents);

@@ -22,6 +22,8 @@ inline constexpr int kHelpNetwork = 90;
 // The page of a help context ("" for a context without a page), and the contents page.
 QString HelpPageOf(int context);
 QString HelpContentsPage();
+// The rules of the game, which «Правила игры» opens.
+QString HelpRulesPage();
 
 // The help context of a widget: its own, or that of the nearest widget around it within the same
 // window; 0 when none has one.

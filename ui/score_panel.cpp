@@ -1,7 +1,9 @@
 #include "ui/score_panel.h"
 
+#include <QListWidget>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,18 @@ ScorePanel::ScorePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ScorePanel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     grid_ = new ScoreGrid(this);
+    log_ = new QListWidget(this);
+    log_->setObjectName(QStringLiteral("MoveLog"));
+    log_->setWordWrap(true);
+    log_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the hand
+    log_->setSelectionMode(QAbstractItemView::NoSelection);
+    log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    log_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    log_->setFrameShape(QFrame::NoFrame);
+    QPalette paper = log_->palette();
+    paper.setColor(QPalette::Base, ScoreGrid::PanelColour().darker(115));
+    paper.setColor(QPalette::Text, QColor(236, 240, 226));
+    log_->setPalette(paper);
     foldButton_ = new QToolButton(this);
     foldButton_->setObjectName(QStringLiteral("ScoreFoldButton"));
     foldButton_->setAutoRaise(true);
@@ -55,6 +69,7 @@ void ScorePanel::SetFolded(bool folded) {
     foldButton_->setToolTip(folded ? QStringLiteral("Развернуть таблицу очков (F8)")
                                    : QStringLiteral("Свернуть таблицу очков (F8)"));
     grid_->setVisible(!folded);
+    log_->setVisible(!folded);
     Arrange();
     update();
 }
@@ -66,6 +81,9 @@ void ScorePanel::SetScale(double scale) {
     face.setBold(true);
     face.setPixelSize(std::max(1, static_cast<int>(std::lround(14 * scale))));
     foldButton_->setFont(face);
+    QFont told = log_->font();
+    told.setPixelSize(std::max(1, static_cast<int>(std::lround(12 * scale))));
+    log_->setFont(told);
     Arrange();
 }
 
@@ -91,8 +109,29 @@ void ScorePanel::Arrange() {
     const int bar = std::max(1, static_cast<int>(std::lround(kBarHeight * scale_)));
     const int margin = std::max(1, static_cast<int>(std::lround(4 * scale_)));
     foldButton_->setGeometry(folded_ ? (width() - bar) / 2 : margin / 2, 0, bar, bar);
-    grid_->setGeometry(margin, bar, std::max(1, width() - 2 * margin),
-                       std::max(1, height() - bar - margin));
+    // The scores above (they scroll in a long game), the log below them.
+    const int room = std::max(1, height() - 2 * bar - 2 * margin);
+    const int scores = std::max(1, room * 11 / 20);
+    grid_->setGeometry(margin, bar, std::max(1, width() - 2 * margin), scores);
+    logTop_ = bar + scores + margin;
+    log_->setGeometry(margin, logTop_ + bar, std::max(1, width() - 2 * margin),
+                      std::max(1, height() - logTop_ - bar - margin));
+}
+
+// The lines told so far stay as they were shown; only the last may have taken in more of its
+// move, and a new game's log may be shorter than the last one's.
+void ScorePanel::ShowLog(const std::vector<std::string>& lines) {
+    const int told = static_cast<int>(lines.size());
+    if (told < log_->count()) log_->clear();
+    const bool atBottom =
+        log_->verticalScrollBar()->value() >= log_->verticalScrollBar()->maximum();
+    if (log_->count() > 0)
+        log_->item(log_->count() - 1)
+            ->setText(QString::fromStdString(lines[static_cast<size_t>(log_->count() - 1)]));
+    for (int i = log_->count(); i < told; ++i)
+        log_->addItem(QString::fromStdString(lines[static_cast<size_t>(i)]));
+    // A player who scrolled up to read is left there.
+    if (atBottom) log_->scrollToBottom();
 }
 
 void ScorePanel::paintEvent(QPaintEvent*) {
@@ -110,6 +149,8 @@ void ScorePanel::paintEvent(QPaintEvent*) {
         painter.setPen(ScoreGrid::HeaderTextColour());
         painter.drawText(QRect(bar, 0, width() - 2 * bar, bar), Qt::AlignCenter,
                          QStringLiteral("Очки"));
+        painter.drawText(QRect(bar, logTop_, width() - 2 * bar, bar), Qt::AlignCenter,
+                         QStringLiteral("Ход игры"));
         return;
     }
     PaintStrip(painter);

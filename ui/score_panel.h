@@ -6,7 +6,10 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
+class QListWidget;
 class QToolButton;
 
 namespace lumo {
@@ -28,6 +31,9 @@ class ScorePanel : public QWidget {
     explicit ScorePanel(QWidget* parent = nullptr);
 
     ScoreGrid* Grid() const { return grid_; }
+    // The move log under the scores: the lines of the game so far, the newest at the bottom.
+    QListWidget* Log() const { return log_; }
+    void ShowLog(const std::vector<std::string>& lines);
     QToolButton* FoldButton() const { return foldButton_; }
     // Where the folded strip reads each column's seat from.
     void SetStandings(std::function<Standing(int column)> standing) {
@@ -53,6 +59,8 @@ class ScorePanel : public QWidget {
     void PaintStrip(QPainter& painter) const;
 
     ScoreGrid* grid_;
+    QListWidget* log_;
+    int logTop_ = 0;  // where the log's caption stands
     QToolButton* foldButton_;
     std::function<Standing(int)> standing_;
     bool folded_ = false;

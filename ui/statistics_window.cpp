@@ -65,8 +65,8 @@ StatisticsWindow::StatisticsWindow(std::string path, QWidget* parent)
     table_->setObjectName(QStringLiteral("StatisticsTable"));
     table_->setHorizontalHeaderLabels(
         {QStringLiteral("Игрок"), QStringLiteral("Игр"), QStringLiteral("Проиграно"),
-         QStringLiteral("Выиграно раундов"), QStringLiteral("Наименьший счёт"),
-         QStringLiteral("Наибольший счёт")});
+         QStringLiteral("Выиграно партий"), QStringLiteral("Лучший результат"),
+         QStringLiteral("Худший результат")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->verticalHeader()->hide();
@@ -128,9 +128,10 @@ void StatisticsWindow::WidenToTheTable() {
 }
 
 void StatisticsWindow::Clear() {
-    const bool yes = confirmClear ? confirmClear()
-                                  : AskYesNo(this, QStringLiteral("Очистить статистику всех игроков?"),
-                                             /*noByDefault=*/true);
+    const bool yes = confirmClear
+                         ? confirmClear()
+                         : AskYesNo(this, QStringLiteral("Очистить статистику всех игроков?"),
+                                    /*noByDefault=*/true);
     if (!yes) return;
     MakeFolders(FolderOf(path_));
     const FileResult written = ClearStatisticsFile(path_);

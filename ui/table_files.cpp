@@ -89,14 +89,14 @@ QString TableFiles::AskFileName(bool save, const QString& title, const QString& 
     return chosen;
 }
 
-bool TableFiles::SaveGame(const std::string& path, const GameState& state, const Options& options,
-                          bool automatic) const {
+FileResult TableFiles::SaveGame(const std::string& path, const GameState& state,
+                                const Options& options, bool automatic) const {
     if (automatic) MakeFolders(places_.dataFolder);
     const FileResult result = SaveGameFile(path, state, options);
-    // The automatic save on closing stays silent: nobody is left to read a message.
+    // The automatic save on closing is told by the window, which asks what to do then.
     if (!result && !automatic)
         ReportFailure(window_, QStringLiteral("Игра не сохранена."), result.reason);
-    return result.ok();
+    return result;
 }
 
 bool TableFiles::LoadGame(const std::string& path, GameState& state, Options& options) const {

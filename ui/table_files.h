@@ -46,8 +46,8 @@ class TableFiles {
     // chose a file in; the current directory is left as it is. "" when cancelled.
     QString AskFileName(bool save, const QString& title, const QString& proposed);
     // A game saved where the user chose, told when it fails; or the automatic save, silently.
-    bool SaveGame(const std::string& path, const GameState& state, const Options& options,
-                  bool automatic) const;
+    FileResult SaveGame(const std::string& path, const GameState& state, const Options& options,
+                        bool automatic) const;
     // A saved game named by bytes; a refused file changes nothing and is told.
     bool LoadGame(const std::string& path, GameState& state, Options& options) const;
     // The game left open at the last closing, from "auto.lsf", when the window saved one: false

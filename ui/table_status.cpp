@@ -14,7 +14,7 @@ std::string WhyRefused(const GameState& s, int card) {
     if (!toMove || card == 0 || CanCover(card, top, s.OrderedSuit)) return "";
     if (s.OrderedSuit > 0)
         return "Заказана масть " + SuitSign(s.OrderedSuit) + ": нужна карта этой масти или валет";
-    return "Нужна масть " + SuitSign(CardSuit(top)) + " или значение " + RankLabel(top);
+    return "Нужна масть " + SuitSign(CardSuit(top)) + ", значение " + RankLabel(top) + " или валет";
 }
 
 std::string WhatCardDoes(int card, int playerCount) {
@@ -85,7 +85,7 @@ std::string WhyAdvised(const GameState& s, int seat, const Move& move) {
     const std::string lay = "выгоднее сбросить " + CardToLay(card);
     const CardEffect effect = EffectOf(card, s.PlayerCount);
     if (s.HandCount[seat] == 1 && effect.EndsRoundWhenLast())
-        return "последняя карта: вы выходите из кона";
+        return "последняя карта: вы выходите из партии";
     if (moves.OneCard()) return "подходит только эта карта";
     if (effect.draws == 4) return lay + ": следующий берёт четыре карты";
     if (effect.draws == 2) return lay + ": следующий берёт две";

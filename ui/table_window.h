@@ -1,62 +1,48 @@
-// The card table: the main window of the game. It shows what the engine tells it, turns clicks
-// into the engine's operations, and owns the one game state, the engine and the pictures.
+// The card table: the main window of the game. It keeps the frame around the table (the menus,
+// the dialogs, the files, the settings, the help) and holds the one game state and whichever
+// table lies on it: its own game (LocalTable), or its seat at a table hosted elsewhere
+// (GuestSeat, through TableNetwork). Both draw on the one scene (TableScene).
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "engine/engine.h"
-#include "engine/table_view.h"
 #include "model/game_state.h"
 #include "model/random_source.h"
-#include "model/timings.h"
 #include "net/link_limits.h"
-#include "resources/pictures.h"
 #include "storage/file_places.h"
-#include "ui/event_player.h"
-#include "ui/felt_pictures.h"
 #include "ui/help_window.h"
 #include "ui/join_dialog.h"
-#include "ui/move_glides.h"
+#include "ui/local_table.h"
+#include "ui/network_dialogs.h"
+#include "ui/saved_games.h"
+#include "ui/seated_table.h"
 #include "ui/table_files.h"
+#include "ui/table_input.h"
 #include "ui/table_layout.h"
+#include "ui/table_menu.h"
+#include "ui/table_network.h"
 #include "ui/table_pictures.h"
+#include "ui/table_scene.h"
+#include "ui/table_settings.h"
 
 class QAction;
 class QLabel;
 class QPushButton;
-class QThread;
 
 namespace lumo {
 
-namespace net {
-class NetGuest;
-class NetHost;
-class NetTable;
-struct RefusedMessage;
-}  // namespace net
-
 class CardMotion;
-class GlideDuringPause;
 class DeckShelf;
 class CardPicture;
 class ScoreGrid;
 class ScorePanel;
-class SuitOrderDialog;
-class PlayersDialog;
-class ParametersDialog;
-class GameOverDialog;
-struct GuestSession;
-struct GuestView;
-struct Options;
 
-class TableWindow : public QMainWindow, public TableView {
+class TableWindow : public QMainWindow, public TableFrame {
     Q_OBJECT
   public:
     explicit TableWindow(std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
@@ -67,57 +53,58 @@ class TableWindow : public QMainWindow, public TableView {
 
     GameState& State() { return state_; }
     const GameState& State() const { return state_; }
-    Engine& Game() { return engine_; }
+    Engine& Game();
+    // What the table is drawn on.
+    TableScene* Scene() const { return scene_; }
 
     // The controls, by the names the rest of the game knows them by.
-    CardPicture* Picture(int number) const { return pictures_->At(number); }
-    QLabel* NameLabel(int seat) const { return labels_.at(seat); }
-    QLabel* PointsLabel(int seat) const { return points_.at(seat); }
-    QPushButton* PassButton() const { return passButton_; }
-    QPushButton* DealButton() const { return dealButton_; }
-    ScoreGrid* ScoreTable() const { return scoreTable_; }
-    ScorePanel* ScoreSide() const { return scorePanel_; }
+    CardPicture* Picture(int number) const { return scene_->Controls().Picture(number); }
+    QLabel* NameLabel(int seat) const { return scene_->Controls().NameLabel(seat); }
+    QLabel* PointsLabel(int seat) const { return scene_->Controls().PointsLabel(seat); }
+    QPushButton* PassButton() const { return scene_->Controls().PassButton(); }
+    QPushButton* DealButton() const { return scene_->Controls().DealButton(); }
+    ScoreGrid* ScoreTable() const { return scene_->Controls().ScoreTable(); }
+    ScorePanel* ScoreSide() const { return scene_->Controls().ScoreSide(); }
     // "Свернуть таблицу очков" (F8): the score table folds into a strip of the current scores,
     // or opens again; the choice is kept in "lumo-extra.ini".
     void FoldScores(bool folded);
-    QWidget* Felt() const { return felt_; }
-    QAction* Command(const char* name) const;  // "NewGame" ... "ChooseParameters"
+    QWidget* Felt() const { return scene_->Controls().Felt(); }
+    QAction* Command(const char* name) const { return menu_->Command(name); }
     HelpWindow* Help() const { return help_; }
     SuitOrderDialog* SuitDialog() const { return suitDialog_; }
     PlayersDialog* PlayersBox() const { return playersBox_; }
     ParametersDialog* ParametersBox() const { return parametersBox_; }
-    GameOverDialog* GameOverBox() const { return gameOverBox_; }
     // Whether the table is moving: events being played out, or a computer thinking.
-    bool TableMoving() const;
+    bool TableMoving() const override;
     // "Сильная игра компьютера" of the parameters dialog: whether the computer seats that the
     // players dialog adds play their strongest game.
-    bool StrongComputer() const;
+    bool StrongComputer() const { return settings_->StrongComputer(); }
     // Every computer seat plays at the level the players dialog gives it.
-    void PlayAtChosenLevels();
+    void PlayAtChosenLevels() { settings_->PlayAtChosenLevels(); }
     // Where this window keeps its files, decided once from the folder it was started in.
     const FilePlaces& Places() const { return files_.Places(); }
     const ExtraSettings& Extra() const { return files_.Extra(); }
 
     // Where everything lies on the table, at the scale that fits the window.
-    const TableLayout& Layout() const { return layout_; }
+    const TableLayout& Layout() const { return scene_->Controls().Layout(); }
     // Takes in every picture still being drawn for the current size (tests, benchmarks).
     void FinishPictures();
 
-    // The comforts of the table (table_window_comfort.cpp): the hint marks, the keyboard's focus
-    // over the hand of the person to move, and the glide of a moved card.
-    CardMotion* Motion() const { return motion_; }
-    int FocusSeat() const { return focusSeat_; }
-    int FocusSlot() const { return focusSlot_; }  // -1: none
-    bool FocusShown() const { return focusShown_; }
+    // The comforts of the table: the hint marks, the keyboard's focus over the hand of the
+    // person to move, and the glide of a moved card.
+    CardMotion* Motion() const { return scene_->Controls().Motion(); }
+    int FocusSeat() const { return scene_->Marks().FocusSeat(); }
+    int FocusSlot() const { return scene_->Marks().FocusSlot(); }  // -1: none
+    bool FocusShown() const { return scene_->Marks().FocusShown(); }
 
-    // The advice (table_window_advice.cpp): the strong player's move for the person to move,
-    // from only what that person's seat sees, worked out off the UI thread and shown with a
-    // mark of its own and one line of why. It never changes the game.
-    void Advise();  // "Совет"
+    // The advice: the strong player's move for the person to move (LocalTable::Advise).
+    void Advise() { table_->Advise(); }  // "Совет"
     // Waits for the advice under way and shows it (tests).
     void FinishAdvice();
-    int AdvisedImage() const { return advisedImage_; }  // 0: no card or stock advised
-    bool PassAdvised() const { return passAdvised_; }
+    int AdvisedImage() const {
+        return scene_->Marks().AdvisedImage();
+    }  // 0: no card or stock advised
+    bool PassAdvised() const { return scene_->Marks().PassAdvised(); }
 
     // Asked before a game is abandoned or a joined table is left; a test may answer in place of
     // the user.
@@ -126,6 +113,10 @@ class TableWindow : public QMainWindow, public TableView {
     // cancelled); a test may answer in place of the file dialogs.
     std::function<QString()> askSaveFileName;
     std::function<QString()> askLoadFileName;
+    // The automatic save on closing failed, for `reason`: what the player does then; a test may
+    // answer in place of the message.
+    using FailedSave = lumo::FailedSave;
+    std::function<FailedSave(const QString& reason)> askAfterFailedSave;
 
     // The first activation: the table is laid out for a new game. Runs once per run.
     void PrepareFirstGame();
@@ -133,14 +124,21 @@ class TableWindow : public QMainWindow, public TableView {
     // Handlers of the table and the menu.
     void HandCardClicked(int image);
     void PictureMouseDown(int image, Qt::MouseButton button);
-    void StockClicked();
-    void PassClicked();
-    void DealClicked();
-    void NewGame();
-    void EndGame();
-    void Quit();
-    void ShowRules();
-    void OpenHelp(int context);
+    void StockClicked() {
+        if (PersonToMove()) table_->StockClicked();
+    }
+    void PassClicked() {
+        if (PersonToMove()) table_->PassClicked();
+    }
+    void DealClicked() { table_->DealClicked(); }
+    void NewGame() { table_->NewGame(); }
+    void EndGame() { table_->EndGame(); }
+    void Quit() { close(); }
+    void ShowRules() { OpenHelpPage(HelpRulesPage()); }
+    void OpenHelp(int context) {
+        OpenHelpPage(context == 0 ? HelpContentsPage() : HelpPageOf(context));
+    }
+    void OpenHelpPage(const QString& page);
 
     // The dialogs and the files (table_window_files.cpp).
     void SaveGame();          // "Сохранить игру"
@@ -151,12 +149,9 @@ class TableWindow : public QMainWindow, public TableView {
     void ChooseParameters();  // "Параметры"
     // The parameters dialog was closed: its pause and back design take effect on the table.
     void ApplyParameters();
-    void ReadSettings();
+    void ReadSettings() { settings_->ReadSettings(); }
     bool WriteSettings();
     void KeepSettings();
-    void TakeOwnOptions();
-    bool WriteGame(bool automatic);
-    bool ReadChosenGame();
     void RestoreAndGoOn();
     // A saved game named on the command line, opened once the table is ready as "Загрузить игру"
     // would open it.
@@ -164,123 +159,64 @@ class TableWindow : public QMainWindow, public TableView {
     void OpenAtStart(const std::string& path);
     void ShowStatistics();  // "Статистика"
 
-    // Play across machines (table_window_network.cpp). «Открыть стол по сети…»: the seats of
-    // «Игрок по сети» are offered to guests on a port, a new game starts, and the window stays the
-    // one authority of the game; a network seat moves by its guest's moves (by the classic
-    // computer while it has none), never by a click here.
-    void OpenNetworkTable();
+    // Play across machines (TableNetwork): the window's own table opened to guests, or a seat
+    // of «Игрок по сети» at another computer's table, shown from its seat, drawn as the window's
+    // own games are, the seat at the bottom; its moves go to the host, which checks them. While it
+    // sits there only the view's own options are open, and nothing of that game is saved or
+    // counted here.
+    void OpenNetworkTable() { network_->OpenNetworkTable(); }
     // Every guest is told the table closed; the network seats are the computer's again.
-    void CloseNetworkTable();
-    bool Hosting() const { return netTable_ != nullptr; }
-    net::NetHost* NetworkHost() const { return netHost_.get(); }
-    net::NetTable* NetworkTable() const { return netTable_; }
+    void CloseNetworkTable() { local_->CloseNetworkTable(); }
+    bool Hosting() const { return local_->Hosting(); }
+    net::NetHost* NetworkHost() const { return local_->NetworkHost(); }
+    net::NetTable* NetworkTable() const { return local_->NetworkTable(); }
     // Whether `seat` is played from another computer at the table this window hosts.
-    bool RemoteSeat(int seat) const;
+    bool RemoteSeat(int seat) const { return local_->RemoteSeat(seat); }
     // The port to open the table on (nullopt: cancelled; 0: any free port), or the address with
     // it ("" for every interface), and the words to give the friends who join; a test may answer
     // and listen in place of the dialogs.
-    struct HostPlace {
-        QString address;
-        int port = 0;
-    };
+    using HostPlace = lumo::HostPlace;
     std::function<std::optional<int>()> askHostPort;
     std::function<std::optional<HostPlace>()> askHostPlace;
     std::function<void(const QString& text)> tellHostInvitation;
     bool listenOnLoopbackOnly = false;  // the tests keep to 127.0.0.1
-
-    // Sitting at a table hosted elsewhere (table_window_guest.cpp). «Подключиться к столу…»:
-    // the window takes a seat of «Игрок по сети» at another computer's table and shows that table
-    // from its seat, drawn as its own games are, the seat at the bottom; its moves go to the
-    // host, which checks them. While it sits there only the view's own options are open, and
-    // nothing of that game is saved or counted here. A broken connection is mended by itself.
-    void JoinNetworkTable();
-    // «Покинуть стол»: the host's computer takes the seat, and this window has an empty table of
-    // its own again.
-    void LeaveNetworkTable();
-    bool Joined() const { return guest_ != nullptr; }
-    net::NetGuest* NetworkGuest() const;
+    void JoinNetworkTable() { network_->JoinNetworkTable(); }
+    // «Покинуть стол»: the host's computer takes the seat.
+    void LeaveNetworkTable() { network_->LeaveNetworkTable(); }
+    // Whether the window sits at a table hosted elsewhere.
+    bool SeatedAsGuest() const { return network_->SeatedAsGuest(); }
+    net::NetGuest* NetworkGuest() const { return network_->NetworkGuest(); }
     // The host's number of a seat of this window at the joined table (0 when not joined).
-    int HostSeatOf(int seat) const;
+    int HostSeatOf(int seat) const { return network_->HostSeatOf(seat); }
     // Whether the table waits for the guest's own move: its turn, everything the host sent shown,
     // no move of it on its way.
-    bool GuestToMove() const;
+    bool GuestToMove() const { return network_->GuestToMove(); }
     // How often a view of the host found the table other than its events had left it, and drew
     // it anew (on joining, on coming back, after a host out of step).
-    int GuestRedraws() const;
+    int GuestRedraws() const { return network_->GuestRedraws(); }
     // The table to join and the name to sit down under (nullopt: cancelled); a test may answer in
     // place of the dialog.
     std::function<std::optional<JoinRequest>()> askJoinTable;
     net::LinkTimes guestLinkTimes;  // how long the host may keep silent (the tests shorten it)
     // The installed decks «Колода» offers, found when the parameters dialog first opens.
-    DeckShelf* Decks();
+    DeckShelf* Decks() { return settings_->Decks(); }
     // The deck the faces are drawn from ("" for «Атласные»); a deck that has gone or does not
     // read gives way to «Атласные», and the player is told.
     const QString& ChosenDeck() const { return files_.Extra().deck; }
-    void UseDeck(const QString& path);
-    void DeckGone(const QString& path);
+    void UseDeck(const QString& path) { settings_->UseDeck(path); }
+    void DeckGone(const QString& path) { settings_->DeckGone(path); }
 
-    // TableView: the events of the game, queued with the pauses around them (event_pauses.h)
-    // for the event player, which draws them on the table (table_window_events.cpp) in turn.
-    void Show(const Event& event) override;
     // The options as the parameters dialog has them checked.
-    Options CurrentOptions() const;
-    // A pause of the table queued for the event player; `glideMs` of it for a moving card.
-    void Pause(int milliseconds, int glideMs);
-    void Pause(int milliseconds) { Pause(milliseconds, GlideMs(milliseconds)); }
-    // A step queued after the pauses and events already queued.
-    void Then(std::function<void()> step);
+    Options CurrentOptions() const { return settings_->CurrentOptions(); }
     // The computers' moves stop at the next move boundary while a close waits or a menu is open.
-    virtual bool StopRequested() const { return closeRequested_ || menusOpen_ > 0; }
-    bool PeekMode() const { return peekMode_; }
-
-    enum class MenuSet {
-        NoGame,  // "Игроки", "Начать новую игру", "Загрузить игру" on; the rest off
-        InGame,  // "Закончить игру", "Сохранить игру" on; the rest off
-        FourthLetter  // "Игроки" on, "Закончить игру" and "Сохранить игру" off, the others
-                      // unchanged
-    };
-    enum class ScoreColour { Menu, Window };
-    // How the stock looks: offered, dimmed while it is not, or gone.
-    enum class StockLook { Gone, Offered, Dimmed };
-
-    // Drawing the table (table_window_events.cpp). Picture ids are those of
-    // resources/picture_names.h: a face, the blank card, the back, the dimmed back.
-    void ShowPicture(int image, int pictureId);
-    void ShowPicture(int image, const std::string& resourceName);
-    void ClearPicture(int image);
-    void ClearAllPictures();
-    // Keep a hand's column stacked after a card arrived on / left the picture.
-    void BringFront(int image, int seat);
-    void SendBack(int image, int seat);
-    // Stack a whole hand that was laid out at once.
-    void StackHand(int seat);
-    void ShowHandCard(int seat, int slot, int card);
-    void ShowSeatNames();
-    void SetNameLabel(int seat, const std::string& text);
-    void SetPointsLabel(int seat, const std::string& text);
+    bool StopRequested() const override { return closeRequested_ || menu_->Open(); }
+    bool PeekMode() const { return input_->PeekMode(); }
     // The name the table shows for a seat: the computer name, or the whole typed name.
-    std::string SeatName(int seat);
-    void SetPassButton(bool visible, bool enabled);
-    void SetDealButton(bool visible);
-    void ApplyMenuSet(MenuSet set);
-    void SetStockLook(StockLook look);
-    void OfferStock();
-    void CloseStock();
-    void ShowTurn(int seat);
-    void ScoreTableSetColour(ScoreColour colour);
-    void ShowNewGame();
-    void ShowNewRound(int dealer);
-    void ShowRoundScored(const Event& event);
-    void ShowGameOver();
-    void ShowRestoredTable();
-    void ShowAbandonedGame();
-    void Peek(int image);
-
-    void RepaintTable();
-    // A line in the status area under the table, until the next one ("" clears it).
-    void Tell(const std::string& text);
-    // The back design was changed: the stock and the face-down cards show the new one.
-    void ShowBackDesign();
+    std::string SeatName(int seat) override;
+    void ShowGameOver() { scene_->ShowGameOver(); }
+    using MenuSet = lumo::MenuSet;
+    using ScoreColour = lumo::ScoreColour;
+    void ApplyMenuSet(MenuSet set) { table_->ApplyMenuSet(set); }
 
   protected:
     // A pause of the event player begins, `milliseconds` long.
@@ -288,125 +224,53 @@ class TableWindow : public QMainWindow, public TableView {
     // An event was drawn on the table.
     virtual void EventDrawn(const Event&) {}
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;  // HandleTableKey
+    void keyPressEvent(QKeyEvent* event) override;  // the peek's key
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // TableFrame: what the table on the window asks of it.
+    bool Closing() const override { return closeRequested_; }
+    // A menu, a dialog or a popup holds the computers before their next move.
+    bool Held() const override;
     // A command of the menu or its key. The move under way is finished at once, without its
     // pauses; then the command runs, and the computers go on afterwards.
-    void RunCommand(const std::function<void()>& command);
-    // The table takes the next step once the event player has drained: the computer's move, the
+    void RunCommand(const std::function<void()>& command) override;
+    // The table takes the next step once the scene has drained: the computer's move, the
     // automatic pass or deal, or a rest until a person moves. Posted, so that it runs once the
     // menu or dialog that held the computers is gone.
-    void GoOnWhenFree();
-    void GoOn();
-    // Nothing moves: the marks of the turn that waits, the guests told, the suit dialog.
-    void Rest();
-    // A menu, a dialog or a popup holds the computers before their next move.
-    bool Held() const;
-    // The computer to move thinks on a worker thread when it searches; its move comes back to
-    // be played after the pauses before it.
-    void StartDecision();
-    void Decided(uint64_t generation, const Move& move, int thoughtMs);
-    void PlayComputerMove(const Move& move);
+    void GoOnWhenFree() override;
+    void GoOn() override;
     // The move under way is finished at once; a decision under way is not wanted any more.
-    void FinishMoves();
-    void PauseEnds();
-    // The first step of a chain of moves: the marks go.
-    void BeginMoving();
-    // Whether user input during a pause may go through: the menus, their keys and the other
-    // windows (the help) stay live; what is aimed at the table is dropped.
-    bool LiveDuringPause(QObject* watched, QEvent* event) const;
-    bool PersonToMove() const;
-    // Whether the table moves by itself now: a computer, the automatic pass or deal.
-    bool TableMovesOn() const;
-    void OfferSuit();
+    void FinishMoves() override;
+    void SetCommandEnabled(const char* name, bool enabled) override {
+        menu_->SetCommandEnabled(name, enabled);
+    }
+    // A yes-or-no question over the table.
+    bool Confirm(const QString& question) override;
+    // Back to a table of the window's own, telling the player `notice` (when not empty).
+    void EndGuestSession(const QString& notice) override { network_->EndGuestSession(notice); }
+    QWidget* Window() override { return this; }
+
+    // Nothing moves: the marks of the turn that waits, the notices of the start, the table's
+    // own rest.
+    void Rest();
+    TableScene::Hooks SceneHooks();
+    // While the peek is on, a face-down card of a hand or the stock's next card shows its face.
+    void Peek(int image);
     void SuitChosen();
     void GameOverClosed();
-    // One event drawn on the table, without its pauses.
-    void DrawEvent(const Event& event);
+    bool PersonToMove() const;
 
-    void BuildTable();
-    void LayOutTable(QSize client);
-    void LayOutAgain();
-    void FitNameLabel(int seat);
-    void RedrawPictures();
-    void BuildMenu();
-    void SetCommandEnabled(const char* name, bool enabled);
-    bool HandleTableKey(QKeyEvent* event);
-    bool ShowsCard(int image) const;
-    void FlashRefused(int image);
     QPixmap PictureOf(const QString& name);
     void CreateDialogs();
-    void PushIntoDialogs(const Options& options);
-    // The level of a seat the players dialog gives the computer.
-    ComputerLevel DefaultLevel() const;
-    bool ReadGameFrom(const std::string& path);
+    // A deck that has gone is told once the table stands.
+    void DeckMissing(const std::string& notice);
     void PlaceOverTable(QWidget* dialog) const;
-    void RecordGameInStatistics();
-
-    // The comforts (table_window_comfort.cpp).
-    void SetUpComforts();
-    void MovesBegin();  // the marks go while moves are made
-    void MovesEnd();    // a glide still due, then the marks of the turn that waits
-    void RefreshHints();
-    void ClearHints();
-    int SeatAtThisScreen() const;
-    void ShowFocus();
-    bool HandlePlayKey(QKeyEvent* event);
-    bool PlaysByKeyboard(QObject* watched) const;
-    void NoteLeaving(int image);
-    void NoteArrival(int image, bool wasEmpty, const QPixmap& before);
-    void ShowTurnAfterGlide();
-    // The network table (table_window_network.cpp).
-    void ShareTable();  // the guests see the table as it stands after a chain of moves
-    void ApplyHostingMenu();
-    QString Invitation() const;
-    // The joined table (table_window_guest.cpp).
-    void StartGuestSession(const JoinRequest& request);
-    // Back to a table of the window's own, telling the player `notice` (when not empty).
-    void EndGuestSession(const QString& notice);
-    void GuestWelcomed();
-    void GuestEventArrived(const Event& event);
-    void GuestViewArrived();
-    void GuestRefused(const net::RefusedMessage& refusal);
-    void GuestConnectionEnded();
-    // Plays out what the host sent, event by event with the table's pauses, checking the table
-    // against each view; a modal dialog or an open menu holds it.
-    void PlayGuestQueue();
-    // The next item the host sent, queued for the event player; false when there is none to play
-    // now.
-    bool PlayGuestNext();
-    void PlayGuestItem();
-    void SettleGuestTable(const GuestView& item);
-    void GuestCardClicked(int image);
-    void GuestCardChosen(int image);
-    void SendGuestMove(const Move& move);
-    void GuestSuitChosen();
-    void ApplyGuestMenu();
-    // A yes-or-no question over the table.
-    bool Confirm(const QString& question);
     // The window's own players and looks, whatever table it shows: what its settings keep.
     GameState OwnSettings() const;
-    // The advice (table_window_advice.cpp).
-    void AdviceArrived(const GameState& asked, const Move& move);
-    void ClearAdvice();
-    void PlacePassAdvice();
 
     GameState state_;
-    std::unique_ptr<RandomSource> random_;
-    Engine engine_;
-    FeltPictures* pictures_ = nullptr;
-    TableLayout layout_;
-    ScorePanel* scorePanel_ = nullptr;
-
-    QWidget* felt_ = nullptr;
-    ScoreGrid* scoreTable_ = nullptr;
-    QPushButton* passButton_ = nullptr;
-    QPushButton* dealButton_ = nullptr;
-    std::array<QLabel*, kSeats + 1> labels_{};
-    std::array<QLabel*, kSeats + 1> points_{};
+    TableScene* scene_ = nullptr;
     QPointer<HelpWindow> help_;
     SuitOrderDialog* suitDialog_ = nullptr;
     PlayersDialog* playersBox_ = nullptr;
@@ -416,45 +280,20 @@ class TableWindow : public QMainWindow, public TableView {
     bool activated_ = false;
     bool closeRequested_ = false;   // the window closes once the move under way is shown
     bool startNoticesDue_ = false;  // what start-up found is told once the table stands
-    int menusOpen_ = 0;
-    EventPlayer* player_ = nullptr;
-    bool moving_ = false;      // a chain of moves runs: the marks are off
-    bool thinking_ = false;    // a computer's decision runs on a worker
-    uint64_t generation_ = 0;  // a decision of an earlier one is not wanted any more
-    int thoughtMs_ = 0;        // how long a computer thought before its move's pauses
-    std::unique_ptr<GlideDuringPause> glide_;
+    TableMenu* menu_ = nullptr;
+    TableInput* input_ = nullptr;
 
     TableFiles files_{this};
     std::string startGame_;
-    std::array<int32_t, kSeats + 1> roundsWon_{};  // by seat, in the game on the table
-    CardMotion* motion_ = nullptr;
-    DeckShelf* decks_ = nullptr;
+    TableSettings* settings_ = nullptr;
+    std::unique_ptr<SavedGames> savedGames_;
     std::string deckNotice_;  // told once the table stands at start-up
-    std::unique_ptr<MoveGlides> glides_;
-    int focusSeat_ = 0;
-    int focusSlot_ = -1;
-    Hand focusHand_{};         // the hand the focus was placed in
-    bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
 
-    // What the table shows beside the state (which may be a move ahead while events play out).
-    StockLook stockLook_ = StockLook::Offered;
-    bool handsOpen_ = false;      // the round is scored: every hand lies face up
-    bool dealerMustLay_ = false;  // the dealer took the up-card jack and lays on the empty pile
-    bool peekMode_ = false;       // Ctrl+F5: a right button shows a face-down card for a moment
-    int turnAfterGlide_ = 0;      // the seat the marker moves to when the gliding card lands
-
-    // The advice: the search under way, and what it marked.
-    std::unique_ptr<QThread> adviceWorker_;
-    int advisedImage_ = 0;
-    bool passAdvised_ = false;
-    QWidget* passAdviceFrame_ = nullptr;
-
-    // The table opened to the network.
-    std::unique_ptr<net::NetHost> netHost_;
-    net::NetTable* netTable_ = nullptr;
-
-    // The seat at a table hosted elsewhere, while the window sits there.
-    std::unique_ptr<GuestSession> guest_;
+    // The window's own game, and the table on the window: that game, or the seat at a table
+    // hosted elsewhere while the window sits there (TableNetwork).
+    std::unique_ptr<LocalTable> local_;
+    TableNetwork* network_ = nullptr;
+    SeatedTable* table_ = nullptr;
 };
 
 }  // namespace lumo

@@ -1,13 +1,12 @@
 // The table window's dialogs and the commands that reach its files: the players and parameters
-// dialogs, the suit order and game over dialogs the engine asks for, the about box, the
-// statistics, the settings and saved games (the files themselves are TableFiles').
+// dialogs, the game over box, the about box, the statistics, the settings and saved games (what
+// they keep is TableSettings').
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "model/names.h"
 #include "net/net_host.h"
@@ -15,170 +14,65 @@
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
 #include "storage/statistics_file.h"
-#include "ui/card_decks.h"
-#include "ui/deck_shelf.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
-#include "ui/guest_session.h"
+#include "ui/felt_pictures.h"
+#include "ui/local_table.h"
 #include "ui/score_panel.h"
 #include "ui/statistics_window.h"
+#include "ui/table_settings.h"
 #include "ui/table_window.h"
 
 namespace lumo {
 
-namespace {
-
-// The name the host gives a seat of this window, or its number when the host gave none.
-QString GuestSeatName(const GuestSession& session, int seat) {
-    const int host = session.turn.Host(seat);
-    for (const net::SeatInfo& info : session.players)
-        if (info.seat == host && !info.name.trimmed().isEmpty()) return info.name;
-    return QStringLiteral("Место %1").arg(host);
-}
-
-}  // namespace
-
 void TableWindow::CreateDialogs() {
-    const PictureSource pictures = [this](const QString& name) { return PictureOf(name); };
-    suitDialog_ = new SuitOrderDialog(
-        [this](const QString& name, QSize logical) { return pictures_->Get(name, logical); }, this);
-    playersBox_ = new PlayersDialog(this);
-    parametersBox_ = new ParametersDialog(state_, pictures, this);
-    gameOverBox_ = new GameOverDialog(this);
     connect(suitDialog_, &QDialog::finished, this, [this] { SuitChosen(); });
     connect(gameOverBox_, &QDialog::finished, this, [this] { GameOverClosed(); });
     // The engine plays by the options as they are checked.
     for (QCheckBox* box : {parametersBox_->AutoMoveCheckBox, parametersBox_->AutoDealCheckBox,
                            parametersBox_->AutoSaveCheckBox})
-        connect(box, &QCheckBox::toggled, this, [this] { engine_.SetOptions(CurrentOptions()); });
-    engine_.SetOptions(CurrentOptions());
-    // The folders are settled once, by the folder the game was started in.
-    files_.Open(QFile::encodeName(QDir::currentPath()).toStdString());
-    parametersBox_->SetStrongComputer(files_.Extra().strongComputer);
-    parametersBox_->SetHintMoves(files_.Extra().hintMoves);
-    parametersBox_->SetResumeGame(files_.Extra().resumeGame);
-    scorePanel_->SetFolded(files_.Extra().scoresFolded);
-    connect(pictures_, &FeltPictures::DeckFailed, this, &TableWindow::DeckGone);
-    if (const QString deck = files_.Extra().deck; !deck.isEmpty()) {
-        if (QFileInfo(deck).isFile())
-            pictures_->SetDeck(deck);
-        else
-            DeckGone(deck);
-    }
+        connect(box, &QCheckBox::toggled, this, [this] { Game().SetOptions(CurrentOptions()); });
+    Game().SetOptions(CurrentOptions());
+    settings_->Open();
+    ScoreSide()->SetFolded(files_.Extra().scoresFolded);
     Command("FoldScores")->setChecked(files_.Extra().scoresFolded);
-    // The dialog's own computer seats are as new as any: they start at the default level.
-    playersBox_->SetDefaultLevel(DefaultLevel());
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (playersBox_->PlayerKind(seat) == 1) playersBox_->SetLevel(seat, DefaultLevel());
-    PlayAtChosenLevels();
-}
-
-bool TableWindow::StrongComputer() const {
-    return parametersBox_->StrongComputer();
-}
-
-ComputerLevel TableWindow::DefaultLevel() const {
-    return StrongComputer() ? ComputerLevel::Strong : ComputerLevel::Classic;
-}
-
-void TableWindow::PlayAtChosenLevels() {
-    engine_.SetSeatLevels(playersBox_->Levels());
 }
 
 // ---------------------------------------------------------------------------------------------
-// What the engine asks of the dialogs
+// The seats' names and the game over box
+
+QPixmap TableWindow::PictureOf(const QString& name) {
+    return scene_->Controls().Pictures().Prepared(name);
+}
 
 // A name read from a file may hold control characters, and one from a host invisible marks; the
 // labels and the score table show each as the replacement character, while the stored bytes stay
 // as they are.
 std::string TableWindow::SeatName(int seat) {
-    QString name = playersBox_->ShownName(seat);
-    // A network seat goes by the name its guest joined with.
-    if (RemoteSeat(seat) && netTable_->Connected(seat) && !netTable_->NameOf(seat).isEmpty())
-        name = netTable_->NameOf(seat);
-    // At a table hosted elsewhere every seat goes by the name its host gives it.
-    if (Joined()) name = GuestSeatName(*guest_, seat);
+    QString name = table_->SeatName(seat);
     for (QChar& c : name)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             c = QChar::ReplacementCharacter;
     return name.toStdString();
 }
 
-// The person who laid a jack orders its suit in the dialog, which stays open beside the table
-// while the game waits; the suit is played as the person's next move.
-void TableWindow::OfferSuit() {
-    suitDialog_->Offer(engine_.SuitSuggestion());
-}
-
-void TableWindow::SuitChosen() {
-    felt_->repaint();
-    if (Joined()) {
-        GuestSuitChosen();
-        return;
-    }
-    if (state_.phase != Phase::OrderSuit || !PersonToMove()) return;
-    const int suggestion = engine_.SuitSuggestion();
-    const int suit = suitDialog_->ChosenSuit();
-    engine_.Play(Move::OrderSuit(suit >= 1 && suit <= 4 ? suit : suggestion));
-}
-
-void TableWindow::ShowGameOver() {
-    // A game of a table hosted elsewhere is counted there, not here.
-    if (Joined())
-        guest_->gameOverShown = true;
-    else
-        RecordGameInStatistics();
-    // Nobody moves any more; a marker would also peek out beside the dialog.
-    turnAfterGlide_ = 0;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        ClearPicture(MoveImage(seat));
-    gameOverBox_->Offer(state_,
-                        [this](int seat) { return QString::fromStdString(SeatName(seat)); });
-    RepaintTable();
-}
-
 // The box over the table closed: the menus are those of a table without a game.
 void TableWindow::GameOverClosed() {
-    RepaintTable();
+    scene_->RepaintTable();
     if (!state_.GameRunning()) ApplyMenuSet(MenuSet::NoGame);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Statistics
 
-// A game that ended with a loser: a person under the name the table shows it by (one without a
-// name as "Игрок N"), the computer under the level its seats played at.
-void TableWindow::RecordGameInStatistics() {
-    std::array<std::string, kSeats + 1> personNames;
-    for (int seat = 1; seat <= kSeats; ++seat) {
-        if (state_.IsComputer(seat)) continue;
-        personNames[seat] = StoredSeatName(state_, seat);
-        if (personNames[seat].empty())
-            personNames[seat] = "Игрок " + std::to_string(playersBox_->ShownNumber(seat));
-    }
-    files_.RecordGame(SeatResultsOfGame(state_, roundsWon_, engine_.Levels(), personNames));
-}
-
 void TableWindow::ShowStatistics() {
     StatisticsWindow window(files_.Places().Statistics(), this);
     window.exec();
-    RepaintTable();
-}
-
-Options TableWindow::CurrentOptions() const {
-    return parametersBox_->CheckedOptions();
-}
-
-// A setup read from a file goes into the dialogs as clicks would put it there.
-void TableWindow::PushIntoDialogs(const Options& options) {
-    playersBox_->SetFrom(state_);
-    PlayAtChosenLevels();
-    parametersBox_->SetSliderPosition(SliderPositionOf(state_.MovePause));
-    parametersBox_->SetOptions(options);
+    scene_->RepaintTable();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,68 +89,24 @@ void TableWindow::PlaceOverTable(QWidget* dialog) const {
 }
 
 void TableWindow::ChoosePlayers() {
-    if (Joined()) return;  // the seats are the host's
+    if (!table_->OwnsGame()) return;  // the seats are the host's
     PlaceOverTable(playersBox_);
     playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.
     playersBox_->CopyInto(state_);
     PlayAtChosenLevels();
-    engine_.ResetTable();
-    RepaintTable();
+    Game().ResetTable();
+    scene_->RepaintTable();
     KeepSettings();
-}
-
-DeckShelf* TableWindow::Decks() {
-    if (decks_ != nullptr) return decks_;
-    decks_ = new DeckShelf(DeckFolders(), devicePixelRatioF(), this);
-    connect(decks_, &DeckShelf::Found, this, [this] {
-        QStringList names;
-        for (const CardDeck& deck : decks_->Decks())
-            names << deck.name;
-        parametersBox_->SetDecks(names, decks_->IndexOf(ChosenDeck()) + 1);
-    });
-    connect(decks_, &DeckShelf::Previewed, this, [this](int index, const QImage& preview) {
-        parametersBox_->SetDeckPreview(index + 1, QPixmap::fromImage(preview));
-    });
-    decks_->Scan();
-    return decks_;
-}
-
-void TableWindow::UseDeck(const QString& path) {
-    if (path == pictures_->Deck() && path == files_.Extra().deck) return;
-    files_.Extra().deck = path;
-    pictures_->SetDeck(path);
-    RedrawPictures();
-    files_.WriteExtra();
-}
-
-void TableWindow::DeckGone(const QString& path) {
-    if (path.isEmpty() || path != files_.Extra().deck) return;
-    UseDeck(QString());
-    const std::string notice = "Колода «" + QFileInfo(path).completeBaseName().toStdString() +
-                               "» недоступна, карты показаны в колоде «Атласные»";
-    // At start-up, or while the table moves, the table is laid out first, which may clear the
-    // status line: the notice waits for the table to rest.
-    if (activated_ && !TableMoving())
-        Tell(notice);
-    else
-        deckNotice_ = notice;
 }
 
 void TableWindow::ChooseParameters() {
     PlaceOverTable(parametersBox_);
-    if (Decks()->Scanned())
-        parametersBox_->DeckList->setCurrentRow(decks_->IndexOf(ChosenDeck()) + 1);
+    settings_->OfferDecks();
     parametersBox_->exec();
-    if (decks_->Scanned()) {
-        const int row = parametersBox_->ChosenDeck();
-        const auto& decks = decks_->Decks();
-        UseDeck(row >= 1 && row <= static_cast<int>(decks.size())
-                    ? decks[static_cast<size_t>(row - 1)].path
-                    : QString());
-    }
+    settings_->TakeChosenDeck();
     ApplyParameters();
-    RepaintTable();
+    scene_->RepaintTable();
     KeepSettings();
 }
 
@@ -269,106 +119,60 @@ void TableWindow::ShowAbout() {
         help_->setParent(this, Qt::Window);
         help_->show();
     }
-    RepaintTable();
+    scene_->RepaintTable();
 }
 
 void TableWindow::ApplyParameters() {
-    state_.MovePause = parametersBox_->Delay();
-    playersBox_->SetDefaultLevel(DefaultLevel());
-    ShowBackDesign();
+    settings_->ApplyParameters();
+    scene_->ShowBackDesign();
 }
 
 void TableWindow::SaveSettings() {
     WriteSettings();
 }
 
+// What the players and parameters dialogs were closed with is kept at once, silently; F9 writes
+// the same and tells a failure.
+bool TableWindow::WriteSettings() {
+    return settings_->WriteSettings(OwnSettings(), true);
+}
+
+void TableWindow::KeepSettings() {
+    settings_->WriteSettings(OwnSettings(), false);
+}
+
+// A deck missing at start-up, or while the table moves, is told once the table is laid out and
+// rests, for laying it out may clear the status line.
+void TableWindow::DeckMissing(const std::string& notice) {
+    if (activated_ && !TableMoving())
+        scene_->Tell(notice);
+    else
+        deckNotice_ = notice;
+}
+
 void TableWindow::SaveGame() {
-    WriteGame(false);
+    savedGames_->Write(false);
 }
 
 void TableWindow::LoadGame() {
-    if (Joined()) return;
-    if (ReadChosenGame()) RestoreAndGoOn();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Files
-
-// At start-up, over the dialogs' defaults. A missing or unreadable file leaves them; values out
-// of range are replaced by the defaults as the file is decoded.
-void TableWindow::ReadSettings() {
-    Options options = CurrentOptions();
-    if (files_.ReadSettings(state_, options)) PushIntoDialogs(options);
-    // The levels after the seats: a seat the file made the computer's took the default level.
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (const auto level = files_.Extra().levels[static_cast<size_t>(seat)])
-            playersBox_->SetLevel(seat, *level);
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (state_.IsComputer(seat) && files_.Extra().networkSeats[static_cast<size_t>(seat)])
-            playersBox_->SetNetworkSeat(seat, true);
-    PlayAtChosenLevels();
-}
-
-// "lumo.ini" and, beside it, the options it has no room for.
-bool TableWindow::WriteSettings() {
-    TakeOwnOptions();
-    return files_.WriteSettings(OwnSettings(), CurrentOptions());
-}
-
-// What the players and parameters dialogs were closed with is kept at once, silently; F9 writes
-// the same and tells a failure.
-void TableWindow::KeepSettings() {
-    TakeOwnOptions();
-    files_.WriteSettings(OwnSettings(), CurrentOptions(), false);
-}
-
-void TableWindow::TakeOwnOptions() {
-    ExtraSettings& extra = files_.Extra();
-    extra.strongComputer = parametersBox_->StrongComputer();
-    for (int seat = 1; seat <= kSeats; ++seat)
-        extra.levels[static_cast<size_t>(seat)] = playersBox_->Level(seat);
-    for (int seat = 1; seat <= kSeats; ++seat)
-        extra.networkSeats[static_cast<size_t>(seat)] = playersBox_->NetworkSeat(seat);
-    extra.hintMoves = parametersBox_->HintMoves();
-    extra.resumeGame = parametersBox_->ResumeGame();
-}
-
-bool TableWindow::WriteGame(bool automatic) {
-    if (Joined()) return false;  // the host's game, which the host keeps
-    std::string path = files_.Places().AutoSave();
-    if (!automatic) {
-        const QString chosen =
-            askSaveFileName ? askSaveFileName()
-                            : files_.AskFileName(true, QStringLiteral("Сохранить игру"), QString());
-        if (chosen.isEmpty()) return false;
-        path = QFile::encodeName(chosen).toStdString();
-    }
-    // A game of a network table is kept with its network seats as the computer's: whoever opens
-    // it needs nobody to join.
-    GameState kept = state_;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (RemoteSeat(seat)) kept.PlayerKind[seat] = 1;
-    return files_.SaveGame(path, kept, CurrentOptions(), automatic);
-}
-
-bool TableWindow::ReadChosenGame() {
-    const QString path =
-        askLoadFileName
-            ? askLoadFileName()
-            : files_.AskFileName(false, QStringLiteral("Загрузить игру"), QStringLiteral("auto"));
-    if (path.isEmpty()) return false;
-    return ReadGameFrom(QFile::encodeName(path).toStdString());
+    if (!table_->OwnsGame()) return;
+    if (savedGames_->ReadChosen()) RestoreAndGoOn();
 }
 
 void TableWindow::OpenAtStart(const std::string& path) {
     startGame_ = path;
 }
 
-bool TableWindow::ReadGameFrom(const std::string& path) {
-    Options options = CurrentOptions();
-    if (!files_.LoadGame(path, state_, options)) return false;
-    PushIntoDialogs(options);
-    return true;
+bool TableWindow::Confirm(const QString& question) {
+    return confirmAbandon ? confirmAbandon() : AskYesNo(this, question);
+}
+
+GameState TableWindow::OwnSettings() const {
+    GameState own;
+    playersBox_->CopyInto(own);
+    own.MovePause = state_.MovePause;
+    own.BackDesign = state_.BackDesign;
+    return table_->OwnsGame() ? state_ : own;
 }
 
 }  // namespace lumo

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ai/expert_player.h"
+#include "ai/search_pool.h"
 #include "ai/seat_memory.h"
 #include "engine/engine.h"
 #include "engine/headless_view.h"
@@ -199,6 +200,42 @@ TEST(ExpertPlayer, WholeGamesRepeatWithTheSeed) {
         return g.state.ScoreHistory;
     };
     EXPECT_EQ(play(12), play(12));
+}
+
+// The deals of each decision shared over four threads give the very moves of one thread, over
+// whole games of two experts.
+TEST(ExpertPlayer, PlaysTheSameMovesOnAnyNumberOfThreads) {
+    struct Log : HeadlessView {
+        std::vector<std::string> events;
+        void Show(const Event& event) override {
+            HeadlessView::Show(event);
+            events.push_back(EventText(event));
+        }
+    };
+    auto play = [](SearchPool& pool, uint64_t seed) {
+        GameState state;
+        state.PlayerCount = 3;
+        state.PlayerKind = {0, 1, 1, 1, 1};
+        state.MovePause = 0;
+        Log log;
+        GeneratorSource random(seed);
+        Engine engine(state, log, random);
+        SeatLevels levels = kClassicSeats;
+        levels[1] = levels[3] = ComputerLevel::Expert;
+        engine.SetSeatLevels(levels);
+        engine.SetExpertSearchSize({.playouts = 200, .minDeals = 8, .maxDeals = 50});
+        engine.SetSearchPool(pool);
+        engine.Play(Move::Deal());
+        PlayOn(engine);
+        EXPECT_EQ(state.phase, Phase::GameOver);
+        return log.events;
+    };
+    SearchPool one(1), four(4);
+    for (uint64_t seed : {3u, 8u}) {
+        const std::vector<std::string> alone = play(one, seed);
+        EXPECT_EQ(play(four, seed), alone) << seed;
+        EXPECT_GT(alone.size(), 100u);
+    }
 }
 
 }  // namespace

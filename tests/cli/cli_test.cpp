@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
 #include <unistd.h>
+#include <QAbstractEventDispatcher>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "cli/cli.h"
 #include "cli/describe.h"
+#include "cli/net_commands.h"
 #include "engine/engine.h"
 #include "engine/headless_view.h"
 #include "model/names.h"
@@ -339,6 +342,40 @@ TEST_F(Cli, SimulateTakesALevelPerSeat) {
     EXPECT_NE(text.out.find("место 1: выиграно раундов"), std::string::npos) << text.out;
 }
 
+// The games shared over threads give the very report of one thread, to the last figure; only
+// the time differs.
+TEST_F(Cli, SimulateReportsTheSameOnAnyNumberOfThreads) {
+    const auto withoutTime = [](std::string text) {
+        for (const char* key : {"время: ", "\"wall_seconds\""}) {
+            const size_t at = text.find(key);
+            if (at != std::string::npos) text.erase(at);
+        }
+        return text;
+    };
+    const std::vector<std::vector<std::string>> runs = {
+        {"--players", "4", "--games", "40", "--seed", "5", "--json"},
+        {"--players", "3", "--games", "9", "--seed", "7", "--level", "1=easy,3=strong"},
+        {"--players", "2", "--games", "6", "--seed", "9", "--strong", "1", "--json"},
+    };
+    for (const auto& run : runs) {
+        std::vector<std::string> one = {"simulate", "--jobs", "1"};
+        one.insert(one.end(), run.begin(), run.end());
+        std::vector<std::string> four = {"simulate", "--jobs=4"};
+        four.insert(four.end(), run.begin(), run.end());
+        const Outcome alone = Cmd(one);
+        const Outcome shared = Cmd(four);
+        ASSERT_EQ(alone.status, 0) << alone.err;
+        ASSERT_EQ(shared.status, 0) << shared.err;
+        EXPECT_EQ(withoutTime(shared.out), withoutTime(alone.out));
+        EXPECT_NE(withoutTime(alone.out), alone.out);
+    }
+    for (const char* jobs : {"0", "x", "1025"}) {
+        const Outcome bad = Cmd({"simulate", "--games", "1", "--jobs", jobs});
+        EXPECT_EQ(bad.status, 2) << jobs;
+        EXPECT_NE(bad.err.find("--jobs"), std::string::npos) << bad.err;
+    }
+}
+
 // Every seat classic by "--level" plays the very games of no key at all.
 TEST_F(Cli, ClassicLevelsPlayTheGamesOfNoLevels) {
     const Outcome plain = Cmd({"simulate", "--games", "5", "--seed", "11", "--json"});
@@ -611,6 +648,27 @@ TEST(Simulation, RoundsPastTheLimitAreStoppedAndReported) {
     EXPECT_NE(err.str().find("--seed 40\n"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("--seed 41\n"), std::string::npos) << err.str();
     EXPECT_EQ(cli::SimulateGames(3, 2, 40, cli::kMovesPerRoundLimit, err).stuckRounds, 0);
+}
+
+// The network commands run their loop on Qt's own event dispatcher, chosen on purpose: glib's
+// cost a host of many guests twice as much a move.
+TEST(NetCommands, RunOnQtsOwnDispatcher) {
+    ::unsetenv("QT_NO_GLIB");
+    const cli::QtApplication qt;
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    EXPECT_STRNE(dispatcher->metaObject()->className(), "QEventDispatcherGlib");
+}
+
+// Stopped games are told in the order of their seeds, whichever thread played them.
+TEST(Simulation, StoppedGamesAreToldInOrderOnAnyNumberOfThreads) {
+    std::ostringstream alone, shared;
+    const cli::SimulationResult one = cli::SimulateGames(3, 12, 40, 10, alone, {}, 1);
+    const cli::SimulationResult four = cli::SimulateGames(3, 12, 40, 10, shared, {}, 4);
+    EXPECT_EQ(four.stuckRounds, 12);
+    EXPECT_EQ(shared.str(), alone.str());
+    EXPECT_EQ(four.rounds, one.rounds);
+    EXPECT_EQ(four.cards, one.cards);
 }
 
 }  // namespace

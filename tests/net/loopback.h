@@ -22,18 +22,24 @@
 
 namespace lumo::net::testing {
 
-// Runs the event loop until `done` or `ms` have passed; whether `done` came true.
+// Runs the event loop until `done` or `ms` have passed; whether `done` came true. The events
+// the loop still handles after it was told to quit may change the answer again: what counts is
+// that it came true.
 inline bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
     if (done()) return true;
     QEventLoop loop;
     QTimer poll;
+    bool came = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
+        if (!came && done()) {
+            came = true;
+            loop.quit();
+        }
     });
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     poll.start(2);
     loop.exec();
-    return done();
+    return came || done();
 }
 
 // Checks every frame the host sends a guest for a card its seat may not see: a view may hold no

@@ -326,7 +326,7 @@ void ComfortTest::AfterADrawTheFocusGoesToACardThatFits() {
     Press(window.get(), Qt::Key_Return);
     QCOMPARE(s.HandCount[3], 4);
     QCOMPARE(window->statusBar()->currentMessage(),
-             QStringLiteral("Нужна масть ♠ или значение 10"));
+             QStringLiteral("Нужна масть ♠, значение 10 или валет"));
     QVERIFY(refused != 0);
 
     Press(window.get(), Qt::Key_Insert);
@@ -652,7 +652,7 @@ void ComfortTest::AdviceSaysWhy_data() {
                                  "выгоднее сбросить девятку: остальные карты пригодятся "
                                  "дальше");
     QTest::newRow("last card") << std::vector<int>{Id(kSpades, 9)} << 2 << Id(kSpades, 9)
-                               << QString("последняя карта: вы выходите из кона");
+                               << QString("последняя карта: вы выходите из партии");
     QTest::newRow("draw though a card fits")
         << many << 3 << 0 << QString("выгоднее взять карту из колоды и придержать свои");
     QTest::newRow("pass though a card fits")

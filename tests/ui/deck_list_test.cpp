@@ -4,6 +4,7 @@
 #include <zlib.h>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
@@ -22,8 +23,9 @@ using namespace lumo::testing;
 
 namespace {
 
-// A deck whose every card is a plain rectangle, named as `naming` names them, less `missing`.
-QByteArray FixtureDeck(DeckNaming naming, const QString& missing = {}) {
+// A deck whose every card is a rectangle with a mark in its upper left (a plain plate when not
+// `marked`), named as `naming` names them, less `missing`.
+QByteArray FixtureDeck(DeckNaming naming, const QString& missing = {}, bool marked = true) {
     QByteArray svg =
         "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" "
         "height=\"480\">\n";
@@ -33,12 +35,16 @@ QByteArray FixtureDeck(DeckNaming naming, const QString& missing = {}) {
         const int x = ((id - 1) % 9) * 100;
         const int y = ((id - 1) / 9) * 120;
         svg += QStringLiteral(
-                   "<rect id=\"%1\" x=\"%2\" y=\"%3\" width=\"80\" height=\"116\" "
-                   "fill=\"#c00000\"/>\n")
+                   "<g id=\"%1\"><rect x=\"%2\" y=\"%3\" width=\"80\" height=\"116\" "
+                   "fill=\"#c00000\"/><rect x=\"%4\" y=\"%5\" width=\"20\" height=\"20\" "
+                   "fill=\"#ffffff\"/></g>\n")
                    .arg(element)
                    .arg(x)
                    .arg(y)
+                   .arg(x + 10)
+                   .arg(y + 25)
                    .toUtf8();
+        if (!marked) svg.replace("#ffffff", "#c00000");
     }
     return svg + "</svg>\n";
 }
@@ -58,6 +64,29 @@ void PutPacked(const QString& path, const QByteArray& bytes) {
     gzclose(file);
 }
 
+// Qt's own warnings of the SVG reader, which the player's terminal would show.
+QStringList svgWarnings;
+void NoteSvgWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (QByteArray(context.category).startsWith("qt.svg") && type != QtDebugMsg)
+        svgWarnings << message;
+}
+
+// A face shows more than its card's ground: some of its middle differs from the colour that
+// most of it has, as pips, letters or a picture do.
+bool ShowsSomething(const QImage& face) {
+    const QRect middle(face.width() / 5, face.height() / 5, face.width() * 3 / 5,
+                       face.height() * 3 / 5);
+    QHash<QRgb, int> colours;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x)
+            ++colours[face.pixel(x, y)];
+    int ground = 0;
+    for (int count : colours)
+        ground = std::max(ground, count);
+    const int area = middle.width() * middle.height();
+    return area - ground >= area / 100;
+}
+
 QStringList Names(const std::vector<CardDeck>& decks) {
     QStringList names;
     for (const CardDeck& deck : decks)
@@ -70,6 +99,7 @@ QStringList Names(const std::vector<CardDeck>& decks) {
 class DeckListTest : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() { machineFolders_ = DeckFolders(); }
     void init() {
         root_ = std::make_unique<QTemporaryDir>();
         QVERIFY(root_->isValid());
@@ -90,6 +120,7 @@ class DeckListTest : public QObject {
         PutPacked(gnome + "/packed.svgz", FixtureDeck(DeckNaming::SuitFirst));
         Put(gnome + "/no_queen.svg", FixtureDeck(DeckNaming::SuitFirst, "heart_queen"));
         Put(gnome + "/no_six.svg", FixtureDeck(DeckNaming::SuitFirst, "club_6"));
+        Put(gnome + "/plates.svg", FixtureDeck(DeckNaming::SuitFirst, {}, /*marked=*/false));
         Put(gnome + "/broken.svg", FixtureDeck(DeckNaming::SuitFirst).left(600));
         Put(gnome + "/packed_wrongly.svgz", "\x1f\x8b not really packed");
         Put(gnome + "/Атласные.svgz", FixtureDeck(DeckNaming::SuitFirst));  // the game's own
@@ -121,6 +152,29 @@ class DeckListTest : public QObject {
 
         Put(path, FixtureDeck(DeckNaming::ValueFirst, "king_heart"));
         QVERIFY(!painter.Open(path));
+    }
+
+    // Every deck the list offers from those installed on the machine draws each of the game's
+    // cards, without a word from Qt on the terminal.
+    void EveryInstalledDeckDrawsItsFaces() {
+        const std::vector<CardDeck> decks = FindDecks(machineFolders_);
+        QVERIFY2(!decks.empty(), "no deck installed: scripts/setup installs gnome-cards-data");
+        svgWarnings.clear();
+        const QtMessageHandler before = qInstallMessageHandler(NoteSvgWarning);
+        QStringList blank;
+        for (const CardDeck& deck : decks) {
+            DeckPainter painter;
+            if (!painter.Open(deck.path)) {
+                blank << deck.name + ": does not open";
+                continue;
+            }
+            for (int id = 1; id <= kCardCount; ++id)
+                if (!ShowsSomething(painter.Paint(id, QSize(71, 96))))
+                    blank << deck.name + " " + QString::fromStdString(CardLabel(id));
+        }
+        qInstallMessageHandler(before);
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(", ")));
+        QVERIFY2(svgWarnings.isEmpty(), qPrintable(svgWarnings.join("\n")));
     }
 
     // A chosen deck that has gone, or that no longer holds every card, gives way to «Атласные»:
@@ -206,6 +260,7 @@ class DeckListTest : public QObject {
 
   private:
     std::unique_ptr<QTemporaryDir> root_;
+    QStringList machineFolders_;  // where the machine's own decks are installed
 };
 
 QTEST_MAIN(DeckListTest)

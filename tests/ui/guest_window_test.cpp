@@ -216,7 +216,7 @@ void GuestWindowTest::AGuestWindowPlaysAWholeGameWithTheHost() {
     SharedTable table(2, {{1, 0}, {}, {1, 0}}, 3);
     QVERIFY(table.seated);
     TableWindow& guest = *table.guest;
-    QVERIFY(guest.Joined());
+    QVERIFY(guest.SeatedAsGuest());
     QCOMPARE(guest.HostSeatOf(kGuestSeat), 3);
     QCOMPARE(guest.NameLabel(kGuestSeat)->text(), QStringLiteral("Гость"));
     QVERIFY(!guest.DealButton()->isVisible());  // the host deals
@@ -295,7 +295,7 @@ void GuestWindowTest::AGuestThatLosesItsConnectionTakesItsSeatBack() {
     QVERIFY(socket != nullptr);
     socket->abort();
     QVERIFY(WaitUntil([&] { return !guest.NetworkGuest()->Connected(); }));
-    QVERIFY(guest.Joined());
+    QVERIFY(guest.SeatedAsGuest());
     QVERIFY(!guest.GuestToMove());
     QVERIFY(WaitUntil([&] {
         return table.host->NetworkTable()->Connected(2) && table.host->State().IsPerson(2);
@@ -361,7 +361,7 @@ void GuestWindowTest::TheHostClosingSendsTheGuestBackToItsOwnTable() {
     TableWindow& guest = *table.guest;
     QVERIFY(WaitUntil([&] { return guest.State().RoundRunning() && !guest.TableMoving(); }));
     table.host->CloseNetworkTable();
-    QVERIFY(WaitUntil([&] { return !guest.Joined(); }));
+    QVERIFY(WaitUntil([&] { return !guest.SeatedAsGuest(); }));
     QVERIFY2(!told.filter(QStringLiteral("Хозяин закрыл стол")).isEmpty(),
              qPrintable(told.join(QLatin1Char('|'))));
     // Its own table, empty, with its own players and its whole menu.
@@ -402,7 +402,7 @@ void GuestWindowTest::AGuestWindowStartedAgainTakesItsSeatBack() {
     QVERIFY2(answerer.lastText.contains(QStringLiteral("компьютер хозяина")) &&
                  answerer.lastText.contains(QStringLiteral("вернуться на своё место")),
              qPrintable(answerer.lastText));
-    QVERIFY(table.guest->Joined());
+    QVERIFY(table.guest->SeatedAsGuest());
     QVERIFY(table.host->NetworkTable()->Connected(1));
 
     const QString token = table.guest->NetworkGuest()->Token();
@@ -415,8 +415,8 @@ void GuestWindowTest::AGuestWindowStartedAgainTakesItsSeatBack() {
     auto again = OpenTable(2, {{0, 0}, {}, {1, 1}});
     again->askJoinTable = [&] { return std::optional<JoinRequest>(table.Invitation()); };
     again->JoinNetworkTable();
-    QVERIFY(WaitUntil([&] { return again->GuestRedraws() > 0 || !again->Joined(); }));
-    QVERIFY2(again->Joined(), qPrintable(answerer.lastText));
+    QVERIFY(WaitUntil([&] { return again->GuestRedraws() > 0 || !again->SeatedAsGuest(); }));
+    QVERIFY2(again->SeatedAsGuest(), qPrintable(answerer.lastText));
     QCOMPARE(again->NetworkGuest()->Token(), token);
     QCOMPARE(again->HostSeatOf(kGuestSeat), 1);
     QVERIFY(WaitUntil([&] {
@@ -455,11 +455,11 @@ void GuestWindowTest::AJoinTheHostRefusesIsToldWithItsReason() {
         return std::optional<JoinRequest>(request);
     };
     late->JoinNetworkTable();
-    QVERIFY(late->Joined());
-    QVERIFY(WaitUntil([&] { return !late->Joined(); }));
+    QVERIFY(late->SeatedAsGuest());
+    QVERIFY(WaitUntil([&] { return !late->SeatedAsGuest(); }));
     QVERIFY2(answerer.lastText.contains(told), qPrintable(answerer.lastText));
     QCOMPARE(late->State().phase, Phase::NoGame);
-    QVERIFY(table.guest->Joined());  // the seated guest stays
+    QVERIFY(table.guest->SeatedAsGuest());  // the seated guest stays
 }
 
 // A host that accepts and says nothing: the window does not wait on it for ever, it tries again
@@ -484,11 +484,11 @@ void GuestWindowTest::AHostThatNeverAnswersIsTriedAgainAndSaidSo() {
     };
     window->JoinNetworkTable();
     QVERIFY(WaitUntil([&] { return connections >= 2; }, 10000));
-    QVERIFY(window->Joined());
+    QVERIFY(window->SeatedAsGuest());
     QVERIFY2(told.contains(QStringLiteral("Хозяин стола не отвечает, подключаюсь снова…")),
              qPrintable(told.join(QLatin1Char('|'))));
     window->LeaveNetworkTable();
-    QVERIFY(!window->Joined());
+    QVERIFY(!window->SeatedAsGuest());
     QCOMPARE(window->State().phase, Phase::NoGame);
 }
 
@@ -562,7 +562,7 @@ void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
     QVERIFY(WaitUntil([&] { return window->GuestRedraws() == 2; }));
     QCOMPARE(window->State().TopCard(), 11);
     QCOMPARE(window->State().HandCount[3], 3);
-    QVERIFY(window->Joined());
+    QVERIFY(window->SeatedAsGuest());
 
     if (breach == QLatin1String("history")) {
         for (size_t from = 0; from <= kMostHistoryRows; from += kHistoryRowsPerMessage)
@@ -581,7 +581,7 @@ void GuestWindowTest::AHostOutOfStepIsSetRightAndABrokenOneLeft() {
     } else {
         peer->sendTextMessage(QStringLiteral(R"({"v":1,"type":"view"})"));
     }
-    QVERIFY(WaitUntil([&] { return !window->Joined(); }));
+    QVERIFY(WaitUntil([&] { return !window->SeatedAsGuest(); }));
     QVERIFY2(answerer.lastText.contains(QStringLiteral("не договориться")),
              qPrintable(answerer.lastText));
     QCOMPARE(window->State().phase, Phase::NoGame);
@@ -668,7 +668,7 @@ void GuestWindowTest::BadFieldsAreRefusedBeforeAnythingIsSent() {
     auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
     window->askJoinTable = [&] { return std::optional<JoinRequest>(JoinRequestOf(fields)); };
     window->JoinNetworkTable();
-    QVERIFY(!window->Joined());
+    QVERIFY(!window->SeatedAsGuest());
     QVERIFY(window->NetworkGuest() == nullptr);
     QVERIFY(!answerer.lastText.isEmpty());
 }

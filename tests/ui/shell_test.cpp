@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -80,7 +82,10 @@ class ShellTest : public QObject {
     void OpenMenuHoldsTheComputersUntilItCloses();
     void EveryNameShownIsFilledAndTellsTheSeatsApart();
     void F1OpensThePageOfTheFocusedWindow();
-    void RulesOpenTheContents();
+    void RulesOpenTheirOwnPage();
+    void HelpClosesOnEscapeAndCtrlW_data();
+    void HelpClosesOnEscapeAndCtrlW();
+    void StatisticsColumnsSayWhichResultIsWhich();
     void HelpCoversEveryCommandKeyAndOption();
 };
 
@@ -445,11 +450,13 @@ void ShellTest::F1OpensThePageOfTheFocusedWindow() {
     QVERIFY(!window->Help()->isVisible());
 }
 
-void ShellTest::RulesOpenTheContents() {
+void ShellTest::RulesOpenTheirOwnPage() {
     auto window = OpenTable(2, {});
     window->Command("ShowRules")->trigger();
     SettleAll();
-    QCOMPARE(window->Help()->CurrentPage(), HelpContentsPage());
+    QCOMPARE(window->Help()->CurrentPage(), HelpRulesPage());
+    QFile rules(HelpRulesPage().mid(3));
+    QVERIFY(rules.open(QIODevice::ReadOnly));
     for (int context :
          {kHelpTable, kHelpPlayers, kHelpParameters, kHelpStatistics, kHelpSuitOrder}) {
         QFile page(HelpPageOf(context).mid(3));  // "qrc:/..." -> ":/..."
@@ -487,6 +494,49 @@ std::vector<HelpPage> HelpPages() {
 // to, the keys of play the table takes besides them, and every choice of the players,
 // parameters and statistics windows. Read from the live window, so a command added later must
 // find its way into the help too. Every page can be reached from the contents.
+void ShellTest::HelpClosesOnEscapeAndCtrlW_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+// Whatever has the focus inside the help, the page it reads or a button.
+void ShellTest::HelpClosesOnEscapeAndCtrlW() {
+    QFETCH(QKeySequence, keys);
+    auto window = OpenTable(2, {});
+    window->Command("ShowRules")->trigger();
+    SettleAll();
+    HelpWindow* help = window->Help();
+    QVERIFY(help && help->isVisible());
+    // The offscreen platform leaves the table active; a person would have clicked into the help.
+    QApplication::setActiveWindow(help);
+    auto* page = help->findChild<QTextBrowser*>();
+    QVERIFY(page != nullptr);
+    page->setFocus();
+    QTest::keySequence(page, keys);
+    QVERIFY(!help->isVisible());
+
+    window->Command("ShowRules")->trigger();
+    SettleAll();
+    QApplication::setActiveWindow(help);
+    auto* button = help->findChild<QPushButton*>();
+    button->setFocus();
+    QTest::keySequence(button, keys);
+    QVERIFY(!help->isVisible());
+}
+
+// Their values are results of whole games, the best one first: named by what they mean rather
+// than by the size of a score, which the letters outweigh.
+void ShellTest::StatisticsColumnsSayWhichResultIsWhich() {
+    auto window = OpenTable(2, {});
+    StatisticsWindow statistics(window->Places().Statistics(), window.get());
+    QStringList headers;
+    for (int column = 0; column < statistics.Table()->columnCount(); ++column)
+        headers << statistics.Table()->horizontalHeaderItem(column)->text();
+    QCOMPARE(headers, (QStringList{"Игрок", "Игр", "Проиграно", "Выиграно партий",
+                                   "Лучший результат", "Худший результат"}));
+}
+
 void ShellTest::HelpCoversEveryCommandKeyAndOption() {
     auto window = OpenTable(2, {});
     QStringList wanted;

@@ -181,7 +181,7 @@ void TableScaleTest::DesignSizeKeepsTheDesign() {
 void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
     auto window = OpenTable(4, {});
     for (int seat = 1; seat <= kSeats; ++seat)
-        window->ShowPicture(MoveImage(seat), "YOURMOVE");
+        window->Scene()->ShowPicture(MoveImage(seat), "YOURMOVE");
     ModalAnswerer answerer(QStringLiteral("OK"));
     bool seen = false;
     answerer.beforeAnswer = [&](QWidget* modal) {
@@ -210,7 +210,7 @@ void TableScaleTest::LettersTakeTheScoreTablesColour() {
     GameState& s = window->State();
     s.ScoreHistory = {{-1000, 50, 60, 70}};
     window->ScoreTable()->Restore(4, 1);
-    window->ScoreTableSetColour(TableWindow::ScoreColour::Menu);
+    window->Scene()->ScoreTableSetColour(ScoreColour::Menu);
     ScoreGrid* grid = window->ScoreTable();
     QCOMPARE(grid->CellPicture(0, 1), QStringLiteral("LET1"));
     const QImage shot = grid->viewport()->grab().toImage();

@@ -130,7 +130,7 @@ void TableWindowTest::NamesBesideTheSeatsAreNeverCut() {
     QFETCH(QString, name);
     auto window = OpenTable(4, {});
     QLabel* label = window->NameLabel(seat);
-    window->SetNameLabel(seat, name.toStdString());
+    window->Scene()->SetNameLabel(seat, name.toStdString());
     QCOMPARE(label->accessibleName(), name);
     QCOMPARE(label->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
              QString(name).remove(QLatin1Char(' ')));
@@ -147,7 +147,7 @@ void TableWindowTest::NamesBesideTheSeatsAreNeverCut() {
         QVERIFY(label->font().pixelSize() >= QFontInfo(window->menuBar()->font()).pixelSize());
     }
     QVERIFY(label->font().pixelSize() >= 7);
-    window->SetNameLabel(seat, "Маша");  // a short name takes its place and face again
+    window->Scene()->SetNameLabel(seat, "Маша");  // a short name takes its place and face again
     QCOMPARE(label->font().pixelSize(), 13);
     QCOMPARE(label->x(), seat <= 2 ? 6 : 518);
 }
@@ -294,8 +294,8 @@ void TableWindowTest::AbandoningEmptiesTheTableAfterYes() {
     auto window = DealtTwoPlayerTable();
     window->State().PlayerKind[3] = 1;  // a computer name beside seat 3 ...
     window->PlayersBox()->SetFrom(window->State());
-    window->SetNameLabel(3, window->SeatName(3));
-    window->SetPointsLabel(3, "12");  // ... and points of an earlier round
+    window->Scene()->SetNameLabel(3, window->SeatName(3));
+    window->Scene()->SetPointsLabel(3, "12");  // ... and points of an earlier round
     window->confirmAbandon = [] { return false; };
     window->Command("EndGame")->trigger();
     SettleAll();
@@ -329,7 +329,7 @@ void TableWindowTest::NewBackGoesOnTheStockAndTheClosedHands() {
     auto window = DealtTwoPlayerTable();  // seat 1 face down, seat 3 face up and to move
     GameState& s = window->State();
     s.BackDesign = 2;
-    window->ShowBackDesign();
+    window->Scene()->ShowBackDesign();
     QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BFISH"));
     for (int slot = 0; slot < 4; ++slot)
         QCOMPARE(window->Picture(HandImage(1, slot))->PictureName(), QStringLiteral("BFISH"));
@@ -338,7 +338,7 @@ void TableWindowTest::NewBackGoesOnTheStockAndTheClosedHands() {
 
     ClickCard(*window, kStockImage);  // seat 3 draws; the ten of hearts still fits
     s.BackDesign = 3;
-    window->ShowBackDesign();
+    window->Scene()->ShowBackDesign();
     QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BCASTLE2"));
 
     // Seat 3 goes out with its last card on a pile the dealer emptied.
@@ -351,7 +351,7 @@ void TableWindowTest::NewBackGoesOnTheStockAndTheClosedHands() {
     ClickCard(*window, HandImage(3, 0));
     QCOMPARE(s.phase, Phase::RoundOver);
     s.BackDesign = 4;
-    window->ShowBackDesign();
+    window->Scene()->ShowBackDesign();
     QCOMPARE(window->Picture(HandImage(1, 0))->PictureName(), Face(kSeat1[0]));
     QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BBUNT2"));
 }
@@ -363,21 +363,21 @@ void TableWindowTest::BringFrontAndSendBackKeepColumnsStacked() {
     GameState& s = window->State();
     for (int slot = 0; slot < 9; ++slot) {
         s.Hands[1][slot] = slot + 1;
-        window->ShowPicture(HandImage(1, slot), CardPictureName(slot + 1));
-        window->BringFront(HandImage(1, slot), 1);
+        window->Scene()->ShowPicture(HandImage(1, slot), CardPictureName(slot + 1));
+        window->Scene()->BringFront(HandImage(1, slot), 1);
     }
     QVERIFY(StackingHolds(*window, 1));
     const QObjectList& order = window->Felt()->children();
     auto index = [&](int image) { return order.indexOf(window->Picture(image)); };
 
     s.Hands[1][4] = 0;
-    window->ClearPicture(5);
-    window->SendBack(5, 1);
+    window->Scene()->ClearPicture(5);
+    window->Scene()->SendBack(5, 1);
     QVERIFY(StackingHolds(*window, 1));
 
     s.Hands[1][4] = 20;
-    window->ShowPicture(5, CardPictureName(20));
-    window->BringFront(5, 1);
+    window->Scene()->ShowPicture(5, CardPictureName(20));
+    window->Scene()->BringFront(5, 1);
     QVERIFY(StackingHolds(*window, 1));
     QVERIFY(index(1) > index(5) && index(5) > index(9));
 }
@@ -389,10 +389,10 @@ void TableWindowTest::HandLaidOutAtOnceIsStackedAsInPlay() {
     GameState& s = window->State();
     for (int slot = 0; slot < 8; ++slot) {
         s.Hands[3][slot] = slot + 1;
-        window->ShowPicture(HandImage(3, slot), CardPictureName(slot + 1));
+        window->Scene()->ShowPicture(HandImage(3, slot), CardPictureName(slot + 1));
     }
     QVERIFY(!StackingHolds(*window, 3));
-    window->StackHand(3);
+    window->Scene()->StackHand(3);
     QVERIFY(StackingHolds(*window, 3));
 }
 

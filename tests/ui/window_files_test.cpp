@@ -1,6 +1,7 @@
 // The table window with its dialogs and files: settings read at start-up and written by F9, saved
 // games taken through save, abandon and load, the automatic save on closing, and the messages
 // for failures the user asked about.
+#include <sys/resource.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -480,15 +483,77 @@ class WindowFilesTest : public QObject {
         QCOMPARE(s.HandCount[2], 1);
     }
 
-    void FailedAutoSaveNeitherSpeaksNorKeepsTheWindowOpen() {
-        QVERIFY(QDir().mkdir(kAutoSaveFileName));  // nothing can be written by that name
-        auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
-        window->NewGame();
+    // A closing whose automatic save fails says why and lets the player choose: closing anyway
+    // keeps whatever was saved before for the next start, saving elsewhere closes once the game
+    // is kept there, and playing on leaves the window and its game as they were.
+    void AFailedAutoSaveIsToldAndThePlayerChooses_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("close anyway") << "close";
+        QTest::newRow("save elsewhere") << "elsewhere";
+        QTest::newRow("keep playing") << "play";
+    }
+    void AFailedAutoSaveIsToldAndThePlayerChooses() {
+        QFETCH(QString, choice);
+        // A game saved before, to come back at the next start.
+        GameState before;
+        {
+            auto window = OpenWindow(2, {{0, 0}, {}, {1, 0}}, {});
+            window->NewGame();
+            SettleAll();
+            before = window->State();
+            window->close();
+        }
+        // It is resumed, played on, and the disk is full: a limit of no bytes on the files this
+        // process writes (lifted once the player is asked) stands in for it.
+        auto window = std::make_unique<StoppingWindow>(std::vector<int>{});
+        window->show();
+        window->PrepareFirstGame();
         SettleAll();
-        ModalAnswerer answerer;
+        QVERIFY(window->State().GameRunning());
+        rlimit sizes{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &sizes), 0);
+        const rlimit noBytes{0, sizes.rlim_max};
+        std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &noBytes), 0);
+        const GameState played = window->State();
+        QStringList reasons;
+        const QString elsewhere = dir_.filePath("elsewhere.lsf");
+        window->askSaveFileName = [&] { return elsewhere; };
+        window->askAfterFailedSave = [&](const QString& reason) {
+            setrlimit(RLIMIT_FSIZE, &sizes);
+            reasons << reason;
+            return choice == "close"       ? TableWindow::FailedSave::CloseAnyway
+                   : choice == "elsewhere" ? TableWindow::FailedSave::SaveElsewhere
+                                           : TableWindow::FailedSave::KeepPlaying;
+        };
         window->close();
-        QVERIFY(!window->isVisible());
-        QCOMPARE(answerer.answered, 0);
+        QCOMPARE(reasons.size(), 1);
+        QVERIFY(!reasons.front().isEmpty());
+        QCOMPARE(window->isVisible(), choice == "play");
+        if (choice == "play") {
+            QVERIFY(SameGame(window->State(), played));
+            HumanMove(*window);  // the table still plays
+            SettleAll();
+            QVERIFY(!SameGame(window->State(), played));
+            window->close();  // and is saved once it can be
+            QVERIFY(!window->isVisible());
+            StoppingWindow next(std::vector<int>{});
+            next.PrepareFirstGame();
+            QVERIFY(!SameGame(next.State(), before));
+            QVERIFY(next.State().GameRunning());
+            return;
+        }
+        if (choice == "elsewhere") {
+            GameState there;
+            lumo::Options options;
+            QVERIFY(LoadGameFile(QFile::encodeName(elsewhere).toStdString(), there, options).ok());
+            QCOMPARE(there.Hands, played.Hands);
+        }
+        // The game as it was saved before is not marked gone: it comes back next time.
+        StoppingWindow next(std::vector<int>{});
+        next.PrepareFirstGame();
+        QVERIFY(next.State().GameRunning());
+        QCOMPARE(next.State().Hands, before.Hands);
     }
 
     void FailuresTheUserAskedAboutAreToldAndChangeNothing() {

@@ -59,6 +59,15 @@ class AboutBoxTest : public QObject {
         QVERIFY(box.isHidden());
     }
 
+    // One spelling of the version, the one "lumo --version" prints: the label and the credits.
+    void VersionReadsAsTheProgramTellsIt() {
+        StandInPictures pictures;
+        AboutBox box(pictures.Source(), nullptr, {});
+        const QString version = QStringLiteral("Версия " LUMO_VERSION_TEXT);
+        QCOMPARE(box.VersionLabel->text(), version);
+        QVERIFY(box.Credits->Lines().contains(version));
+    }
+
     // The credits name the card deck's author and licences as the package's copyright does.
     void CreditsNameTheDeckAndItsLicences() {
         StandInPictures pictures;

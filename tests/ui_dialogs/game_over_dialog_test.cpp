@@ -102,6 +102,12 @@ class GameOverDialogTest : public QObject {
         QCOMPARE(f.Winner->text(), QString("Лумоний"));
     }
 
+    // Whatever shows the window's name (a window manager's frame, a taskbar) reads what it is.
+    void IsNamedForTheEndOfTheGame() {
+        GameOverDialog f;
+        QCOMPARE(f.windowTitle(), QString("Игра окончена"));
+    }
+
     void ShowsModallyAndClosesWithOk() {
         PlayersDialog players;
         GameOverDialog f;

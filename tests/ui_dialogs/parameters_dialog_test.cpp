@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -34,6 +35,32 @@ class ParametersDialogTest : public QObject {
         f.show();
         QCOMPARE(pictures.Last(), QString("BROBOT"));
         QCOMPARE(f.focusWidget(), f.OkButton);
+    }
+
+    // Dozens of decks may be installed: the list shows four at once, and more in a dialog made
+    // taller.
+    void DeckListShowsSeveralRowsAndGrowsWithTheDialog() {
+        GameState s;
+        StandInPictures pictures;
+        ParametersDialog f(s, pictures.Source());
+        QStringList names;
+        for (int i = 1; i <= 45; ++i)
+            names << QString("Колода %1").arg(i);
+        f.SetDecks(names, 0);
+        QPixmap preview(64, 44);
+        preview.fill(Qt::red);
+        for (int row = 0; row <= names.size(); ++row)
+            f.SetDeckPreview(row, preview);
+        f.show();
+        const auto rowsShown = [&f] {
+            return f.DeckList->viewport()->height() / f.DeckList->sizeHintForRow(0);
+        };
+        QVERIFY2(rowsShown() >= 4, qPrintable(QString::number(rowsShown())));
+        const int before = rowsShown();
+        f.resize(f.width(), f.height() + 3 * f.DeckList->sizeHintForRow(0));
+        QVERIFY2(rowsShown() >= before + 2, qPrintable(QString::number(rowsShown())));
+        QVERIFY(f.OkButton->geometry().bottom() < f.height());
+        QVERIFY(f.OkButton->y() > f.DeckList->mapTo(&f, QPoint(0, f.DeckList->height())).y());
     }
 
     void TrackBarStaysWithinItsScale_data() {

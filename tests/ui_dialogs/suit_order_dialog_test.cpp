@@ -19,6 +19,13 @@ class SuitOrderDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The title reads as a word of its own, with nothing before it or its mark.
+    void TitleIsAWordWithItsMark() {
+        StandInPictures pictures;
+        SuitOrderDialog form(pictures.SizedSource());
+        QCOMPARE(form.windowTitle(), QString("Хочу!"));
+    }
+
     void ClosingUntouchedOrdersTheSuggestion_data() {
         QTest::addColumn<int>("suggestion");
         QTest::addColumn<QString>("how");

@@ -130,7 +130,8 @@ AboutBox::AboutBox(const PictureSource& pictures, std::function<void()> showHelp
     TitleLabel->setFont(bold);
     TitleLabel->setAlignment(Qt::AlignCenter);
     TitleLabel->setWordWrap(true);
-    VersionLabel = Text("VersionLabel", "Версия Первая", Credits, {109, 47, 120, 13});
+    VersionLabel = Text("VersionLabel", QStringLiteral("Версия ") + QStringLiteral(LUMO_VERSION),
+                        Credits, {109, 47, 120, 13});
     NoticeLabel = Text("NoticeLabel", kNotice, Credits, {24, 66, 214, 13});
     NoticeLabel->setAlignment(Qt::AlignCenter);
 

@@ -53,6 +53,9 @@ GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("GameOverDialog");
     // A frame without a title or title-bar buttons: the dialog is closed with "OK".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    // Named all the same: a window manager, a taskbar or a switcher shows the name, not the
+    // program's lower-case one.
+    setWindowTitle(QStringLiteral("Игра окончена"));
     GameOverHeading = MakeLabel("GameOverHeading", this, 19);
     GameOverHeading->setText("Игра окончена!");
     WinnerHeading = MakeLabel("WinnerHeading", this, 13);

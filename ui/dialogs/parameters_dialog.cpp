@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSlider>
 #include <algorithm>
 
@@ -94,9 +95,11 @@ ParametersDialog::ParametersDialog(GameState& state, PictureSource pictures, QWi
     AddDeckList();
 }
 
-// Under the options, across the dialog; the dialog grows by its height.
+// Under the options, across the dialog; the dialog grows by its height. It shows four decks at
+// once, the dialog still fitting a screen of 600 pixels, and more when the player makes it taller:
+// dozens may be installed.
 void ParametersDialog::AddDeckList() {
-    constexpr int kStrip = 160;
+    constexpr int kStrip = 236;
     const int top = OkButton->y() - 12;
     auto* strip = new QFrame(this);
     strip->setFrameShape(QFrame::StyledPanel);
@@ -108,8 +111,23 @@ void ParametersDialog::AddDeckList() {
     DeckList->setIconSize(QSize(64, 44));
     DeckList->setUniformItemSizes(true);
     SetDecks({}, 0);
+    deckStrip_ = strip;
     OkButton->move(OkButton->x(), OkButton->y() + kStrip);
-    setFixedSize(width(), height() + kStrip);
+    const QSize size(width(), height() + kStrip);
+    setMinimumSize(size);
+    setMaximumSize(size.width(), QWIDGETSIZE_MAX);
+    resize(size);
+    setSizeGripEnabled(true);
+}
+
+void ParametersDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (deckStrip_ == nullptr) return;
+    // The OK button keeps its distance from the bottom edge, the strip fills what is above it.
+    const int okTop = height() - 35;
+    OkButton->move(OkButton->x(), okTop);
+    deckStrip_->resize(deckStrip_->width(), okTop - 12 - deckStrip_->y());
+    DeckList->resize(DeckList->width(), deckStrip_->height() - 32);
 }
 
 void ParametersDialog::SetDecks(const QStringList& names, int chosen) {

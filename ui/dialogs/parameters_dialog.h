@@ -72,6 +72,8 @@ class ParametersDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Taller, the dialog gives the room to the deck list.
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void ShowBack();
@@ -80,6 +82,7 @@ class ParametersDialog : public QDialog {
 
     GameState& state_;
     PictureSource pictures_;
+    QWidget* deckStrip_ = nullptr;
 };
 
 }  // namespace lumo

@@ -27,7 +27,7 @@ constexpr int kFontSize = 11;
 SuitOrderDialog::SuitOrderDialog(SizedPictureSource pictures, QWidget* parent)
     : QDialog(parent), pictures_(std::move(pictures)) {
     setObjectName("SuitOrderDialog");
-    setWindowTitle("      Хочу !");
+    setWindowTitle("Хочу!");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     SetHelpContext(this, 80);

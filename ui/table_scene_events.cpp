@@ -1,45 +1,35 @@
 // The events of the game drawn on the table: which picture shows what, the stock's look, the
-// buttons, the menu and the score table. The state may be a move ahead while the events of that
-// move play out, so what changes is taken from the event.
+// buttons and the score table. The state may be a move ahead while the events of that move play
+// out, so what changes is taken from the event.
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 
-#include "engine/event_pauses.h"
 #include "model/scoring.h"
-#include "net/net_host.h"
 #include "resources/picture_names.h"
 #include "ui/card_motion.h"
 #include "ui/card_picture.h"
+#include "ui/dialogs/game_over_dialog.h"
+#include "ui/felt_pictures.h"
 #include "ui/guest_table.h"
 #include "ui/score_grid.h"
 #include "ui/score_panel.h"
+#include "ui/table_scene.h"
 #include "ui/table_status.h"
-#include "ui/table_window.h"
 
 namespace lumo {
 
-void TableWindow::Show(const Event& e) {
-    const EventPauses pauses = PausesAround(e, state_.MovePause);
-    if (pauses.before) Pause(*pauses.before);
-    Then([this, e] {
-        DrawEvent(e);
-        EventDrawn(e);
-    });
-    if (pauses.after) Pause(*pauses.after);
-}
-
-void TableWindow::DrawEvent(const Event& e) {
+void TableScene::DrawEvent(const Event& e) {
     using Kind = Event::Kind;
+    if (e.kind == Kind::NewGame) TakeStoryTable();
     switch (e.kind) {
         case Kind::NewGame:
             ShowNewGame();
-            statusBar()->clearMessage();
+            Tell("");
             break;
         case Kind::NewRound:
             ShowNewRound(e.seat);
-            statusBar()->clearMessage();
+            Tell("");
             break;
         case Kind::CardDealt:
         case Kind::CardDrawn:
@@ -61,7 +51,7 @@ void TableWindow::DrawEvent(const Event& e) {
         case Kind::StockClosed:
             // A computer's own draw leaves the stock as it was; it passes or lays at once. A seat
             // played from another screen has its «Пас» there.
-            if (RemoteSeat(e.seat))
+            if (hooks_.remoteSeat(e.seat))
                 SetStockLook(StockLook::Dimmed);
             else if (state_.IsPerson(e.seat))
                 CloseStock();
@@ -95,7 +85,7 @@ void TableWindow::DrawEvent(const Event& e) {
             break;
         case Kind::TurnPassed:
             // The marker moves once the card that passed the turn has landed.
-            if (motion_->Planned())
+            if (controls_->Motion()->Planned())
                 turnAfterGlide_ = e.seat;
             else
                 ShowTurn(e.seat);
@@ -115,20 +105,19 @@ void TableWindow::DrawEvent(const Event& e) {
             ShowRestoredTable();
             break;
     }
+    // The log reads what the table shows now, never what was painted.
+    story_.Tell(e);
+    scorePanel_->ShowLog(story_.Lines());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pictures
 
-QPixmap TableWindow::PictureOf(const QString& name) {
-    return pictures_->Prepared(name);
-}
-
-void TableWindow::ShowPicture(int image, int pictureId) {
+void TableScene::ShowPicture(int image, int pictureId) {
     ShowPicture(image, PictureResourceName(pictureId, state_.BackDesign));
 }
 
-void TableWindow::ShowPicture(int image, const std::string& resourceName) {
+void TableScene::ShowPicture(int image, const std::string& resourceName) {
     const QString name = QString::fromStdString(resourceName);
     const bool wasEmpty = !pictures_->ShowsCard(image);
     const QPixmap before = pictures_->At(image)->Pixmap();
@@ -136,30 +125,30 @@ void TableWindow::ShowPicture(int image, const std::string& resourceName) {
     NoteArrival(image, wasEmpty, before);
 }
 
-void TableWindow::ClearPicture(int image) {
+void TableScene::ClearPicture(int image) {
     NoteLeaving(image);
     pictures_->Clear(image);
 }
 
-void TableWindow::ClearAllPictures() {
+void TableScene::ClearAllPictures() {
     NoteLeaving(0);
     pictures_->ClearAll();
 }
 
-bool TableWindow::ShowsCard(int image) const {
+bool TableScene::ShowsCard(int image) const {
     return pictures_->ShowsCard(image);
 }
 
 // A closed hand shows backs while the round runs; once it is scored every hand lies face up
 // (but for the cards of a table hosted elsewhere that never came here).
-void TableWindow::ShowHandCard(int seat, int slot, int card) {
+void TableScene::ShowHandCard(int seat, int slot, int card) {
     const bool faceDown = card == kHiddenCard || (state_.HandClosed(seat) && !handsOpen_);
     ShowPicture(HandImage(seat, slot), faceDown ? kPictureBack : card);
 }
 
 // The stock keeps its look when the back design changes, so that a new back never promises a
 // draw that is not there; face-down cards take the new back, face-up ones stay.
-void TableWindow::ShowBackDesign() {
+void TableScene::ShowBackDesign() {
     if (ShowsCard(kStockImage)) SetStockLook(stockLook_);
     if (handsOpen_ || !state_.GameRunning()) return;
     for (int i = 0; i < state_.PlayerCount; ++i) {
@@ -173,7 +162,7 @@ void TableWindow::ShowBackDesign() {
 // ---------------------------------------------------------------------------------------------
 // The stock, the buttons, the turn
 
-void TableWindow::SetStockLook(StockLook look) {
+void TableScene::SetStockLook(StockLook look) {
     stockLook_ = look;
     if (look == StockLook::Gone)
         ClearPicture(kStockImage);
@@ -182,18 +171,18 @@ void TableWindow::SetStockLook(StockLook look) {
 }
 
 // The seat to move may draw: the stock shows its back, and "Пас" waits until it has drawn.
-void TableWindow::OfferStock() {
+void TableScene::OfferStock() {
     SetPassButton(false, false);
     SetStockLook(StockLook::Offered);
 }
 
 // The seat drew: the stock dims and "Пас" is there.
-void TableWindow::CloseStock() {
+void TableScene::CloseStock() {
     SetPassButton(true, true);
     SetStockLook(StockLook::Dimmed);
 }
 
-void TableWindow::ShowTurn(int seat) {
+void TableScene::ShowTurn(int seat) {
     turnAfterGlide_ = 0;
     for (int marker = 1; marker <= kSeats; ++marker) {
         if (marker == seat)
@@ -203,54 +192,48 @@ void TableWindow::ShowTurn(int seat) {
     }
 }
 
-void TableWindow::SetPassButton(bool visible, bool enabled) {
+void TableScene::SetPassButton(bool visible, bool enabled) {
     passButton_->setEnabled(enabled);
     passButton_->setVisible(visible);
     if (visible) passButton_->repaint();
 }
 
-void TableWindow::SetDealButton(bool visible) {
+void TableScene::SetDealButton(bool visible) {
     dealButton_->setVisible(visible);
     if (visible) dealButton_->repaint();
 }
 
-void TableWindow::ApplyMenuSet(MenuSet set) {
-    if (Joined()) {
-        ApplyGuestMenu();
-        return;
-    }
-    const bool noGame = set != MenuSet::InGame;
-    SetCommandEnabled("ChoosePlayers", noGame);
-    SetCommandEnabled("EndGame", !noGame);
-    SetCommandEnabled("SaveGame", !noGame);
-    if (set == MenuSet::FourthLetter) return;
-    SetCommandEnabled("NewGame", noGame);
-    SetCommandEnabled("LoadGame", noGame);
-    ApplyHostingMenu();
-}
-
-void TableWindow::ScoreTableSetColour(ScoreColour colour) {
+void TableScene::ScoreTableSetColour(ScoreColour colour) {
     const QPalette& palette = QApplication::palette();
     scoreTable_->SetBodyColour(colour == ScoreColour::Menu ? palette.color(QPalette::Window)
                                                            : palette.color(QPalette::Base));
 }
 
+void TableScene::TakeStoryTable() {
+    SeatNames names;
+    for (int i = 0; i < state_.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state_.PlayerCount, i);
+        names[seat] = hooks_.seatName(seat);
+    }
+    story_.SetTable(state_, names);
+}
+
 // Empty points labels, and the names of the seats in play beside them.
-void TableWindow::ShowSeatNames() {
+void TableScene::ShowSeatNames() {
     for (int seat = 1; seat <= kSeats; ++seat) {
         SetPointsLabel(seat, "");
         SetNameLabel(seat, "");
     }
     for (int i = 0; i < state_.PlayerCount; ++i) {
         const int seat = SeatInPlay(state_.PlayerCount, i);
-        SetNameLabel(seat, SeatName(seat));
+        SetNameLabel(seat, hooks_.seatName(seat));
     }
     scoreTable_->NamesChanged();
     scorePanel_->update();
 }
 
-void TableWindow::SetPointsLabel(int seat, const std::string& text) {
-    QLabel* point = points_.at(seat);
+void TableScene::SetPointsLabel(int seat, const std::string& text) {
+    QLabel* point = controls_->PointsLabel(seat);
     point->setText(QString::fromStdString(text));
     point->adjustSize();
     point->repaint();
@@ -259,7 +242,7 @@ void TableWindow::SetPointsLabel(int seat, const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 // Games and rounds
 
-void TableWindow::ShowNewGame() {
+void TableScene::ShowNewGame() {
     roundsWon_ = {};
     scoreTable_->Reset(state_.PlayerCount);
     ClearAllPictures();
@@ -269,9 +252,9 @@ void TableWindow::ShowNewGame() {
     SetPassButton(false, false);
 }
 
-void TableWindow::ShowNewRound(int dealer) {
+void TableScene::ShowNewRound(int dealer) {
     ScoreTableSetColour(ScoreColour::Window);
-    ApplyMenuSet(MenuSet::InGame);
+    hooks_.applyMenu(MenuSet::InGame);
     SetDealButton(false);
     ClearAllPictures();
     handsOpen_ = dealerMustLay_ = false;
@@ -281,7 +264,7 @@ void TableWindow::ShowNewRound(int dealer) {
     SetStockLook(StockLook::Offered);
 }
 
-void TableWindow::ShowRoundScored(const Event& e) {
+void TableScene::ShowRoundScored(const Event& e) {
     CloseStock();
     SetPassButton(false, false);
     handsOpen_ = true;
@@ -303,18 +286,18 @@ void TableWindow::ShowRoundScored(const Event& e) {
         SetPointsLabel(seat, std::to_string(e.points[seat]));
         if (e.letters[seat] >= kLettersToLose) {
             gameOver = true;
-            ApplyMenuSet(MenuSet::FourthLetter);
+            hooks_.applyMenu(MenuSet::FourthLetter);
         }
         scoreTable_->viewport()->repaint();
     }
     scorePanel_->update();
-    if (gameOver || Joined()) return;  // a table hosted elsewhere is dealt by its host
+    if (gameOver || !hooks_.dealsHere()) return;  // a table hosted elsewhere is dealt by its host
     SetDealButton(true);
     dealButton_->setFocus();
 }
 
-void TableWindow::ShowAbandonedGame() {
-    ApplyMenuSet(MenuSet::NoGame);
+void TableScene::ShowAbandonedGame() {
+    hooks_.applyMenu(MenuSet::NoGame);
     SetPassButton(false, false);
     ScoreTableSetColour(ScoreColour::Menu);
     ClearAllPictures();
@@ -324,7 +307,8 @@ void TableWindow::ShowAbandonedGame() {
 }
 
 // Everything the table shows is built again from the state alone.
-void TableWindow::ShowRestoredTable() {
+void TableScene::ShowRestoredTable() {
+    TakeStoryTable();
     ClearAllPictures();
     const bool roundOver = state_.phase == Phase::RoundOver;
     handsOpen_ = roundOver;
@@ -349,8 +333,8 @@ void TableWindow::ShowRestoredTable() {
     if (roundOver) {
         CloseStock();
         SetPassButton(false, false);
-        SetDealButton(!Joined());
-        if (!Joined()) dealButton_->setFocus();
+        SetDealButton(hooks_.dealsHere());
+        if (hooks_.dealsHere()) dealButton_->setFocus();
     } else if (state_.phase == Phase::GameOver) {
         CloseStock();
         SetPassButton(false, false);
@@ -367,7 +351,64 @@ void TableWindow::ShowRestoredTable() {
             CloseStock();
         }
     }
-    ApplyMenuSet(MenuSet::InGame);
+    hooks_.applyMenu(MenuSet::InGame);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game over box, a refused card, a peek
+
+void TableScene::ShowGameOver() {
+    hooks_.gameOverShown();
+    // Nobody moves any more; a marker would also peek out beside the dialog.
+    turnAfterGlide_ = 0;
+    for (int seat = 1; seat <= kSeats; ++seat)
+        ClearPicture(MoveImage(seat));
+    gameOverBox_->Offer(state_,
+                        [this](int seat) { return QString::fromStdString(hooks_.seatName(seat)); });
+    RepaintTable();
+}
+
+void TableScene::ShowEmptyTable() {
+    scoreTable_->Reset(state_.PlayerCount);
+    ClearAllPictures();
+    SetStockLook(StockLook::Offered);
+    SetPassButton(false, false);
+    SetDealButton(false);
+    ShowSeatNames();
+    ShowTurn(0);
+}
+
+void TableScene::FlashRefused(int image) {
+    const int seat = SeatOfImage(image);
+    const int slot = SlotOfImage(image);
+    const int card = state_.Hands[seat][slot];
+    ShowPicture(image, kPictureEmpty);
+    pace_->Pause(kFlashMs);
+    pace_->Then([this, image, seat, slot, card] {
+        // Unless the table was drawn anew meanwhile.
+        if (pictures_->At(image)->PictureName() ==
+            QString::fromStdString(PictureResourceName(kPictureEmpty, state_.BackDesign)))
+            ShowHandCard(seat, slot, card);
+    });
+}
+
+void TableScene::Peek(int image) {
+    int card = 0;
+    if (image == kStockImage) {
+        card = state_.NextStockCard();
+    } else if (IsHandImage(image) && ShowsCard(image)) {
+        const int seat = SeatOfImage(image);
+        if (state_.HandClosed(seat) && !handsOpen_) card = state_.Hands[seat][SlotOfImage(image)];
+    }
+    if (card == 0) return;
+    ShowPicture(image, card);
+    pace_->Pause(kPeekMs);
+    pace_->Then([this, image] {
+        if (image == kStockImage)
+            SetStockLook(stockLook_);
+        else
+            ShowPicture(image, kPictureBack);
+    });
 }
 
 }  // namespace lumo

@@ -1,0 +1,91 @@
+#include "ui/network_dialogs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QNetworkInterface>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "net/net_host.h"
+
+namespace lumo {
+
+// The addresses friends may reach this computer at: every IPv4 address that is up and not the
+// loopback's; the loopback alone when there is no other.
+QStringList OwnAddresses() {
+    QStringList addresses;
+    for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+        if (!(face.flags() & QNetworkInterface::IsUp) ||
+            (face.flags() & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& entry : face.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                addresses << entry.ip().toString();
+    }
+    if (addresses.isEmpty()) addresses << QStringLiteral("127.0.0.1");
+    return addresses;
+}
+
+// Where to open the table, asked with the last place offered; nullopt when cancelled. The
+// friends may reach it from every network this computer is on, by one address of it only, or
+// from this computer alone.
+std::optional<HostPlace> AskHostPlace(QWidget* parent, const QString& address, quint16 offered) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Открыть стол по сети"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text =
+        new QLabel(QStringLiteral("Места «Игрок по сети» займут друзья со своих компьютеров.\n"
+                                  "Пока место не занято, за него играет компьютер."),
+                   &dialog);
+    layout->addWidget(text);
+    auto* form = new QFormLayout;
+    auto* port = new QSpinBox(&dialog);
+    port->setObjectName(QStringLiteral("PortBox"));
+    port->setRange(1024, 65535);
+    port->setValue(offered);
+    form->addRow(QStringLiteral("Порт:"), port);
+    auto* where = new QComboBox(&dialog);
+    where->setObjectName(QStringLiteral("AddressBox"));
+    where->addItem(QStringLiteral("из всех сетей этого компьютера"), QString());
+    for (const QString& own : OwnAddresses())
+        if (own != QLatin1String("127.0.0.1"))
+            where->addItem(QStringLiteral("только по адресу %1").arg(own), own);
+    where->addItem(QStringLiteral("только с этого компьютера"), QStringLiteral("127.0.0.1"));
+    where->setCurrentIndex(std::max(0, where->findData(address)));
+    form->addRow(QStringLiteral("Гости подключаются:"), where);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Открыть стол"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return HostPlace{where->currentData().toString(), port->value()};
+}
+
+std::optional<JoinRequest> AskJoin(QWidget* parent, const JoinRequest& last) {
+    JoinDialog dialog(last, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Request();
+}
+
+QString InvitationText(const net::NetHost& host, const net::NetTable& table) {
+    return QStringLiteral(
+               "Стол открыт. Скажите друзьям:\n\n"
+               "адрес: %1\nпорт: %2\nкод стола: %3\n\n"
+               "Код показан один раз.\n"
+               "Соединение не шифруется: через интернет играйте по туннелю SSH или VPN.")
+        .arg(host.Address() == QHostAddress(QHostAddress::Any)
+                 ? OwnAddresses().join(QStringLiteral(" или "))
+                 : host.Address().toString())
+        .arg(host.Port())
+        .arg(table.Code());
+}
+
+}  // namespace lumo
