@@ -39,8 +39,10 @@ TableMenu::TableMenu(TableWindow& window, TableFrame& frame)
     };
     // The commands that open a dialog or change the game wait for a move boundary; a close
     // waits by itself, and the help opens beside the table at once.
-    auto held = [this](void (TableWindow::*command)()) {
-        return [this, command] { frame_.RunCommand([this, command] { (window_.*command)(); }); };
+    auto held = [&window = window_, &frame = frame_](void (TableWindow::*command)()) {
+        return [&window, &frame, command] {
+            frame.RunCommand([&window, command] { (window.*command)(); });
+        };
     };
     addMenu(
         QStringLiteral("Игра"),
