@@ -296,10 +296,11 @@ std::optional<CardDeck> ReadDeck(const QString& path, const QString& name) {
     return CardDeck{name, path, *naming};
 }
 
-std::vector<CardDeck> FindDecks(const QStringList& folders) {
+std::vector<CardDeck> FindDecks(const QStringList& folders, const std::atomic<bool>* stop) {
     std::vector<CardDeck> decks;
     QSet<QString> seen;
     auto take = [&](const QString& path, const QString& name) {
+        if (stop != nullptr && *stop) return;
         const QString real = QFileInfo(path).canonicalFilePath();
         if (real.isEmpty() || seen.contains(real)) return;
         seen.insert(real);

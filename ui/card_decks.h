@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,8 +36,10 @@ struct CardDeck {
 // The folders the desktop's decks are installed in: "aisleriot/cards" and "carddecks" under
 // the user's data folder and every data folder of the system ($XDG_DATA_DIRS).
 QStringList DeckFolders();
-// Every complete deck in these folders that draws each of its faces, by name.
-std::vector<CardDeck> FindDecks(const QStringList& folders);
+// Every complete deck in these folders that draws each of its faces, by name. Drawing every
+// face takes a while: a `stop` set meanwhile ends the search at the next deck.
+std::vector<CardDeck> FindDecks(const QStringList& folders,
+                                const std::atomic<bool>* stop = nullptr);
 // The deck in this file, when it reads and holds all 36 cards; `name` is what the player sees.
 std::optional<CardDeck> ReadDeck(const QString& path, const QString& name);
 // The element that draws card `id` (1..36) in a deck of this naming.

@@ -50,7 +50,7 @@ void DeckShelf::Scan() {
     if (scanning_ || scanned_) return;
     scanning_ = true;
     pool_.start([this, folders = folders_, ratio = ratio_, stop = stop_] {
-        std::vector<CardDeck> decks = FindDecks(folders);
+        std::vector<CardDeck> decks = FindDecks(folders, stop.get());
         if (*stop) return;
         QMetaObject::invokeMethod(
             this,
