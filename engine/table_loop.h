@@ -22,6 +22,9 @@ struct PlayOnHooks {
     // Runs a computer's decision; by default here and now. A window runs a search elsewhere and
     // keeps painting meanwhile.
     std::function<Move(const ComputerDecision&)> decide;
+    // Takes a decision that searches to be thought elsewhere (true): the run stops there, and
+    // whoever took it plays its move when it is back and runs on from there.
+    std::function<bool(const ComputerDecision&)> handOff = {};
 };
 
 // The computer seats move while it is their turn, one after another; the options pass for a
@@ -38,6 +41,7 @@ inline void PlayOn(Engine& engine, const PlayOnHooks& hooks = {}) {
             case NextUp::Kind::Computer: {
                 if (engine.TurnBegins() && stop()) return;
                 const ComputerDecision decision = engine.Decide();
+                if (hooks.handOff && decision.Searches() && hooks.handOff(decision)) return;
                 const Move move = hooks.decide ? hooks.decide(decision) : decision.Run();
                 const MovePauses pauses =
                     PausesBeforeComputerMove(move, s.HandClosed(next.seat), s.MovePause);

@@ -21,6 +21,7 @@
 #include <cerrno>
 
 #include "engine/headless_view.h"
+#include "engine/table_loop.h"
 #include "net/seat_view.h"
 
 namespace lumo::net {
@@ -388,29 +389,14 @@ bool NetTable::AnyGuestConnected() const {
 // workers, so that every other table goes on meanwhile, and the run goes on when it is back.
 void NetTable::PlayComputers() {
     if (thinking_ || closed_) return;
-    for (;;) {
-        switch (engine_->Next().kind) {
-            case NextUp::Kind::Computer: {
-                if (engine_->TurnBegins() && HoldsAbsentSeat()) return;
-                const ComputerDecision decision = engine_->Decide();
-                if (decision.Searches()) {
-                    thinking_ = true;
-                    host_.StartDecision(*this, ++generation_, decision);
-                    return;
-                }
-                engine_->Play(decision.Run());
-                break;
-            }
-            case NextUp::Kind::AutoPass:
-                engine_->Play(Move::Pass());
-                break;
-            case NextUp::Kind::AutoDeal:
-                engine_->Play(Move::Deal());
-                break;
-            default:
-                return;
-        }
-    }
+    PlayOnHooks hooks;
+    hooks.stop = [this] { return HoldsAbsentSeat(); };
+    hooks.handOff = [this](const ComputerDecision& decision) {
+        thinking_ = true;
+        host_.StartDecision(*this, ++generation_, decision);
+        return true;
+    };
+    PlayOn(*engine_, hooks);
 }
 
 void NetTable::Decided(uint64_t generation, const Move& move) {

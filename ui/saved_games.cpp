@@ -1,9 +1,10 @@
 #include "ui/saved_games.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <filesystem>
 
 #include "ui/table_files.h"
 #include "ui/table_settings.h"
@@ -65,10 +66,10 @@ bool SavedGames::KeepForNextStart() {
     }
     // This game as it was saved last (resumed at the start, or kept at a closing before) comes
     // back next time rather than nothing.
+    // The path is taken as the bytes it is: Qt's decoding would name another file.
+    std::error_code unknown;
     extra.openGameSaved =
-        autoSaveKept_ &&
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(files_.Places().AutoSave())))
-            .isFile();
+        autoSaveKept_ && std::filesystem::is_regular_file(files_.Places().AutoSave(), unknown);
     for (;;) {
         const QString reason = QString::fromStdString(why);
         switch (ask_.afterFailedSave ? ask_.afterFailedSave(reason) : AskAfterFailedSave(reason)) {
