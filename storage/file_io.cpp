@@ -1,6 +1,7 @@
 #include "storage/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -359,6 +360,41 @@ bool SetAsideIfDamaged(const std::string& path, const FileResult& read, std::str
     asidePath.clear();
     reason += "; отложить его не удалось: " + moved.reason;
     return false;
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileLock::Outcome FileLock::Take(const std::string& path) {
+    Release();
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) return Outcome::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? Outcome::Held : Outcome::Unavailable;
+    }
+    fd_ = fd;
+    return Outcome::Taken;
+}
+
+FileLock::Outcome FileLock::TakeWithin(const std::string& path, int milliseconds) {
+    constexpr int kStepMs = 10;
+    for (int waited = 0;; waited += kStepMs) {
+        const Outcome outcome = Take(path);
+        if (outcome != Outcome::Held || waited >= milliseconds) return outcome;
+        ::usleep(kStepMs * 1000);
+    }
+}
+
+void FileLock::Release() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
 }  // namespace lumo

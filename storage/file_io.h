@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumo {
@@ -61,5 +62,32 @@ FileResult SetFileAside(const std::string& path, std::string& asidePath);
 // where it was (false); `reason` then grows by why the renaming failed, when it was tried.
 bool SetAsideIfDamaged(const std::string& path, const FileResult& read, std::string& asidePath,
                        std::string& reason);
+
+// A lock a running program holds on a file of its own, so that two windows never take the same
+// thing. The system lets it go however its holder ends, a crash or kill -9 included, so nothing
+// left behind blocks the next start; the lock file itself stays, as removing it could hand one
+// lock to two holders.
+class FileLock {
+  public:
+    // Unavailable: no lock can be made at that path (a folder that cannot be written).
+    enum class Outcome { Taken, Held, Unavailable };
+
+    FileLock() = default;
+    ~FileLock() { Release(); }
+    FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Without waiting; Held when another holder has it, in this process or another.
+    Outcome Take(const std::string& path);
+    // Waits up to `milliseconds` while another holder has it.
+    Outcome TakeWithin(const std::string& path, int milliseconds);
+    bool Holding() const { return fd_ >= 0; }
+    void Release();
+
+  private:
+    int fd_ = -1;
+};
 
 }  // namespace lumo

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
@@ -40,8 +41,14 @@ std::string FilePlaces::Settings() const {
 std::string FilePlaces::ExtraSettings() const {
     return Join(configFolder, kExtraSettingsFileName);
 }
-std::string FilePlaces::AutoSave() const {
-    return Join(dataFolder, kAutoSaveFileName);
+std::string FilePlaces::AutoSave(int slot) const {
+    if (slot <= 1) return Join(dataFolder, kAutoSaveFileName);
+    std::string name = kAutoSaveFileName;
+    name.insert(name.rfind('.'), "-" + std::to_string(slot));
+    return Join(dataFolder, name.c_str());
+}
+std::string FilePlaces::AutoSaveLock(int slot) const {
+    return AutoSave(slot) + ".lock";
 }
 std::string FilePlaces::Statistics() const {
     return Join(dataFolder, kStatisticsFileName);
@@ -53,6 +60,18 @@ std::string UserConfigFolder() {
 
 std::string UserDataFolder() {
     return Join(BaseFolder("XDG_DATA_HOME", ".local/share"), "lumo");
+}
+
+std::string CurrentFolder() {
+    std::string folder(256, '\0');
+    for (;;) {
+        if (::getcwd(folder.data(), folder.size()) != nullptr) {
+            folder.resize(std::char_traits<char>::length(folder.c_str()));
+            return folder;
+        }
+        if (errno != ERANGE || folder.size() > (1u << 20)) return {};
+        folder.resize(folder.size() * 2);
+    }
 }
 
 FilePlaces PlacesFor(const std::string& startFolder) {

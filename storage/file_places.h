@@ -10,6 +10,10 @@ namespace lumo {
 inline constexpr const char* kExtraSettingsFileName = "lumo-extra.ini";
 inline constexpr const char* kStatisticsFileName = "statistics";
 
+// The games left open at closing, one for each window open at the same time: the first window's
+// "auto.lsf", and "auto-2.lsf", "auto-3.lsf"... beside it for the others.
+inline constexpr int kAutoSaveSlots = 8;
+
 struct FilePlaces {
     std::string configFolder;  // "lumo.ini" and "lumo-extra.ini"
     std::string dataFolder;    // "auto.lsf" and "statistics"
@@ -17,7 +21,9 @@ struct FilePlaces {
 
     std::string Settings() const;
     std::string ExtraSettings() const;
-    std::string AutoSave() const;
+    std::string AutoSave(int slot = 1) const;
+    // What the window that keeps its game in `slot` holds locked while it runs.
+    std::string AutoSaveLock(int slot) const;
     std::string Statistics() const;
 };
 
@@ -25,6 +31,10 @@ struct FilePlaces {
 // absolute path counts as unset and gives ~/.config and ~/.local/share.
 std::string UserConfigFolder();
 std::string UserDataFolder();
+
+// The folder the program runs in, as the bytes the system names it by ("" when it cannot be
+// told): Qt's QDir::currentPath() would spell a name that is not UTF-8 as another.
+std::string CurrentFolder();
 
 // The places for a run started in `startFolder` (an absolute path).
 FilePlaces PlacesFor(const std::string& startFolder);

@@ -1,17 +1,29 @@
 #include "ui/saved_games.h"
 
+#include <unistd.h>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "model/names.h"
+#include "storage/saved_game.h"
+#include "ui/failure_message.h"
 #include "ui/table_files.h"
 #include "ui/table_settings.h"
 
 namespace lumo {
 
-SavedGames::SavedGames(QWidget& window, const GameState& state, TableFiles& files,
+SavedGames::SavedGames(QWidget& window, GameState& state, TableFiles& files,
                        TableSettings& settings, Table table, Questions questions)
     : window_(window),
       state_(state),
@@ -22,7 +34,13 @@ SavedGames::SavedGames(QWidget& window, const GameState& state, TableFiles& file
 
 bool SavedGames::Write(bool automatic, std::string* why) {
     if (!table_.ownsGame()) return false;
-    std::string path = files_.Places().AutoSave();
+    if (automatic && files_.Slot() == 0 && !files_.TakeFreeSlot()) {
+        if (why != nullptr)
+            *why = "в «" + files_.Places().dataFolder + "» уже ждут " +
+                   std::to_string(kAutoSaveSlots) + " прерванных игр";
+        return false;
+    }
+    std::string path = files_.SlotFile();
     if (!automatic) {
         const QString chosen =
             ask_.saveFileName
@@ -50,35 +68,143 @@ bool SavedGames::ReadChosen() {
     return settings_.ReadGameFrom(QFile::encodeName(path).toStdString());
 }
 
+bool SavedGames::ResumeAtStart(bool resume) {
+    if (!resume) {
+        files_.TakeSlot(1);
+        return false;
+    }
+    Options options = table_.options();
+    if (!files_.ResumeGame(state_, options)) return false;
+    settings_.PushIntoDialogs(options);
+    autoSaveKept_ = true;
+    return true;
+}
+
+std::string SavedGames::OthersWaiting() const {
+    const size_t count = files_.WaitingGames().size();
+    if (count == 0) return {};
+    return "Ещё " + std::to_string(count) + " " +
+           RussianPlural(static_cast<long long>(count), "прерванная игра ждёт",
+                         "прерванные игры ждут", "прерванных игр ждут") +
+           ": «Игра» → «Продолжить другую игру…»";
+}
+
+bool SavedGames::OtherGameWaits() const {
+    return !files_.WaitingGames().empty();
+}
+
+namespace {
+
+// "19 декабря, 22:14 — Маша, Лумоша, Лумик; раунд 4", or "", when it does not read.
+QString DescribeWaitingGame(const TableFiles::WaitingGame& game) {
+    GameState state;
+    Options options;
+    if (!LoadGameFile(game.path, state, options)) return {};
+    QStringList names;
+    for (int i = 1; i <= state.PlayerCount; ++i)
+        names << QString::fromStdString(StoredSeatName(state, SeatInPlay(state.PlayerCount, i)));
+    const int rounds = static_cast<int>(state.ScoreHistory.size()) + (state.RoundRunning() ? 1 : 0);
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(game.savedAt / 1'000'000);
+    return QStringLiteral("%1 — %2; раунд %3")
+        .arg(QLocale(QLocale::Russian).toString(saved, QStringLiteral("d MMMM, HH:mm")),
+             names.join(QStringLiteral(", ")))
+        .arg(std::max(rounds, 1));
+}
+
+}  // namespace
+
+bool SavedGames::ResumeOther() {
+    if (!table_.ownsGame()) return false;
+    std::vector<TableFiles::WaitingGame> waiting = files_.WaitingGames();
+    QStringList described;
+    for (auto game = waiting.begin(); game != waiting.end();) {
+        const QString text = DescribeWaitingGame(*game);
+        if (text.isEmpty()) {
+            game = waiting.erase(game);  // offered again once it reads, or set aside when opened
+            continue;
+        }
+        described << text;
+        ++game;
+    }
+    if (described.isEmpty()) return false;
+    const int chosen = ask_.otherGame ? ask_.otherGame(described) : AskOtherGame(described);
+    if (chosen < 0 || chosen >= static_cast<int>(waiting.size())) return false;
+    const TableFiles::WaitingGame& game = waiting[static_cast<size_t>(chosen)];
+    GameState next = state_;
+    Options options = table_.options();
+    const QString refused = QStringLiteral("Игра не продолжена.");
+    if (!files_.OpenWaitingGame(game.path, next, options, refused)) return false;
+    // The game on the table waits in this window's slot in turn, as if the window had closed.
+    if (state_.GameRunning()) {
+        std::string why;
+        if (!Write(true, &why)) {
+            ReportFailure(&window_, QStringLiteral("Игра на столе не сохранена; другая не начата."),
+                          why);
+            return false;
+        }
+        if (files_.Slot() == 1) files_.Extra().openGameSaved = true;
+    } else {
+        NothingKept();
+    }
+    if (!files_.TakeSlot(game.slot)) {
+        // Taken meanwhile by a window that started beside this one: the game on the table stays,
+        // kept in its own slot as before.
+        ReportFailure(&window_, refused, "эту игру уже продолжают в другом окне");
+        return false;
+    }
+    if (game.slot == 1) files_.Extra().openGameSaved = false;
+    autoSaveKept_ = true;
+    state_ = next;
+    settings_.PushIntoDialogs(options);
+    return true;
+}
+
+void SavedGames::NothingKept() {
+    if (files_.Slot() == 1) {
+        files_.Extra().openGameSaved = false;
+    } else if (files_.Slot() != 0 && autoSaveKept_) {
+        ::unlink(files_.SlotFile().c_str());
+    }
+    autoSaveKept_ = false;
+}
+
 // A save that failed (a full disk, a folder that cannot be written) is told with its reason, and
 // the player closes anyway, saves the game elsewhere or plays on; it never marks the game saved
 // before as gone.
 bool SavedGames::KeepForNextStart() {
-    ExtraSettings& extra = files_.Extra();
     if (!state_.GameRunning() || !table_.options().autoSave || !table_.ownsGame()) {
-        extra.openGameSaved = false;
+        NothingKept();
+        files_.LetGoOfSlot();
         return true;
     }
     std::string why;
     if (Write(true, &why)) {
-        extra.openGameSaved = autoSaveKept_ = true;
+        if (files_.Slot() == 1) files_.Extra().openGameSaved = true;
+        autoSaveKept_ = true;
+        files_.LetGoOfSlot();
         return true;
     }
     // This game as it was saved last (resumed at the start, or kept at a closing before) comes
     // back next time rather than nothing.
     // The path is taken as the bytes it is: Qt's decoding would name another file.
-    std::error_code unknown;
-    extra.openGameSaved =
-        autoSaveKept_ && std::filesystem::is_regular_file(files_.Places().AutoSave(), unknown);
+    if (files_.Slot() == 1) {
+        std::error_code unknown;
+        files_.Extra().openGameSaved =
+            autoSaveKept_ && std::filesystem::is_regular_file(files_.SlotFile(), unknown);
+    }
     for (;;) {
         const QString reason = QString::fromStdString(why);
         switch (ask_.afterFailedSave ? ask_.afterFailedSave(reason) : AskAfterFailedSave(reason)) {
             case FailedSave::CloseAnyway:
+                files_.LetGoOfSlot();
                 return true;
             case FailedSave::KeepPlaying:
                 return false;
             case FailedSave::SaveElsewhere:
-                if (Write(false)) return true;
+                if (Write(false)) {
+                    files_.LetGoOfSlot();
+                    return true;
+                }
                 break;  // cancelled or refused (and told): asked again
         }
     }
@@ -101,6 +227,35 @@ FailedSave SavedGames::AskAfterFailedSave(const QString& reason) {
     if (box.clickedButton() == close) return FailedSave::CloseAnyway;
     if (box.clickedButton() == elsewhere) return FailedSave::SaveElsewhere;
     return FailedSave::KeepPlaying;
+}
+
+int SavedGames::AskOtherGame(const QStringList& games) {
+    QDialog dialog(&window_);
+    dialog.setWindowTitle(QStringLiteral("Продолжить другую игру"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* question = new QLabel(
+        state_.GameRunning()
+            ? QStringLiteral("Какую игру продолжить? Игра на столе будет ждать, как эти.")
+            : QStringLiteral("Какую игру продолжить?"),
+        &dialog);
+    question->setWordWrap(true);
+    layout->addWidget(question);
+    auto* list = new QListWidget(&dialog);
+    list->addItems(games);
+    list->setCurrentRow(0);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24);
+    list->setMaximumHeight(list->sizeHintForRow(0) * (static_cast<int>(games.size()) + 1) +
+                           2 * list->frameWidth());
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("Продолжить"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    return list->currentRow();
 }
 
 }  // namespace lumo

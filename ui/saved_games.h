@@ -1,8 +1,10 @@
 // The window's games in files: saved and loaded from the menu, and the game kept for the next
-// start when the window closes, with what happens when it cannot be kept.
+// start when the window closes, with what happens when it cannot be kept. Each window open at
+// the same time keeps its game apart: the next start resumes the newest and offers the others.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -31,29 +33,42 @@ class SavedGames {
         const std::function<QString()>& saveFileName;
         const std::function<QString()>& loadFileName;
         const std::function<FailedSave(const QString& reason)>& afterFailedSave;
+        // The game to go on with among those described (-1: none).
+        const std::function<int(const QStringList& games)>& otherGame;
     };
-    SavedGames(QWidget& window, const GameState& state, TableFiles& files, TableSettings& settings,
+    SavedGames(QWidget& window, GameState& state, TableFiles& files, TableSettings& settings,
                Table table, Questions questions);
 
     // "auto.lsf" (automatic) or a file the player picks; why it failed, when asked.
     bool Write(bool automatic, std::string* why = nullptr);
     // A game the player picks goes into the state, whole or not at all.
     bool ReadChosen();
-    // The game on the table was resumed from "auto.lsf" at the start.
-    void ResumedAtStart() { autoSaveKept_ = true; }
+    // At the start: the newest game left open goes on the table, or, when the player does not
+    // resume games, the window keeps its game where a single window always has ("auto.lsf").
+    bool ResumeAtStart(bool resume);
+    // What the start tells of the other games left open ("" when there are none).
+    std::string OthersWaiting() const;
+    // Whether «Продолжить другую игру…» has a game to offer.
+    bool OtherGameWaits() const;
+    // «Продолжить другую игру…»: the game chosen goes on the table, and the one there is kept for
+    // later in its place; false when nothing changed.
+    bool ResumeOther();
     // The game on the table is kept for the next start; whether the window may close.
     bool KeepForNextStart();
 
   private:
     FailedSave AskAfterFailedSave(const QString& reason);
+    int AskOtherGame(const QStringList& games);
+    // The window's slot holds no game of it any more.
+    void NothingKept();
 
     QWidget& window_;
-    const GameState& state_;
+    GameState& state_;
     TableFiles& files_;
     TableSettings& settings_;
     Table table_;
     Questions ask_;
-    // "auto.lsf" holds a game of this window's: resumed from it, or saved there at a closing.
+    // The window's slot holds a game of this window's: resumed from it, or saved there.
     bool autoSaveKept_ = false;
 };
 

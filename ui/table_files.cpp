@@ -1,8 +1,11 @@
 #include "ui/table_files.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "storage/saved_game.h"
@@ -59,7 +62,7 @@ bool TableFiles::WriteSettings(const GameState& state, const Options& options, b
         result = extraKeptAsItIs_ ? FileResult::Failure(FileStatus::Unwritable,
                                                         "«" + places_.ExtraSettings() +
                                                             "» не прочитан и не будет перезаписан")
-                                  : WriteExtraSettings(places_.ExtraSettings(), extra_);
+                                  : WriteExtraFile();
     if (!result && tell)
         ReportFailure(window_, QStringLiteral("Настройки не сохранены."), result.reason);
     return result.ok();
@@ -67,7 +70,7 @@ bool TableFiles::WriteSettings(const GameState& state, const Options& options, b
 
 bool TableFiles::WriteExtra() {
     if (extraKeptAsItIs_ || !MakeFolders(places_.configFolder)) return false;
-    return WriteExtraSettings(places_.ExtraSettings(), extra_).ok();
+    return WriteExtraFile().ok();
 }
 
 QString TableFiles::AskFileName(bool save, const QString& title, const QString& proposed) {
@@ -107,17 +110,109 @@ bool TableFiles::LoadGame(const std::string& path, GameState& state, Options& op
 }
 
 bool TableFiles::ResumeGame(GameState& state, Options& options) {
-    if (!extra_.openGameSaved) return false;
-    extra_.openGameSaved = false;
-    const std::string path = places_.AutoSave();
+    for (const WaitingGame& game : WaitingGames()) {
+        if (!TakeSlot(game.slot)) continue;  // a window starting beside took it first
+        // "auto.lsf" is tried once: what comes of it is this window's to keep there at closing.
+        if (game.slot == 1) extra_.openGameSaved = false;
+        bool missing = false;
+        if (OpenWaitingGame(game.path, state, options,
+                            QStringLiteral("Прерванная игра не продолжена."), &missing))
+            return true;
+        // A file that could not be read stays as it is, never written over.
+        if (!missing && game.slot != 1) LetGoOfSlot();
+    }
+    return false;
+}
+
+bool TableFiles::OpenWaitingGame(const std::string& path, GameState& state, Options& options,
+                                 const QString& what, bool* missing) {
     const FileResult read = LoadGameFile(path, state, options);
-    if (read || read.status == FileStatus::Missing) return read.ok();
+    if (read) return true;
     std::string detail = read.reason;
     std::string aside;
-    if (SetAsideIfDamaged(path, read, aside, detail))
-        detail += ". Файл сохранён как «" + aside + "»";
-    ReportFailure(window_, QStringLiteral("Прерванная игра не продолжена."), detail);
+    const bool setAside = SetAsideIfDamaged(path, read, aside, detail);
+    if (missing != nullptr) *missing = setAside || read.status == FileStatus::Missing;
+    if (read.status == FileStatus::Missing) return false;
+    if (setAside) detail += ". Файл сохранён как «" + aside + "»";
+    ReportFailure(window_, what, detail);
     return false;
+}
+
+std::vector<TableFiles::WaitingGame> TableFiles::WaitingGames() const {
+    std::vector<WaitingGame> games;
+    const bool firstMarked = FirstSlotMarked();
+    for (int slot = 1; slot <= kAutoSaveSlots; ++slot) {
+        if (slot == slot_ || (slot == 1 && !firstMarked)) continue;
+        const std::string path = places_.AutoSave(slot);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) continue;
+        FileLock probe;
+        if (probe.Take(places_.AutoSaveLock(slot)) == FileLock::Outcome::Held) continue;
+        games.push_back(
+            {slot, path, int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec});
+    }
+    std::stable_sort(games.begin(), games.end(), [](const WaitingGame& a, const WaitingGame& b) {
+        return a.savedAt > b.savedAt;
+    });
+    return games;
+}
+
+bool TableFiles::TakeSlot(int slot) {
+    MakeFolders(places_.dataFolder);
+    FileLock lock;
+    // Where no lock can be made, no other window can hold one either: the slot is taken as it
+    // was before there were locks.
+    if (lock.Take(places_.AutoSaveLock(slot)) == FileLock::Outcome::Held) return false;
+    LetGoOfSlot();
+    slot_ = slot;
+    slotLock_ = std::move(lock);
+    return true;
+}
+
+bool TableFiles::TakeFreeSlot() {
+    for (int slot = 1; slot <= kAutoSaveSlots; ++slot) {
+        if (!SlotFree(slot) || !TakeSlot(slot)) continue;
+        // Freed and filled again by a window that closed in between.
+        if (SlotFree(slot)) return true;
+        LetGoOfSlot();
+    }
+    return false;
+}
+
+void TableFiles::LetGoOfSlot() {
+    if (slot_ == 0) return;
+    // The mark of "auto.lsf" is settled while this window still holds it.
+    if (slot_ == 1) WriteExtra();
+    slot_ = 0;
+    slotLock_.Release();
+}
+
+bool TableFiles::FirstSlotMarked() const {
+    FileResult read;
+    const ExtraSettings onDisk = ReadExtraSettings(places_.ExtraSettings(), &read);
+    if (read || read.status == FileStatus::Missing) return onDisk.openGameSaved;
+    return extra_.openGameSaved;
+}
+
+// A slot is free when nothing waits there. "auto.lsf" may hold a game saved from the menu, which
+// is written over as ever, unless it cannot be read whole; a file beside it is always a game.
+bool TableFiles::SlotFree(int slot) const {
+    const std::string path = places_.AutoSave(slot);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (slot != 1 || FirstSlotMarked()) return false;
+    std::vector<uint8_t> bytes;
+    bool longer = false;
+    return ReadFileBytes(path, 1, bytes, longer).ok();
+}
+
+FileResult TableFiles::WriteExtraFile() {
+    // Between reading the mark another window may have left and writing it back, no other
+    // window writes the file.
+    FileLock guard;
+    guard.TakeWithin(places_.ExtraSettings() + ".lock", 2000);
+    if (slot_ != 1) extra_.openGameSaved = FirstSlotMarked();
+    return WriteExtraSettings(places_.ExtraSettings(), extra_);
 }
 
 void TableFiles::RecordGame(const std::vector<SeatResult>& seats) const {

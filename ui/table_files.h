@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/game_state.h"
 #include "model/options.h"
+#include "storage/file_io.h"
 #include "storage/file_places.h"
 #include "storage/statistics_file.h"
 #include "ui/extra_settings.h"
@@ -50,15 +52,45 @@ class TableFiles {
                         bool automatic) const;
     // A saved game named by bytes; a refused file changes nothing and is told.
     bool LoadGame(const std::string& path, GameState& state, Options& options) const;
-    // The game left open at the last closing, from "auto.lsf", when the window saved one: false
-    // when there is none. A damaged file is set aside and one that cannot be read is left, each
-    // told; neither is tried again.
+    // The newest of the games left open at closing that no running window holds, taken as this
+    // window's own: false when there is none. A damaged file is set aside and one that cannot be
+    // read is left, each told, and the next newest tried; neither is tried again as "auto.lsf".
     bool ResumeGame(GameState& state, Options& options);
+
+    // Each window keeps the game it leaves open in a slot of its own (FilePlaces::AutoSave),
+    // which it holds locked while it runs: no other window resumes that game or writes over it.
+    struct WaitingGame {
+        int slot;
+        std::string path;
+        int64_t savedAt;  // nanoseconds since the epoch
+    };
+    // The games left open in the slots that no running window holds, newest first.
+    std::vector<WaitingGame> WaitingGames() const;
+    // The slot of this window's game, 0 while it has none.
+    int Slot() const { return slot_; }
+    std::string SlotFile() const { return places_.AutoSave(slot_); }
+    // Takes `slot`, letting go of the one held before; false when another window holds it.
+    bool TakeSlot(int slot);
+    // Takes the first slot that no window holds and no game waits in; false when there is none.
+    bool TakeFreeSlot();
+    // After this window's last word on its slot: another window may take it.
+    void LetGoOfSlot();
+    // Opens the game waiting in `path`; a damaged one is set aside and a failure told under
+    // `what`. `missing` tells that the file is gone, as opposed to refused and left.
+    bool OpenWaitingGame(const std::string& path, GameState& state, Options& options,
+                         const QString& what, bool* missing = nullptr);
 
     // A finished game into the statistics, with what there is to tell.
     void RecordGame(const std::vector<SeatResult>& seats) const;
 
   private:
+    // Whether "auto.lsf" holds a game, as "lumo-extra.ini" says now: another window may have
+    // changed it since this one read it.
+    bool FirstSlotMarked() const;
+    bool SlotFree(int slot) const;
+    // "lumo-extra.ini" written whole, with the mark of "auto.lsf" as its owner left it.
+    FileResult WriteExtraFile();
+
     QWidget* window_;
     FilePlaces places_;
     ExtraSettings extra_;
@@ -68,6 +100,8 @@ class TableFiles {
         std::string reason;
     };
     std::vector<Notice> startNotices_;
+    int slot_ = 0;
+    FileLock slotLock_;
 };
 
 }  // namespace lumo

@@ -53,6 +53,7 @@ TableMenu::TableMenu(TableWindow& window, TableFrame& frame)
          {nullptr, nullptr, {}, {}},
          {"SaveGame", "Сохранить игру", {}, held(&TableWindow::SaveGame)},
          {"LoadGame", "Загрузить игру", {}, held(&TableWindow::LoadGame)},
+         {"ResumeOtherGame", "Продолжить другую игру…", {}, held(&TableWindow::ResumeOtherGame)},
          {nullptr, nullptr, {}, {}},
          {"ShowStatistics", "Статистика", {}, held(&TableWindow::ShowStatistics)},
          {nullptr, nullptr, {}, {}},

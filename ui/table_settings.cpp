@@ -1,7 +1,6 @@
 #include "ui/table_settings.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -32,7 +31,7 @@ TableSettings::TableSettings(QWidget& window, GameState& state, TableFiles& file
 
 void TableSettings::Open() {
     // The folders are settled once, by the folder the game was started in.
-    files_.Open(QFile::encodeName(QDir::currentPath()).toStdString());
+    files_.Open(CurrentFolder());
     parameters_.SetStrongComputer(files_.Extra().strongComputer);
     parameters_.SetHintMoves(files_.Extra().hintMoves);
     parameters_.SetResumeGame(files_.Extra().resumeGame);

@@ -74,7 +74,7 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
         SavedGames::Table{[this] { return table_->OwnsGame(); },
                           [this](int seat) { return RemoteSeat(seat); },
                           [this] { return CurrentOptions(); }},
-        SavedGames::Questions{askSaveFileName, askLoadFileName, askAfterFailedSave});
+        SavedGames::Questions{askSaveFileName, askLoadFileName, askAfterFailedSave, askOtherGame});
     CreateDialogs();
     scene_->Controls().RedrawPictures();
     connect(parametersBox_->HintCheckBox, &QCheckBox::toggled, this, [this] {
@@ -198,13 +198,9 @@ void TableWindow::PrepareFirstGame() {
     if (!startGame_.empty()) {
         const std::string path = std::exchange(startGame_, std::string());
         if (settings_->ReadGameFrom(path)) RestoreAndGoOn();
-    } else if (parametersBox_->ResumeGame()) {
-        Options options = CurrentOptions();
-        if (files_.ResumeGame(state_, options)) {
-            savedGames_->ResumedAtStart();
-            settings_->PushIntoDialogs(options);
-            RestoreAndGoOn();
-        }
+    } else if (savedGames_->ResumeAtStart(parametersBox_->ResumeGame())) {
+        RestoreAndGoOn();
+        TellWhenStanding(savedGames_->OthersWaiting());
     }
     // Told once the table stands painted behind the message (Rest).
     startNoticesDue_ = true;

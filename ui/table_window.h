@@ -117,6 +117,9 @@ class TableWindow : public QMainWindow, public TableFrame {
     // answer in place of the message.
     using FailedSave = lumo::FailedSave;
     std::function<FailedSave(const QString& reason)> askAfterFailedSave;
+    // «Продолжить другую игру…»: the game the player picks among those described (-1: none); a
+    // test may answer in place of the dialog.
+    std::function<int(const QStringList& games)> askOtherGame;
 
     // The first activation: the table is laid out for a new game. Runs once per run.
     void PrepareFirstGame();
@@ -141,8 +144,10 @@ class TableWindow : public QMainWindow, public TableFrame {
     void OpenHelpPage(const QString& page);
 
     // The dialogs and the files (table_window_files.cpp).
-    void SaveGame();          // "Сохранить игру"
-    void LoadGame();          // "Загрузить игру"
+    void SaveGame();  // "Сохранить игру"
+    void LoadGame();  // "Загрузить игру"
+    // «Продолжить другую игру…»: a game left open by another window, for the one on the table.
+    void ResumeOtherGame();
     void SaveSettings();      // "Сохранить": the settings
     void ShowAbout();         // "Информация"
     void ChoosePlayers();     // "Игроки"
@@ -265,6 +270,8 @@ class TableWindow : public QMainWindow, public TableFrame {
     void CreateDialogs();
     // A deck that has gone is told once the table stands.
     void DeckMissing(const std::string& notice);
+    // Told in the status line once the table stands at rest.
+    void TellWhenStanding(const std::string& notice);
     void PlaceOverTable(QWidget* dialog) const;
     // The window's own players and looks, whatever table it shows: what its settings keep.
     GameState OwnSettings() const;
@@ -287,7 +294,7 @@ class TableWindow : public QMainWindow, public TableFrame {
     std::string startGame_;
     TableSettings* settings_ = nullptr;
     std::unique_ptr<SavedGames> savedGames_;
-    std::string deckNotice_;  // told once the table stands at start-up
+    std::string deckNotice_;  // told once the table stands at rest
 
     // The window's own game, and the table on the window: that game, or the seat at a table
     // hosted elsewhere while the window sits there (TableNetwork).

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,6 +39,15 @@ void TableWindow::CreateDialogs() {
         connect(box, &QCheckBox::toggled, this, [this] { Game().SetOptions(CurrentOptions()); });
     Game().SetOptions(CurrentOptions());
     settings_->Open();
+    // Other windows leave their games and take them up while this one runs: what waits is looked
+    // at as the menu opens.
+    QAction* other = Command("ResumeOtherGame");
+    for (QObject* owner : other->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            connect(menu, &QMenu::aboutToShow, this, [this, other] {
+                other->setEnabled(table_->OwnsGame() && !Hosting() &&
+                                  savedGames_->OtherGameWaits());
+            });
     ScoreSide()->SetFolded(files_.Extra().scoresFolded);
     Command("FoldScores")->setChecked(files_.Extra().scoresFolded);
 }
@@ -141,13 +151,18 @@ void TableWindow::KeepSettings() {
     settings_->WriteSettings(OwnSettings(), false);
 }
 
-// A deck missing at start-up, or while the table moves, is told once the table is laid out and
-// rests, for laying it out may clear the status line.
 void TableWindow::DeckMissing(const std::string& notice) {
+    TellWhenStanding(notice);
+}
+
+// A notice of the start-up, or one that comes while the table moves, is told once the table is
+// laid out and rests, for laying it out may clear the status line.
+void TableWindow::TellWhenStanding(const std::string& notice) {
+    if (notice.empty()) return;
     if (activated_ && !TableMoving())
         scene_->Tell(notice);
     else
-        deckNotice_ = notice;
+        deckNotice_ = deckNotice_.empty() ? notice : deckNotice_ + ". " + notice;
 }
 
 void TableWindow::SaveGame() {
@@ -157,6 +172,11 @@ void TableWindow::SaveGame() {
 void TableWindow::LoadGame() {
     if (!table_->OwnsGame()) return;
     if (savedGames_->ReadChosen()) RestoreAndGoOn();
+}
+
+void TableWindow::ResumeOtherGame() {
+    if (!table_->OwnsGame() || Hosting()) return;  // the game is the host's, or the guests'
+    if (savedGames_->ResumeOther()) RestoreAndGoOn();
 }
 
 void TableWindow::OpenAtStart(const std::string& path) {

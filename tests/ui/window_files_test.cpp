@@ -14,12 +14,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QDateTime>
+#include <QStatusBar>
+
 #include <csignal>
+#include <filesystem>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "model/names.h"
+#include "storage/file_io.h"
+#include "storage/file_places.h"
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
 #include "table_fixture.h"
@@ -460,6 +467,160 @@ class WindowFilesTest : public QObject {
         } else {
             QCOMPARE(answerer.answered, 0);
         }
+    }
+
+    // Two windows on one home: whatever the one closed last leaves, the game the other left open
+    // comes back; of two games the newest is resumed and the other offered, and taking it up keeps
+    // the one on the table for the next start in turn.
+    void TwoWindowsOnOneHomeLoseNoGame_data() {
+        QTest::addColumn<bool>("bothPlay");
+        QTest::newRow("the window closed last has no game") << false;
+        QTest::newRow("both windows leave a game") << true;
+    }
+    void TwoWindowsOnOneHomeLoseNoGame() {
+        QFETCH(bool, bothPlay);
+        auto first = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+        auto second = OpenWindow(3, {{0, 1}, {1, 0}, {1, 0}}, {});
+        first->NewGame();
+        if (bothPlay) second->NewGame();
+        SettleAll();
+        const GameState firstGame = first->State();
+        const GameState secondGame = second->State();
+        first->close();
+        QVERIFY(QFileInfo::exists(kAutoSaveFileName));
+        // Left a minute before the other.
+        QFile firstFile(kAutoSaveFileName);
+        QVERIFY(firstFile.open(QIODevice::ReadWrite));
+        QVERIFY(firstFile.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                      QFileDevice::FileModificationTime));
+        firstFile.close();
+        second->close();
+        QCOMPARE(QFileInfo::exists("auto-2.lsf"), bothPlay);
+
+        StoppingWindow next(std::vector<int>{});
+        QStringList offered;
+        next.askOtherGame = [&](const QStringList& games) {
+            offered = games;
+            return 0;
+        };
+        next.show();
+        next.PrepareFirstGame();
+        SettleAll();
+        QVERIFY(next.State().GameRunning());
+        QCOMPARE(next.State().Hands, (bothPlay ? secondGame : firstGame).Hands);
+        if (!bothPlay) return;
+        QTRY_VERIFY(next.statusBar()->currentMessage().contains("Продолжить другую игру"));
+        next.Command("ResumeOtherGame")->trigger();
+        SettleAll();
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(next.State().Hands, firstGame.Hands);
+        StoppingWindow third(std::vector<int>{});
+        third.PrepareFirstGame();
+        QCOMPARE(third.State().Hands, secondGame.Hands);
+    }
+
+    // A game a running window took up is not taken by a window started beside it; a process that
+    // held one and was killed holds nothing any more.
+    void AGameLeftOpenGoesToOneRunningWindowOnly_data() {
+        QTest::addColumn<bool>("holderRuns");
+        QTest::newRow("held by a running window") << true;
+        QTest::newRow("left by a killed process") << false;
+    }
+    void AGameLeftOpenGoesToOneRunningWindowOnly() {
+        QFETCH(bool, holderRuns);
+        GameState played;
+        {
+            auto window = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+            window->NewGame();
+            played = window->State();
+            window->close();
+        }
+        std::unique_ptr<StoppingWindow> holder;
+        if (holderRuns) {
+            holder = std::make_unique<StoppingWindow>(std::vector<int>{});
+            holder->PrepareFirstGame();
+            QCOMPARE(holder->State().Hands, played.Hands);
+        } else {
+            const std::string lock = PlacesFor(CurrentFolder()).AutoSaveLock(1);
+            int ready[2];
+            QCOMPARE(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                FileLock held;
+                if (held.Take(lock) == FileLock::Outcome::Taken) (void)!::write(ready[1], "x", 1);
+                ::pause();
+                ::_exit(0);
+            }
+            char taken = 0;
+            QCOMPARE(::read(ready[0], &taken, 1), ssize_t(1));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ::close(ready[0]);
+            ::close(ready[1]);
+        }
+        StoppingWindow next(std::vector<int>{});
+        next.PrepareFirstGame();
+        QCOMPARE(next.State().GameRunning(), !holderRuns);
+    }
+
+    // A newer game left open that is damaged, or that cannot be read, is told, the older one is
+    // resumed instead, and no window writes over the file that could not be read.
+    void AWaitingGameThatDoesNotReadIsToldAndLeftAlone_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged") << true;
+        QTest::newRow("cannot be read") << false;
+    }
+    void AWaitingGameThatDoesNotReadIsToldAndLeftAlone() {
+        QFETCH(bool, damaged);
+        GameState played;
+        {
+            auto window = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+            window->NewGame();
+            played = window->State();
+            window->close();
+        }
+        if (damaged) {
+            QFile file("auto-2.lsf");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("garbage");
+        } else {
+            QVERIFY(QDir().mkdir("auto-2.lsf"));
+        }
+        ModalAnswerer answerer;
+        StoppingWindow next(std::vector<int>{});
+        next.PrepareFirstGame();
+        QCOMPARE(answerer.lastText, QString("Прерванная игра не продолжена."));
+        QCOMPARE(next.State().Hands, played.Hands);
+        QCOMPARE(QFileInfo::exists("auto-2.lsf.damaged"), damaged);
+        if (damaged) return;
+        auto other = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+        other->NewGame();
+        other->close();
+        QVERIFY(QFileInfo("auto-2.lsf").isDir());
+        QVERIFY(QFileInfo::exists("auto-3.lsf"));
+    }
+
+    // A start folder named in another encoding than UTF-8 is found as it is: its own "lumo.ini"
+    // makes it the game's folder.
+    void AStartFolderNamedInAnotherEncodingKeepsItsSettings() {
+        const std::string folder =
+            QFile::encodeName(dir_.path()).toStdString() + "/\xcf\xe0\xef\xea\xe0";
+        QVERIFY(::mkdir(folder.c_str(), 0700) == 0);
+        GameState stored;
+        stored.PlayerCount = 3;
+        QVERIFY(WriteSettingsFile(folder + "/" + kSettingsFileName, stored, {}).ok());
+        QVERIFY(::chdir(folder.c_str()) == 0);
+        {
+            TableWindow window;
+            window.PrepareFirstGame();
+            QVERIFY(QDir::setCurrent(dir_.filePath("lumo")));
+            QVERIFY(window.Places().portable);
+            QCOMPARE(window.Places().configFolder, folder);
+            QCOMPARE(window.State().PlayerCount, 3);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     // Closing in the middle of the computers' moves saves the game with a computer seat to move;
