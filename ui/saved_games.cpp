@@ -83,10 +83,12 @@ bool SavedGames::ResumeAtStart(bool resume) {
 std::string SavedGames::OthersWaiting() const {
     const size_t count = files_.WaitingGames().size();
     if (count == 0) return {};
-    return "Ещё " + std::to_string(count) + " " +
-           RussianPlural(static_cast<long long>(count), "прерванная игра ждёт",
-                         "прерванные игры ждут", "прерванных игр ждут") +
-           ": «Игра» → «Продолжить другую игру…»";
+    const std::string games =
+        count == 1 ? "ещё одна прерванная игра"
+                   : "ещё " + std::to_string(count) + " " +
+                         RussianPlural(static_cast<long long>(count), "прерванная игра",
+                                       "прерванные игры", "прерванных игр");
+    return "Есть " + games + ": «Игра» → «Продолжить другую игру…»";
 }
 
 bool SavedGames::OtherGameWaits() const {
@@ -95,19 +97,37 @@ bool SavedGames::OtherGameWaits() const {
 
 namespace {
 
-// "19 декабря, 22:14 — Маша, Лумоша, Лумик; раунд 4", or "", when it does not read.
+// The seats' names as the table shows them: a person without a name as «Игрок N», and a name
+// that two seats share with the seat's number.
+QStringList ShownNames(const GameState& state) {
+    std::vector<std::pair<int, QString>> seats;
+    for (int i = 0; i < state.PlayerCount; ++i) {
+        const int seat = SeatInPlay(state.PlayerCount, i);
+        const int shown = state.PlayerCount == 2 && seat == 3 ? 2 : seat;
+        QString name = QString::fromStdString(StoredSeatName(state, seat)).trimmed();
+        if (!state.IsComputer(seat) && name.isEmpty()) name = QStringLiteral("Игрок %1").arg(shown);
+        seats.emplace_back(shown, name);
+    }
+    QStringList names;
+    for (const auto& [shown, name] : seats) {
+        const bool shared = std::count_if(seats.begin(), seats.end(), [&](const auto& other) {
+                                return other.second == name;
+                            }) > 1;
+        names << (shared ? QStringLiteral("%1 (%2)").arg(name).arg(shown) : name);
+    }
+    return names;
+}
+
+// "19 декабря, 22:14 — Маша, Лумоша, Лумик; раунд 4", or "" when it does not read.
 QString DescribeWaitingGame(const TableFiles::WaitingGame& game) {
     GameState state;
     Options options;
     if (!LoadGameFile(game.path, state, options)) return {};
-    QStringList names;
-    for (int i = 1; i <= state.PlayerCount; ++i)
-        names << QString::fromStdString(StoredSeatName(state, SeatInPlay(state.PlayerCount, i)));
     const int rounds = static_cast<int>(state.ScoreHistory.size()) + (state.RoundRunning() ? 1 : 0);
     const QDateTime saved = QDateTime::fromMSecsSinceEpoch(game.savedAt / 1'000'000);
     return QStringLiteral("%1 — %2; раунд %3")
         .arg(QLocale(QLocale::Russian).toString(saved, QStringLiteral("d MMMM, HH:mm")),
-             names.join(QStringLiteral(", ")))
+             ShownNames(state).join(QStringLiteral(", ")))
         .arg(std::max(rounds, 1));
 }
 
@@ -235,7 +255,8 @@ int SavedGames::AskOtherGame(const QStringList& games) {
     auto* layout = new QVBoxLayout(&dialog);
     auto* question = new QLabel(
         state_.GameRunning()
-            ? QStringLiteral("Какую игру продолжить? Игра на столе будет ждать, как эти.")
+            ? QStringLiteral("Какую игру продолжить? Игра, что сейчас на столе, сохранится и "
+                             "будет ждать здесь же.")
             : QStringLiteral("Какую игру продолжить?"),
         &dialog);
     question->setWordWrap(true);
@@ -244,8 +265,10 @@ int SavedGames::AskOtherGame(const QStringList& games) {
     list->addItems(games);
     list->setCurrentRow(0);
     list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24);
-    list->setMaximumHeight(list->sizeHintForRow(0) * (static_cast<int>(games.size()) + 1) +
-                           2 * list->frameWidth());
+    constexpr int kRowsShown = 6;
+    list->setFixedHeight(list->sizeHintForRow(0) *
+                             std::min(static_cast<int>(games.size()), kRowsShown) +
+                         2 * list->frameWidth());
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("Продолжить"), QDialogButtonBox::AcceptRole);

@@ -513,6 +513,8 @@ class WindowFilesTest : public QObject {
         next.Command("ResumeOtherGame")->trigger();
         SettleAll();
         QCOMPARE(offered.size(), 1);
+        QVERIFY2(offered.front().endsWith(" — Игрок 1, Лумик; раунд 1"),
+                 qPrintable(offered.front()));
         QCOMPARE(next.State().Hands, firstGame.Hands);
         StoppingWindow third(std::vector<int>{});
         third.PrepareFirstGame();
