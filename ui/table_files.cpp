@@ -195,7 +195,7 @@ bool TableFiles::FirstSlotMarked() const {
 }
 
 // A slot is free when nothing waits there. "auto.lsf" may hold a game saved from the menu, which
-// is written over as ever, unless it cannot be read whole; a file beside it is always a game.
+// is written over as ever, unless it cannot be read; a file beside it is always a game.
 bool TableFiles::SlotFree(int slot) const {
     const std::string path = places_.AutoSave(slot);
     struct stat info {};

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "storage/file_io.h"
 #include "storage/saved_game.h"
 #include "storage/settings_file.h"
 
@@ -421,6 +423,39 @@ TEST_F(Folder, StaleTemporariesOfAKilledWriterAreRemoved) {
 }
 
 // Every reason is a Russian sentence, also for errors the program rarely meets.
+// A lock has one holder at a time, another lock of this process as much as another process, and
+// a holder that is killed holds it no more.
+TEST_F(Folder, AFileLockHasOneHolderAndGoesWithIt) {
+    const std::string path = Path("game.lock");
+    FileLock first;
+    FileLock second;
+    EXPECT_EQ(first.Take(path), FileLock::Outcome::Taken);
+    EXPECT_EQ(second.Take(path), FileLock::Outcome::Held);
+    first.Release();
+    EXPECT_EQ(second.Take(path), FileLock::Outcome::Taken);
+    second.Release();
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileLock held;
+        if (held.Take(path) == FileLock::Outcome::Taken) (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    EXPECT_EQ(first.TakeWithin(path, 50), FileLock::Outcome::Held);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(first.Take(path), FileLock::Outcome::Taken);
+    EXPECT_EQ(FileLock().Take(Path("no/such/folder/game.lock")), FileLock::Outcome::Unavailable);
+}
+
 TEST_F(Folder, EveryReasonIsRussian) {
     fs::create_symlink(Path("loop-b"), Path("loop-a"));
     fs::create_symlink(Path("loop-a"), Path("loop-b"));

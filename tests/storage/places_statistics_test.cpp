@@ -86,6 +86,7 @@ TEST_F(Places, FoldersFollowTheStartFolderOrTheUsersFolders) {
         EXPECT_EQ(places.Settings(), Path(c.wantConfig + "/lumo.ini"));
         EXPECT_EQ(places.ExtraSettings(), Path(c.wantConfig + "/lumo-extra.ini"));
         EXPECT_EQ(places.AutoSave(), Path(c.wantData + "/auto.lsf"));
+        EXPECT_EQ(places.AutoSave(3), Path(c.wantData + "/auto-3.lsf"));
         EXPECT_EQ(places.Statistics(), Path(c.wantData + "/statistics"));
         fs::remove(ini);
     }
