@@ -105,6 +105,11 @@ QStringList ShownNames(const GameState& state) {
         const int seat = SeatInPlay(state.PlayerCount, i);
         const int shown = state.PlayerCount == 2 && seat == 3 ? 2 : seat;
         QString name = QString::fromStdString(StoredSeatName(state, seat)).trimmed();
+        // A name read from a file may hold control characters; the list shows them as the table
+        // does.
+        for (QChar& c : name)
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+                c = QChar::ReplacementCharacter;
         if (!state.IsComputer(seat) && name.isEmpty()) name = QStringLiteral("Игрок %1").arg(shown);
         seats.emplace_back(shown, name);
     }
@@ -118,17 +123,19 @@ QStringList ShownNames(const GameState& state) {
     return names;
 }
 
-// "19 декабря, 22:14 — Маша, Лумоша, Лумик; раунд 4", or "" when it does not read.
+// "19 декабря, 22:14 — Маша, Лумоша, Лумик; раунд 4": when the game was left, its players and
+// the round at hand.
 QString DescribeWaitingGame(const TableFiles::WaitingGame& game) {
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(game.savedAt / 1'000'000);
+    const QString when = QLocale(QLocale::Russian).toString(saved, QStringLiteral("d MMMM, HH:mm"));
     GameState state;
     Options options;
-    if (!LoadGameFile(game.path, state, options)) return {};
-    const int rounds = static_cast<int>(state.ScoreHistory.size()) + (state.RoundRunning() ? 1 : 0);
-    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(game.savedAt / 1'000'000);
+    // Offered all the same: taken up, it is told why it does not open, and set aside if damaged.
+    if (!LoadGameFile(game.path, state, options))
+        return QStringLiteral("%1 — файл не читается").arg(when);
     return QStringLiteral("%1 — %2; раунд %3")
-        .arg(QLocale(QLocale::Russian).toString(saved, QStringLiteral("d MMMM, HH:mm")),
-             ShownNames(state).join(QStringLiteral(", ")))
-        .arg(std::max(rounds, 1));
+        .arg(when, ShownNames(state).join(QStringLiteral(", ")))
+        .arg(state.ScoreHistory.size() + 1);
 }
 
 }  // namespace
@@ -137,15 +144,8 @@ bool SavedGames::ResumeOther() {
     if (!table_.ownsGame()) return false;
     std::vector<TableFiles::WaitingGame> waiting = files_.WaitingGames();
     QStringList described;
-    for (auto game = waiting.begin(); game != waiting.end();) {
-        const QString text = DescribeWaitingGame(*game);
-        if (text.isEmpty()) {
-            game = waiting.erase(game);  // offered again once it reads, or set aside when opened
-            continue;
-        }
-        described << text;
-        ++game;
-    }
+    for (const TableFiles::WaitingGame& game : waiting)
+        described << DescribeWaitingGame(game);
     if (described.isEmpty()) return false;
     const int chosen = ask_.otherGame ? ask_.otherGame(described) : AskOtherGame(described);
     if (chosen < 0 || chosen >= static_cast<int>(waiting.size())) return false;
