@@ -195,15 +195,15 @@ bool TableFiles::FirstSlotMarked() const {
 }
 
 // A slot is free when nothing waits there. "auto.lsf" may hold a game saved from the menu, which
-// is written over as ever, unless it cannot be read; a file beside it is always a game.
+// is written over as ever, unless it cannot be read whole; a file beside it is always a game.
 bool TableFiles::SlotFree(int slot) const {
     const std::string path = places_.AutoSave(slot);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
     if (slot != 1 || FirstSlotMarked()) return false;
-    std::vector<uint8_t> bytes;
-    bool longer = false;
-    return ReadFileBytes(path, 1, bytes, longer).ok();
+    GameState state;
+    Options options;
+    return LoadGameFile(path, state, options).ok();
 }
 
 FileResult TableFiles::WriteExtraFile() {

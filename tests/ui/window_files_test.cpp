@@ -603,6 +603,27 @@ class WindowFilesTest : public QObject {
         QVERIFY(QFileInfo::exists("auto-3.lsf"));
     }
 
+    // An "auto.lsf" that does not read whole, though it holds no game left open, is not written
+    // over: the game left open at closing goes beside it and comes back from there.
+    void AnAutoSaveThatDoesNotReadIsNotWrittenOver() {
+        QFile file(kAutoSaveFileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("garbage");
+        file.close();
+        GameState played;
+        {
+            auto window = OpenWindow(2, {{0, 1}, {}, {1, 0}}, {});
+            window->NewGame();
+            played = window->State();
+            window->close();
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("garbage"));
+        StoppingWindow next(std::vector<int>{});
+        next.PrepareFirstGame();
+        QCOMPARE(next.State().Hands, played.Hands);
+    }
+
     // A start folder named in another encoding than UTF-8 is found as it is: its own "lumo.ini"
     // makes it the game's folder.
     void AStartFolderNamedInAnotherEncodingKeepsItsSettings() {
