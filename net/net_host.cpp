@@ -694,8 +694,8 @@ void NetHost::PingAll() {
         const auto found = connections_.find(socket);
         const Connection connection = found->second;
         ++goneSilent_;
-        qCInfo(HostLog).noquote() << PeerOf(*socket) << "silent too long, dropped from seat"
-                                  << connection.seat;
+        qCInfo(HostLog, "%s silent too long, dropped (seat %d)", qUtf8Printable(PeerOf(*socket)),
+               connection.seat);
         connections_.erase(found);
         if (connection.table != nullptr) connection.table->Dropped(connection.seat);
         socket->abort();
