@@ -20,10 +20,12 @@ stubs() {
     else
         printf '#!/bin/bash\nexit 1\n' >"$bin/dpkg-query"
     fi
+    # shellcheck disable=SC2016  # the stubs expand their own arguments
     printf '#!/bin/bash\necho "apt-get $* DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-}" >>"%s/calls"\n' \
         "$bin" >"$bin/apt-get"
     if [[ $sudo == yes ]]; then
         # sudo clears the environment, as the real one does by default.
+        # shellcheck disable=SC2016
         printf '#!/bin/bash\necho -n "sudo " >>"%s/calls"\nexec env -i PATH="$PATH" "$@"\n' \
             "$bin" >"$bin/sudo"
     fi
@@ -41,10 +43,10 @@ fail() {
     failed=1
 }
 
-# Each line: uid|packages installed|sudo there|exit status|calls (one per line, \n between).
+# Each line: uid|packages installed|sudo there|exit status|the calls' beginnings, split by ";".
 cases=(
-    '0|no|no|0|apt-get update DEBIAN_FRONTEND=\napt-get install -y --no-install-recommends build-essential'
-    '1000|no|yes|0|sudo apt-get update DEBIAN_FRONTEND=\nsudo apt-get install -y --no-install-recommends build-essential'
+    '0|no|no|0|apt-get update;apt-get install -y --no-install-recommends build-essential'
+    '1000|no|yes|0|sudo apt-get update;sudo apt-get install -y --no-install-recommends build-essential'
     '1000|no|no|1|'
     '1000|yes|no|0|'
 )
@@ -59,10 +61,10 @@ for case in "${cases[@]}"; do
         continue
     fi
     calls=$(cat "$bin/calls" 2>/dev/null || true)
-    # Every install runs without questions; the package list is only checked to begin right.
-    for want in $(printf '%b' "$want_calls" | sed 's/ /\x1f/g'); do
-        want=${want//$'\x1f'/ }
-        grep -qF -- "$want" <<<"$calls" || fail "$what" "no call «$want»"
+    # The package list is only checked to begin right.
+    IFS=';' read -ra wants <<<"$want_calls"
+    for want in "${wants[@]}"; do
+        grep -q -- "^$want" <<<"$calls" || fail "$what" "no call «$want»"
     done
     if [[ -z $want_calls && -n $calls ]]; then fail "$what" "apt-get ran"; fi
     if [[ $want_calls == *install* ]] && ! grep -q 'install .*DEBIAN_FRONTEND=noninteractive$' <<<"$calls"; then
