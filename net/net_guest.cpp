@@ -10,6 +10,7 @@
 #include "model/legality.h"
 #include "model/rules.h"
 #include "net/net_host.h"
+#include "net/net_log.h"
 #include "net/seat_view.h"
 
 namespace lumo::net {
@@ -63,6 +64,8 @@ void NetGuest::Connect() {
     url.setScheme(QStringLiteral("ws"));
     url.setHost(setup_.host);
     url.setPort(setup_.port);
+    qCInfo(GuestLog, "connecting to %s port %u%s", qUtf8Printable(setup_.host), setup_.port,
+           setup_.token.isEmpty() ? "" : " to take a seat back");
     socket_->open(url);
     SendAtOnce(*socket_);
 }
@@ -95,6 +98,7 @@ void NetGuest::SendMove(const Move& move) {
 
 void NetGuest::LinkOpened() {
     connected_ = true;
+    qCInfo(GuestLog) << "connected; asking for a seat";
     linkTimer_.start(setup_.link.welcomeLimitMs);
     heard_.start();
     pingTimer_.start(setup_.link.pingIntervalMs);
@@ -107,6 +111,10 @@ void NetGuest::LinkOpened() {
 // waiting for ever: the connection is cut, and ends as a dropped one does.
 void NetGuest::HostSilent(Silence silence) {
     silence_ = silence;
+    qCInfo(GuestLog) << "the host was silent too long"
+                     << (silence == Silence::Handshake ? "to connect"
+                         : silence == Silence::Welcome ? "to give a seat"
+                                                       : "to answer pings");
     socket_->abort();
     Ended();  // a connection still being made ends without a word from the socket
 }
@@ -114,6 +122,11 @@ void NetGuest::HostSilent(Silence silence) {
 void NetGuest::Ended() {
     if (!attempting_) return;
     attempting_ = false;
+    QString how = socket_->error() == QAbstractSocket::UnknownSocketError
+                      ? QStringLiteral("closed with code %1").arg(socket_->closeCode())
+                      : socket_->errorString();
+    if (!byeReason_.isEmpty()) how += " (host: " + Loggable(byeReason_) + ")";
+    qCInfo(GuestLog).noquote() << "connection ended:" << how;
     connected_ = false;
     moveTimer_.stop();
     linkTimer_.stop();
@@ -125,6 +138,7 @@ void NetGuest::FrameArrived(const QByteArray& frame) {
     ++framesReceived_;
     const ReadResult<HostMessage> read = ReadHostMessage(frame);
     if (!read.ok()) {
+        qCInfo(GuestLog).noquote() << "the host sent a bad message:" << read.refusal.reason;
         fault_ = read.refusal.text;
         socket_->close(QWebSocketProtocol::CloseCodeProtocolError, read.refusal.reason);
         return;
@@ -138,6 +152,7 @@ void NetGuest::Handle(const HostMessage& message) {
         seat_ = welcome->seat;
         token_ = welcome->token;
         players_ = welcome->players;
+        qCInfo(GuestLog) << "seated at seat" << seat_;
         movedAtStep_ = -1;
         emit Welcome();
     } else if (const auto* view = std::get_if<SeatView>(&message)) {
@@ -162,6 +177,7 @@ void NetGuest::Handle(const HostMessage& message) {
         emit EventArrived(event->event);
     } else if (const auto* refusal = std::get_if<RefusedMessage>(&message)) {
         lastRefusal_ = *refusal;
+        qCInfo(GuestLog).noquote() << "the host refused:" << Loggable(refusal->reason);
         emit Refused(*refusal);
         // A move the host finds illegal was chosen on a table that differs from the host's in
         // something the view did not show: the seat draws or passes instead, which the host

@@ -22,6 +22,7 @@
 
 #include "engine/headless_view.h"
 #include "engine/table_loop.h"
+#include "net/net_log.h"
 #include "net/seat_view.h"
 
 namespace lumo::net {
@@ -578,10 +579,15 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
     connect(server_, &QWebSocketServer::originAuthenticationRequired, this,
             [this](QWebSocketCorsAuthenticator* asked) {
                 const QHostAddress listening = tcpServer_->serverAddress();
-                asked->setAllowed(IsOwnOrigin(asked->origin(), listening, Port(),
-                                              listening.isLoopback()
-                                                  ? QList<QHostAddress>()
-                                                  : QNetworkInterface::allAddresses()));
+                const bool own =
+                    IsOwnOrigin(asked->origin(), listening, Port(),
+                                listening.isLoopback() ? QList<QHostAddress>()
+                                                       : QNetworkInterface::allAddresses());
+                if (!own)
+                    qCInfo(HostLog).noquote()
+                        << "refused a page from" << Loggable(asked->origin())
+                        << "(not served by this host at an address it listens on)";
+                asked->setAllowed(own);
             });
 }
 
@@ -596,6 +602,10 @@ void NetHost::TakeTcp(QTcpSocket* tcp) {
     if (openConnections_ >= limits_.maxConnections + limits_.returnReserve ||
         unseated_.value(from) >= limits_.unseatedPerAddress) {
         ++turnedAway_;
+        qCInfo(HostLog).noquote() << "turned away" << from.toString()
+                                  << (unseated_.value(from) >= limits_.unseatedPerAddress
+                                          ? "(too many connections from there not seated yet)"
+                                          : "(every connection taken)");
         tcp->abort();
         tcp->deleteLater();
         return;
@@ -666,6 +676,7 @@ void NetHost::AcceptWaiting() {
 // again at once would only spin.
 void NetHost::RestFromAccepting() {
     ++acceptRests_;
+    qCInfo(HostLog) << "out of descriptors: accepting rests for" << limits_.acceptRestMs << "ms";
     acceptWatch_->setEnabled(false);
     acceptRest_->start(limits_.acceptRestMs);
 }
@@ -683,6 +694,8 @@ void NetHost::PingAll() {
         const auto found = connections_.find(socket);
         const Connection connection = found->second;
         ++goneSilent_;
+        qCInfo(HostLog, "%s silent too long, dropped (seat %d)", qUtf8Printable(PeerOf(*socket)),
+               connection.seat);
         connections_.erase(found);
         if (connection.table != nullptr) connection.table->Dropped(connection.seat);
         socket->abort();
@@ -691,9 +704,12 @@ void NetHost::PingAll() {
 
 bool NetHost::Listen(const QHostAddress& address, quint16 port, QString* error) {
     if (!tcpServer_->listen(address, port)) {
+        qCInfo(HostLog, "cannot listen on %s port %u: %s", qUtf8Printable(address.toString()), port,
+               qUtf8Printable(tcpServer_->errorString()));
         if (error != nullptr) *error = tcpServer_->errorString();
         return false;
     }
+    qCInfo(HostLog).noquote() << "listening on" << address.toString() << "port" << Port();
     // The server only listens: it would retry a failing accept at once for ever, for the first
     // "try again" sticks as its socket's error and hides a want of descriptors after it.
     tcpServer_->pauseAccepting();
@@ -870,6 +886,8 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     // The newest connection with a seat's token takes the seat: the one before is let go.
     for (auto& [other, held] : connections_) {
         if (other != socket && held.table == table && held.seat == seat) {
+            qCInfo(HostLog).noquote()
+                << "seat" << seat << "taken back by" << PeerOf(*socket) << "from" << PeerOf(*other);
             held.table = nullptr;
             held.seat = 0;
             SendFrame(*table, seat, other, Encode(ByeMessage{QStringLiteral("seat_taken_back")}));
@@ -879,6 +897,8 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     connection.table = table;
     connection.seat = seat;
     MarkSeated(connection.tcp);
+    qCInfo(HostLog).noquote() << PeerOf(*socket) << (join.token.isEmpty() ? "sat" : "came back")
+                              << "at seat" << seat;
     table->Seat(seat, socket, join.name.trimmed(), join.seatNews);
 }
 
@@ -886,6 +906,7 @@ void NetHost::Gone(QWebSocket* socket) {
     const auto found = connections_.find(socket);
     if (found != connections_.end()) {
         const Connection connection = found->second;
+        if (connection.seat != 0) qCInfo(HostLog, "the guest at seat %d left", connection.seat);
         connections_.erase(found);
         if (connection.table != nullptr) connection.table->Dropped(connection.seat);
     }
@@ -896,6 +917,8 @@ void NetHost::Refuse(QWebSocket* socket, const QString& reason, const QString& t
     const auto found = connections_.find(socket);
     if (found == connections_.end()) return;
     const Connection connection = found->second;
+    qCInfo(HostLog, "refused %s: %s%s", qUtf8Printable(PeerOf(*socket)), qUtf8Printable(reason),
+           close ? ", connection closed" : "");
     const QByteArray frame = Encode(RefusedMessage{reason, text});
     if (connection.table != nullptr)
         SendFrame(*connection.table, connection.seat, socket, frame);

@@ -26,6 +26,8 @@ case $check in
         desktop-file-validate "$source/packaging/lumo.desktop"
         # An English desktop finds the game by "card"; a Russian one by «карт».
         grep -qx 'Name=Lumo' "$source/packaging/lumo.desktop"
+        # The launcher's busy cursor ends when the window maps, rather than timing out.
+        grep -qx 'StartupNotify=true' "$source/packaging/lumo.desktop"
         grep -qx 'Keywords=.*card.*' "$source/packaging/lumo.desktop"
         grep -qx 'Keywords\[ru\]=.*карт.*' "$source/packaging/lumo.desktop"
         ;;
@@ -65,6 +67,13 @@ case $check in
                     { echo "$page does not mention $word"; exit 1; }
             done
         done
+        # The switch of the network log, in both languages.
+        for page in lumo.6 lumo-cli.6 ru/lumo.6 ru/lumo-cli.6; do
+            for word in QT_LOGGING_RULES lumo.net.host lumo.net.guest; do
+                grep -q -- "$word" "$build/packaging/man/$page" ||
+                    { echo "$page does not mention $word"; exit 1; }
+            done
+        done
         ;;
 
     completion)
@@ -83,6 +92,7 @@ case $check in
             'lumo-cli simulate --le|--level='
             'lumo-cli simulate --level 3=|3=classic 3=easy 3=expert 3=strong'
             'lumo-cli simulate --level=2=e|2=easy 2=expert'
+            'lumo-cli serve --level 4=e|4=easy 4=expert'
             'lumo-cli play |first.lsf second.lsf'
             'lumo-cli play first.lsf --coin |0 1 random'
             'lumo-cli play first.lsf --coin=r|random'

@@ -2,13 +2,16 @@
 // statistics file: what a game adds, the way back from the bytes, and damaged files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -317,12 +320,28 @@ std::string Contents(const std::string& path) {
 
 const std::vector<SeatResult> kOneGame = {{"Маша", 37, 3, false}, {"Лумик", 105, 1, true}};
 
+// Runs `step` on a thread of its own that has given up the superuser's power to read and write
+// past the permission bits (capabilities are held per thread), so that a mode-000 file is as
+// closed to it under root as under a plain account.
+void AsAnyUser(const std::function<void()>& step) {
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0) << std::strerror(errno);
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            data[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0) << std::strerror(errno);
+        step();
+    }).join();
+}
+
 // A file that is there but was not read whole is never written over: the game goes uncounted
 // and the bytes stay as they were.
 TEST_F(Places, AFileNotReadWholeIsNeverWrittenOver) {
     struct Case {
         const char* what;
         std::function<std::string(const fs::path&)> make;  // gives the statistics path
+        bool unreadable = false;
     };
     const std::string damaged = "lumo-statistics 1\nМаша\t2\t9\t3\t37\t120\n";
     const Case cases[] = {
@@ -345,31 +364,28 @@ TEST_F(Places, AFileNotReadWholeIsNeverWrittenOver) {
              fs::create_directories(deep);
              return (deep / "statistics").string();
          }},
-        {"unreadable",
-         [&](const fs::path& dir) {
-             const std::string path = (dir / "statistics").string();
-             std::ofstream(path) << "lumo-statistics 1\nМаша\t2\t1\t3\t37\t120\n";
-             ::chmod(path.c_str(), 0);
-             return path;
-         }},
+        {"unreadable", [&](const fs::path& dir) { return (dir / "statistics").string(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path dir = dir_ / std::to_string(&c - cases);
         fs::create_directories(dir);
         const std::string path = c.make(dir);
-        const bool unreadable = std::string(c.what) == "unreadable";
-        if (unreadable) {
-            if (::geteuid() == 0) continue;  // the superuser reads it anyway
-        } else {
-            std::ofstream(path) << damaged;
+        const std::string before =
+            c.unreadable ? "lumo-statistics 1\nМаша\t2\t1\t3\t37\t120\n" : damaged;
+        std::ofstream(path) << before;
+        if (c.unreadable) {
+            ASSERT_EQ(::chmod(path.c_str(), 0), 0);
         }
-        const std::string before = Contents(path);
-        const RecordedGame recorded = RecordGameInStatisticsFile(path, kOneGame);
-        EXPECT_FALSE(recorded.result.ok());
-        EXPECT_EQ(recorded.opened.outcome, OpenedStatistics::Outcome::NotRead);
-        EXPECT_NE(recorded.opened.reason.find(unreadable ? "нет прав" : "отложить его не удалось"),
-                  std::string::npos);
+        AsAnyUser([&] {
+            const RecordedGame recorded = RecordGameInStatisticsFile(path, kOneGame);
+            EXPECT_FALSE(recorded.result.ok());
+            EXPECT_EQ(recorded.opened.outcome, OpenedStatistics::Outcome::NotRead);
+            EXPECT_NE(
+                recorded.opened.reason.find(c.unreadable ? "нет прав" : "отложить его не удалось"),
+                std::string::npos)
+                << recorded.opened.reason;
+        });
         EXPECT_TRUE(fs::exists(path));
         ::chmod(path.c_str(), 0600);
         EXPECT_EQ(Contents(path), before);
