@@ -24,7 +24,7 @@ constexpr int kLabelFont = 13;
 constexpr int kSmallestLabelFont = 7;
 constexpr int kPointsFont = 17;
 constexpr int kBadgeFont = 11;
-constexpr int kPointsWidth = 44;  // the points of a round, "-120" at most
+constexpr int kPointsWidth = 36;  // the points of a round, "-99" at most
 constexpr QPoint kSuitDialogAt{182, 216};
 constexpr QPoint kGameOverAt{177, 182};
 // A hand spaces its cards as one of a deal's four cards would be, or closer: a deal lays each

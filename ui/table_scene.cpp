@@ -179,15 +179,17 @@ void TableScene::PlaceNameLine(int seat) {
     const int gap = layout.LineGap();
     QLabel* name = controls_->NameLabel(seat);
     int left = name->text().isEmpty() ? line.left() : name->geometry().right() + 1 + gap;
-    const int end = controls_->PointsLabel(seat)->x() - gap;
+    // The badge may run up to the points of the round, or to the line's end while there are none.
+    QLabel* points = controls_->PointsLabel(seat);
+    const int end = points->text().isEmpty() ? line.right() + 1 : points->x() - gap;
 
     QLabel* mark = levelMarks_[seat];
     if (!mark->isHidden()) {
-        QFont small = TableLayout::TableFont(std::max(1, layout.BadgeFontSize() - 1));
+        QFont small = TableLayout::TableFont(std::max(1, layout.BadgeFontSize() * 5 / 6));
         mark->setFont(small);
         const int pad = std::max(2, layout.Scaled(4));
-        mark->setStyleSheet(QStringLiteral("color: rgb(190, 236, 236); border: 1px solid "
-                                           "rgba(190, 236, 236, 130); border-radius: %1px; "
+        mark->setStyleSheet(QStringLiteral("color: rgba(200, 240, 240, 210); border: 1px solid "
+                                           "rgba(190, 236, 236, 110); border-radius: %1px; "
                                            "padding: 0px %2px;")
                                 .arg(pad)
                                 .arg(pad));

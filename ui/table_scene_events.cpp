@@ -244,6 +244,7 @@ void TableScene::SetPointsLabel(int seat, const std::string& text) {
     point->setText(QString::fromStdString(text));
     point->adjustSize();
     point->repaint();
+    PlaceNameLine(seat);  // the badge keeps clear of the points
 }
 
 // ---------------------------------------------------------------------------------------------
