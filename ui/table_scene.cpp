@@ -154,6 +154,7 @@ void TableScene::ShowLevel(int seat) {
         hooks_.seatLevel && !name->accessibleName().isEmpty() && state_.IsComputer(seat)
             ? hooks_.seatLevel(seat)
             : std::nullopt;
+    levelKnown_[seat] = level.has_value();
     if (!level) {
         mark->hide();
         mark->setToolTip({});
@@ -165,7 +166,6 @@ void TableScene::ShowLevel(int seat) {
     const QString tip = QStringLiteral("Уровень игры компьютера: %1").arg(word);
     mark->setToolTip(tip);
     name->setToolTip(tip);
-    mark->show();
 }
 
 void TableScene::PlaceNameLines() {
@@ -182,21 +182,6 @@ void TableScene::PlaceNameLine(int seat) {
     // The badge may run up to the points of the round, or to the line's end while there are none.
     QLabel* points = controls_->PointsLabel(seat);
     const int end = points->text().isEmpty() ? line.right() + 1 : points->x() - gap;
-
-    QLabel* mark = levelMarks_[seat];
-    if (!mark->isHidden()) {
-        QFont small = TableLayout::TableFont(std::max(1, layout.BadgeFontSize() * 5 / 6));
-        mark->setFont(small);
-        const int pad = std::max(2, layout.Scaled(4));
-        mark->setStyleSheet(QStringLiteral("color: rgba(200, 240, 240, 210); border: 1px solid "
-                                           "rgba(190, 236, 236, 110); border-radius: %1px; "
-                                           "padding: 0px %2px;")
-                                .arg(pad)
-                                .arg(pad));
-        mark->adjustSize();
-        mark->move(left, line.center().y() - mark->height() / 2);
-        left = mark->geometry().right() + 1 + gap;
-    }
 
     QLabel* badge = badges_[seat];
     const bool here = PersonHere(seat);
@@ -218,6 +203,28 @@ void TableScene::PlaceNameLine(int seat) {
         here ? QStringLiteral("ВАШ ХОД") : QStringLiteral("Ходит %1").arg(name->accessibleName());
     badge->setText(text);
     badge->adjustSize();
+
+    // The level's tag gives way to a badge that needs its room; the name's tooltip still tells.
+    QLabel* mark = levelMarks_[seat];
+    if (levelKnown_[seat]) {
+        QFont small = TableLayout::TableFont(std::max(1, layout.BadgeFontSize() * 5 / 6));
+        mark->setFont(small);
+        const int rim = std::max(2, layout.Scaled(4));
+        mark->setStyleSheet(QStringLiteral("color: rgba(200, 240, 240, 210); border: 1px solid "
+                                           "rgba(190, 236, 236, 110); border-radius: %1px; "
+                                           "padding: 0px %2px;")
+                                .arg(rim)
+                                .arg(rim));
+        mark->adjustSize();
+    }
+    const bool marked = levelKnown_[seat] &&
+                        (seat != turnSeat_ || left + mark->width() + gap + badge->width() <= end);
+    mark->setVisible(marked);
+    if (marked) {
+        mark->move(left, line.center().y() - mark->height() / 2);
+        left = mark->geometry().right() + 1 + gap;
+    }
+
     // A long name is shortened rather than let the badge run over the points.
     if (badge->width() > end - left && end - left > pad * 4) {
         const int room = end - left - (badge->width() - QFontMetrics(face).horizontalAdvance(text));

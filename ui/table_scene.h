@@ -173,6 +173,7 @@ class TableScene : public QObject {
     int turnSeat_ = 0;            // the seat the badge stands by
     std::array<QLabel*, kSeats + 1> badges_{};
     std::array<QLabel*, kSeats + 1> levelMarks_{};
+    std::array<bool, kSeats + 1> levelKnown_{};  // the seat's level has a tag
 
     std::unique_ptr<TableMarks> marks_;
     MoveStory story_;  // the move log, told each event as it is drawn

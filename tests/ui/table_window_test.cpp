@@ -86,19 +86,26 @@ void CheckBadgePlace(const TableWindow& window, int seat) {
 void TableWindowTest::TurnBadgeNamesTheSeatByItsHand_data() {
     QTest::addColumn<int>("seat");
     QTest::addColumn<bool>("here");
-    QTest::newRow("the person at this screen") << 1 << true;
-    QTest::newRow("a computer at the top left") << 2 << false;
-    QTest::newRow("a computer at the top right") << 3 << false;
-    QTest::newRow("a computer at the bottom right") << 4 << false;
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : {QSize(1600, 1000), QSize(800, 560)}) {
+        const QString at = QStringLiteral(" at %1 x %2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable("the person at this screen" + at)) << 1 << true << size;
+        QTest::newRow(qPrintable("a computer at the top left" + at)) << 2 << false << size;
+        QTest::newRow(qPrintable("a computer at the top right" + at)) << 3 << false << size;
+        QTest::newRow(qPrintable("a computer at the bottom right" + at)) << 4 << false << size;
+    }
 }
 
-// «ВАШ ХОД» only for a person at this screen; anyone else's turn names the seat.
+// «ВАШ ХОД» only for a person at this screen; anyone else's turn names the seat, whole: the
+// level's tag gives way where the line is short.
 void TableWindowTest::TurnBadgeNamesTheSeatByItsHand() {
     QFETCH(int, seat);
     QFETCH(bool, here);
+    QFETCH(QSize, size);
     auto window = OpenTable(4, {{0, 0}, {1, 0}, {1, 0}, {1, 0}});
-    window->resize(1600, 1000);
-    QTRY_VERIFY(window->Layout().Felt().width() > 1000);
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    QCoreApplication::processEvents();
     window->Scene()->ShowTurn(seat);
     const QString name = QString::fromStdString(window->SeatName(seat));
     QCOMPARE(BadgeOf(*window, seat),
