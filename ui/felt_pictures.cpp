@@ -55,15 +55,17 @@ bool FeltPictures::ShowsCard(int image) const {
 }
 
 void FeltPictures::ArrangeHand(int seat, const TableLayout& layout) {
+    // Every picture takes the card size, so that a card arriving is drawn for it.
+    const QSize card = layout.SizeOf(TableLayout::kCardSize);
     std::vector<CardPicture*> shown;
-    for (int slot = 0; slot < kHandSlots; ++slot)
-        if (ShowsCard(HandImage(seat, slot))) shown.push_back(images_[HandImage(seat, slot)]);
-    const int count = static_cast<int>(shown.size());
-    for (int i = 0; i < count; ++i) {
-        const QRect place = layout.CardPlace(seat, i, count);
-        shown[i]->resize(place.size());
-        shown[i]->move(place.topLeft() - QPoint(0, shown[i]->Lift()));
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        CardPicture* picture = images_[HandImage(seat, slot)];
+        picture->resize(card);
+        if (ShowsCard(HandImage(seat, slot))) shown.push_back(picture);
     }
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i)
+        shown[i]->move(layout.CardPlace(seat, i, count).topLeft() - QPoint(0, shown[i]->Lift()));
     // From the back to the front: the rows farthest from the seat's edge first, each from the
     // left.
     std::stable_sort(shown.begin(), shown.end(), [&](CardPicture* a, CardPicture* b) {
