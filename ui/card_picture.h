@@ -45,6 +45,7 @@ class CardPicture : public QWidget {
     // The card under the keyboard's focus stands a little higher: `pixels` above its place.
     void SetLift(int pixels);
     bool Lifted() const { return lift_ != 0; }
+    int Lift() const { return lift_; }
 
   signals:
     void Clicked(int number);  // left button pressed and released over the picture

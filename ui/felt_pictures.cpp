@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "resources/picture_names.h"
@@ -53,49 +54,40 @@ bool FeltPictures::ShowsCard(int image) const {
     return !images_.at(image)->Empty();
 }
 
-void FeltPictures::BringFront(int image, int seat) {
-    CardPicture* picture = images_.at(image);
-    picture->raise();
-    const int step = TableLayout::IsBottomSeat(seat) ? -4 : 4;
-    const int first = HandImage(seat, 0);
-    for (int below = image + step; below >= first && below < first + kHandSlots; below += step) {
-        if (!ShowsCard(below)) continue;
-        images_[below]->raise();
-        images_[below]->repaint();
+void FeltPictures::ArrangeHand(int seat, const TableLayout& layout) {
+    // Every picture takes the card size, so that a card arriving is drawn for it.
+    const QSize card = layout.SizeOf(TableLayout::kCardSize);
+    std::vector<CardPicture*> shown;
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        CardPicture* picture = images_[HandImage(seat, slot)];
+        picture->resize(card);
+        if (ShowsCard(HandImage(seat, slot))) shown.push_back(picture);
     }
-    picture->repaint();
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i)
+        shown[i]->move(layout.CardPlace(seat, i, count).topLeft() - QPoint(0, shown[i]->Lift()));
+    // From the back to the front: the rows farthest from the seat's edge first, each from the
+    // left.
+    std::stable_sort(shown.begin(), shown.end(), [&](CardPicture* a, CardPicture* b) {
+        const int rowA = a->y() + a->Lift();
+        const int rowB = b->y() + b->Lift();
+        if (rowA != rowB) return rowA < rowB;
+        return a->x() < b->x();
+    });
+    for (CardPicture* picture : shown)
+        picture->raise();
 }
 
-void FeltPictures::SendBack(int image, int seat) {
-    const int step = TableLayout::IsBottomSeat(seat) ? -4 : 4;
-    const int first = HandImage(seat, 0);
-    const int above = image - step;
-    if (above < first || above >= first + kHandSlots) return;
-    if (ShowsCard(above)) images_[above]->raise();
-    for (int below = image + step; below >= first && below < first + kHandSlots; below += step)
-        if (ShowsCard(below)) images_[below]->raise();
-}
-
-void FeltPictures::StackColumn(int seat, int column) {
-    for (int i = 0; i < 4; ++i) {
-        // From the highest on the screen to the lowest.
-        const int row = TableLayout::IsBottomSeat(seat) ? 3 - i : i;
-        const int image = HandImage(seat, 4 * row + column);
-        if (ShowsCard(image)) images_[image]->raise();
-    }
-}
-
-void FeltPictures::StackHand(int seat) {
-    for (int column = 0; column < 4; ++column)
-        StackColumn(seat, column);
+void FeltPictures::ArrangeHands(const TableLayout& layout) {
+    for (int seat = 1; seat <= kSeats; ++seat)
+        ArrangeHand(seat, layout);
 }
 
 void FeltPictures::Redraw(const TableLayout& layout, int backDesign) {
     const qreal ratio = Ratio();
     ratio_ = ratio;
     std::vector<QSize> sizes;
-    for (QSize design : {TableLayout::kCardSize, TableLayout::kMarkerSize, TableLayout::kSuitSize,
-                         TableLayout::kLetterSize})
+    for (QSize design : {TableLayout::kCardSize, TableLayout::kSuitSize, TableLayout::kLetterSize})
         sizes.push_back(PictureSupply::PixelSize(layout.SizeOf(design), ratio));
     supply_->Want(sizes);
     for (int image = 1; image <= kLastImage; ++image) {

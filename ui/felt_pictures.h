@@ -36,11 +36,12 @@ class FeltPictures : public QObject {
     void ClearAll();
     bool ShowsCard(int image) const;
 
-    // A hand's column stays stacked: in it the card lower on the screen lies in front (for the
-    // bottom seats the lower slot, for the top seats the higher one).
-    void BringFront(int image, int seat);  // a card arrived on the picture
-    void SendBack(int image, int seat);    // a card left it
-    void StackHand(int seat);              // a hand laid out at once
+    // A hand lies closed up in the order of its slots, whatever slots its cards are in: after a
+    // card arrived or left, or a hand laid out at once. In it the card lower on the screen lies
+    // in front, and in a row the card on the right, so that each shows its corner. An emptied
+    // picture stays where it was (a card may still glide from it).
+    void ArrangeHand(int seat, const TableLayout& layout);
+    void ArrangeHands(const TableLayout& layout);
 
     // Every picture is asked for at the table's new size (or the screen's new pixel ratio);
     // what is not ready is shown from the nearest size until it arrives. The faces and the
@@ -64,7 +65,6 @@ class FeltPictures : public QObject {
 
   private:
     void Arrived(const QString& name, QSize pixels);
-    void StackColumn(int seat, int column);
     qreal Ratio() const;
 
     QWidget* window_;

@@ -144,9 +144,9 @@ void FeltSurface::PaintInlays(QPainter& painter) const {
     const qreal width = std::max(1.0, layout_.Scale());
     const QColor dark(0, 0, 0, 80);
     const QColor lit(255, 255, 255, 46);
-    for (const QRect design : TableLayout::Dividers()) {
-        const QRectF line = layout_.Scaled(design);
-        const bool upright = design.height() > design.width();
+    for (const QRect divider : layout_.Dividers()) {
+        const QRectF line = divider;
+        const bool upright = divider.height() > divider.width();
         const QPointF from = upright ? QPointF(line.center().x(), line.top())
                                      : QPointF(line.left(), line.center().y());
         const QPointF to = upright ? QPointF(line.center().x(), line.bottom())
@@ -164,8 +164,7 @@ void FeltSurface::PaintInlays(QPainter& painter) const {
             painter.drawLine(from + step * shift, to + step * shift);
         }
     }
-    const QRectF frame =
-        QRectF(layout_.Scaled(TableLayout::StockFrame())).adjusted(width, width, -width, -width);
+    const QRectF frame = QRectF(layout_.StockFrame()).adjusted(width, width, -width, -width);
     const double corner = layout_.Scaled(10);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(lit, width));

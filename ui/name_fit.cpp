@@ -36,14 +36,12 @@ QStringList NameLines(const QString& name, const QFontMetrics& metrics, int room
 
 }  // namespace
 
-// A name stays whole and readable beside its seat, within its room: beside seats 3 and 4 it
-// grows leftwards from its place up to the turn marker's column. What is too wide takes a
-// smaller face, down to the menu's, and is then broken onto a second line, which grows away
-// from the other name on its side (upwards for seats 2 and 3, downwards for 1 and 4). Only a
-// name that two lines at the menu's face cannot hold goes smaller still.
+// A name stays whole and readable on its seat's line, within its room there: what is too wide
+// takes a smaller face, down to the menu's, and is then broken onto a second line, which grows
+// away from the felt's edge (downwards for seats 2 and 3, upwards for 1 and 4). Only a name that
+// two lines at the menu's face cannot hold goes smaller still.
 void FitNameToSeat(QLabel& label, int seat, const TableLayout& layout, int menuFontPixels) {
-    const bool right = seat == 3 || seat == 4;
-    const bool upper = seat == 2 || seat == 3;
+    const bool upper = !TableLayout::IsBottomSeat(seat);
     const auto [place, leftmost, rightmost] = layout.NameRoomOf(seat);
     const int room = rightmost - leftmost + 1;
     const QString name = label.accessibleName();
@@ -63,12 +61,13 @@ void FitNameToSeat(QLabel& label, int seat, const TableLayout& layout, int menuF
     label.setFont(TableLayout::TableFont(size));
     label.setText(lines.join(QLatin1Char('\n')));
     label.adjustSize();
-    const int left = right ? std::min(place, rightmost + 1 - label.width()) : place;
-    const int oneLine = QFontMetrics(label.font()).height();
-    const int top = layout.NameAt(seat).y() - (upper ? label.height() - oneLine : 0);
+    const QRect line = layout.NameLine(seat);
+    const int top = label.height() <= line.height() ? line.center().y() - label.height() / 2
+                    : upper                         ? line.top()
+                                                    : line.bottom() + 1 - label.height();
     // Laying out the whole table paints it once, in its new layout, when it is done: a name
     // painted on its own here would show on the old table.
-    label.move(std::max(left, layout.Origin().x() + 1), top);
+    label.move(std::max(place, leftmost), top);
 }
 
 }  // namespace lumo

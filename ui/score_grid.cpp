@@ -94,7 +94,34 @@ void ScoreGrid::SizeColumns() {
 }
 
 int ScoreGrid::VisibleBodyRows() const {
-    return std::max(0, (viewport()->height() - Pitch()) / Pitch());
+    return std::max(0, (viewport()->height() - HeaderPitch()) / Pitch());
+}
+
+QFont ScoreGrid::HeaderFont() const {
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
+// A name that its column cannot hold on one line stands on two: its words, and the seat number
+// that tells computers of one name apart («Лумик» over «(2)»).
+QStringList ScoreGrid::HeaderLines(const QString& name, const QFontMetrics& metrics, int room) {
+    if (metrics.horizontalAdvance(name) <= room) return {name};
+    const qsizetype space = name.lastIndexOf(QLatin1Char(' '));
+    if (space <= 0) return {name};
+    return {name.left(space), name.mid(space + 1)};
+}
+
+bool ScoreGrid::TwoLineHeader() const {
+    const QFontMetrics metrics(HeaderFont());
+    for (int c = 0; c < columns_ && sources_.name; ++c)
+        if (HeaderLines(sources_.name(c), metrics, columnWidth_ - 3).size() > 1) return true;
+    return false;
+}
+
+int ScoreGrid::HeaderHeight() const {
+    if (!TwoLineHeader()) return rowHeight_;
+    return std::max(rowHeight_, 2 * QFontMetrics(HeaderFont()).height() + 2);
 }
 
 void ScoreGrid::UpdateScrollBar() {
@@ -127,7 +154,9 @@ QString ScoreGrid::CellPicture(int column, int row) const {
 }
 
 QRect ScoreGrid::CellRect(int column, int visualRow) const {
-    return {column * (columnWidth_ + kLineWidth), visualRow * Pitch(), columnWidth_, rowHeight_};
+    const int left = column * (columnWidth_ + kLineWidth);
+    if (visualRow == 0) return {left, 0, columnWidth_, HeaderHeight()};
+    return {left, HeaderPitch() + (visualRow - 1) * Pitch(), columnWidth_, rowHeight_};
 }
 
 QColor ScoreGrid::RowColour(int row) const {
@@ -140,7 +169,7 @@ QColor ScoreGrid::RowColour(int row) const {
             mix(bodyColour_.blue(), tint.blue())};
 }
 
-int ScoreGrid::ContentWidth(double scale) const {
+int ScoreGrid::ContentWidth(double scale, bool twoLines) const {
     QFont face = font();
     face.setPixelSize(std::max(1, static_cast<int>(std::lround(kFontSize * scale))));
     face.setBold(true);
@@ -148,8 +177,11 @@ int ScoreGrid::ContentWidth(double scale) const {
     const int padding = static_cast<int>(std::lround(8 * scale));
     int column = std::max(static_cast<int>(std::lround(45 * scale)),
                           metrics.horizontalAdvance(QStringLiteral("-99")) + padding);
-    for (int c = 0; c < columns_ && sources_.name; ++c)
-        column = std::max(column, metrics.horizontalAdvance(sources_.name(c)) + padding);
+    for (int c = 0; c < columns_ && sources_.name; ++c) {
+        const QString name = sources_.name(c);
+        for (const QString& line : twoLines ? HeaderLines(name, metrics, 0) : QStringList{name})
+            column = std::max(column, metrics.horizontalAdvance(line) + padding);
+    }
     return columns_ * (column + kLineWidth) + 2 + (narrow_ ? kNarrowing : 0);
 }
 
@@ -157,15 +189,15 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), PanelColour());
     const QColor line(0, 0, 0, 40);
-    QFont bold = font();
-    bold.setBold(true);
+    const QFont bold = HeaderFont();
     const QFontMetrics metrics(font());
     const QFontMetrics boldMetrics(bold);
     const int textTop = std::max(1, (rowHeight_ - metrics.height()) / 2);
     const int gridWidth = columns_ * (columnWidth_ + kLineWidth);
 
     auto drawRow = [&](int row, int visualRow) {
-        const QRect band(0, visualRow * Pitch(), gridWidth, Pitch());
+        const QRect cells = CellRect(0, visualRow);
+        const QRect band(0, cells.top(), gridWidth, cells.height() + kLineWidth);
         painter.fillRect(band, row == 0 ? HeaderColour() : RowColour(row));
         for (int c = 0; c < columns_; ++c) {
             const QRect cell = CellRect(c, visualRow);
@@ -176,10 +208,16 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
             }
             const QString picture = CellPicture(c, row);
             if (!picture.isEmpty() && sources_.picture) {
+                // The letters come at the table's scale; a panel drawn smaller takes them in.
                 const QPixmap pixmap = sources_.picture(picture);
-                const QSize size = pixmap.deviceIndependentSize().toSize();
-                painter.drawPixmap((cell.left() + cell.right() + 1 - size.width()) / 2,
-                                   (cell.top() + cell.bottom() + 1 - size.height()) / 2, pixmap);
+                const QSize size = pixmap.deviceIndependentSize().toSize().boundedTo(
+                    pixmap.deviceIndependentSize().toSize().scaled(cell.size(),
+                                                                   Qt::KeepAspectRatio));
+                painter.drawPixmap(
+                    QRect(QPoint((cell.left() + cell.right() + 1 - size.width()) / 2,
+                                 (cell.top() + cell.bottom() + 1 - size.height()) / 2),
+                          size),
+                    pixmap);
                 continue;
             }
             const QString text = ShownText(c, row);
@@ -187,11 +225,19 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
             painter.setFont(row == 0 ? bold : font());
             painter.setPen(row == 0 ? HeaderTextColour() : QColor(24, 40, 28));
             const QFontMetrics& shown = row == 0 ? boldMetrics : metrics;
-            const int left = cell.left() + cell.width() / 2 - shown.horizontalAdvance(text) / 2;
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            const int linesTop =
+                cell.top() +
+                std::max(1, (cell.height() - shown.height() * static_cast<int>(lines.size())) / 2);
             painter.save();
             painter.setClipRect(cell);
-            painter.drawText(std::max(cell.left() + 2, left),
-                             cell.top() + textTop + metrics.ascent(), text);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const int left =
+                    cell.left() + cell.width() / 2 - shown.horizontalAdvance(lines[i]) / 2;
+                const int top = lines.size() > 1 ? linesTop + static_cast<int>(i) * shown.height()
+                                                 : cell.top() + textTop;
+                painter.drawText(std::max(cell.left() + 2, left), top + shown.ascent(), lines[i]);
+            }
             painter.restore();
         }
     };
@@ -200,14 +246,15 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
     const int top = TopRow();
     int last = 0;
     for (int row = top, visual = 1; row < rows_; ++row, ++visual) {
-        if (visual * Pitch() > viewport()->height()) break;
+        if (CellRect(0, visual).top() > viewport()->height()) break;
         drawRow(row, visual);
         last = visual;
     }
     // The header's lower edge and the table's own, which the panel's green takes on from.
     painter.setPen(QColor(0, 0, 0, 90));
-    painter.drawLine(0, Pitch() - 1, gridWidth - 1, Pitch() - 1);
-    painter.drawLine(0, (last + 1) * Pitch() - 1, gridWidth - 1, (last + 1) * Pitch() - 1);
+    painter.drawLine(0, HeaderPitch() - 1, gridWidth - 1, HeaderPitch() - 1);
+    const int bottom = CellRect(0, last).bottom() + kLineWidth;
+    painter.drawLine(0, bottom, gridWidth - 1, bottom);
 }
 
 QString ScoreGrid::ShownText(int column, int row) const {
@@ -217,6 +264,10 @@ QString ScoreGrid::ShownText(int column, int row) const {
     const QFontMetrics metrics(face);
     const int room = columnWidth_ - 3;
     if (row != 0 || metrics.horizontalAdvance(text) <= room) return text;
+    const QStringList lines = HeaderLines(text, metrics, room);
+    if (lines.size() > 1 && metrics.horizontalAdvance(lines[0]) <= room &&
+        metrics.horizontalAdvance(lines[1]) <= room)
+        return lines.join(QLatin1Char('\n'));
     // The seat number that tells computers of one name apart is kept whole.
     static const QRegularExpression seatNumber(QStringLiteral(" (\\(\\d\\))$"));
     const QRegularExpressionMatch match = seatNumber.match(text);
@@ -231,7 +282,7 @@ bool ScoreGrid::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const int column = help->pos().x() / (columnWidth_ + kLineWidth);
-    const QString name = help->pos().y() < rowHeight_ ? CellText(column, 0) : QString();
+    const QString name = help->pos().y() < HeaderHeight() ? CellText(column, 0) : QString();
     if (name.isEmpty() || name == ShownText(column, 0))
         QToolTip::hideText();
     else

@@ -6,7 +6,9 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFontMetrics>
 #include <QPixmap>
+#include <QStringList>
 #include <functional>
 
 namespace lumo {
@@ -39,8 +41,11 @@ class ScoreGrid : public QAbstractScrollArea {
     // The ground of a row as painted: the body colour, tinted green, every other row a shade
     // deeper so that a row reads across.
     QColor RowColour(int row) const;
-    // The width the columns need for the names, the scores and the letters at a scale.
-    int ContentWidth(double scale) const;
+    // The width the columns need for the names, the scores and the letters at a scale: with
+    // each name on one line, or with the names that need it on two.
+    int ContentWidth(double scale, bool twoLines = false) const;
+    // The header row: one line high, or two when a name its column cannot hold stands on two.
+    int HeaderHeight() const;
 
     // A new game: the header and one blank body row, normal widths.
     void Reset(int columns);
@@ -71,8 +76,9 @@ class ScoreGrid : public QAbstractScrollArea {
     QString CellText(int column, int row) const;
     QString CellPicture(int column, int row) const;
 
-    // What a cell shows of its text: a name too wide for its column is shortened at its end, but
-    // keeps the seat number of «Лумик (2)» whole; the whole name is the cell's tooltip.
+    // What a cell shows of its text: a name too wide for its column stands on two lines (its
+    // words over its seat number), and what two lines cannot hold is shortened at its end,
+    // keeping the seat number of «Лумик (2)» whole; the whole name is the cell's tooltip.
     QString ShownText(int column, int row) const;
     // Where a cell lies in the viewport, by its row on the screen (0: the header).
     QRect CellRect(int column, int visualRow) const;
@@ -90,6 +96,10 @@ class ScoreGrid : public QAbstractScrollArea {
     void SizeColumns();
     void UpdateScrollBar();
     int Pitch() const { return rowHeight_ + kLineWidth; }
+    int HeaderPitch() const { return HeaderHeight() + kLineWidth; }
+    QFont HeaderFont() const;
+    bool TwoLineHeader() const;
+    static QStringList HeaderLines(const QString& name, const QFontMetrics& metrics, int room);
 
     Sources sources_;
     int columns_ = 4;

@@ -74,7 +74,13 @@ void ScorePanel::SetFolded(bool folded) {
     update();
 }
 
-void ScorePanel::SetScale(double scale) {
+// Past the design size the panel's text grows a third as fast as the cards.
+double ScorePanel::PanelScale(double tableScale) {
+    return tableScale <= 1.0 ? tableScale : 1.0 + (tableScale - 1.0) / 3.0;
+}
+
+void ScorePanel::SetScale(double tableScale) {
+    const double scale = PanelScale(tableScale);
     scale_ = scale;
     grid_->SetScale(scale);
     QFont face = foldButton_->font();
@@ -87,17 +93,21 @@ void ScorePanel::SetScale(double scale) {
     Arrange();
 }
 
-int ScorePanel::WidthAt(double scale) const {
+// The panel is as wide as its names on one line need, within the design's share; where the share
+// cannot hold them, the names that need it take two lines, and the panel is as wide as that
+// needs, so that no name is cut.
+int ScorePanel::WidthAt(double tableScale) const {
+    const double scale = PanelScale(tableScale);
     const auto scaled = [scale](int design) {
         return static_cast<int>(std::lround(design * scale));
     };
     if (folded_) return scaled(kStripWidth);
     const int share = scaled(TableLayout::kScorePanelWidth);
-    // Up to the design scale the panel keeps the design's share, so nothing on the felt moves.
-    const int least =
-        static_cast<int>(std::lround(TableLayout::kScorePanelWidth * std::min(scale, 1.0)));
+    const int least = scaled(kLeastWidth);
     const int margins = 2 * std::max(1, scaled(4));
-    return std::min(share, std::max(least, grid_->ContentWidth(scale) + margins));
+    const int oneLine = grid_->ContentWidth(scale) + margins;
+    const int twoLines = grid_->ContentWidth(scale, true) + margins;
+    return std::max({least, twoLines, std::min(share, oneLine)});
 }
 
 void ScorePanel::resizeEvent(QResizeEvent* event) {

@@ -21,6 +21,11 @@ class ScorePanel : public QWidget {
   public:
     static constexpr int kBarHeight = 20;   // the top bar with the button, at the design size
     static constexpr int kStripWidth = 44;  // the folded strip, at the design size
+    // Open, never narrower than this at the design size, so that the log stays readable.
+    static constexpr int kLeastWidth = 150;
+    // The scale the panel is drawn at beside a table drawn at `tableScale`: on a large screen
+    // the cards take the room.
+    static double PanelScale(double tableScale);
 
     struct Standing {
         QString name;
@@ -42,10 +47,10 @@ class ScorePanel : public QWidget {
 
     bool Folded() const { return folded_; }
     void SetFolded(bool folded);
-    void SetScale(double scale);
-    // The width the panel takes at a scale: open, what its content needs within the design's
-    // share (exactly the design's at the design scale); folded, the strip.
-    int WidthAt(double scale) const;
+    void SetScale(double tableScale);
+    // The width the panel takes beside a table at a scale: open, what its content needs within
+    // the design's share; folded, the strip.
+    int WidthAt(double tableScale) const;
 
   signals:
     void FoldClicked();

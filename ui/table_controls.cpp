@@ -119,10 +119,6 @@ void TableControls::BuildTable() {
         point->setAlignment(Qt::AlignCenter);
         point->move(layout_.PointsAt(seat));
         points_[seat] = point;
-        auto* marker = new CardPicture(MoveImage(seat), Layout::kMarkerSize, felt_);
-        marker->setObjectName(QStringLiteral("TurnMarker%1").arg(seat));
-        place(marker, Layout::DesignRect(MoveImage(seat)));
-        pictures_->Add(marker);
     }
 
     for (int image : {kStockImage, kPileImage, kSuitImage}) {
@@ -134,20 +130,13 @@ void TableControls::BuildTable() {
     connect(stock, &CardPicture::Clicked, this, [this] { emit StockClicked(); });
     connect(stock, &CardPicture::MouseDown, this, &TableControls::PictureMouseDown);
 
-    // Created fourth row first, so that in every column the first row lies in front.
-    for (int row = 3; row >= 0; --row) {
-        for (int seat = 1; seat <= kSeats; ++seat) {
-            for (int column = 0; column < 4; ++column) {
-                const int slot = 4 * row + column;
-                const int number = HandImage(seat, slot);
-                auto* picture = new CardPicture(number, Layout::kCardSize, felt_);
-                place(picture, Layout::DesignRect(number));
-                picture->setCursor(Qt::PointingHandCursor);
-                connect(picture, &CardPicture::Clicked, this, &TableControls::HandCardClicked);
-                connect(picture, &CardPicture::MouseDown, this, &TableControls::PictureMouseDown);
-                pictures_->Add(picture);
-            }
-        }
+    // The hands lie where their cards are: the felt arranges them as cards come and go.
+    for (int number = 1; number <= kLastHandImage; ++number) {
+        auto* picture = new CardPicture(number, Layout::kCardSize, felt_);
+        picture->setCursor(Qt::PointingHandCursor);
+        connect(picture, &CardPicture::Clicked, this, &TableControls::HandCardClicked);
+        connect(picture, &CardPicture::MouseDown, this, &TableControls::PictureMouseDown);
+        pictures_->Add(picture);
     }
 
     passButton_ = new QPushButton(QStringLiteral("Пас"), felt_);
@@ -183,6 +172,7 @@ void TableControls::LayOutTable(QSize client) {
         pictures_->At(image)->SetLift(0);
     pictures_->At(kStockImage)->SetLift(0);
     const bool moved = layout_.Fit(client);
+    if (moved) pictures_->ArrangeHands(layout_);
     hooks_.refocus();
     felt_->setGeometry(layout_.Felt());
     scorePanel_->setGeometry(layout_.ScorePanel());

@@ -1,8 +1,10 @@
-// Where everything lies on the card table. Every place is given at the table's design size and
-// multiplied by one scale: the largest that fits the window beside the score table (1 at the
-// design size, never below kSmallestScale, never above what the largest screen would take).
-// The design's top-left corner stands at Origin() on the felt, centred in what the score table
-// leaves.
+// Where everything lies on the card table. The stock, the pile and the buttons between them keep
+// their places of the table's design size, multiplied by one scale, around the felt's middle.
+// The hands lie in the felt's four quarters, closed up: a hand takes as many rows as it needs and
+// its cards overlap as little as its quarter allows, never so much that a face cannot be read.
+// The scale is the largest at which the longest hand a seat may hold still fits its quarter.
+// Each seat's name, its turn badge and its points stand on a line along the felt's edge, by the
+// first card of its hand.
 #pragma once
 
 #include <QColor>
@@ -11,6 +13,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,37 +24,51 @@ namespace lumo {
 class TableLayout {
   public:
     static constexpr double kSmallestScale = 0.75;
-    // Larger than the design, the table keeps this much cloth between its cards and the window's
-    // edges.
-    static constexpr int kEdgeMargin = 12;
     static constexpr int kScorePanelWidth = 195;
     static constexpr QSize kDesignClient{792, 531};  // the felt and the score table
     static constexpr QSize kCardSize{71, 96};
-    static constexpr QSize kMarkerSize{49, 49};
     static constexpr QSize kSuitSize{33, 33};
     static constexpr QSize kLetterSize{45, 20};
     static constexpr int kButtonFont = 11;
+    // What of a card must show for its face to read: the corner with its index, this share of
+    // its width and of its height.
+    static constexpr double kReadableAcross = 0.30;
+    static constexpr double kReadableDown = 37.0 / 96.0;
     static inline const QColor kTableGreen{0, 128, 0};
     static inline const QColor kSilver{192, 192, 192};
 
-    static double ScaleFor(QSize client);
-    // Where a numbered picture of the table lies at the design size.
+    // The score panel's width at a scale.
+    using ScoreWidth = std::function<int(double scale)>;
+    // The largest scale at which the table fits `client` beside the score panel (a panel of the
+    // design's share when no width is given), never below kSmallestScale, never above what the
+    // largest screen would take.
+    static double ScaleFor(QSize client, const ScoreWidth& scoreWidth = {});
+    // Where a numbered picture of the centre lies at the design size (not the hands).
     static QRect DesignRect(int picture);
     static QFont TableFont(int pixelSize);
-    // The lines that divide the seats' quarters, and the frame around the stock and the pile,
-    // at the design size; the felt lets them into its cloth.
-    static std::vector<QRect> Dividers();
-    static QRect StockFrame();
-    // In a column of a hand, the card lower on the screen lies in front: for the bottom seats
-    // that is the lower slot, for the top seats the higher one.
+    // In a hand, the card lower on the screen lies in front: for the bottom seats the first row
+    // lies lowest, for the top seats the last.
     static bool IsBottomSeat(int seat) { return seat == 1 || seat == 4; }
 
+    // How a hand of some cards lies in its room: `rows` rows of up to `perRow` cards, each card
+    // `across` pixels right of the one before it and each row `down` pixels further from the
+    // seat's edge.
+    struct HandShape {
+        int rows = 1;
+        int perRow = 1;
+        int across = 0;
+        int down = 0;
+    };
+    // The fewest rows that lay `cards` cards of `card` in `room` with every face readable; none
+    // when the room cannot.
+    static std::optional<HandShape> ShapeFor(int cards, QSize room, QSize card, int gap);
+
     // The window's client area is now `client`: the felt and the score table share it, and the
-    // table takes the scale and the origin that fit. True when either of them changed; then
-    // every widget placed here has been moved and sized anew.
+    // table takes the scale and the origin that fit. True when anything moved; then every widget
+    // placed here has been moved and sized anew.
     bool Fit(QSize client);
     // The score table's width at a scale; by default its design width times the scale.
-    void SetScoreWidth(std::function<int(double scale)> width) { scoreWidth_ = std::move(width); }
+    void SetScoreWidth(ScoreWidth width) { scoreWidth_ = std::move(width); }
     QRect Felt() const { return felt_; }
     QRect ScorePanel() const { return scorePanel_; }
     double Scale() const { return scale_; }
@@ -69,14 +86,24 @@ class TableLayout {
     // Keeps the widget at its design rectangle whatever the scale.
     void Place(QWidget* widget, QRect design);
 
+    // The quarter of the felt a seat's hand lies in, and where the card `index` of a hand of
+    // `count` cards lies in it (the cards in the order of their slots).
+    QRect HandRoom(int seat) const;
+    QRect CardPlace(int seat, int index, int count) const;
+    // The line along the felt's edge that holds a seat's name, its turn badge and its points.
+    QRect NameLine(int seat) const;
+    // The cloth between the name and the badge, and between the badge and the points.
+    int LineGap() const;
+
     // Seat names and points, and where the dialogs over the table open.
     QPoint NameAt(int seat) const;
     QPoint PointsAt(int seat) const;
     int NameFontSize() const;
     int PointsFontSize() const;
+    int BadgeFontSize() const;
     int ButtonFontSize() const;
     // The room a seat's name may take across the felt: its own place, and the leftmost and
-    // rightmost pixels it may cover (up to the turn marker beside seats 3 and 4).
+    // rightmost pixels it may cover (leaving the rest of its line to the badge and the points).
     struct NameRoom {
         int place, leftmost, rightmost;
     };
@@ -85,12 +112,22 @@ class TableLayout {
     QPoint SuitDialogAt() const;
     QPoint GameOverAt() const;
 
+    // The lines between the seats' quarters, and the frame around the stock and the pile, on the
+    // felt; the felt lets them into its cloth.
+    std::vector<QRect> Dividers() const;
+    QRect StockFrame() const;
+
   private:
+    int Edge() const;
+    int Gap() const;
+
+    // Until the window first takes a size, the table stands as at the design size.
     double scale_ = 1.0;
     QPoint origin_;
-    QRect felt_, scorePanel_;
+    QRect felt_{0, 0, 597, 531};
+    QRect scorePanel_;
     std::vector<std::pair<QWidget*, QRect>> placed_;
-    std::function<int(double)> scoreWidth_;
+    ScoreWidth scoreWidth_;
 };
 
 }  // namespace lumo

@@ -1,5 +1,5 @@
 // The table's numbered pictures: 1..64 the hand places (picture k of seat s shows its hand slot
-// k - 1 - 16 (s - 1)), then the stock, the pile and the ordered suit, and the four turn markers.
+// k - 1 - 16 (s - 1)), then the stock, the pile and the ordered suit.
 #pragma once
 
 #include "model/game_state.h"
@@ -9,10 +9,7 @@ namespace lumo {
 inline constexpr int kStockImage = 65;
 inline constexpr int kPileImage = 66;
 inline constexpr int kSuitImage = 67;
-constexpr int MoveImage(int seat) {
-    return kSuitImage + seat;
-}  // 68..71
-inline constexpr int kLastImage = MoveImage(kSeats);
+inline constexpr int kLastImage = kSuitImage;
 inline constexpr int kLastHandImage = kHandSlots * kSeats;
 
 constexpr int HandImage(int seat, int slot) {

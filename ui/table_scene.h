@@ -8,8 +8,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "model/computer_level.h"
 #include "model/game_state.h"
 #include "model/move.h"
 #include "model/timings.h"
@@ -19,6 +21,7 @@
 #include "ui/table_pace.h"
 #include "ui/table_pictures.h"
 
+class QLabel;
 class QMainWindow;
 
 namespace lumo {
@@ -43,6 +46,8 @@ class TableScene : public QObject {
         std::function<bool(int seat)> remoteSeat;
         // Whether a scored round is dealt from this screen ("Раздать" shows).
         std::function<bool()> dealsHere;
+        // The level a computer seat plays at, where this screen knows it.
+        std::function<std::optional<ComputerLevel>(int seat)> seatLevel;
         // Whether the hint marks show for the turn that waits.
         std::function<bool()> hinted;
         std::function<void(MenuSet set)> applyMenu;
@@ -83,7 +88,7 @@ class TableScene : public QObject {
     void ClearPicture(int image);
     void ClearAllPictures();
     bool ShowsCard(int image) const;
-    // Keep a hand's column stacked after a card arrived on / left the picture.
+    // Keep a hand closed up and stacked after a card arrived on / left the picture.
     void BringFront(int image, int seat);
     void SendBack(int image, int seat);
     // Stack a whole hand that was laid out at once.
@@ -97,7 +102,16 @@ class TableScene : public QObject {
     void SetStockLook(StockLook look);
     void OfferStock();
     void CloseStock();
+    // The badge by the seat to move: «ВАШ ХОД» for a person at this screen, the seat's name for
+    // anyone else; 0 takes it away.
     void ShowTurn(int seat);
+    // The seat the badge stands by (0: none), and the badge of a seat.
+    int TurnSeat() const { return turnSeat_; }
+    QLabel* TurnBadge(int seat) const { return badges_.at(seat); }
+    // The mark of a computer seat's level beside its name (hidden for the others).
+    QLabel* LevelMark(int seat) const { return levelMarks_.at(seat); }
+    // Whether a seat is played by a person at this screen.
+    bool PersonHere(int seat) const;
     void ScoreTableSetColour(ScoreColour colour);
     void ShowNewGame();
     void ShowNewRound(int dealer);
@@ -121,6 +135,14 @@ class TableScene : public QObject {
     TableMarks& Marks() const { return *marks_; }
 
   private:
+    // After a round the badge stands by whoever must press «Раздать»: the seat that went out
+    // when a person here plays it, else the next person here; nobody's at a table dealt
+    // elsewhere.
+    int SeatToDeal() const;
+    // The name's line: the level's mark and the badge follow the name.
+    void PlaceNameLine(int seat);
+    void PlaceNameLines();
+    void ShowLevel(int seat);
     // The move log takes the seats' names and the scores from the table as it stands.
     void TakeStoryTable();
     void ShowTurnAfterGlide();
@@ -147,7 +169,11 @@ class TableScene : public QObject {
     StockLook stockLook_ = StockLook::Offered;
     bool handsOpen_ = false;      // the round is scored: every hand lies face up
     bool dealerMustLay_ = false;  // the dealer took the up-card jack and lays on the empty pile
-    int turnAfterGlide_ = 0;      // the seat the marker moves to when the gliding card lands
+    int turnAfterGlide_ = 0;      // the seat the badge moves to when the gliding card lands
+    int turnSeat_ = 0;            // the seat the badge stands by
+    std::array<QLabel*, kSeats + 1> badges_{};
+    std::array<QLabel*, kSeats + 1> levelMarks_{};
+    std::array<bool, kSeats + 1> levelKnown_{};  // the seat's level has a tag
 
     std::unique_ptr<TableMarks> marks_;
     MoveStory story_;  // the move log, told each event as it is drawn

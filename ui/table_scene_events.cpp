@@ -122,17 +122,23 @@ void TableScene::ShowPicture(int image, const std::string& resourceName) {
     const bool wasEmpty = !pictures_->ShowsCard(image);
     const QPixmap before = pictures_->At(image)->Pixmap();
     pictures_->Show(image, name);
+    if (wasEmpty && IsHandImage(image))
+        pictures_->ArrangeHand(SeatOfImage(image), controls_->Layout());
     NoteArrival(image, wasEmpty, before);
 }
 
+// The hand closes up at once; the card that left glides from where it lay.
 void TableScene::ClearPicture(int image) {
     NoteLeaving(image);
+    const bool handCard = IsHandImage(image) && pictures_->ShowsCard(image);
     pictures_->Clear(image);
+    if (handCard) pictures_->ArrangeHand(SeatOfImage(image), controls_->Layout());
 }
 
 void TableScene::ClearAllPictures() {
     NoteLeaving(0);
     pictures_->ClearAll();
+    ShowTurn(0);
 }
 
 bool TableScene::ShowsCard(int image) const {
@@ -184,11 +190,12 @@ void TableScene::CloseStock() {
 
 void TableScene::ShowTurn(int seat) {
     turnAfterGlide_ = 0;
-    for (int marker = 1; marker <= kSeats; ++marker) {
-        if (marker == seat)
-            ShowPicture(MoveImage(marker), std::string("YOURMOVE"));
+    turnSeat_ = seat >= 1 && seat <= kSeats ? seat : 0;
+    for (int badged = 1; badged <= kSeats; ++badged) {
+        if (badged == turnSeat_)
+            PlaceNameLine(badged);
         else
-            ClearPicture(MoveImage(marker));
+            badges_[badged]->hide();
     }
 }
 
@@ -237,6 +244,7 @@ void TableScene::SetPointsLabel(int seat, const std::string& text) {
     point->setText(QString::fromStdString(text));
     point->adjustSize();
     point->repaint();
+    PlaceNameLine(seat);  // the badge keeps clear of the points
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,7 +299,9 @@ void TableScene::ShowRoundScored(const Event& e) {
         scoreTable_->viewport()->repaint();
     }
     scorePanel_->update();
-    if (gameOver || !hooks_.dealsHere()) return;  // a table hosted elsewhere is dealt by its host
+    if (gameOver) return;
+    ShowTurn(SeatToDeal());
+    if (!hooks_.dealsHere()) return;  // a table hosted elsewhere is dealt by its host
     SetDealButton(true);
     dealButton_->setFocus();
 }
@@ -331,11 +341,13 @@ void TableScene::ShowRestoredTable() {
     ShowTurn(state_.CurrentPlayer);
 
     if (roundOver) {
+        ShowTurn(SeatToDeal());
         CloseStock();
         SetPassButton(false, false);
         SetDealButton(hooks_.dealsHere());
         if (hooks_.dealsHere()) dealButton_->setFocus();
     } else if (state_.phase == Phase::GameOver) {
+        ShowTurn(0);
         CloseStock();
         SetPassButton(false, false);
         SetDealButton(false);
@@ -359,10 +371,8 @@ void TableScene::ShowRestoredTable() {
 
 void TableScene::ShowGameOver() {
     hooks_.gameOverShown();
-    // Nobody moves any more; a marker would also peek out beside the dialog.
-    turnAfterGlide_ = 0;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        ClearPicture(MoveImage(seat));
+    // Nobody moves any more.
+    ShowTurn(0);
     gameOverBox_->Offer(state_,
                         [this](int seat) { return QString::fromStdString(hooks_.seatName(seat)); });
     RepaintTable();

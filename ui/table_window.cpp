@@ -110,6 +110,11 @@ TableScene::Hooks TableWindow::SceneHooks() {
     hooks.seatName = [this](int seat) { return SeatName(seat); };
     hooks.remoteSeat = [this](int seat) { return RemoteSeat(seat); };
     hooks.dealsHere = [this] { return table_->DealsHere(); };
+    // Only the table that plays its computers here knows their levels.
+    hooks.seatLevel = [this](int seat) -> std::optional<ComputerLevel> {
+        if (table_ == nullptr || !table_->OwnsGame()) return std::nullopt;
+        return local_->Game().Levels()[static_cast<size_t>(seat)];
+    };
     hooks.hinted = [this] { return parametersBox_->HintMoves() && table_->Hinted(); };
     hooks.applyMenu = [this](MenuSet set) { ApplyMenuSet(set); };
     hooks.gameOverShown = [this] { table_->GameOverShown(); };

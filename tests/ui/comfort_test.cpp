@@ -230,10 +230,13 @@ void ComfortTest::ArrowsWalkTheHandInTheOrderItLies() {
         for (int image = 1; image <= kLastHandImage; ++image) {
             QCOMPARE(window->Picture(image)->Focused(), image == HandImage(3, slot));
             // The focused card stands a little above its place; the others lie in theirs.
-            const QRect place = window->Layout().Scaled(TableLayout::DesignRect(image));
-            const QRect at = window->Picture(image)->geometry();
-            QCOMPARE(at.size(), place.size());
-            QCOMPARE(at.top() < place.top(), image == HandImage(3, slot));
+            CardPicture* picture = window->Picture(image);
+            const QRect place = picture->geometry().translated(0, picture->Lift());
+            QCOMPARE(picture->Lifted(), image == HandImage(3, slot));
+            if (!picture->Empty())
+                QCOMPARE(place,
+                         window->Layout().CardPlace(SeatOfImage(image), SeatIndex(*window, image),
+                                                    HandSize(*window, SeatOfImage(image))));
         }
     }
     // A draw fills slot 4. The focused seven of clubs still does not fit, so the focus goes back
@@ -477,7 +480,7 @@ void ComfortTest::DealtCardsGlideFromTheStockWithinThePause() {
     QVERIFY(motion->LastGlide().ms <= window->State().MovePause);
 }
 
-// The turn marker stays with the seat that laid until its card has landed on the pile.
+// The turn badge stays with the seat that laid until its card has landed on the pile.
 void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
     auto window =
         OpenTable(2, {{0, 1}, {}, {0, 0}}, TwoPlayerDeal(kSeat3, kSeat1, kUpCard, kNextDraw));
@@ -485,7 +488,7 @@ void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
     QTest::mouseClick(window->DealButton(), Qt::LeftButton);
     SettleAll();
     window->State().MovePause = MovePauseMs(3);
-    QVERIFY(!window->Picture(MoveImage(3))->Empty());
+    QVERIFY(!BadgeOf(*window, 3).isEmpty());
     // Looked at once while the card glides.
     bool sampled = false, markerStayed = false;
     QTimer look;
@@ -493,8 +496,7 @@ void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (sampled || !window->Motion()->Running()) return;
         sampled = true;
-        markerStayed =
-            !window->Picture(MoveImage(3))->Empty() && window->Picture(MoveImage(1))->Empty();
+        markerStayed = !BadgeOf(*window, 3).isEmpty() && BadgeOf(*window, 1).isEmpty();
     });
     look.start();
     QTest::mouseClick(window->Picture(HandImage(3, 1)), Qt::LeftButton, {}, QPoint(35, 10));
@@ -502,8 +504,8 @@ void ComfortTest::TurnMarkerMovesWhenTheCardLands() {
     look.stop();
     QVERIFY(sampled);  // during the card's glide
     QVERIFY(markerStayed);
-    QVERIFY(window->Picture(MoveImage(3))->Empty());
-    QVERIFY(!window->Picture(MoveImage(1))->Empty());
+    QVERIFY(BadgeOf(*window, 3).isEmpty());
+    QVERIFY(!BadgeOf(*window, 1).isEmpty());
 }
 
 void ComfortTest::NothingGlidesAtSpeedZero() {

@@ -248,7 +248,9 @@ class DeckListTest : public QObject {
             SettleAll();
             QVERIFY(window->ScoreSide()->Folded());
             QVERIFY(window->Felt()->width() > openFelt);
-            QCOMPARE(window->ScoreSide()->width(), ScorePanel::kStripWidth);
+            QCOMPARE(
+                window->ScoreSide()->width(),
+                qRound(ScorePanel::kStripWidth * ScorePanel::PanelScale(window->Layout().Scale())));
         }
         auto again = OpenTable(2, {});
         QVERIFY(again->ScoreSide()->Folded());

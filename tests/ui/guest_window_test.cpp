@@ -140,8 +140,8 @@ struct SharedTable {
         }
         for (int card : seen.Stock)
             if (card != 0) faults << QStringLiteral("карта %1 в колоде").arg(card);
-        // The marker says whose move it is.
-        if (guest->Picture(MoveImage(kGuestSeat))->PictureName() != QStringLiteral("YOURMOVE"))
+        // The badge says whose move it is.
+        if (BadgeOf(*guest, kGuestSeat) != QStringLiteral("ВАШ ХОД"))
             faults << QStringLiteral("ход гостя, а отметка хода не у него");
     }
 

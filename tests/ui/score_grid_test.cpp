@@ -11,29 +11,6 @@ using namespace lumo::testing;
 
 namespace {
 
-// Ends a round as the table sees it: `out` goes out by laying `last` on the pile its dealer
-// emptied; every other seat in play holds the cards given for it.
-void ScoreRoundOn(TableWindow& window, int out, int last, std::map<int, std::vector<int>> hands) {
-    GameState& s = window.State();
-    for (auto& hand : s.Hands)
-        hand.fill(0);
-    s.HandCount.fill(0);
-    hands[out] = {last};
-    for (const auto& [seat, cards] : hands) {
-        int slot = 0;
-        for (int card : cards)
-            s.Hands[seat][slot++] = card;
-        s.HandCount[seat] = slot;
-    }
-    s.Pile.fill(0);
-    s.PileCount = 0;
-    s.OrderedSuit = 0;
-    s.CurrentPlayer = out;
-    s.phase = Phase::MustLay;
-    QVERIFY(window.Game().Play(Move::Lay(last)));
-    SettleAll();
-}
-
 int NormalWidth(const ScoreGrid& grid, int columns) {
     return (grid.width() - (columns - 1) - 2) / columns;
 }
@@ -51,6 +28,8 @@ class ScoreGridTest : public QObject {
     void TwentyFifthRowNarrowsAndNewRowsStayInView();
     void RestoredHistoryRebuildsRowsAndWidths();
     void LongNamesKeepTheirEndsAndShowWholeInATooltip();
+    void HeadersAreNeverCut_data();
+    void HeadersAreNeverCut();
 };
 
 void ScoreGridTest::NewGameShowsHeaderAndOneBlankRow_data() {
@@ -133,7 +112,7 @@ void ScoreGridTest::RestoredHistoryRebuildsRowsAndWidths() {
 
 QTEST_MAIN(ScoreGridTest)
 // Four computer seats share the narrow header: each name keeps its start and its seat number,
-// and the whole name is the cell's tooltip.
+// every line of it fits its column, and the whole name is the cell's tooltip.
 void ScoreGridTest::LongNamesKeepTheirEndsAndShowWholeInATooltip() {
     auto window = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -141,9 +120,10 @@ void ScoreGridTest::LongNamesKeepTheirEndsAndShowWholeInATooltip() {
     for (int column = 0; column < 4; ++column) {
         const QString name = grid->CellText(column, 0);
         const QString shown = grid->ShownText(column, 0);
-        QVERIFY2(QFontMetrics(grid->font()).horizontalAdvance(shown) <=
-                     grid->CellRect(column, 0).width(),
-                 qPrintable(shown));
+        for (const QString& line : shown.split(QLatin1Char('\n')))
+            QVERIFY2(QFontMetrics(grid->font()).horizontalAdvance(line) <=
+                         grid->CellRect(column, 0).width(),
+                     qPrintable(shown));
         QVERIFY2(shown.endsWith(QStringLiteral("(%1)").arg(column + 1)), qPrintable(shown));
         QCOMPARE(shown.left(1), name.left(1));
 
@@ -152,6 +132,46 @@ void ScoreGridTest::LongNamesKeepTheirEndsAndShowWholeInATooltip() {
         QApplication::sendEvent(grid->viewport(), &help);
         if (shown != name) QTRY_COMPARE(QToolTip::text(), name);
         QToolTip::hideText();
+    }
+}
+
+// Four computers' names over the columns stay whole at every screen, also once the scroll bar of
+// a long game takes its room: a name too wide for one line stands on two.
+void ScoreGridTest::HeadersAreNeverCut_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("rounds");
+    for (const QSize size : {QSize(800, 577), QSize(1280, 800), QSize(1920, 1080)}) {
+        const QString at = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(at + ", a new game")) << size << 0;
+        QTest::newRow(qPrintable(at + ", with the scroll bar")) << size << 30;
+    }
+}
+
+void ScoreGridTest::HeadersAreNeverCut() {
+    QFETCH(QSize, window);
+    QFETCH(int, rounds);
+    auto table = OpenTable(4, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    table->resize(window);
+    QTRY_VERIFY(table->centralWidget()->width() > 0);
+    table->ScoreTable()->Restore(4, rounds);
+    QCoreApplication::processEvents();
+    ScoreGrid* grid = table->ScoreTable();
+    QCOMPARE(grid->IsNarrow(), rounds > 0);
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int column = 0; column < 4; ++column) {
+        const QString shown = grid->ShownText(column, 0);
+        QCOMPARE(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                 grid->CellText(column, 0));
+        const QRect cell = grid->CellRect(column, 0);
+        for (const QString& line : shown.split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line) <= cell.width() - 2, qPrintable(line));
+        QVERIFY(shown.count(QLatin1Char('\n')) * metrics.height() + metrics.height() <=
+                cell.height());
+        // Clear of the scroll bar.
+        if (grid->verticalScrollBar()->isVisible())
+            QVERIFY(cell.right() < grid->viewport()->width());
     }
 }
 

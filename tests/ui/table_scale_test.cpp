@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include "ui/score_panel.h"
 #include "ui_fixture.h"
 
 using namespace lumo;
@@ -34,15 +35,11 @@ std::unique_ptr<WatchedWindow> DealtTwoPlayerTable(QSize windowSize) {
     return window;
 }
 
-// Where some pictures lie at the design size, one of each kind and a hand place of each seat:
-// the bottom seats' rows rise from the felt's foot, the top seats' fall from its head, and a
-// column is 74 wide, a row 37 high.
+// Where the pictures of the table's centre lie at the design size.
 const std::vector<std::pair<int, QRect>> kDesignPlaces = {
-    {HandImage(1, 0), {3, 433, 71, 96}},  {HandImage(2, 15), {225, 115, 71, 96}},
-    {HandImage(3, 5), {377, 41, 71, 96}}, {HandImage(4, 10), {451, 359, 71, 96}},
-    {kStockImage, {225, 218, 71, 96}},    {kPileImage, {303, 218, 71, 96}},
-    {kSuitImage, {381, 251, 33, 33}},     {MoveImage(1), {95, 269, 49, 49}},
-    {MoveImage(3), {454, 213, 49, 49}},
+    {kStockImage, {225, 218, 71, 96}},
+    {kPileImage, {303, 218, 71, 96}},
+    {kSuitImage, {381, 251, 33, 33}},
 };
 
 bool Near(QRect actual, QRect expected) {
@@ -66,6 +63,8 @@ class TableScaleTest : public QObject {
     void TableScalesWithTheWindow_data();
     void TableScalesWithTheWindow();
     void DesignSizeKeepsTheDesign();
+    void CardsGrowWithTheScreen_data();
+    void CardsGrowWithTheScreen();
     void AResizeIsPaintedOnceInTheNewLayout();
     void GameOverDialogHasABorderAndNoMarkerBesideIt();
     void LettersTakeTheScoreTablesColour();
@@ -81,8 +80,9 @@ void TableScaleTest::TableScalesWithTheWindow_data() {
     QTest::newRow("1920 x 1080 at a pixel ratio of 2") << QSize(1920, 1080) << 2;
 }
 
-// Every picture lies at its design rectangle times the scale, inside the felt and clear of the
-// score table; a click at a card's centre lays it; faces are drawn at their own pixel size.
+// The centre lies at its design rectangles times the scale, the hands closed up with every
+// face readable, everything inside the felt and clear of the score table; a click on a card's
+// corner lays it; faces are drawn at their own pixel size.
 void TableScaleTest::TableScalesWithTheWindow() {
     QFETCH(QSize, screen);
     QFETCH(int, ratio);
@@ -91,18 +91,25 @@ void TableScaleTest::TableScalesWithTheWindow() {
     auto window = DealtTwoPlayerTable(screen / ratio);
     QWidget* client = window->centralWidget();
     const double scale = window->Layout().Scale();
-    QCOMPARE(scale, TableLayout::ScaleFor(client->size()));
+    auto* panel = static_cast<ScorePanel*>(window->ScoreTable()->parentWidget());
+    QCOMPARE(scale, TableLayout::ScaleFor(client->size(),
+                                          [panel](double at) { return panel->WidthAt(at); }));
     QVERIFY(scale >= TableLayout::kSmallestScale);
     if (screen.width() / ratio > 1000) QVERIFY(scale > 1.0);
 
     const QRect felt = window->Felt()->geometry();
-    const QRect score = window->ScoreTable()->parentWidget()->geometry();
+    const QRect score = panel->geometry();
     QVERIFY(client->rect().contains(felt));
     QVERIFY(client->rect().contains(score));
     QVERIFY(!felt.intersects(score));
-    // The score table is the table's own size, not the rest of the window.
-    QVERIFY(score.width() <= qRound(195 * scale) + 1);
-    QCOMPARE(window->ScoreTable()->RowHeight(), qRound(ScoreGrid::kRowHeight * scale));
+    // The score table is its own size, not the rest of the window.
+    const double panelScale = ScorePanel::PanelScale(scale);
+    QVERIFY(score.width() <= qRound(195 * panelScale) + 1);
+    QCOMPARE(window->ScoreTable()->RowHeight(), qRound(ScoreGrid::kRowHeight * panelScale));
+    for (int seat : {1, 3}) {
+        QVERIFY(HandClosedUp(*window, seat));
+        QVERIFY(StackingHolds(*window, seat));
+    }
 
     for (const auto& [image, place] : kDesignPlaces) {
         const QRect expected = Times(place, scale, window->Layout().Origin());
@@ -116,7 +123,8 @@ void TableScaleTest::TableScalesWithTheWindow() {
         QVERIFY(window->Felt()->rect().contains(control->geometry()));
 
     const int image = HandImage(3, 1);
-    const QPoint centre = window->Picture(image)->geometry().center();
+    const QRect card = window->Picture(image)->geometry();
+    const QPoint centre = card.topLeft() + QPoint(card.width() / 8, card.height() / 6);
     QWidget* hit = window->Felt()->childAt(centre);
     QCOMPARE(hit, window->Picture(image));
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window->Felt(), centre));
@@ -124,7 +132,7 @@ void TableScaleTest::TableScalesWithTheWindow() {
     QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
 
     window->FinishPictures();
-    for (int shown : {kPileImage, HandImage(1, 0), MoveImage(1)}) {
+    for (int shown : {kPileImage, HandImage(1, 0), kStockImage}) {
         CardPicture* picture = window->Picture(shown);
         QVERIFY(!picture->Empty());
         QCOMPARE(picture->Pixmap().size(), picture->size() * ratio);
@@ -167,21 +175,66 @@ void TableScaleTest::AResizeIsPaintedOnceInTheNewLayout() {
     }
 }
 
-// At the design size nothing moves: the felt is 597 wide and the cards 71 x 96.
+// At the design size the cards are no smaller than the design's 71 x 96, and the centre lies at
+// its design places times the scale.
 void TableScaleTest::DesignSizeKeepsTheDesign() {
     auto window = OpenTable(4, {});
     QCOMPARE(window->centralWidget()->size(), QSize(792, 531));
-    QCOMPARE(window->Layout().Scale(), 1.0);
-    QCOMPARE(window->Felt()->width(), 597);
-    for (const auto& [image, place] : kDesignPlaces)
-        QCOMPARE(window->Picture(image)->geometry(), place);
+    QVERIFY(window->Layout().Scale() >= 1.0);
+    for (const auto& [image, place] : kDesignPlaces) {
+        const QRect expected = Times(place, window->Layout().Scale(), window->Layout().Origin());
+        QVERIFY(Near(window->Picture(image)->geometry(), expected));
+    }
 }
 
-// The dialog draws a border of its own, and no turn marker peeks out beside it.
+void TableScaleTest::CardsGrowWithTheScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("height");  // the least height of a face
+    QTest::addColumn<int>("panel");   // the most width of the score panel
+    QTest::newRow("1280 x 800") << QSize(1280, 800) << 150 << 260;
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 220 << 300;
+    QTest::newRow("2560 x 1440") << QSize(2560, 1440) << 300 << 360;
+}
+
+// The cards take the room a screen gives, as long as the longest hand a seat may hold still
+// lies with every face readable; the score panel keeps to what it shows.
+void TableScaleTest::CardsGrowWithTheScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(int, height);
+    QFETCH(int, panel);
+    if (qRound(qApp->devicePixelRatio()) != 1) QSKIP("measured in the screen's own pixels");
+    auto window = OpenTable(4, {});
+    window->resize(screen);
+    QTRY_COMPARE(window->size(), screen);
+    QCoreApplication::processEvents();
+    const QSize face = window->Picture(kStockImage)->size();
+    qInfo("%dx%d: faces %dx%d, score panel %d", screen.width(), screen.height(), face.width(),
+          face.height(), window->Layout().ScorePanel().width());
+    QVERIFY(face.height() >= height);
+    QVERIFY(window->Layout().ScorePanel().width() <= panel);
+
+    GameState& s = window->State();
+    for (int seat = 1; seat <= kSeats; ++seat)
+        for (int slot = 0; slot < kHandSlots; ++slot) {
+            s.Hands[seat][slot] = (seat - 1) * 9 + slot % 9 + 1;
+            window->Scene()->ShowPicture(HandImage(seat, slot),
+                                         CardPictureName(s.Hands[seat][slot]));
+        }
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        QVERIFY(HandClosedUp(*window, seat));
+        QVERIFY(StackingHolds(*window, seat));
+        for (int slot = 0; slot < kHandSlots; ++slot) {
+            const QRect card = window->Picture(HandImage(seat, slot))->geometry();
+            QVERIFY(window->Layout().HandRoom(seat).contains(card));
+            QCOMPARE(card.size(), face);
+        }
+    }
+}
+
+// The dialog draws a border of its own, and no turn badge stays on the table beside it.
 void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
     auto window = OpenTable(4, {});
-    for (int seat = 1; seat <= kSeats; ++seat)
-        window->Scene()->ShowPicture(MoveImage(seat), "YOURMOVE");
+    window->Scene()->ShowTurn(2);
     ModalAnswerer answerer(QStringLiteral("OK"));
     bool seen = false;
     answerer.beforeAnswer = [&](QWidget* modal) {
@@ -193,12 +246,8 @@ void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
         for (QPoint edge : {QPoint(0, shot.height() / 2), QPoint(shot.width() - 1, 10),
                             QPoint(shot.width() / 2, shot.height() - 1)})
             QVERIFY(QColor(shot.pixel(edge)) != ground);
-        const QRect box(window->Felt()->mapFromGlobal(dialog->geometry().topLeft()),
-                        dialog->size());
-        for (int seat = 1; seat <= kSeats; ++seat) {
-            CardPicture* marker = window->Picture(MoveImage(seat));
-            QVERIFY(marker->Empty() || !marker->geometry().intersects(box));
-        }
+        for (int seat = 1; seat <= kSeats; ++seat)
+            QCOMPARE(BadgeOf(*window, seat), QString());
     };
     window->ShowGameOver();
     QTRY_VERIFY(seen);
@@ -214,11 +263,15 @@ void TableScaleTest::LettersTakeTheScoreTablesColour() {
     ScoreGrid* grid = window->ScoreTable();
     QCOMPARE(grid->CellPicture(0, 1), QStringLiteral("LET1"));
     const QImage shot = grid->viewport()->grab().toImage();
-    const int pitch = grid->RowHeight() + ScoreGrid::kLineWidth;
-    const QPoint centre(grid->ColumnWidth() / 2, pitch + grid->RowHeight() / 2);
-    // Corners of the letter's 45 x 20 picture, where no letter is drawn.
+    const QRect cell = grid->CellRect(0, 1);
+    const QPoint centre((cell.left() + cell.right() + 1) / 2, (cell.top() + cell.bottom() + 1) / 2);
+    // Corners of the letter's 45 x 20 picture as drawn in its cell, where no letter is drawn.
+    const QSize letter = QSize(45, 20)
+                             .scaled(cell.size(), Qt::KeepAspectRatio)
+                             .boundedTo(window->Layout().SizeOf(TableLayout::kLetterSize));
     const qreal ratio = shot.devicePixelRatio();
-    for (QPoint corner : {centre + QPoint(-21, -9), centre + QPoint(20, 8)})
+    const QPoint reach(letter.width() / 2 - 2, letter.height() / 2 - 2);
+    for (QPoint corner : {centre - reach, centre + reach - QPoint(1, 1)})
         QCOMPARE(QColor(shot.pixel((QPointF(corner) * ratio).toPoint())), grid->RowColour(1));
 }
 

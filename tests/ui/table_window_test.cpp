@@ -54,7 +54,121 @@ class TableWindowTest : public QObject {
     void NewBackGoesOnTheStockAndTheClosedHands();
     void BringFrontAndSendBackKeepColumnsStacked();
     void HandLaidOutAtOnceIsStackedAsInPlay();
+    void TurnBadgeNamesTheSeatByItsHand_data();
+    void TurnBadgeNamesTheSeatByItsHand();
+    void AfterARoundTheBadgeStandsByWhoDeals_data();
+    void AfterARoundTheBadgeStandsByWhoDeals();
+    void ComputersShowTheirLevelByTheirNames();
 };
+
+namespace {
+
+// The badge stands on its seat's line, after the name, and that line runs along the seat's hand.
+void CheckBadgePlace(const TableWindow& window, int seat) {
+    const TableLayout& layout = window.Layout();
+    const QRect line = layout.NameLine(seat);
+    const QRect room = layout.HandRoom(seat);
+    const QWidget* badge = window.Scene()->TurnBadge(seat);
+    QVERIFY(line.contains(badge->geometry()));
+    QVERIFY(line.contains(window.NameLabel(seat)->geometry()));
+    QVERIFY(badge->x() > window.NameLabel(seat)->geometry().right());
+    QCOMPARE(line.left(), room.left());
+    if (TableLayout::IsBottomSeat(seat))
+        QVERIFY(line.top() >= room.bottom() && line.top() - room.bottom() <= layout.Scaled(8));
+    else
+        QVERIFY(room.top() >= line.bottom() && room.top() - line.bottom() <= layout.Scaled(8));
+    for (int other = 1; other <= kSeats; ++other)
+        if (other != seat) QVERIFY(window.Scene()->TurnBadge(other)->isHidden());
+}
+
+}  // namespace
+
+void TableWindowTest::TurnBadgeNamesTheSeatByItsHand_data() {
+    QTest::addColumn<int>("seat");
+    QTest::addColumn<bool>("here");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : {QSize(1600, 1000), QSize(800, 560)}) {
+        const QString at = QStringLiteral(" at %1 x %2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable("the person at this screen" + at)) << 1 << true << size;
+        QTest::newRow(qPrintable("a computer at the top left" + at)) << 2 << false << size;
+        QTest::newRow(qPrintable("a computer at the top right" + at)) << 3 << false << size;
+        QTest::newRow(qPrintable("a computer at the bottom right" + at)) << 4 << false << size;
+    }
+}
+
+// «ВАШ ХОД» only for a person at this screen; anyone else's turn names the seat, whole: the
+// level's tag gives way where the line is short.
+void TableWindowTest::TurnBadgeNamesTheSeatByItsHand() {
+    QFETCH(int, seat);
+    QFETCH(bool, here);
+    QFETCH(QSize, size);
+    auto window = OpenTable(4, {{0, 0}, {1, 0}, {1, 0}, {1, 0}});
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    QCoreApplication::processEvents();
+    window->Scene()->ShowTurn(seat);
+    const QString name = QString::fromStdString(window->SeatName(seat));
+    QCOMPARE(BadgeOf(*window, seat),
+             here ? QStringLiteral("ВАШ ХОД") : QStringLiteral("Ходит ") + name);
+    CheckBadgePlace(*window, seat);
+}
+
+void TableWindowTest::AfterARoundTheBadgeStandsByWhoDeals_data() {
+    QTest::addColumn<QList<int>>("kinds");  // of seats 1 to 3
+    QTest::addColumn<int>("out");
+    QTest::addColumn<int>("badged");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the person went out") << QList<int>{0, 1, 1} << 1 << 1 << "ВАШ ХОД";
+    QTest::newRow("a computer went out: the person deals")
+        << QList<int>{0, 1, 1} << 2 << 1 << "ВАШ ХОД";
+    QTest::newRow("two persons: the one who went out")
+        << QList<int>{0, 1, 0} << 3 << 3 << "ВАШ ХОД";
+    QTest::newRow("two persons: the next after the computer")
+        << QList<int>{0, 1, 0} << 2 << 3 << "ВАШ ХОД";
+}
+
+// After a round the badge stands beside whoever must press «Раздать».
+void TableWindowTest::AfterARoundTheBadgeStandsByWhoDeals() {
+    QFETCH(QList<int>, kinds);
+    QFETCH(int, out);
+    QFETCH(int, badged);
+    QFETCH(QString, text);
+    auto window = OpenTable(3, {{kinds[0], 0}, {kinds[1], 0}, {kinds[2], 0}});
+    const int nine = Id(kSpades, 9);
+    std::map<int, std::vector<int>> hands;
+    for (int seat = 1; seat <= 3; ++seat)
+        if (seat != out) hands[seat] = {nine};
+    ScoreRoundOn(*window, out, Id(kClubs, kQueen), hands);
+    QCOMPARE(window->State().phase, Phase::RoundOver);
+    QVERIFY(window->DealButton()->isVisible());
+    QCOMPARE(BadgeOf(*window, badged), text);
+    CheckBadgePlace(*window, badged);
+}
+
+// Each computer's name carries a small mark of its level, told whole in its tooltip; a person's
+// carries none.
+void TableWindowTest::ComputersShowTheirLevelByTheirNames() {
+    auto window = OpenTable(3, {{0, 0}, {1, 0}, {1, 0}});
+    SeatLevels levels = kClassicSeats;
+    levels[2] = ComputerLevel::Easy;
+    levels[3] = ComputerLevel::Expert;
+    window->Game().SetSeatLevels(levels);
+    window->Scene()->ShowSeatNames();
+    TableScene* scene = window->Scene();
+    QVERIFY(scene->LevelMark(1)->isHidden());
+    QCOMPARE(window->NameLabel(1)->toolTip(), QString());
+    const std::pair<int, QString> shown[] = {{2, QStringLiteral("Лёгкий")},
+                                             {3, QStringLiteral("Эксперт")}};
+    for (const auto& [seat, word] : shown) {
+        QLabel* mark = scene->LevelMark(seat);
+        QVERIFY(!mark->isHidden());
+        QCOMPARE(mark->text(), word);
+        QVERIFY(mark->toolTip().contains(word));
+        QCOMPARE(window->NameLabel(seat)->toolTip(), mark->toolTip());
+        QVERIFY(window->Layout().NameLine(seat).contains(mark->geometry()));
+        QVERIFY(mark->x() > window->NameLabel(seat)->geometry().right());
+    }
+}
 
 void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
     // Four players, seat 1 deals, the seventh of spades is turned up: seat 2 draws two more.
@@ -85,8 +199,8 @@ void TableWindowTest::DealLaysFourCardsPerSeatStackedAsTheyLie() {
     QCOMPARE(s.Hands[1][0], 6);  // the fourth card of the stock
     QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(Id(kSpades, 7)));
     QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
-    QCOMPARE(window->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
-    QVERIFY(window->Picture(MoveImage(2))->Empty());
+    QCOMPARE(BadgeOf(*window, 1), QStringLiteral("ВАШ ХОД"));
+    QCOMPARE(BadgeOf(*window, 2), QString());
     QVERIFY(!window->DealButton()->isVisible());
     QVERIFY(!window->PassButton()->isVisible());
 }
@@ -123,13 +237,14 @@ void TableWindowTest::NamesBesideTheSeatsAreNeverCut_data() {
     }
 }
 
-// The whole name shows on the felt, clear of the turn marker, of the other name on its side and
+// The whole name shows on the felt, clear of the turn badge, of the other name on its side and
 // of the table's edge, at least as large as the menu's text when the files could keep it.
 void TableWindowTest::NamesBesideTheSeatsAreNeverCut() {
     QFETCH(int, seat);
     QFETCH(QString, name);
     auto window = OpenTable(4, {});
     QLabel* label = window->NameLabel(seat);
+    window->Scene()->ShowTurn(seat);
     window->Scene()->SetNameLabel(seat, name.toStdString());
     QCOMPARE(label->accessibleName(), name);
     QCOMPARE(label->text().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
@@ -142,14 +257,16 @@ void TableWindowTest::NamesBesideTheSeatsAreNeverCut() {
     const int neighbour = seat == 1 ? 2 : seat == 2 ? 1 : seat == 3 ? 4 : 3;
     QVERIFY(!label->geometry().intersects(window->NameLabel(neighbour)->geometry()));
     if (name.size() <= 10) {  // the longest name the files keep
-        for (int marker = 1; marker <= kSeats; ++marker)
-            QVERIFY(!label->geometry().intersects(window->Picture(MoveImage(marker))->geometry()));
+        QVERIFY(!BadgeOf(*window, seat).isEmpty());
+        for (int other = 1; other <= kSeats; ++other)
+            QVERIFY(!label->geometry().intersects(window->Scene()->TurnBadge(other)->geometry()));
+        QVERIFY(!label->geometry().intersects(window->PointsLabel(seat)->geometry()));
         QVERIFY(label->font().pixelSize() >= QFontInfo(window->menuBar()->font()).pixelSize());
     }
     QVERIFY(label->font().pixelSize() >= 7);
     window->Scene()->SetNameLabel(seat, "Маша");  // a short name takes its place and face again
-    QCOMPARE(label->font().pixelSize(), 13);
-    QCOMPARE(label->x(), seat <= 2 ? 6 : 518);
+    QCOMPARE(label->font().pixelSize(), window->Layout().NameFontSize());
+    QCOMPARE(label->x(), window->Layout().NameAt(seat).x());
 }
 
 void TableWindowTest::RefusedCardFlashesAndChangesNothing_data() {
@@ -191,8 +308,8 @@ void TableWindowTest::AcceptedCardGoesOnThePile() {
     QCOMPARE(window->Picture(kPileImage)->PictureName(), Face(Id(kHearts, 10)));
     QVERIFY(window->Picture(HandImage(3, 1))->Empty());
     QCOMPARE(window->State().CurrentPlayer, 1);
-    QCOMPARE(window->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
-    QVERIFY(window->Picture(MoveImage(3))->Empty());
+    QCOMPARE(BadgeOf(*window, 1), QStringLiteral("ВАШ ХОД"));
+    QCOMPARE(BadgeOf(*window, 3), QString());
 }
 
 void TableWindowTest::StockAndPassTakeTurns_data() {
@@ -233,7 +350,7 @@ void TableWindowTest::StockAndPassTakeTurns() {
     QCOMPARE(s.CurrentPlayer, 1);
     QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BROBOT"));
     QVERIFY(!window->PassButton()->isVisible());
-    QCOMPARE(window->Picture(MoveImage(1))->PictureName(), QStringLiteral("YOURMOVE"));
+    QCOMPARE(BadgeOf(*window, 1), QStringLiteral("ВАШ ХОД"));
 }
 
 void TableWindowTest::CtrlF5TogglesPeekWhereverTheFocusIs_data() {
@@ -356,8 +473,9 @@ void TableWindowTest::NewBackGoesOnTheStockAndTheClosedHands() {
     QCOMPARE(window->Picture(kStockImage)->PictureName(), QStringLiteral("BBUNT2"));
 }
 
-// Seat 1 holds pictures 1 to 9 and plays picture 5; the next card goes to picture 5 and lies
-// behind picture 1 and in front of picture 9.
+// Seat 1 holds pictures 1 to 9 and plays picture 5: the hand closes up over the hole, every
+// face still readable; the next card goes to picture 5 and takes its place between pictures 4
+// and 6 again.
 void TableWindowTest::BringFrontAndSendBackKeepColumnsStacked() {
     auto window = OpenTable(2, {});
     GameState& s = window->State();
@@ -367,19 +485,25 @@ void TableWindowTest::BringFrontAndSendBackKeepColumnsStacked() {
         window->Scene()->BringFront(HandImage(1, slot), 1);
     }
     QVERIFY(StackingHolds(*window, 1));
-    const QObjectList& order = window->Felt()->children();
-    auto index = [&](int image) { return order.indexOf(window->Picture(image)); };
+    QVERIFY(HandClosedUp(*window, 1));
+    const QRect fifth = window->Picture(5)->geometry();
+    const QRect sixth = window->Picture(6)->geometry();
 
     s.Hands[1][4] = 0;
     window->Scene()->ClearPicture(5);
     window->Scene()->SendBack(5, 1);
     QVERIFY(StackingHolds(*window, 1));
+    QVERIFY(HandClosedUp(*window, 1));
+    QCOMPARE(window->Picture(6)->geometry(), window->Layout().CardPlace(1, 4, 8));  // no hole
+    QCOMPARE(window->Picture(5)->geometry(), fifth);  // a card still glides from there
 
     s.Hands[1][4] = 20;
     window->Scene()->ShowPicture(5, CardPictureName(20));
     window->Scene()->BringFront(5, 1);
     QVERIFY(StackingHolds(*window, 1));
-    QVERIFY(index(1) > index(5) && index(5) > index(9));
+    QVERIFY(HandClosedUp(*window, 1));
+    QCOMPARE(window->Picture(5)->geometry(), fifth);
+    QCOMPARE(window->Picture(6)->geometry(), sixth);
 }
 
 // A restored game lays a hand out in one go; seat 3 sits at the top, so its second row must come
@@ -391,9 +515,13 @@ void TableWindowTest::HandLaidOutAtOnceIsStackedAsInPlay() {
         s.Hands[3][slot] = slot + 1;
         window->Scene()->ShowPicture(HandImage(3, slot), CardPictureName(slot + 1));
     }
+    // As the pictures stood when the window was made: the first in front.
+    for (int slot = 7; slot >= 0; --slot)
+        window->Picture(HandImage(3, slot))->raise();
     QVERIFY(!StackingHolds(*window, 3));
     window->Scene()->StackHand(3);
     QVERIFY(StackingHolds(*window, 3));
+    QVERIFY(HandClosedUp(*window, 3));
 }
 
 QTEST_MAIN(TableWindowTest)

@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,8 @@
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/score_grid.h"
+#include "ui/table_layout.h"
+#include "ui/table_scene.h"
 #include "ui/table_window.h"
 
 namespace lumo::testing {
@@ -189,23 +194,83 @@ inline void LayTwoCardsEach(Table& t) {
     t.state.phase = Phase::Drawn;
 }
 
-// Within one column of a seat, of two pictures that show a card the one lower on the screen
-// lies in front (later among the table's children).
+// Ends a round as the table sees it: `out` goes out by laying `last` on the pile its dealer
+// emptied; every other seat in play holds the cards given for it.
+inline void ScoreRoundOn(TableWindow& window, int out, int last,
+                         std::map<int, std::vector<int>> hands) {
+    GameState& s = window.State();
+    for (auto& hand : s.Hands)
+        hand.fill(0);
+    s.HandCount.fill(0);
+    hands[out] = {last};
+    for (const auto& [seat, cards] : hands) {
+        int slot = 0;
+        for (int card : cards)
+            s.Hands[seat][slot++] = card;
+        s.HandCount[seat] = slot;
+    }
+    s.Pile.fill(0);
+    s.PileCount = 0;
+    s.OrderedSuit = 0;
+    s.CurrentPlayer = out;
+    s.phase = Phase::MustLay;
+    QVERIFY(window.Game().Play(Move::Lay(last)));
+    SettleAll();
+}
+
+// Every card of a seat's hand shows its readable corner (its index): no card in front of it
+// (later among the table's children) covers that corner.
 inline bool StackingHolds(const TableWindow& window, int seat) {
     const QObjectList order = const_cast<TableWindow&>(window).Felt()->children();
-    for (int column = 0; column < 4; ++column) {
-        for (int a = column; a < kHandSlots; a += 4) {
-            for (int b = a + 4; b < kHandSlots; b += 4) {
-                CardPicture* pa = window.Picture(HandImage(seat, a));
-                CardPicture* pb = window.Picture(HandImage(seat, b));
-                if (pa->Empty() || pb->Empty()) continue;
-                CardPicture* lower = pa->y() > pb->y() ? pa : pb;
-                CardPicture* upper = lower == pa ? pb : pa;
-                if (order.indexOf(lower) < order.indexOf(upper)) return false;
-            }
+    for (int a = 0; a < kHandSlots; ++a) {
+        CardPicture* behind = window.Picture(HandImage(seat, a));
+        if (behind->Empty()) continue;
+        const QRect corner(
+            behind->pos(),
+            QSize(static_cast<int>(std::ceil(TableLayout::kReadableAcross * behind->width())),
+                  static_cast<int>(std::ceil(TableLayout::kReadableDown * behind->height()))));
+        for (int b = 0; b < kHandSlots; ++b) {
+            CardPicture* front = window.Picture(HandImage(seat, b));
+            if (b == a || front->Empty() || order.indexOf(front) < order.indexOf(behind)) continue;
+            if (front->geometry().intersects(corner)) return false;
         }
     }
     return true;
+}
+
+// The cards of a seat lie closed up in the order of their slots, at the places the layout
+// gives a hand of that many cards.
+inline bool HandClosedUp(const TableWindow& window, int seat) {
+    std::vector<CardPicture*> shown;
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        if (!window.Picture(HandImage(seat, slot))->Empty())
+            shown.push_back(window.Picture(HandImage(seat, slot)));
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        const QRect at = shown[i]->geometry().translated(0, shown[i]->Lift());
+        if (at != window.Layout().CardPlace(seat, i, count)) return false;
+    }
+    return true;
+}
+
+// How many cards a seat's hand shows, and the place among them of a hand picture's card.
+inline int HandSize(const TableWindow& window, int seat) {
+    int count = 0;
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        count += window.Picture(HandImage(seat, slot))->Empty() ? 0 : 1;
+    return count;
+}
+inline int SeatIndex(const TableWindow& window, int image) {
+    int index = 0;
+    for (int slot = 0; slot < SlotOfImage(image); ++slot)
+        index += window.Picture(HandImage(SeatOfImage(image), slot))->Empty() ? 0 : 1;
+    return index;
+}
+
+// What the turn badge by a seat says ("" when it does not show).
+inline QString BadgeOf(const TableWindow& window, int seat) {
+    const QLabel* badge = window.Scene()->TurnBadge(seat);
+    return badge->isHidden() ? QString() : badge->text();
 }
 
 inline QString Face(int card) {
