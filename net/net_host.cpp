@@ -22,6 +22,7 @@
 
 #include "engine/headless_view.h"
 #include "engine/table_loop.h"
+#include "net/http_door.h"
 #include "net/seat_view.h"
 
 namespace lumo::net {
@@ -563,6 +564,8 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
       limits_(limits),
       tcpServer_(new QTcpServer(this)),
       server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)),
+      site_(std::make_unique<HttpSite>()),
+      door_(new HttpDoor(*site_, this, DoorLimits{.headLimitMs = limits.requestHeadLimitMs})),
       pingTimer_(new QTimer(this)),
       acceptRest_(new QTimer(this)),
       thinkers_(std::make_unique<QThreadPool>()) {
@@ -574,6 +577,9 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
     connect(pingTimer_, &QTimer::timeout, this, &NetHost::PingAll);
     pingTimer_->start(limits_.pingIntervalMs);
     connect(server_, &QWebSocketServer::newConnection, this, &NetHost::Accept);
+    door_->upgrade = [this](QTcpSocket* tcp) { server_->handleConnection(tcp); };
+    // A browser fetches its page over several connections at once; they are not seats waiting.
+    door_->reading = [this](QTcpSocket* tcp) { MarkSeated(tcp); };
     // A web page the player opens elsewhere could otherwise talk to this host from their browser.
     connect(server_, &QWebSocketServer::originAuthenticationRequired, this,
             [this](QWebSocketCorsAuthenticator* asked) {
@@ -609,12 +615,16 @@ void NetHost::TakeTcp(QTcpSocket* tcp) {
     // A connection that never finishes its handshake is cut off when its join is overdue.
     QPointer<QTcpSocket> guarded(tcp);
     QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
-        if (guarded && !HandedOver(*guarded)) {
+        if (guarded && !HandedOver(*guarded) && !door_->Serves(guarded.data())) {
             guarded->abort();
             guarded->deleteLater();
         }
     });
-    server_->handleConnection(tcp);
+    door_->Take(tcp);
+}
+
+void NetHost::ServePictures(PictureSource pictures) {
+    site_->SetPictures(std::move(pictures));
 }
 
 void NetHost::Departed(QObject* tcp) {

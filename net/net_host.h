@@ -22,6 +22,7 @@
 #include "model/game_state.h"
 #include "model/random_source.h"
 #include "model/timings.h"
+#include "net/http_site.h"
 #include "net/link_limits.h"
 #include "net/protocol.h"
 #include "net/seat_view.h"
@@ -33,6 +34,10 @@ class QThreadPool;
 class QTimer;
 class QWebSocket;
 class QWebSocketServer;
+
+namespace lumo::net {
+class HttpDoor;
+}
 
 namespace lumo::net {
 
@@ -71,6 +76,8 @@ struct HostLimits {
     int returnReserve = kReturnReserve;
     // With no descriptor left for a new connection, accepting rests this long.
     int acceptRestMs = kAcceptRestMs;
+    // A browser's request must come whole this soon (see http_door.h).
+    int requestHeadLimitMs = kRequestHeadLimitMs;
 };
 
 // Where a refusal stops: a move refused leaves the guest at the table; a frame that breaks the
@@ -231,6 +238,10 @@ class NetHost : public QObject {
     // Every table closes: each guest gets a "bye" and its connection is closed.
     void CloseAll(const QString& reason);
 
+    // The card pictures of the page the host serves to browsers (none until given).
+    void ServePictures(PictureSource pictures);
+    const HttpDoor& Door() const { return *door_; }
+
     // Counts, for the tests and the load figures.
     long long FramesRead() const { return framesRead_; }
     long long FramesSent() const { return framesSent_; }
@@ -298,6 +309,9 @@ class NetHost : public QObject {
     HostLimits limits_;
     QTcpServer* tcpServer_;
     QWebSocketServer* server_;
+    // The page for browsers, answered on the same port as the WebSockets.
+    std::unique_ptr<HttpSite> site_;
+    HttpDoor* door_;
     std::vector<std::unique_ptr<NetTable>> tables_;
     std::unordered_map<QWebSocket*, Connection> connections_;
     std::unordered_map<QObject*, Arrival> arrivals_;
