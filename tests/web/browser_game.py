@@ -1,0 +1,240 @@
+#!/usr/bin/python3
+"""A whole game in headless chromium against `lumo-cli serve` on the loopback.
+
+The browser takes the guest's seat at a table of two with the computer, plays every move through
+the page's own buttons, is reloaded in the middle of the game and must take its seat back, and at
+the end shows the scores and the history the host printed. Every frame the page received is read
+back from the browser's own log and checked for cards its seat may not see.
+
+Usage: browser_game.py LUMO_CLI [--seed N] [--shots DIR] [--watch]
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+GAME_LIMIT_S = 240
+SEATS = [1, 2, 3, 4]
+
+
+def fail(text):
+    print('FAIL: ' + text, file=sys.stderr)
+    sys.exit(1)
+
+
+def start_host(cli, seed, players, network):
+    host = subprocess.Popen(
+        [cli, 'serve', '--address', '127.0.0.1', '--port', '0', '--players', str(players),
+         '--network', network, '--seed', str(seed), '--json'],
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    printed = {}
+    deadline = time.time() + 20
+    while time.time() < deadline and 'ссылка' not in printed:
+        line = host.stdout.readline()
+        if not line:
+            break
+        key, _, value = line.partition(': ')
+        printed[key] = value.strip()
+    if 'ссылка' not in printed:
+        host.kill()
+        fail('the host printed no link')
+    return host, printed
+
+
+def start_browser(width, height):
+    options = Options()
+    options.binary_location = '/usr/bin/chromium'
+    for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+                     '--no-first-run', '--disable-extensions', '--disable-background-networking',
+                     '--disable-component-update', '--disable-sync', '--disable-default-apps',
+                     '--metrics-recording-only', '--no-default-browser-check',
+                     '--window-size=%d,%d' % (width, height)):
+        options.add_argument(argument)
+    options.add_argument('--user-data-dir=' + tempfile.mkdtemp(prefix='lumo-chromium-'))
+    options.set_capability('goog:loggingPrefs', {'performance': 'ALL', 'browser': 'ALL'})
+    driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+    driver.set_page_load_timeout(20)
+    return driver
+
+
+# One step of play through the page's buttons: a legal card (with a suit for a jack that asks),
+# else the stock when it is marked, else "Пас"; the dialogs closed as a person would.
+PLAY_STEP = r"""
+const $ = (id) => document.getElementById(id);
+const over = $('over-dialog');
+if (over.open) { over.querySelector('button').click(); return 'over'; }
+const suit = $('suit-dialog');
+if (suit.open) {
+  suit.querySelector('.suit').click();
+  $('suit-order').click();
+  return 'suit';
+}
+if ($('table').hidden) return 'waiting';
+const legal = document.querySelector('#hand .card-button.legal');
+if (legal) { legal.click(); return 'lay ' + legal.dataset.card; }
+if ($('stock').classList.contains('hint')) { $('stock').click(); return 'draw'; }
+if (!$('pass').hidden) { $('pass').click(); return 'pass'; }
+return 'waiting';
+"""
+
+PAGE_STATE = r"""
+const $ = (id) => document.getElementById(id);
+const totals = [...document.querySelectorAll('#scores tfoot .total')].map((c) =>
+  [Number(c.dataset.seat), Number(c.dataset.score), Number(c.dataset.letters)]);
+const rows = [...document.querySelectorAll('#scores tbody tr')].map((r) =>
+  [...r.children].map((c) => c.textContent));
+return {connection: $('connection').textContent, status: $('status').textContent, totals, rows,
+        log: [...document.querySelectorAll('#log li')].map((li) => li.textContent),
+        over: $('over-dialog').open, winner: $('over-winner').textContent};
+"""
+
+
+def received_frames(driver):
+    frames = []
+    for entry in driver.get_log('performance'):
+        message = json.loads(entry['message'])['message']
+        if message.get('method') == 'Network.webSocketFrameReceived':
+            frames.append(message['params']['response']['payloadData'])
+    return frames
+
+
+def check_frames(frames, seat, watching):
+    """Every view shows the seat only its own hand's cards, and open hands at a round's end; no
+    event names a card dealt or drawn into another hand."""
+    checked = 0
+    for text in frames:
+        m = json.loads(text)
+        if m.get('type') == 'view':
+            ended = m['phase'] in ('round_over', 'game_over')
+            for hand in m['hands']:
+                if 'cards' not in hand:
+                    continue
+                if not ended and (watching or hand['seat'] != seat):
+                    fail('a view showed the cards of seat %d to seat %d: %s' % (hand['seat'], seat, text))
+            checked += 1
+        elif m.get('type') == 'event' and m['event'] in ('card_dealt', 'card_drawn'):
+            if m['card'] != 0 and (watching or m['seat'] != seat):
+                fail('an event named a card of seat %d to seat %d: %s' % (m['seat'], seat, text))
+            checked += 1
+    return checked
+
+
+def letter_text(entry):
+    return 'ЛУМО'[-entry // 1000 - 1] if entry <= -1000 else str(entry)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('cli')
+    parser.add_argument('--seed', type=int, default=11)
+    parser.add_argument('--shots', default='')
+    parser.add_argument('--width', type=int, default=390)
+    parser.add_argument('--height', type=int, default=844)
+    args = parser.parse_args()
+
+    host, printed = start_host(args.cli, args.seed, 2, '3')
+    link = printed['ссылка']
+    if not re.fullmatch(r'http://127\.0\.0\.1:\d+/#' + printed['код'], link):
+        fail('the link does not carry the code: ' + link)
+    driver = start_browser(args.width, args.height)
+    frames = []
+    try:
+        opened = time.time()
+        driver.get(link)
+        driver.find_element(By.ID, 'join-name').send_keys('Браузер')
+        driver.find_element(By.ID, 'join-sit').click()
+        while not driver.execute_script("return !document.getElementById('table').hidden && "
+                                        "document.querySelectorAll('#hand img').length > 0"):
+            if time.time() - opened > 20:
+                fail('the table was never shown')
+            time.sleep(0.01)
+        print('open to table shown: %.0f ms' % ((time.time() - opened) * 1000))
+        if args.shots:
+            time.sleep(0.5)
+            driver.save_screenshot(os.path.join(args.shots, 'web-start-%dx%d.png' % (args.width, args.height)))
+
+        moves = 0
+        reloaded = False
+        seat_before = None
+        started = time.time()
+        while True:
+            if time.time() - started > GAME_LIMIT_S:
+                fail('the game did not end in time')
+            done = driver.execute_script(PLAY_STEP)
+            if done.startswith(('lay', 'draw', 'pass', 'suit')):
+                moves += 1
+            if moves == 25 and not reloaded:
+                reloaded = True
+                if args.shots:
+                    driver.save_screenshot(os.path.join(args.shots, 'web-mid-%dx%d.png' % (args.width, args.height)))
+                frames += received_frames(driver)
+                seat_before = [json.loads(f) for f in frames if json.loads(f).get('type') == 'welcome'][-1]
+                driver.refresh()
+                back = time.time()
+                while 'Вы снова за столом' not in driver.execute_script(PAGE_STATE)['connection']:
+                    if time.time() - back > 20:
+                        fail('the reloaded page did not take its seat back: ' + driver.execute_script(PAGE_STATE)['connection'])
+                    time.sleep(0.02)
+            if host.poll() is not None or done == 'over':
+                break
+            state = driver.execute_script(PAGE_STATE)
+            if state['over']:
+                if args.shots:
+                    driver.save_screenshot(os.path.join(args.shots, 'web-over-%dx%d.png' % (args.width, args.height)))
+                break
+            if done == 'waiting':
+                time.sleep(0.01)
+        final = None
+        out, _ = host.communicate(timeout=30)
+        for line in out.splitlines():
+            if line.startswith('{"code"'):
+                final = json.loads(line)
+        if final is None:
+            fail('the host printed no final table')
+        # The page shows the final view once the game is over.
+        deadline = time.time() + 10
+        while True:
+            state = driver.execute_script(PAGE_STATE)
+            if state['over'] or time.time() > deadline:
+                break
+            time.sleep(0.05)
+        frames += received_frames(driver)
+        if not reloaded:
+            fail('the game ended before the reload')
+        welcomes = [json.loads(f) for f in frames if json.loads(f).get('type') == 'welcome']
+        if len(welcomes) < 2 or welcomes[-1]['seat'] != seat_before['seat'] or welcomes[-1]['token'] != seat_before['token']:
+            fail('the reload did not take the same seat back')
+        seat = welcomes[-1]['seat']
+        checked = check_frames(frames, seat, False)
+        totals = {s: (score, letters) for s, score, letters in state['totals']}
+        for s in (1, 3):
+            if totals.get(s) != (final['scores'][s - 1], final['letters'][s - 1]):
+                fail('seat %d: the page shows %s, the host %s' % (s, totals.get(s), (final['scores'][s - 1], final['letters'][s - 1])))
+        history = [[letter_text(row[0]), letter_text(row[1])] for row in final['history']]
+        if state['rows'] != history:
+            fail('the page shows the history %s, the host %s' % (state['rows'], history))
+        if not state['over'] or not any(line.startswith('Игра окончена') for line in state['log']):
+            fail('the page did not show the end of the game')
+        print('moves %d, frames checked %d, rounds %d, scores %s' % (moves, checked, len(history), final['scores']))
+        console = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+        if console:
+            fail('the page logged errors: %s' % console)
+    finally:
+        driver.quit()
+        if host.poll() is None:
+            host.kill()
+    print('OK')
+
+
+if __name__ == '__main__':
+    main()
