@@ -18,8 +18,10 @@ namespace lumo::net {
 struct DoorLimits {
     int headLimitMs = kRequestHeadLimitMs;
     int requestsPerConnection = 200;
-    // Page connections from one address at once: a browser opens six.
-    int readersPerAddress = 8;
+    // Page connections from one address at once: a browser opens six, and several browsers may
+    // come from one address (a household behind one router, guests through one tunnel). Each
+    // closes once idle for headLimitMs.
+    int readersPerAddress = 24;
 };
 
 class HttpDoor : public QObject {

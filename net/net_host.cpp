@@ -18,6 +18,7 @@
 #include <QWebSocketServer>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 
 #include "engine/headless_view.h"
@@ -487,6 +488,12 @@ void NetTable::SendTable() {
         SendHistory(seat);
         SendView(seat);
     }
+    if (watchers_.empty()) return;
+    const QByteArray view = Encode(ViewOf(state_, 0, step_, privateHands_));
+    for (WatcherPlace& watcher : watchers_) {
+        SendHistoryTo(0, watcher.socket, watcher.historySent);
+        host_.SendFrame(*this, 0, watcher.socket, view);
+    }
 }
 
 void NetTable::SendView(int seat) {
@@ -494,18 +501,35 @@ void NetTable::SendView(int seat) {
 }
 
 void NetTable::SendHistory(int seat) {
-    SeatPlace& place = seats_[seat];
+    if (seats_[seat].socket == nullptr) return;
+    SendHistoryTo(seat, seats_[seat].socket, seats_[seat].historySent);
+}
+
+void NetTable::SendHistoryTo(int seat, QWebSocket* socket, int& historySent) {
     const int rows = static_cast<int>(state_.ScoreHistory.size());
-    if (place.historySent > rows) place.historySent = 0;  // a new game cleared it
-    if (place.historySent == rows && rows > 0) return;
+    if (historySent > rows) historySent = 0;  // a new game cleared it
+    if (historySent == rows && rows > 0) return;
     do {
-        HistoryMessage message{place.historySent, {}};
-        const int end = std::min(rows, place.historySent + kHistoryRowsPerMessage);
-        message.rows.assign(state_.ScoreHistory.begin() + place.historySent,
+        HistoryMessage message{historySent, {}};
+        const int end = std::min(rows, historySent + kHistoryRowsPerMessage);
+        message.rows.assign(state_.ScoreHistory.begin() + historySent,
                             state_.ScoreHistory.begin() + end);
-        place.historySent = end;
-        Send(seat, message);
-    } while (place.historySent < rows);
+        historySent = end;
+        host_.SendFrame(*this, seat, socket, Encode(message));
+    } while (historySent < rows);
+}
+
+void NetTable::Watch(QWebSocket* socket) {
+    watchers_.push_back({socket, 0});
+    host_.SendFrame(*this, 0, socket,
+                    Encode(WelcomeMessage{0, QString(), state_.PlayerCount, Players()}));
+    WatcherPlace& watcher = watchers_.back();
+    SendHistoryTo(0, socket, watcher.historySent);
+    host_.SendFrame(*this, 0, socket, Encode(ViewOf(state_, 0, step_, privateHands_)));
+}
+
+void NetTable::Unwatch(QWebSocket* socket) {
+    std::erase_if(watchers_, [socket](const WatcherPlace& w) { return w.socket == socket; });
 }
 
 void NetTable::SendEvent(const Event& event) {
@@ -521,6 +545,10 @@ void NetTable::SendEvent(const Event& event) {
         if (i == writtenCount) written[writtenCount++] = {seen, Encode(EventMessage{seen})};
         host_.SendFrame(*this, seat, seats_[seat].socket, written[i].second);
     }
+    if (watchers_.empty()) return;
+    const QByteArray seen = Encode(EventMessage{EventForSeat(event, 0, state_, privateHands_)});
+    for (const WatcherPlace& watcher : watchers_)
+        host_.SendFrame(*this, 0, watcher.socket, seen);
 }
 
 void NetTable::Send(int seat, const HostMessage& message) {
@@ -533,6 +561,8 @@ void NetTable::TellSeats(int changed) {
     for (int seat = 1; seat <= kSeats; ++seat)
         if (seat != changed && seats_[seat].socket != nullptr && seats_[seat].seatNews)
             host_.SendFrame(*this, seat, seats_[seat].socket, frame);
+    for (const WatcherPlace& watcher : watchers_)
+        host_.SendFrame(*this, 0, watcher.socket, frame);
 }
 
 void NetTable::Close(const QString& reason) {
@@ -553,6 +583,10 @@ void NetTable::Close(const QString& reason) {
         Send(seat, ByeMessage{reason});
         seats_[seat].socket = nullptr;
         socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
+    }
+    for (const WatcherPlace& watcher : std::exchange(watchers_, {})) {
+        host_.SendFrame(*this, 0, watcher.socket, Encode(ByeMessage{reason}));
+        watcher.socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
     }
 }
 
@@ -694,7 +728,7 @@ void NetHost::PingAll() {
         const Connection connection = found->second;
         ++goneSilent_;
         connections_.erase(found);
-        if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+        if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
         socket->abort();
     }
 }
@@ -853,6 +887,10 @@ void NetHost::FrameArrived(QWebSocket* socket, const QByteArray& frame) {
         Refuse(socket, "not_joined", QStringLiteral("сначала нужно сесть за стол"), true);
         return;
     }
+    if (connection.seat == 0) {
+        Refuse(socket, "watching", QStringLiteral("зритель не ходит"), false);
+        return;
+    }
     if (const auto refusal = connection.table->MoveFrom(connection.seat, move))
         Refuse(socket, refusal->reason, refusal->text, false);
 }
@@ -867,6 +905,17 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     NetTable* table = TableWithCode(join.code);
     if (table == nullptr) {
         Refuse(socket, "bad_code", QStringLiteral("неверный код стола"), true);
+        return;
+    }
+    if (join.watch) {
+        if (table->Watchers() >= limits_.watchersPerTable) {
+            Refuse(socket, "watchers_full", QStringLiteral("за столом уже много зрителей"), true);
+            return;
+        }
+        connection.table = table;
+        connection.seat = 0;
+        MarkSeated(connection.tcp);
+        table->Watch(socket);
         return;
     }
     const int seat = table->SeatForJoin(join);
@@ -892,12 +941,20 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     table->Seat(seat, socket, join.name.trimmed(), join.seatNews);
 }
 
+// A guest's seat goes to the computer; a watcher (seat 0) is only no longer sent the table.
+void NetHost::Left(NetTable& table, int seat, QWebSocket* socket) {
+    if (seat == 0)
+        table.Unwatch(socket);
+    else
+        table.Dropped(seat);
+}
+
 void NetHost::Gone(QWebSocket* socket) {
     const auto found = connections_.find(socket);
     if (found != connections_.end()) {
         const Connection connection = found->second;
         connections_.erase(found);
-        if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+        if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
     }
     socket->deleteLater();
 }
@@ -915,7 +972,7 @@ void NetHost::Refuse(QWebSocket* socket, const QString& reason, const QString& t
     ++faultClosures_;
     // The seat is let go at once; the close itself finishes when the guest answers it.
     connections_.erase(found);
-    if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+    if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
     // A peer that never answers the close does not keep its connection.
     QPointer<QWebSocket> guarded(socket);

@@ -76,6 +76,8 @@ struct HostLimits {
     int returnReserve = kReturnReserve;
     // With no descriptor left for a new connection, accepting rests this long.
     int acceptRestMs = kAcceptRestMs;
+    // Watchers of one table at once; one more is refused.
+    int watchersPerTable = kWatchersPerTable;
     // A browser's request must come whole this soon (see http_door.h).
     int requestHeadLimitMs = kRequestHeadLimitMs;
 };
@@ -132,6 +134,12 @@ class NetTable {
     // The table closes: every guest is told and let go.
     void Close(const QString& reason);
 
+    // A watcher: welcomed at seat 0, brought up to date and then sent what every seat sees, the
+    // score history and the seats' news.
+    void Watch(QWebSocket* socket);
+    void Unwatch(QWebSocket* socket);
+    int Watchers() const { return static_cast<int>(watchers_.size()); }
+
     // For a window's table: the window's table stands still (a person to move, a round to deal,
     // a menu holding the computers), and each guest is sent the table as it stands when it
     // changed.
@@ -169,6 +177,7 @@ class NetTable {
     void SendTable();
     void SendView(int seat);
     void SendHistory(int seat);
+    void SendHistoryTo(int seat, QWebSocket* socket, int& historySent);
     void SendEvent(const Event& event);
     void Send(int seat, const HostMessage& message);
     // Every guest but the one at `changed` that reads "seats" is sent the seats as they are now.
@@ -207,6 +216,11 @@ class NetTable {
     std::array<SeatView, kSeats + 1> lastViews_{};
     SeatLevels levels_;
     std::array<SeatPlace, kSeats + 1> seats_;
+    struct WatcherPlace {
+        QWebSocket* socket = nullptr;
+        int historySent = 0;
+    };
+    std::vector<WatcherPlace> watchers_;
     SeatMask privateHands_{};  // the host's own persons' hands: no guest sees them, open or not
     long long step_ = 0;
     bool started_ = false;
@@ -294,6 +308,7 @@ class NetHost : public QObject {
     void FrameArrived(QWebSocket* socket, const QByteArray& frame);
     void Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join);
     void Gone(QWebSocket* socket);
+    void Left(NetTable& table, int seat, QWebSocket* socket);
     // Refuses the frame and, unless only a move was refused, closes the connection.
     void Refuse(QWebSocket* socket, const QString& reason, const QString& text, bool close);
     bool TakeToken(Connection& connection);

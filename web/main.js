@@ -160,6 +160,12 @@ function arrived(m) {
       break;
     case 'bye':
       sessionStorage.removeItem(tokenKey());
+      // A table whose game is over says so itself; the page keeps showing «Игра окончена!».
+      if (m.reason === 'game_over' && page.view?.phase === 'game_over') {
+        page.ended = true;
+        connection('');
+        break;
+      }
       finish(FAREWELLS[m.reason] || 'Хозяин стола попрощался: «' + m.reason.slice(0, 40) + '».');
       break;
   }

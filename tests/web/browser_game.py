@@ -51,7 +51,7 @@ def start_host(cli, seed, players, network):
     return host, printed
 
 
-def start_browser(width, height):
+def start_browser(width, height, phone=False):
     options = Options()
     options.binary_location = '/usr/bin/chromium'
     for argument in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
@@ -64,6 +64,11 @@ def start_browser(width, height):
     options.set_capability('goog:loggingPrefs', {'performance': 'ALL', 'browser': 'ALL'})
     driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
     driver.set_page_load_timeout(20)
+    # The window cannot be made as narrow as a phone: its page is shown as a phone's is.
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': width, 'height': height, 'deviceScaleFactor': 2 if phone else 1, 'mobile': phone})
+    if phone:
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
     return driver
 
 
@@ -146,11 +151,16 @@ def main():
     link = printed['ссылка']
     if not re.fullmatch(r'http://127\.0\.0\.1:\d+/#' + printed['код'], link):
         fail('the link does not carry the code: ' + link)
-    driver = start_browser(args.width, args.height)
+    driver = start_browser(args.width, args.height, phone=True)
+    watcher = start_browser(1280, 860)
     frames = []
     try:
         opened = time.time()
         driver.get(link)
+        while not driver.find_element(By.ID, 'join-name').is_displayed():
+            if time.time() - opened > 20:
+                fail('the page was shown no way in')
+            time.sleep(0.01)
         driver.find_element(By.ID, 'join-name').send_keys('Браузер')
         driver.find_element(By.ID, 'join-sit').click()
         while not driver.execute_script("return !document.getElementById('table').hidden && "
@@ -159,9 +169,21 @@ def main():
                 fail('the table was never shown')
             time.sleep(0.01)
         print('open to table shown: %.0f ms' % ((time.time() - opened) * 1000))
+        # A watcher comes with the same link and watches instead of sitting down.
+        watcher.get(link)
+        while not watcher.find_element(By.ID, 'join-watch').is_displayed():
+            if time.time() - opened > 20:
+                fail('the watcher was shown no way in: %s' % watcher.get_log('browser'))
+            time.sleep(0.01)
+        watcher.find_element(By.ID, 'join-watch').click()
+        while 'Вы смотрите игру' not in watcher.execute_script(PAGE_STATE)['connection']:
+            if time.time() - opened > 20:
+                fail('the watcher was not let in')
+            time.sleep(0.01)
         if args.shots:
             time.sleep(0.5)
             driver.save_screenshot(os.path.join(args.shots, 'web-start-%dx%d.png' % (args.width, args.height)))
+            watcher.save_screenshot(os.path.join(args.shots, 'web-watcher-start-1280x860.png'))
 
         moves = 0
         reloaded = False
@@ -177,6 +199,7 @@ def main():
                 reloaded = True
                 if args.shots:
                     driver.save_screenshot(os.path.join(args.shots, 'web-mid-%dx%d.png' % (args.width, args.height)))
+                    watcher.save_screenshot(os.path.join(args.shots, 'web-watcher-mid-1280x860.png'))
                 frames += received_frames(driver)
                 seat_before = [json.loads(f) for f in frames if json.loads(f).get('type') == 'welcome'][-1]
                 driver.refresh()
@@ -225,12 +248,28 @@ def main():
             fail('the page shows the history %s, the host %s' % (state['rows'], history))
         if not state['over'] or not any(line.startswith('Игра окончена') for line in state['log']):
             fail('the page did not show the end of the game')
-        print('moves %d, frames checked %d, rounds %d, scores %s' % (moves, checked, len(history), final['scores']))
-        console = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+        # The watcher saw the same end, and never a card closed to any seat.
+        deadline = time.time() + 10
+        while not watcher.execute_script(PAGE_STATE)['over'] and time.time() < deadline:
+            time.sleep(0.05)
+        seen = watcher.execute_script(PAGE_STATE)
+        if args.shots:
+            watcher.save_screenshot(os.path.join(args.shots, 'web-watcher-over-1280x860.png'))
+        watched = received_frames(watcher)
+        watcher_checked = check_frames(watched, 0, True)
+        if {s: (score, letters) for s, score, letters in seen['totals']} != totals:
+            fail('the watcher shows %s, the player %s' % (seen['totals'], totals))
+        if not seen['over']:
+            fail('the watcher did not see the end of the game')
+        if any(json.loads(f).get('type') == 'refused' for f in watched):
+            fail('the watcher was refused something')
+        print('moves %d, frames checked %d (watcher %d), rounds %d, scores %s' % (moves, checked, watcher_checked, len(history), final['scores']))
+        console = [e for e in driver.get_log('browser') + watcher.get_log('browser') if e['level'] == 'SEVERE']
         if console:
             fail('the page logged errors: %s' % console)
     finally:
         driver.quit()
+        watcher.quit()
         if host.poll() is None:
             host.kill()
     print('OK')
