@@ -185,8 +185,10 @@ export class TableView {
       const tr = document.createElement('tr');
       seats.forEach((seat, column) => {
         const entry = row[column] ?? 0;
-        // A letter's row holds −1000 times the letter's number.
-        tr.append(scoreCell('td', entry <= -1000 ? lettersTaken(-entry / 1000).slice(-1) : String(entry), entry <= -1000 ? 'letter' : ''));
+        // A letter's row holds −1000 times the letter's number, shown as the window shows it:
+        // the word so far, «л», «лу», «лум», «лумо».
+        const letter = entry <= -1000 ? lettersTaken(Math.floor(-entry / 1000)).toLowerCase() : '';
+        tr.append(scoreCell('td', letter || String(entry), letter ? 'letter' : ''));
       });
       body.append(tr);
     }

@@ -6,7 +6,11 @@ the page's own buttons, is reloaded in the middle of the game and must take its 
 the end shows the scores and the history the host printed. Every frame the page received is read
 back from the browser's own log and checked for cards its seat may not see.
 
-Usage: browser_game.py LUMO_CLI [--seed N] [--shots DIR] [--watch]
+Usage: browser_game.py LUMO_CLI [--seed N] [--shots DIR]
+       browser_game.py --link URL [--shots DIR]
+
+With --link the table is another host's (a window's): the page plays there alone, and what it
+shows at the end is printed on a line "PAGE_FINAL {json}" for that host's test to compare.
 """
 
 import argparse
@@ -100,7 +104,8 @@ const rows = [...document.querySelectorAll('#scores tbody tr')].map((r) =>
   [...r.children].map((c) => c.textContent));
 return {connection: $('connection').textContent, status: $('status').textContent, totals, rows,
         log: [...document.querySelectorAll('#log li')].map((li) => li.textContent),
-        over: $('over-dialog').open, winner: $('over-winner').textContent};
+        over: $('over-dialog').open || $('status').textContent === 'Игра окончена!',
+        winner: $('over-winner').textContent};
 """
 
 
@@ -134,25 +139,48 @@ def check_frames(frames, seat, watching):
     return checked
 
 
+def finish_elsewhere(driver, frames, seat_before):
+    """The end of a game at another host's table: the page's checks, and what it shows."""
+    deadline = time.time() + 10
+    state = driver.execute_script(PAGE_STATE)
+    while not state['over'] and time.time() < deadline:
+        time.sleep(0.05)
+        state = driver.execute_script(PAGE_STATE)
+    frames += received_frames(driver)
+    welcomes = [json.loads(f) for f in frames if json.loads(f).get('type') == 'welcome']
+    if seat_before is None or welcomes[-1]['seat'] != seat_before['seat']:
+        fail('the reload did not take the same seat back')
+    checked = check_frames(frames, welcomes[-1]['seat'], False)
+    if not state['over']:
+        fail('the page did not show the end of the game')
+    print('frames checked %d' % checked)
+    print('PAGE_FINAL ' + json.dumps({'seat': welcomes[-1]['seat'], 'totals': state['totals'],
+                                      'rows': state['rows']}, ensure_ascii=False), flush=True)
+
+
 def letter_text(entry):
-    return 'ЛУМО'[-entry // 1000 - 1] if entry <= -1000 else str(entry)
+    return 'лумо'[:-entry // 1000] if entry <= -1000 else str(entry)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('cli')
+    parser.add_argument('cli', nargs='?', default='')
+    parser.add_argument('--link', default='')
     parser.add_argument('--seed', type=int, default=11)
     parser.add_argument('--shots', default='')
     parser.add_argument('--width', type=int, default=390)
     parser.add_argument('--height', type=int, default=844)
     args = parser.parse_args()
 
-    host, printed = start_host(args.cli, args.seed, 2, '3')
-    link = printed['ссылка']
-    if not re.fullmatch(r'http://127\.0\.0\.1:\d+/#' + printed['код'], link):
-        fail('the link does not carry the code: ' + link)
+    host = None
+    link = args.link
+    if not link:
+        host, printed = start_host(args.cli, args.seed, 2, '3')
+        link = printed['ссылка']
+        if not re.fullmatch(r'http://127\.0\.0\.1:\d+/#' + printed['код'], link):
+            fail('the link does not carry the code: ' + link)
     driver = start_browser(args.width, args.height, phone=True)
-    watcher = start_browser(1280, 860)
+    watcher = start_browser(1280, 860) if host else None
     frames = []
     try:
         opened = time.time()
@@ -170,20 +198,23 @@ def main():
             time.sleep(0.01)
         print('open to table shown: %.0f ms' % ((time.time() - opened) * 1000))
         # A watcher comes with the same link and watches instead of sitting down.
-        watcher.get(link)
-        while not watcher.find_element(By.ID, 'join-watch').is_displayed():
+        if watcher:
+            watcher.get(link)
+        while watcher and not watcher.find_element(By.ID, 'join-watch').is_displayed():
             if time.time() - opened > 20:
                 fail('the watcher was shown no way in: %s' % watcher.get_log('browser'))
             time.sleep(0.01)
-        watcher.find_element(By.ID, 'join-watch').click()
-        while 'Вы смотрите игру' not in watcher.execute_script(PAGE_STATE)['connection']:
+        if watcher:
+            watcher.find_element(By.ID, 'join-watch').click()
+        while watcher and 'Вы смотрите игру' not in watcher.execute_script(PAGE_STATE)['connection']:
             if time.time() - opened > 20:
                 fail('the watcher was not let in')
             time.sleep(0.01)
         if args.shots:
             time.sleep(0.5)
             driver.save_screenshot(os.path.join(args.shots, 'web-start-%dx%d.png' % (args.width, args.height)))
-            watcher.save_screenshot(os.path.join(args.shots, 'web-watcher-start-1280x860.png'))
+            if watcher:
+                watcher.save_screenshot(os.path.join(args.shots, 'web-watcher-start-1280x860.png'))
 
         moves = 0
         reloaded = False
@@ -199,7 +230,8 @@ def main():
                 reloaded = True
                 if args.shots:
                     driver.save_screenshot(os.path.join(args.shots, 'web-mid-%dx%d.png' % (args.width, args.height)))
-                    watcher.save_screenshot(os.path.join(args.shots, 'web-watcher-mid-1280x860.png'))
+                    if watcher:
+                        watcher.save_screenshot(os.path.join(args.shots, 'web-watcher-mid-1280x860.png'))
                 frames += received_frames(driver)
                 seat_before = [json.loads(f) for f in frames if json.loads(f).get('type') == 'welcome'][-1]
                 driver.refresh()
@@ -208,7 +240,7 @@ def main():
                     if time.time() - back > 20:
                         fail('the reloaded page did not take its seat back: ' + driver.execute_script(PAGE_STATE)['connection'])
                     time.sleep(0.02)
-            if host.poll() is not None or done == 'over':
+            if (host and host.poll() is not None) or done == 'over':
                 break
             state = driver.execute_script(PAGE_STATE)
             if state['over']:
@@ -217,6 +249,9 @@ def main():
                 break
             if done == 'waiting':
                 time.sleep(0.01)
+        if not host:
+            finish_elsewhere(driver, frames, seat_before)
+            return
         final = None
         out, _ = host.communicate(timeout=30)
         for line in out.splitlines():
@@ -269,8 +304,9 @@ def main():
             fail('the page logged errors: %s' % console)
     finally:
         driver.quit()
-        watcher.quit()
-        if host.poll() is None:
+        if watcher:
+            watcher.quit()
+        if host and host.poll() is None:
             host.kill()
     print('OK')
 
