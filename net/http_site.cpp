@@ -195,10 +195,6 @@ void HttpSite::Finish(HttpResponse& response, const RequestHead& head) const {
     h.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
 }
 
-}  // namespace lumo::net
-
-namespace lumo::net {
-
 QHostAddress ReachableAddress(const QHostAddress& listening) {
     const bool every = listening == QHostAddress::Any || listening == QHostAddress::AnyIPv4 ||
                        listening == QHostAddress::AnyIPv6;

@@ -81,10 +81,6 @@ class HttpSite {
 // but what "self" allows).
 QByteArray PagePolicy(QByteArrayView host);
 
-}  // namespace lumo::net
-
-namespace lumo::net {
-
 // The address a friend's browser reaches this host at: the one it listens on, or, listening on
 // every interface, the machine's first address on a network (the loopback when it has none).
 QHostAddress ReachableAddress(const QHostAddress& listening);

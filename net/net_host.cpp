@@ -18,8 +18,8 @@
 #include <QWebSocketServer>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
+#include <utility>
 
 #include "engine/headless_view.h"
 #include "engine/table_loop.h"
