@@ -15,8 +15,8 @@
 #include "cli/cli.h"
 #include "cli/net_commands.h"
 #include "model/names.h"
-#include "net/http_pictures.h"
 #include "net/net_host.h"
+#include "resources/png_pictures.h"
 
 namespace lumo::cli {
 
@@ -176,7 +176,7 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
     RaiseDescriptorLimit(static_cast<rlim_t>(limits.maxConnections + limits.returnReserve) +
                          kDescriptorsBesideConnections);
     net::NetHost host(nullptr, limits);
-    host.ServePictures(net::DeckPictures());
+    host.ServePictures(CardPicturesAsPng());
     QString error;
     if (!host.Listen(address, static_cast<quint16>(a.port), &error))
         throw Failure("не удалось открыть порт " + std::to_string(a.port) + ": " +

@@ -1,4 +1,4 @@
-#include "net/http_pictures.h"
+#include "resources/png_pictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -8,20 +8,26 @@
 #include "resources/picture_names.h"
 #include "resources/pictures.h"
 
-namespace lumo::net {
+namespace lumo {
 
-PictureSource DeckPictures() {
+namespace {
+
+// Wider than any screen shows a card: a width past it is no card picture's.
+constexpr int kWidestPng = 1024;
+
+}  // namespace
+
+std::function<QByteArray(int, int)> CardPicturesAsPng() {
     auto renderer = std::make_shared<PictureRenderer>();
     return [renderer](int pictureId, int width) -> QByteArray {
-        if (pictureId < 1 || pictureId > kMostPictureId || width < 1 || width > kMaxPictureWidth)
+        if (pictureId < 1 || pictureId > kPictureBackDimmed || width < 1 || width > kWidestPng)
             return {};
         // The game's card-sized pictures hold the card in their middle; the page wants the card
         // alone, two wide to three high.
         const int height = width * 3 / 2;
         const QSize pixels(height * kCardPictureSize.width() / kCardPictureSize.height(), height);
         const QString name = QString::fromStdString(PictureResourceName(pictureId, 1));
-        const QImage picture = renderer->Render(name, pixels);
-        const QImage card = picture.copy(CardBody(pixels).toAlignedRect());
+        const QImage card = renderer->Render(name, pixels).copy(CardBody(pixels).toAlignedRect());
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -30,4 +36,4 @@ PictureSource DeckPictures() {
     };
 }
 
-}  // namespace lumo::net
+}  // namespace lumo
