@@ -25,7 +25,9 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 GAME_LIMIT_S = 240
 SEATS = [1, 2, 3, 4]
@@ -77,8 +79,10 @@ def start_browser(width, height, phone=False):
 
 
 # One step of play through the page's buttons: a legal card (with a suit for a jack that asks),
-# else the stock when it is marked, else "Пас"; the dialogs closed as a person would.
+# else the stock when it is marked, else "Пас"; the dialogs closed as a person would. Asked to
+# click, it clicks; otherwise it says what it would press and where, for a tap or a key.
 PLAY_STEP = r"""
+const way = arguments[0];
 const $ = (id) => document.getElementById(id);
 const over = $('over-dialog');
 if (over.open) { over.querySelector('button').click(); return 'over'; }
@@ -89,12 +93,42 @@ if (suit.open) {
   return 'suit';
 }
 if ($('table').hidden) return 'waiting';
+const press = (element, act) => {
+  if (way === 'click') { element.click(); return act; }
+  element.scrollIntoView({block: 'center'});
+  const r = element.getBoundingClientRect();
+  return {act, selector: element.dataset.card ? '#hand [data-card="' + element.dataset.card + '"]' : '#' + element.id,
+          x: r.left + Math.min(r.width / 2, 20), y: r.top + r.height / 2};
+};
 const legal = document.querySelector('#hand .card-button.legal');
-if (legal) { legal.click(); return 'lay ' + legal.dataset.card; }
-if ($('stock').classList.contains('hint')) { $('stock').click(); return 'draw'; }
-if (!$('pass').hidden) { $('pass').click(); return 'pass'; }
+if (legal) return press(legal, 'lay ' + legal.dataset.card);
+if ($('stock').classList.contains('hint')) return press($('stock'), 'draw');
+if (!$('pass').hidden) return press($('pass'), 'pass');
 return 'waiting';
 """
+
+# The keys the page answers at the table, as on the window: Enter on a card, «к» for the stock,
+# «п» to pass.
+TABLE_KEYS = {'draw': 'к', 'pass': 'п'}
+
+
+def play_step(driver, way):
+    """A move by a click, a tap of a finger or the keyboard; what was done."""
+    done = driver.execute_script(PLAY_STEP, way)
+    if isinstance(done, str):
+        return done
+    if way == 'touch':
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+            'type': 'touchStart', 'touchPoints': [{'x': done['x'], 'y': done['y']}]})
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+    elif done['act'].startswith('lay'):
+        driver.execute_script('document.querySelector(arguments[0]).focus()', done['selector'])
+        ActionChains(driver).send_keys(Keys.ENTER).perform()
+    else:
+        driver.execute_script('document.activeElement.blur()')
+        ActionChains(driver).send_keys(TABLE_KEYS[done['act']]).perform()
+    return done['act']
+
 
 PAGE_STATE = r"""
 const $ = (id) => document.getElementById(id);
@@ -223,7 +257,8 @@ def main():
         while True:
             if time.time() - started > GAME_LIMIT_S:
                 fail('the game did not end in time')
-            done = driver.execute_script(PLAY_STEP)
+            # By turns a finger's tap, the keyboard and a click, so that each plays a part.
+            done = play_step(driver, ('touch', 'keys', 'click')[moves % 3])
             if done.startswith(('lay', 'draw', 'pass', 'suit')):
                 moves += 1
             if moves == 25 and not reloaded:
