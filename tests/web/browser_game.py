@@ -122,7 +122,11 @@ def play_step(driver, way):
             'type': 'touchStart', 'touchPoints': [{'x': done['x'], 'y': done['y']}]})
         driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
     elif done['act'].startswith('lay'):
-        driver.execute_script('document.querySelector(arguments[0]).focus()', done['selector'])
+        # The table may have changed since: a card gone from the hand is looked for again.
+        if not driver.execute_script('const card = document.querySelector(arguments[0]);'
+                                     'if (card) card.focus(); return card !== null;',
+                                     done['selector']):
+            return 'waiting'
         ActionChains(driver).send_keys(Keys.ENTER).perform()
     else:
         driver.execute_script('document.activeElement.blur()')
