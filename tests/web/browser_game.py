@@ -217,7 +217,7 @@ def main():
         link = printed['ссылка']
         if not re.fullmatch(r'http://127\.0\.0\.1:\d+/#' + printed['код'], link):
             fail('the link does not carry the code: ' + link)
-    driver = start_browser(args.width, args.height, phone=True)
+    driver = start_browser(args.width, args.height, phone=args.width < 600)
     watcher = start_browser(1280, 860) if host else None
     frames = []
     try:
