@@ -16,6 +16,7 @@
 #include "cli/net_commands.h"
 #include "model/names.h"
 #include "net/net_host.h"
+#include "resources/png_pictures.h"
 
 namespace lumo::cli {
 
@@ -175,6 +176,7 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
     RaiseDescriptorLimit(static_cast<rlim_t>(limits.maxConnections + limits.returnReserve) +
                          kDescriptorsBesideConnections);
     net::NetHost host(nullptr, limits);
+    host.ServePictures(CardPicturesAsPng());
     QString error;
     if (!host.Listen(address, static_cast<quint16>(a.port), &error))
         throw Failure("не удалось открыть порт " + std::to_string(a.port) + ": " +
@@ -194,7 +196,9 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
             if (!network[seat] && IsSeatInPlay(a.players, seat))
                 setup.names[seat] = QString::fromStdString(ComputerName(computers++));
         }
-        out << "код: " << host.OpenTable(setup).Code().toStdString() << "\n";
+        const QString code = host.OpenTable(setup).Code();
+        out << "код: " << code.toStdString() << "\n";
+        out << "ссылка: " << net::InvitationLink(address, host.Port(), code).toStdString() << "\n";
     }
     out.flush();
 

@@ -121,6 +121,19 @@ int main(int argc, char** argv) {
               R"("phase":"to_move","pile":[16],"player_count":3,"scores":[0,0,0,0],"seat":2,)"
               R"("step":3,"stock":35,"suit":0,"turn":2,"type":"view","v":1})"));
 
+    // Requests a browser sends the host, and a WebSocket handshake.
+    fs::create_directories(root / "http");
+    const std::vector<QByteArray> requests = {
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1:47036\r\nConnection: keep-alive\r\n\r\n",
+        "GET /main.js HTTP/1.1\r\nHost: [::1]:47036\r\nAccept: */*\r\n\r\n",
+        "HEAD /cards/12.png?w=96 HTTP/1.0\r\nHost: 10.0.0.2\r\n\r\n",
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n",
+        "POST / HTTP/1.1\r\nContent-Length: 2\r\n\r\nab",
+    };
+    for (size_t i = 0; i < requests.size(); ++i)
+        Write(root / "http" / ("request-" + std::to_string(i)), requests[i]);
+
     for (int players = 2; players <= 4; ++players) {
         lumo::GameState s;
         s.PlayerCount = players;

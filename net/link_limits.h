@@ -29,5 +29,7 @@ struct LinkTimes {
 inline constexpr int kUnseatedPerAddress = 4;
 inline constexpr int kReturnReserve = 8;
 inline constexpr int kAcceptRestMs = 1000;
+// Watchers of one table: enough for a family on the sofa, too few to fill the host.
+inline constexpr int kWatchersPerTable = 8;
 
 }  // namespace lumo::net

@@ -19,9 +19,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "engine/headless_view.h"
 #include "engine/table_loop.h"
+#include "net/http_door.h"
 #include "net/net_log.h"
 #include "net/seat_view.h"
 
@@ -487,6 +489,12 @@ void NetTable::SendTable() {
         SendHistory(seat);
         SendView(seat);
     }
+    if (watchers_.empty()) return;
+    const QByteArray view = Encode(ViewOf(state_, 0, step_, privateHands_));
+    for (WatcherPlace& watcher : watchers_) {
+        SendHistoryTo(0, watcher.socket, watcher.historySent);
+        host_.SendFrame(*this, 0, watcher.socket, view);
+    }
 }
 
 void NetTable::SendView(int seat) {
@@ -494,18 +502,35 @@ void NetTable::SendView(int seat) {
 }
 
 void NetTable::SendHistory(int seat) {
-    SeatPlace& place = seats_[seat];
+    if (seats_[seat].socket == nullptr) return;
+    SendHistoryTo(seat, seats_[seat].socket, seats_[seat].historySent);
+}
+
+void NetTable::SendHistoryTo(int seat, QWebSocket* socket, int& historySent) {
     const int rows = static_cast<int>(state_.ScoreHistory.size());
-    if (place.historySent > rows) place.historySent = 0;  // a new game cleared it
-    if (place.historySent == rows && rows > 0) return;
+    if (historySent > rows) historySent = 0;  // a new game cleared it
+    if (historySent == rows && rows > 0) return;
     do {
-        HistoryMessage message{place.historySent, {}};
-        const int end = std::min(rows, place.historySent + kHistoryRowsPerMessage);
-        message.rows.assign(state_.ScoreHistory.begin() + place.historySent,
+        HistoryMessage message{historySent, {}};
+        const int end = std::min(rows, historySent + kHistoryRowsPerMessage);
+        message.rows.assign(state_.ScoreHistory.begin() + historySent,
                             state_.ScoreHistory.begin() + end);
-        place.historySent = end;
-        Send(seat, message);
-    } while (place.historySent < rows);
+        historySent = end;
+        host_.SendFrame(*this, seat, socket, Encode(message));
+    } while (historySent < rows);
+}
+
+void NetTable::Watch(QWebSocket* socket) {
+    watchers_.push_back({socket, 0});
+    host_.SendFrame(*this, 0, socket,
+                    Encode(WelcomeMessage{0, QString(), state_.PlayerCount, Players()}));
+    WatcherPlace& watcher = watchers_.back();
+    SendHistoryTo(0, socket, watcher.historySent);
+    host_.SendFrame(*this, 0, socket, Encode(ViewOf(state_, 0, step_, privateHands_)));
+}
+
+void NetTable::Unwatch(QWebSocket* socket) {
+    std::erase_if(watchers_, [socket](const WatcherPlace& w) { return w.socket == socket; });
 }
 
 void NetTable::SendEvent(const Event& event) {
@@ -521,6 +546,10 @@ void NetTable::SendEvent(const Event& event) {
         if (i == writtenCount) written[writtenCount++] = {seen, Encode(EventMessage{seen})};
         host_.SendFrame(*this, seat, seats_[seat].socket, written[i].second);
     }
+    if (watchers_.empty()) return;
+    const QByteArray seen = Encode(EventMessage{EventForSeat(event, 0, state_, privateHands_)});
+    for (const WatcherPlace& watcher : watchers_)
+        host_.SendFrame(*this, 0, watcher.socket, seen);
 }
 
 void NetTable::Send(int seat, const HostMessage& message) {
@@ -533,6 +562,8 @@ void NetTable::TellSeats(int changed) {
     for (int seat = 1; seat <= kSeats; ++seat)
         if (seat != changed && seats_[seat].socket != nullptr && seats_[seat].seatNews)
             host_.SendFrame(*this, seat, seats_[seat].socket, frame);
+    for (const WatcherPlace& watcher : watchers_)
+        host_.SendFrame(*this, 0, watcher.socket, frame);
 }
 
 void NetTable::Close(const QString& reason) {
@@ -554,6 +585,10 @@ void NetTable::Close(const QString& reason) {
         seats_[seat].socket = nullptr;
         socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
     }
+    for (const WatcherPlace& watcher : std::exchange(watchers_, {})) {
+        host_.SendFrame(*this, 0, watcher.socket, Encode(ByeMessage{reason}));
+        watcher.socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -564,6 +599,8 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
       limits_(limits),
       tcpServer_(new QTcpServer(this)),
       server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)),
+      site_(std::make_unique<HttpSite>()),
+      door_(new HttpDoor(*site_, this, DoorLimits{.headLimitMs = limits.requestHeadLimitMs})),
       pingTimer_(new QTimer(this)),
       acceptRest_(new QTimer(this)),
       thinkers_(std::make_unique<QThreadPool>()) {
@@ -575,6 +612,9 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
     connect(pingTimer_, &QTimer::timeout, this, &NetHost::PingAll);
     pingTimer_->start(limits_.pingIntervalMs);
     connect(server_, &QWebSocketServer::newConnection, this, &NetHost::Accept);
+    door_->upgrade = [this](QTcpSocket* tcp) { server_->handleConnection(tcp); };
+    // A browser fetches its page over several connections at once; they are not seats waiting.
+    door_->reading = [this](QTcpSocket* tcp) { MarkSeated(tcp); };
     // A web page the player opens elsewhere could otherwise talk to this host from their browser.
     connect(server_, &QWebSocketServer::originAuthenticationRequired, this,
             [this](QWebSocketCorsAuthenticator* asked) {
@@ -619,12 +659,16 @@ void NetHost::TakeTcp(QTcpSocket* tcp) {
     // A connection that never finishes its handshake is cut off when its join is overdue.
     QPointer<QTcpSocket> guarded(tcp);
     QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
-        if (guarded && !HandedOver(*guarded)) {
+        if (guarded && !HandedOver(*guarded) && !door_->Serves(guarded.data())) {
             guarded->abort();
             guarded->deleteLater();
         }
     });
-    server_->handleConnection(tcp);
+    door_->Take(tcp);
+}
+
+void NetHost::ServePictures(PictureSource pictures) {
+    site_->SetPictures(std::move(pictures));
 }
 
 void NetHost::Departed(QObject* tcp) {
@@ -697,7 +741,7 @@ void NetHost::PingAll() {
         qCInfo(HostLog, "%s silent too long, dropped (seat %d)", qUtf8Printable(PeerOf(*socket)),
                connection.seat);
         connections_.erase(found);
-        if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+        if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
         socket->abort();
     }
 }
@@ -859,6 +903,10 @@ void NetHost::FrameArrived(QWebSocket* socket, const QByteArray& frame) {
         Refuse(socket, "not_joined", QStringLiteral("сначала нужно сесть за стол"), true);
         return;
     }
+    if (connection.seat == 0) {
+        Refuse(socket, "watching", QStringLiteral("зритель не ходит"), false);
+        return;
+    }
     if (const auto refusal = connection.table->MoveFrom(connection.seat, move))
         Refuse(socket, refusal->reason, refusal->text, false);
 }
@@ -873,6 +921,17 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     NetTable* table = TableWithCode(join.code);
     if (table == nullptr) {
         Refuse(socket, "bad_code", QStringLiteral("неверный код стола"), true);
+        return;
+    }
+    if (join.watch) {
+        if (table->Watchers() >= limits_.watchersPerTable) {
+            Refuse(socket, "watchers_full", QStringLiteral("за столом уже много зрителей"), true);
+            return;
+        }
+        connection.table = table;
+        connection.seat = 0;
+        MarkSeated(connection.tcp);
+        table->Watch(socket);
         return;
     }
     const int seat = table->SeatForJoin(join);
@@ -902,13 +961,21 @@ void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessa
     table->Seat(seat, socket, join.name.trimmed(), join.seatNews);
 }
 
+// A guest's seat goes to the computer; a watcher (seat 0) is only no longer sent the table.
+void NetHost::Left(NetTable& table, int seat, QWebSocket* socket) {
+    if (seat == 0)
+        table.Unwatch(socket);
+    else
+        table.Dropped(seat);
+}
+
 void NetHost::Gone(QWebSocket* socket) {
     const auto found = connections_.find(socket);
     if (found != connections_.end()) {
         const Connection connection = found->second;
         if (connection.seat != 0) qCInfo(HostLog, "the guest at seat %d left", connection.seat);
         connections_.erase(found);
-        if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+        if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
     }
     socket->deleteLater();
 }
@@ -928,7 +995,7 @@ void NetHost::Refuse(QWebSocket* socket, const QString& reason, const QString& t
     ++faultClosures_;
     // The seat is let go at once; the close itself finishes when the guest answers it.
     connections_.erase(found);
-    if (connection.table != nullptr) connection.table->Dropped(connection.seat);
+    if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
     // A peer that never answers the close does not keep its connection.
     QPointer<QWebSocket> guarded(socket);

@@ -22,6 +22,7 @@
 #include "model/game_state.h"
 #include "model/random_source.h"
 #include "model/timings.h"
+#include "net/http_site.h"
 #include "net/link_limits.h"
 #include "net/protocol.h"
 #include "net/seat_view.h"
@@ -33,6 +34,10 @@ class QThreadPool;
 class QTimer;
 class QWebSocket;
 class QWebSocketServer;
+
+namespace lumo::net {
+class HttpDoor;
+}
 
 namespace lumo::net {
 
@@ -71,6 +76,10 @@ struct HostLimits {
     int returnReserve = kReturnReserve;
     // With no descriptor left for a new connection, accepting rests this long.
     int acceptRestMs = kAcceptRestMs;
+    // Watchers of one table at once; one more is refused.
+    int watchersPerTable = kWatchersPerTable;
+    // A browser's request must come whole this soon (see http_door.h).
+    int requestHeadLimitMs = kRequestHeadLimitMs;
 };
 
 // Where a refusal stops: a move refused leaves the guest at the table; a frame that breaks the
@@ -125,6 +134,12 @@ class NetTable {
     // The table closes: every guest is told and let go.
     void Close(const QString& reason);
 
+    // A watcher: welcomed at seat 0, brought up to date and then sent what every seat sees, the
+    // score history and the seats' news.
+    void Watch(QWebSocket* socket);
+    void Unwatch(QWebSocket* socket);
+    int Watchers() const { return static_cast<int>(watchers_.size()); }
+
     // For a window's table: the window's table stands still (a person to move, a round to deal,
     // a menu holding the computers), and each guest is sent the table as it stands when it
     // changed.
@@ -162,6 +177,7 @@ class NetTable {
     void SendTable();
     void SendView(int seat);
     void SendHistory(int seat);
+    void SendHistoryTo(int seat, QWebSocket* socket, int& historySent);
     void SendEvent(const Event& event);
     void Send(int seat, const HostMessage& message);
     // Every guest but the one at `changed` that reads "seats" is sent the seats as they are now.
@@ -200,6 +216,11 @@ class NetTable {
     std::array<SeatView, kSeats + 1> lastViews_{};
     SeatLevels levels_;
     std::array<SeatPlace, kSeats + 1> seats_;
+    struct WatcherPlace {
+        QWebSocket* socket = nullptr;
+        int historySent = 0;
+    };
+    std::vector<WatcherPlace> watchers_;
     SeatMask privateHands_{};  // the host's own persons' hands: no guest sees them, open or not
     long long step_ = 0;
     bool started_ = false;
@@ -230,6 +251,10 @@ class NetHost : public QObject {
 
     // Every table closes: each guest gets a "bye" and its connection is closed.
     void CloseAll(const QString& reason);
+
+    // The card pictures of the page the host serves to browsers (none until given).
+    void ServePictures(PictureSource pictures);
+    const HttpDoor& Door() const { return *door_; }
 
     // Counts, for the tests and the load figures.
     long long FramesRead() const { return framesRead_; }
@@ -283,6 +308,7 @@ class NetHost : public QObject {
     void FrameArrived(QWebSocket* socket, const QByteArray& frame);
     void Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join);
     void Gone(QWebSocket* socket);
+    void Left(NetTable& table, int seat, QWebSocket* socket);
     // Refuses the frame and, unless only a move was refused, closes the connection.
     void Refuse(QWebSocket* socket, const QString& reason, const QString& text, bool close);
     bool TakeToken(Connection& connection);
@@ -298,6 +324,9 @@ class NetHost : public QObject {
     HostLimits limits_;
     QTcpServer* tcpServer_;
     QWebSocketServer* server_;
+    // The page for browsers, answered on the same port as the WebSockets.
+    std::unique_ptr<HttpSite> site_;
+    HttpDoor* door_;
     std::vector<std::unique_ptr<NetTable>> tables_;
     std::unordered_map<QWebSocket*, Connection> connections_;
     std::unordered_map<QObject*, Arrival> arrivals_;

@@ -213,6 +213,7 @@ JoinMessage ReadJoin(Fields& f) {
     m.name = f.String("name", kMaxNameChars);
     m.token = f.String("token", kTokenChars, false);
     m.seatNews = f.Bool("seat_news");
+    m.watch = f.Bool("watch");
     if (f.ok() && (m.code.size() != kCodeChars || !AllOf(m.code, IsCodeChar)))
         f.Fail("bad_field", QStringLiteral("код стола — %1 латинских букв и цифр").arg(kCodeChars));
     if (f.ok() && m.name.trimmed().isEmpty())
@@ -466,6 +467,7 @@ QJsonObject Write(const JoinMessage& m) {
     o["name"] = m.name;
     if (!m.token.isEmpty()) o["token"] = m.token;
     if (m.seatNews) o["seat_news"] = true;
+    if (m.watch) o["watch"] = true;
     return o;
 }
 
@@ -502,7 +504,7 @@ QJsonArray PlayersArray(const std::vector<SeatInfo>& players) {
 QJsonObject Write(const WelcomeMessage& m) {
     QJsonObject o = Start("welcome");
     o["seat"] = m.seat;
-    o["token"] = m.token;
+    if (!m.token.isEmpty()) o["token"] = m.token;  // a watcher has none
     o["player_count"] = m.playerCount;
     o["players"] = PlayersArray(m.players);
     return o;

@@ -43,6 +43,9 @@ struct JoinMessage {
     QString name;
     QString token;          // empty: a new seat
     bool seatNews = false;  // tell this guest of every change of the seats ("seats")
+    // Watch the table instead of taking a seat: welcomed at seat 0 without a token, shown what
+    // every seat sees and never asked to move.
+    bool watch = false;
     bool operator==(const JoinMessage&) const = default;
 };
 

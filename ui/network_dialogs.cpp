@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "net/http_site.h"
 #include "net/net_host.h"
+
+#include <qrencode.h>
 
 namespace lumo {
 
@@ -79,13 +83,63 @@ QString InvitationText(const net::NetHost& host, const net::NetTable& table) {
     return QStringLiteral(
                "Стол открыт. Скажите друзьям:\n\n"
                "адрес: %1\nпорт: %2\nкод стола: %3\n\n"
+               "Из браузера — по ссылке: %4\n\n"
                "Код показан один раз.\n"
                "Соединение не шифруется: через интернет играйте по туннелю SSH или VPN.")
         .arg(host.Address() == QHostAddress(QHostAddress::Any)
                  ? OwnAddresses().join(QStringLiteral(" или "))
                  : host.Address().toString())
         .arg(host.Port())
-        .arg(table.Code());
+        .arg(table.Code(), InvitationLink(host, table));
+}
+
+QString InvitationLink(const net::NetHost& host, const net::NetTable& table) {
+    return net::InvitationLink(host.Address(), host.Port(), table.Code());
+}
+
+QImage QrCode(const QString& text, int module) {
+    const QByteArray bytes = text.toUtf8();
+    const std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+        QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M), QRcode_free);
+    if (!code) return {};
+    // Four modules of light all round, as readers expect.
+    constexpr int kQuiet = 4;
+    const int side = code->width + 2 * kQuiet;
+    QImage image(side * module, side * module, QImage::Format_Mono);
+    image.setColor(0, qRgb(255, 255, 255));
+    image.setColor(1, qRgb(0, 0, 0));
+    image.fill(0);
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x) {
+            if (!(code->data[y * code->width + x] & 1)) continue;
+            for (int dy = 0; dy < module; ++dy)
+                for (int dx = 0; dx < module; ++dx)
+                    image.setPixel((x + kQuiet) * module + dx, (y + kQuiet) * module + dy, 1);
+        }
+    return image;
+}
+
+void ShowInvitation(QWidget* parent, const QString& text, const QString& link) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("InvitationDialog"));
+    dialog.setWindowTitle(QStringLiteral("Стол открыт"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* words = new QLabel(text, &dialog);
+    words->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(words);
+    const QImage code = QrCode(link);
+    if (!code.isNull()) {
+        auto* picture = new QLabel(&dialog);
+        picture->setObjectName(QStringLiteral("InvitationCode"));
+        picture->setPixmap(QPixmap::fromImage(code));
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setToolTip(link);
+        layout->addWidget(picture);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.exec();
 }
 
 }  // namespace lumo

@@ -6,6 +6,7 @@
 
 #include "net/net_guest.h"
 #include "net/net_host.h"
+#include "resources/png_pictures.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/guest_seat.h"
 #include "ui/local_table.h"
@@ -75,6 +76,7 @@ void TableNetwork::OpenNetworkTable() {
     const int port = place->port;
 
     auto host = std::make_unique<net::NetHost>();
+    host->ServePictures(CardPicturesAsPng());
     QString error;
     QHostAddress address =
         place->address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(place->address);
@@ -120,7 +122,8 @@ void TableNetwork::OpenNetworkTable() {
     if (window_.tellHostInvitation)
         window_.tellHostInvitation(invitation);
     else
-        QMessageBox::information(&window_, QStringLiteral("Стол открыт"), invitation);
+        ShowInvitation(&window_, invitation,
+                       InvitationLink(*local_.NetworkHost(), *local_.NetworkTable()));
     if (local_.Hosting()) window_.NewGame();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "resources/picture_names.h"
 #include "storage/saved_game.h"
 #include "ui/dialogs/players_dialog.h"
+#include "ui/network_dialogs.h"
 #include "ui_fixture.h"
 
 using namespace lumo;
@@ -93,6 +95,7 @@ class NetworkTableTest : public QObject {
     void WithoutANetworkSeatTheTableIsNotOpened();
     void ANetworkSeatIsKeptBesideTheSettings();
     void TheTableListensWhereTheHostChose();
+    void TheInvitationIsALinkAndItsQrCode();
 };
 
 void NetworkTableTest::AWholeGameIsPlayedWithTwoGuestsAndAComputer() {
@@ -373,6 +376,62 @@ void NetworkTableTest::TheTableListensWhereTheHostChose() {
     QVERIFY(!window->Hosting());
     QCOMPARE(chosenBefore, QStringLiteral("127.0.0.1"));
     QCOMPARE(window->Extra().hostPort, port);
+}
+
+// The invitation gives the link a browser opens the table with, the code in its fragment, and
+// shows it as a QR code; the window's host serves the page and the deck's pictures there.
+void NetworkTableTest::TheInvitationIsALinkAndItsQrCode() {
+    QString text;
+    QImage code;
+    ModalAnswerer answerer;
+    answerer.beforeAnswer = [&](QWidget* modal) {
+        if (auto* picture = modal->findChild<QLabel*>(QStringLiteral("InvitationCode")))
+            code = picture->pixmap().toImage();
+        for (auto* label : modal->findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("Стол открыт"))) text = label->text();
+    };
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    window->PlayersBox()->SetNetworkSeat(3, true);
+    window->listenOnLoopbackOnly = true;
+    window->askHostPort = [] { return std::optional<int>(0); };
+    window->OpenNetworkTable();
+    QVERIFY(window->Hosting());
+    const QString link = QStringLiteral("http://127.0.0.1:%1/#%2")
+                             .arg(window->NetworkHost()->Port())
+                             .arg(window->NetworkTable()->Code());
+    QVERIFY2(text.contains(QStringLiteral("Из браузера — по ссылке: ") + link), qPrintable(text));
+    // The QR code is the link's: the same picture as drawn from it, with its three finder
+    // squares (a dark ring, a light one, a dark middle) in the corners.
+    QVERIFY(!code.isNull());
+    const QImage expected = QrCode(link);
+    QCOMPARE(code.convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
+    auto dark = [&](int x, int y) { return qGray(expected.pixel(x * 6 + 3, y * 6 + 3)) < 128; };
+    for (const auto& [x0, y0] : {std::pair{4, 4}, std::pair{expected.width() / 6 - 11, 4},
+                                 std::pair{4, expected.width() / 6 - 11}}) {
+        QVERIFY(dark(x0, y0) && dark(x0 + 6, y0 + 6) && !dark(x0 + 1, y0 + 1) &&
+                dark(x0 + 3, y0 + 3) && !dark(x0 - 1, y0 - 1));
+    }
+    QVERIFY(QrCode(QString(4000, QLatin1Char('x'))).isNull());
+
+    // The page and a card picture come from the table's own port.
+    for (const auto& [target, type] :
+         {std::pair{QByteArray("/"), QByteArray("text/html")},
+          std::pair{QByteArray("/cards/1.png?w=64"), QByteArray("image/png")}}) {
+        QTcpSocket page;
+        page.connectToHost(QHostAddress::LocalHost, window->NetworkHost()->Port());
+        QVERIFY(page.waitForConnected(5000));
+        page.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        QByteArray answer;
+        QVERIFY(WaitUntil([&] {
+            answer += page.readAll();
+            return page.state() == QAbstractSocket::UnconnectedState;
+        }));
+        answer += page.readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 OK"), answer.left(200).constData());
+        QVERIFY(answer.contains("Content-Type: " + type));
+    }
+    window->CloseNetworkTable();
 }
 
 QTEST_MAIN(NetworkTableTest)
