@@ -182,7 +182,7 @@ void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
     auto window = OpenTable(4, {});
     for (int seat = 1; seat <= kSeats; ++seat)
         window->Scene()->ShowPicture(MoveImage(seat), "YOURMOVE");
-    ModalAnswerer answerer(QStringLiteral("OK"));
+    ModalAnswerer answerer(QStringLiteral("Закрыть"));
     bool seen = false;
     answerer.beforeAnswer = [&](QWidget* modal) {
         auto* dialog = qobject_cast<GameOverDialog*>(modal);
