@@ -225,7 +225,7 @@ void ShellTest::GameOverLeadsIntoTheNextGame() {
         auto* box = qobject_cast<GameOverDialog*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) return;
         const QString button = answers.value(boxes++, QStringLiteral("Закрыть"));
-        for (QPushButton* b : {box->NewGameButton, box->CloseButton})
+        for (QPushButton* b : box->findChildren<QPushButton*>())
             if (b->text() == button) b->click();
     });
     answering.start();
