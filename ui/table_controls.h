@@ -66,8 +66,6 @@ class TableControls : public QObject {
     // when the table is cleared for something else.
     void OfferNewGame(const QString& line, bool dealsHere);
     void WithdrawNewGame();
-    bool OffersNewGame() const { return offersNewGame_; }
-    QLabel* GameEndLine() const { return gameEndLine_; }
 
   signals:
     // The player's input on the table, for the table on the window to take as it means it.

@@ -106,8 +106,9 @@ void TableWindow::PlaceOverTable(QWidget* dialog) const {
 }
 
 void TableWindow::ChoosePlayers() {
-    if (!table_->OwnsGame()) return;         // the seats are the host's
-    if (!local_->GiveUpGameFirst()) return;  // other players make another game
+    if (!table_->OwnsGame()) return;  // the seats are the host's
+    // Other players make another game: one under way ends first.
+    if (!local_->GiveUpGameFirst()) return;
     PlaceOverTable(playersBox_);
     playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.

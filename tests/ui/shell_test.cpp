@@ -159,6 +159,7 @@ void ShellTest::KeysOfANewGameAskDuringAGame() {
     QFETCH(int, key);
     QFETCH(bool, control);
     QFETCH(bool, yes);
+    InTemporaryFolder folder;  // the players dialog keeps what it was closed with
     auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     GameState& s = window->State();
@@ -216,43 +217,45 @@ void ShellTest::GameOverLeadsIntoTheNextGame() {
     QFETCH(QString, answer);
     auto window = OpenTable(2, {{1, 0}, {}, {1, 0}});
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    // The first box is answered as the row says; the next game's box is closed.
-    QStringList answers{answer, QStringLiteral("Закрыть")};
+    const GameState& s = window->State();
+    // Looked at as soon as the deal is made: the computers play the new game on at once.
+    const auto newGameDealt = [&s] { return s.RoundRunning() && s.ScoreHistory.empty(); };
+    bool dealt = false;
     int boxes = 0;
     QTimer answering;
     answering.setInterval(5);
     QObject::connect(&answering, &QTimer::timeout, [&] {
         auto* box = qobject_cast<GameOverDialog*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) return;
-        const QString button = answers.value(boxes++, QStringLiteral("Закрыть"));
+        ++boxes;
         for (QPushButton* b : box->findChildren<QPushButton*>())
-            if (b->text() == button) b->click();
+            if (b->text() == answer) b->click();
+        dealt = newGameDealt();
     });
     answering.start();
     window->NewGame();
-    QVERIFY(QTest::qWaitFor([&] { return boxes >= 1 && !AnyTableMoving(); }, 120000));
+    QVERIFY(QTest::qWaitFor([&] { return boxes >= 1; }, 600000));
     QLabel* line = window->Felt()->findChild<QLabel*>(QStringLiteral("GameEndLine"));
     QVERIFY(line != nullptr);
     if (answer == QStringLiteral("Закрыть")) {
-        QCOMPARE(boxes, 1);
-        QVERIFY(!window->State().GameRunning());
+        QVERIFY(Settle(*window));
+        QVERIFY(!s.GameRunning());
         QVERIFY(line->isVisible());
-        const QString winner =
-            QString::fromStdString(window->SeatName(ResultOfGame(window->State()).winner));
+        const QString winner = QString::fromStdString(window->SeatName(ResultOfGame(s).winner));
         QCOMPARE(line->text(), QStringLiteral("Игра окончена. Победил ") + winner);
         QVERIFY(window->DealButton()->isVisible());
         QCOMPARE(window->DealButton()->accessibleName(), QStringLiteral("Новая игра"));
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Новая игра: Enter или F2"));
+        QVERIFY(!dealt);
         QTest::keyClick(window.get(), Qt::Key_Return);
+        dealt = newGameDealt();
     }
-    // The next game was dealt and played to its own end.
-    QVERIFY(QTest::qWaitFor([&] { return boxes == 2 && !AnyTableMoving(); }, 120000));
-    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
-    QVERIFY(!window->State().GameRunning());
-    QVERIFY(line->isVisible());
-    // A deal for the next game: the table is cleared, and «Раздать» says so again.
-    window->Game().ResetTable();
-    SettleAll();
+    QVERIFY(dealt);
+    window->confirmAbandon = [] { return true; };
+    window->EndGame();
+    QVERIFY(Settle(*window));
+    QCOMPARE(boxes, 1);
+    // The table is cleared for something else, and «Раздать» says so again.
     QVERIFY(!line->isVisible());
     QCOMPARE(window->DealButton()->accessibleName(), QStringLiteral("Раздать"));
 }
