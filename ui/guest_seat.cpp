@@ -390,6 +390,10 @@ void GuestSeat::SendMove(const Move& move) {
     session_.guest->SendMove(move);
 }
 
+void GuestSeat::NewGame() {
+    scene_.Tell("Новую игру раздаёт хозяин стола");
+}
+
 // A guest may leave the table and look at it as it likes; the game and its seats are the host's.
 void GuestSeat::ApplyMenuSet(MenuSet) {
     for (const char* name : {"NewGame", "EndGame", "Advise", "SaveGame", "LoadGame",

@@ -43,10 +43,11 @@ class GuestSeat : public QObject, public SeatedTable {
     void HandCardClicked(int image) override;
     void StockClicked() override;
     void PassClicked() override;
-    // At a table hosted elsewhere the host deals, starts and ends the games.
+    // At a table hosted elsewhere the host deals, starts and ends the games; a new game asked
+    // for here is answered with who deals it.
     void DealClicked() override {}
     void SuitChosen() override;
-    void NewGame() override {}
+    void NewGame() override;
     void EndGame() override {}
     // The table here holds no hidden card to deal afresh.
     void Advise() override {}

@@ -185,9 +185,19 @@ void LocalTable::DealClicked() {
     engine_.Play(Move::Deal());
 }
 
+// A game under way, between two rounds too, is given up first once the player agrees; the
+// friends at a table open to the network stay for the next one.
 void LocalTable::NewGame() {
     frame_.FinishMoves();
+    if (!GiveUpGameFirst()) return;
     engine_.Play(Move::Deal());
+}
+
+bool LocalTable::GiveUpGameFirst() {
+    if (!state_.GameRunning()) return true;
+    if (!frame_.Confirm(QStringLiteral("Закончить игру?"))) return false;
+    engine_.AbandonGame();
+    return true;
 }
 
 void LocalTable::EndGame() {
@@ -202,7 +212,10 @@ void LocalTable::EndGame() {
 // The person who laid a jack orders its suit in the dialog, which stays open beside the table
 // while the game waits; the suit is played as the person's next move.
 void LocalTable::OfferSuit() {
-    dialogs_.suit->Offer(engine_.SuitSuggestion());
+    const bool advised =
+        advisedJack_.suit > 0 && state_.PileCount > 0 && state_.TopCard() == advisedJack_.card;
+    dialogs_.suit->Offer(advised ? advisedJack_.suit : engine_.SuitSuggestion());
+    advisedJack_ = Move();
 }
 
 void LocalTable::SuitChosen() {
@@ -222,13 +235,15 @@ QString LocalTable::SeatName(int seat) const {
     return dialogs_.players->ShownName(seat);
 }
 
+// A new game and other players may be asked for during a game as well: the game is given up
+// first, once the player agrees. Behind the game over box the box offers the new game.
 void LocalTable::ApplyMenuSet(MenuSet set) {
     const bool noGame = set != MenuSet::InGame;
-    frame_.SetCommandEnabled("ChoosePlayers", noGame);
+    frame_.SetCommandEnabled("ChoosePlayers", true);
     frame_.SetCommandEnabled("EndGame", !noGame);
     frame_.SetCommandEnabled("SaveGame", !noGame);
+    frame_.SetCommandEnabled("NewGame", set != MenuSet::FourthLetter);
     if (set == MenuSet::FourthLetter) return;
-    frame_.SetCommandEnabled("NewGame", noGame);
     frame_.SetCommandEnabled("LoadGame", noGame);
     ApplyHostingMenu();
 }

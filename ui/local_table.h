@@ -50,6 +50,9 @@ class LocalTable : public QObject, public SeatedTable, public TableView {
     void SuitChosen() override;
     void NewGame() override;
     void EndGame() override;
+    // «Закончить игру?» asked of a game under way, and the game given up on yes; true when no
+    // game runs any more.
+    bool GiveUpGameFirst();
     bool GoOn() override;
     void Rest() override;
     bool Thinking() const override { return thinking_; }
@@ -110,6 +113,7 @@ class LocalTable : public QObject, public SeatedTable, public TableView {
     uint64_t generation_ = 0;                // a decision of an earlier one is not wanted any more
     int thoughtMs_ = 0;                      // how long a computer thought before its move's pauses
     std::unique_ptr<QThread> adviceWorker_;  // the advice's search under way
+    Move advisedJack_;                       // with the suit the advice ordered after it
 
     std::unique_ptr<net::NetHost> netHost_;
     net::NetTable* netTable_ = nullptr;

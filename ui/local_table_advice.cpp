@@ -6,6 +6,9 @@
 
 #include "ai/split_mix.h"
 #include "ai/strong_player.h"
+#include "model/cards.h"
+#include "model/random_source.h"
+#include "model/rules.h"
 #include "ui/local_table.h"
 #include "ui/table_hints.h"
 #include "ui/table_status.h"
@@ -32,6 +35,16 @@ bool SameTurn(const GameState& a, const GameState& b) {
            a.OrderedSuit == b.OrderedSuit;
 }
 
+// The suit the strong player orders after the jack it advises, worked out on the table as it
+// will be once the jack lies; 0 for any other move.
+int SuitAfterJack(const GameState& asked, int seat, const Move& move, uint64_t seed) {
+    if (move.kind != Move::Kind::Lay || !IsJack(move.card)) return 0;
+    GameState after = asked;
+    GeneratorSource coins(seed);
+    if (!ApplySilently(after, move, coins) || after.phase != Phase::OrderSuit) return 0;
+    return ChooseStrongSuit(after, seat, Mix(seed));
+}
+
 }  // namespace
 
 void LocalTable::Advise() {
@@ -45,8 +58,10 @@ void LocalTable::Advise() {
     const GameState asked = state_;
     auto answer = std::make_shared<Move>();
     const uint64_t seed = AdviceSeed(asked, seat);
-    adviceWorker_.reset(QThread::create(
-        [asked, seat, seed, answer] { *answer = ChooseStrongMove(asked, seat, seed); }));
+    adviceWorker_.reset(QThread::create([asked, seat, seed, answer] {
+        *answer = ChooseStrongMove(asked, seat, seed);
+        answer->suit = SuitAfterJack(asked, seat, *answer, seed);
+    }));
     connect(adviceWorker_.get(), &QThread::finished, this, [this, asked, answer] {
         adviceWorker_->wait();
         adviceWorker_.reset();
@@ -64,8 +79,10 @@ void LocalTable::FinishAdvice() {
 void LocalTable::AdviceArrived(const GameState& asked, const Move& move) {
     if (frame_.TableMoving() || !SameTurn(asked, state_)) return;
     const int seat = asked.CurrentPlayer;
-    if (scene_.Marks().MarkAdvice(seat, move))
-        scene_.Tell("Совет: " + WhyAdvised(state_, seat, move));
+    if (!scene_.Marks().MarkAdvice(seat, move)) return;
+    scene_.Tell("Совет: " + WhyAdvised(state_, seat, move));
+    // The advised jack, once laid, offers the suit the advice named.
+    advisedJack_ = move.suit > 0 ? move : Move();
 }
 
 }  // namespace lumo

@@ -152,6 +152,59 @@ void TableControls::BuildTable() {
         button->setCursor(Qt::ArrowCursor);
         button->setStyleSheet(QStringLiteral("padding: 0px;"));
     }
+    dealButton_->setAccessibleName(dealButton_->text());
+
+    gameEndLine_ = new QLabel(felt_);
+    gameEndLine_->setObjectName(QStringLiteral("GameEndLine"));
+    gameEndLine_->setAlignment(Qt::AlignCenter);
+    // Over whatever cards the game left on the table, it reads on a band of its own.
+    gameEndLine_->setStyleSheet(QStringLiteral(
+        "color: yellow; background-color: rgba(0, 48, 0, 200); border-radius: 4px;"));
+    gameEndLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    gameEndLine_->hide();
+}
+
+void TableControls::OfferNewGame(const QString& line, bool dealsHere) {
+    offersNewGame_ = dealsHere;
+    gameEndLine_->setText(line);
+    PlaceGameEndLine();
+    gameEndLine_->show();
+    gameEndLine_->raise();
+    if (!dealsHere) return;
+    dealButton_->setAccessibleName(QStringLiteral("Новая игра"));
+    FitDealText();
+    dealButton_->show();
+    dealButton_->raise();
+    dealButton_->setFocus();
+}
+
+void TableControls::WithdrawNewGame() {
+    gameEndLine_->hide();
+    if (!offersNewGame_) return;
+    offersNewGame_ = false;
+    dealButton_->setAccessibleName(QStringLiteral("Раздать"));
+    FitDealText();
+}
+
+// The line stands above the stock and the pile, as wide as its words.
+void TableControls::PlaceGameEndLine() {
+    gameEndLine_->setFont(Layout::TableFont(layout_.PointsFontSize()));
+    gameEndLine_->adjustSize();
+    const QSize size = gameEndLine_->size() + QSize(layout_.Scaled(16), layout_.Scaled(6));
+    const QRect stock = layout_.Scaled(Layout::StockFrame());
+    QRect place(QPoint(), size);
+    place.moveCenter(
+        QPoint(stock.center().x(), stock.top() - layout_.Scaled(4) - size.height() / 2));
+    gameEndLine_->setGeometry(place);
+}
+
+// A narrow button breaks its words over two lines rather than cutting them.
+void TableControls::FitDealText() {
+    const QString words = dealButton_->accessibleName();
+    const int room = dealButton_->width() - layout_.Scaled(6);
+    const bool fits = dealButton_->fontMetrics().horizontalAdvance(words) <= room;
+    dealButton_->setText(fits ? words
+                              : QString(words).replace(QLatin1Char(' '), QLatin1Char('\n')));
 }
 
 void TableControls::FoldScores(bool folded) {
@@ -179,6 +232,8 @@ void TableControls::LayOutTable(QSize client) {
     if (!moved) return;
     for (QPushButton* button : {passButton_, dealButton_})
         button->setFont(Layout::TableFont(layout_.ButtonFontSize()));
+    FitDealText();
+    if (!gameEndLine_->isHidden()) PlaceGameEndLine();
     for (int seat = 1; seat <= kSeats; ++seat) {
         labels_[seat]->move(layout_.NameAt(seat));
         FitNameLabel(seat);

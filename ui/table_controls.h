@@ -1,7 +1,8 @@
 // The controls of the table, built as the window's client area: the felt and its pictures, the
-// seats' name and points labels, «Пас» and «Раздать», the score panel beside it, and the overlay
-// a moved card glides on. They are laid out at the scale that fits the window whenever its size
-// changes, with the dialogs that stand over the table; a click on them is passed on.
+// seats' name and points labels, «Пас» and «Раздать», the line that tells a game ended, the score
+// panel beside it, and the overlay a moved card glides on. They are laid out at the scale that fits
+// the window whenever its size changes, with the dialogs that stand over the table; a click on them
+// is passed on.
 #pragma once
 
 #include <QObject>
@@ -60,6 +61,12 @@ class TableControls : public QObject {
     // The name a seat's label holds, fitted into its room beside the seat.
     void FitNameLabel(int seat);
 
+    // A game ended: a line across the table says so, and where this screen deals, «Раздать»
+    // turns into «Новая игра» and takes the focus, so that Enter starts the next game. Withdrawn
+    // when the table is cleared for something else.
+    void OfferNewGame(const QString& line, bool dealsHere);
+    void WithdrawNewGame();
+
   signals:
     // The player's input on the table, for the table on the window to take as it means it.
     void HandCardClicked(int image);
@@ -72,6 +79,8 @@ class TableControls : public QObject {
   private:
     void BuildTable();
     void LayOutTable(QSize client);
+    void PlaceGameEndLine();
+    void FitDealText();
 
     QMainWindow& window_;
     const GameState& state_;
@@ -83,6 +92,8 @@ class TableControls : public QObject {
     ScoreGrid* scoreTable_ = nullptr;
     QPushButton* passButton_ = nullptr;
     QPushButton* dealButton_ = nullptr;
+    QLabel* gameEndLine_ = nullptr;
+    bool offersNewGame_ = false;
     std::array<QLabel*, kSeats + 1> labels_{};
     std::array<QLabel*, kSeats + 1> points_{};
     CardMotion* motion_ = nullptr;

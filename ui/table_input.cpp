@@ -129,6 +129,12 @@ bool TableInput::HandlePlayKey(QKeyEvent* e) {
         window_.DealClicked();
         return true;
     }
+    // A game that ended where no «Новая игра» shows (a table hosted elsewhere): Enter asks for
+    // the next one all the same, and is told who deals it.
+    if (enter && window_.State().phase == Phase::GameOver) {
+        window_.NewGame();
+        return true;
+    }
 
     TableMarks& marks = window_.Scene()->Marks();
     const int seat = marks.SeatAtThisScreen();
@@ -156,7 +162,17 @@ bool TableInput::HandlePlayKey(QKeyEvent* e) {
             break;
     }
     if (!enter) return false;
-    if (marks.ShowFocusFirst()) return true;
+    if (marks.EnterTakesAdvice()) {
+        if (marks.AdvisedImage() == kStockImage && moves.draw) window_.StockClicked();
+        if (marks.PassAdvised() && moves.pass && window_.PassButton()->isVisible() &&
+            window_.PassButton()->isEnabled())
+            window_.PassClicked();
+        return true;
+    }
+    // A focus not shown (the turn just began, or the mouse hid it) on a card that fits lays it
+    // at once; on one that does not, the first key only shows where it is.
+    const bool fits = marks.FocusSlot() >= 0 && moves.MayLay(marks.FocusSlot());
+    if (marks.ShowFocusFirst() && !fits) return true;
     // A card that may not be laid is refused as a click on it is.
     window_.HandCardClicked(HandImage(seat, marks.FocusSlot()));
     return true;

@@ -90,6 +90,7 @@ void TableMarks::StepFocusByKey(int key, int seat) {
         if (key == Qt::Key_Right) focusSlot_ = StepFocus(state_, seat, focusSlot_, 1);
     }
     focusShown_ = true;
+    enterTakesAdvice_ = false;
     ShowFocus();
 }
 
@@ -109,11 +110,18 @@ bool TableMarks::MarkAdvice(int seat, const Move& move) {
         const int slot = state_.SlotOf(seat, move.card);
         if (slot < 0) return false;
         advisedImage_ = HandImage(seat, slot);
+        focusSeat_ = seat;
+        focusSlot_ = slot;
+        focusHand_ = state_.Hands[seat];
+        focusShown_ = true;
     } else if (move.kind == Move::Kind::Draw) {
         advisedImage_ = kStockImage;
     } else if (move.kind == Move::Kind::Pass) {
         passAdvised_ = true;
     }
+    // No card's frame shows where Enter takes the stock or «Пас».
+    enterTakesAdvice_ = move.kind == Move::Kind::Draw || move.kind == Move::Kind::Pass;
+    if (enterTakesAdvice_) focusShown_ = false;
     if (advisedImage_ != 0) pictures_.At(advisedImage_)->SetAdvised(true);
     if (passAdvised_) {
         if (passAdviceFrame_ == nullptr) {
@@ -146,6 +154,7 @@ void TableMarks::ClearAdvice() {
     if (passAdviceFrame_ != nullptr) passAdviceFrame_->hide();
     advisedImage_ = 0;
     passAdvised_ = false;
+    enterTakesAdvice_ = false;
     if (shown) ShowFocus();
 }
 

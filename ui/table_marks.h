@@ -43,8 +43,11 @@ class TableMarks {
     // Enter with no focus shown shows it (false: it was shown, and the key lays its card).
     bool ShowFocusFirst();
 
-    // False when the advised card is not in the seat's hand.
+    // False when the advised card is not in the seat's hand. The keys follow the advice: the
+    // focus goes to the advised card, or Enter takes the advised draw or pass until a key walks
+    // the focus elsewhere.
     bool MarkAdvice(int seat, const Move& move);
+    bool EnterTakesAdvice() const { return enterTakesAdvice_; }
     void ClearAdvice();
     // The pass advice's frame follows its button.
     void PlacePassAdvice();
@@ -65,6 +68,7 @@ class TableMarks {
     bool focusShown_ = false;  // the player took to the keys; a mouse press hides it again
     int advisedImage_ = 0;
     bool passAdvised_ = false;
+    bool enterTakesAdvice_ = false;  // the advised draw or pass, not a card
     QWidget* passAdviceFrame_ = nullptr;
 };
 

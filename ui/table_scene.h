@@ -28,8 +28,8 @@ namespace lumo {
 
 enum class MenuSet {
     NoGame,  // "Игроки", "Начать новую игру", "Загрузить игру" on; the rest off
-    InGame,  // "Закончить игру", "Сохранить игру" on; the rest off
-    FourthLetter  // "Игроки" on, "Закончить игру" and "Сохранить игру" off, the others unchanged
+    InGame,  // "Закончить игру", "Сохранить игру", and asking first "Начать новую игру", "Игроки"
+    FourthLetter  // "Игроки" on; "Закончить игру", "Сохранить игру", "Начать новую игру" off
 };
 enum class ScoreColour { Menu, Window };
 // How the stock looks: offered, dimmed while it is not, or gone.

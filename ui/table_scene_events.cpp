@@ -136,6 +136,7 @@ void TableScene::ClearPicture(int image) {
 }
 
 void TableScene::ClearAllPictures() {
+    controls_->WithdrawNewGame();  // the table is laid for something else than the game that ended
     NoteLeaving(0);
     pictures_->ClearAll();
     ShowTurn(0);

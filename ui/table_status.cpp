@@ -84,15 +84,20 @@ std::string WhyAdvised(const GameState& s, int seat, const Move& move) {
     const int card = move.card;
     const std::string lay = "выгоднее сбросить " + CardToLay(card);
     const CardEffect effect = EffectOf(card, s.PlayerCount);
+    // After a jack, the suit the advice would order.
+    const std::string suit =
+        IsJack(card) && move.suit >= 1 && move.suit <= 4 ? SuitSign(move.suit) : "";
     if (s.HandCount[seat] == 1 && effect.EndsRoundWhenLast())
         return "последняя карта: вы выходите из партии";
-    if (moves.OneCard()) return "подходит только эта карта";
+    if (moves.OneCard())
+        return "подходит только эта карта" + (suit.empty() ? "" : "; закажите масть " + suit);
     if (effect.draws == 4) return lay + ": следующий берёт четыре карты";
     if (effect.draws == 2) return lay + ": следующий берёт две";
     if (effect.movesAgain) return lay + ": вы ходите ещё раз";
     if (effect.advance == 2) return lay + ": следующий пропускает ход";
     if (effect.advance == 3) return lay + ": двое следующих пропускают ход";
-    if (effect.ordersSuit) return lay + " и заказать масть";
+    if (effect.ordersSuit && suit.empty()) return lay + " и заказать масть";
+    if (effect.ordersSuit) return lay + " и заказать масть " + suit;
     // The dearest card that fits goes while it may: left in the hand it would cost the most.
     int dearest = 0;
     for (int slot = 0; slot < kHandSlots; ++slot)

@@ -18,7 +18,8 @@ std::string WhyRefused(const GameState& state, int card);
 std::string WhatCardDoes(int card, int playerCount);
 
 // One line, in plain words, on why `move` is the one to make for `seat`, which is to move in
-// `state`: what the card does, or why to draw or pass.
+// `state`: what the card does, or why to draw or pass; for a jack with the move's suit, the suit
+// to order after it.
 std::string WhyAdvised(const GameState& state, int seat, const Move& move);
 
 // The suit a jack ordered.

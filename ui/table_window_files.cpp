@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "model/names.h"
+#include "model/scoring.h"
 #include "net/net_host.h"
 #include "storage/file_places.h"
 #include "storage/saved_game.h"
@@ -70,10 +71,26 @@ std::string TableWindow::SeatName(int seat) {
     return name.toStdString();
 }
 
-// The box over the table closed: the menus are those of a table without a game.
+// The box over the table closed: the menus are those of a table without a game, and the next
+// game is dealt at once, or offered on the table beside a line that says how this one ended.
+// At a table hosted elsewhere the host deals it, and the player is told so.
 void TableWindow::GameOverClosed() {
     scene_->RepaintTable();
-    if (!state_.GameRunning()) ApplyMenuSet(MenuSet::NoGame);
+    if (state_.GameRunning()) return;  // the host dealt the next one meanwhile
+    ApplyMenuSet(MenuSet::NoGame);
+    const bool again = gameOverBox_->NewGameChosen();
+    if (again && table_->DealsHere()) {
+        RunCommand([this] { NewGame(); });
+        return;
+    }
+    const QString winner = QString::fromStdString(SeatName(ResultOfGame(state_).winner));
+    QString line = QStringLiteral("Игра окончена. Победил %1").arg(winner);
+    if (!table_->DealsHere()) line += QStringLiteral("\nНовую игру раздаёт хозяин стола");
+    scene_->Controls().OfferNewGame(line, table_->DealsHere());
+    if (table_->DealsHere())
+        scene_->Tell("Новая игра: Enter или F2");
+    else
+        NewGame();  // at a table hosted elsewhere: the player is told who deals
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -100,6 +117,8 @@ void TableWindow::PlaceOverTable(QWidget* dialog) const {
 
 void TableWindow::ChoosePlayers() {
     if (!table_->OwnsGame()) return;  // the seats are the host's
+    // Other players make another game: one under way ends first.
+    if (!local_->GiveUpGameFirst()) return;
     PlaceOverTable(playersBox_);
     playersBox_->exec();
     // Closed by "OK" or by its close button alike: the setup is taken and the table cleared.

@@ -101,6 +101,7 @@ class ComfortTest : public QObject {
     void ArrowsWalkTheHandInTheOrderItLies();
     void EnterOrSpaceLaysTheFocusedCard_data();
     void EnterOrSpaceLaysTheFocusedCard();
+    void AfterAMouseClickTheFirstEnterLays();
     void DrawAndPassKeysActOnlyWhenLegal_data();
     void DrawAndPassKeysActOnlyWhenLegal();
     void AfterADrawTheFocusGoesToACardThatFits();
@@ -121,6 +122,11 @@ class ComfortTest : public QObject {
     void AdviceWaitsForThePersonsTurn();
     void AdviceSaysWhy_data();
     void AdviceSaysWhy();
+    void EnterTakesTheAdvice_data();
+    void EnterTakesTheAdvice();
+    void AdviceNamesTheSuitToOrderAfterAJack_data();
+    void AdviceNamesTheSuitToOrderAfterAJack();
+    void AdvisedJackOffersTheAdvisedSuit();
 };
 
 void ComfortTest::MarksAreTheLegalMoves_data() {
@@ -265,9 +271,9 @@ void ComfortTest::EnterOrSpaceLaysTheFocusedCard() {
     QFETCH(int, key);
     auto window = DealtTable();
     const GameState& s = window->State();
-    // The focus shows first; then a card that may not be laid is refused, the one that may is
-    // laid and the turn passes to seat 1.
-    Press(window.get(), key);
+    // A card that may not be laid is refused, the one that may is laid and the turn passes to
+    // seat 1.
+    Press(window.get(), Qt::Key_Right);  // shows the focus on the ten of hearts
     QVERIFY(window->FocusShown());
     QCOMPARE(s.HandCount[3], 4);
     Press(window.get(), Qt::Key_Right);  // the seven of clubs does not fit
@@ -283,6 +289,20 @@ void ComfortTest::EnterOrSpaceLaysTheFocusedCard() {
     QCOMPARE(window->FocusSeat(), 1);
     QCOMPARE(window->FocusSlot(), 3);
     QVERIFY(window->Picture(HandImage(1, 3))->Focused());
+}
+
+// The mouse hid the focus; Enter lays the card it stands on when that card fits, not only shows
+// it.
+void ComfortTest::AfterAMouseClickTheFirstEnterLays() {
+    auto window = DealtTable();  // dealt by a click on «Раздать»
+    const GameState& s = window->State();
+    QTest::mouseClick(window->Picture(HandImage(3, 0)), Qt::LeftButton, {}, QPoint(35, 40));
+    SettleAll();  // the king of diamonds is refused
+    QCOMPARE(s.HandCount[3], 4);
+    QVERIFY(!window->FocusShown());
+    Press(window.get(), Qt::Key_Return);
+    QCOMPARE(s.HandCount[3], 3);
+    QCOMPARE(s.TopCard(), Id(kHearts, 10));
 }
 
 void ComfortTest::DrawAndPassKeysActOnlyWhenLegal_data() {
@@ -679,6 +699,100 @@ void ComfortTest::AdviceSaysWhy() {
     s.HandCount[1] = static_cast<int>(hand.size());
     const Move advised = move > 0 ? Move::Lay(move) : move == 0 ? Move::Draw() : Move::Pass();
     QCOMPARE(QString::fromStdString(WhyAdvised(s, 1, advised)), said);
+}
+
+void ComfortTest::EnterTakesTheAdvice_data() {
+    QTest::addColumn<std::vector<int>>("seat3");
+    QTest::addColumn<int>("stockLeft");  // how many cards the stock holds after the move
+    QTest::addColumn<int>("top");        // the pile's top card after it
+    // The focus is walked to the seven of clubs first; the advice takes it to the ten.
+    QTest::newRow("a card") << kSeat3 << 0 << Id(kHearts, 10);
+    QTest::newRow("the stock") << kSeat3NothingFits << -1 << kUpCard;
+}
+
+// Whatever the focus stood on, Enter after the advice makes the advised move.
+void ComfortTest::EnterTakesTheAdvice() {
+    QFETCH(std::vector<int>, seat3);
+    QFETCH(int, stockLeft);
+    QFETCH(int, top);
+    auto window = DealtTable(seat3);
+    const GameState& s = window->State();
+    const int stock = s.StockLeft();
+    for (int key : {Qt::Key_Home, Qt::Key_Home, Qt::Key_Right, Qt::Key_Right})
+        Press(window.get(), key);
+    QCOMPARE(window->FocusSlot(), 2);
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    SettleAll();
+    window->FinishAdvice();
+    if (IsHandImage(window->AdvisedImage())) {
+        QCOMPARE(HandImage(3, window->FocusSlot()), window->AdvisedImage());
+        QVERIFY(window->Picture(window->AdvisedImage())->Focused());
+    } else {
+        QVERIFY(!window->FocusShown());  // no card's frame where Enter draws
+    }
+    Press(window.get(), Qt::Key_Return);
+    QCOMPARE(s.TopCard(), top);
+    QCOMPARE(s.StockLeft(), stock + stockLeft);
+    QCOMPARE(s.HandCount[3], stockLeft < 0 ? 5 : 3);
+}
+
+void ComfortTest::AdviceNamesTheSuitToOrderAfterAJack_data() {
+    QTest::addColumn<std::vector<int>>("hand");
+    QTest::addColumn<int>("suit");
+    QTest::addColumn<QString>("said");
+    // On the ten of spades.
+    QTest::newRow("among others") << std::vector<int>{Id(kClubs, kJack), Id(kSpades, 9)}
+                                  << int(kHearts)
+                                  << QString("выгоднее сбросить валета и заказать масть ♥");
+    QTest::newRow("the only card that fits")
+        << std::vector<int>{Id(kClubs, kJack), Id(kHearts, 9)} << int(kDiamonds)
+        << QString("подходит только эта карта; закажите масть ♦");
+    QTest::newRow("no suit worked out") << std::vector<int>{Id(kClubs, kJack), Id(kSpades, 9)} << 0
+                                        << QString("выгоднее сбросить валета и заказать масть");
+}
+
+void ComfortTest::AdviceNamesTheSuitToOrderAfterAJack() {
+    QFETCH(std::vector<int>, hand);
+    QFETCH(int, suit);
+    QFETCH(QString, said);
+    GameState s;
+    s.PlayerCount = 3;
+    s.CurrentPlayer = 1;
+    s.phase = Phase::ToMove;
+    s.Pile[0] = Id(kSpades, 10);
+    s.PileCount = 1;
+    for (size_t slot = 0; slot < hand.size(); ++slot)
+        s.Hands[1][slot] = hand[slot];
+    s.HandCount[1] = static_cast<int>(hand.size());
+    Move jack = Move::Lay(hand[0]);
+    jack.suit = suit;
+    QCOMPARE(QString::fromStdString(WhyAdvised(s, 1, jack)), said);
+}
+
+// Only the jack fits, and a suit of three cards would follow it: the advice names a suit, and
+// once Enter has laid the jack the suit dialog offers that suit.
+void ComfortTest::AdvisedJackOffersTheAdvisedSuit() {
+    const std::vector<int> seat3 = {Id(kDiamonds, kJack), Id(kHearts, 7), Id(kHearts, kQueen),
+                                    Id(kHearts, kAce)};
+    auto window = DealtTable(seat3);
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    SettleAll();
+    window->FinishAdvice();
+    QCOMPARE(window->AdvisedImage(), HandImage(3, 0));
+    const QString said = window->statusBar()->currentMessage();
+    const QString prefix = QStringLiteral("Совет: подходит только эта карта; закажите масть ");
+    QVERIFY2(said.startsWith(prefix), qPrintable(said));
+    int named = 0;
+    for (int suit = 1; suit <= 4; ++suit)
+        if (said.mid(prefix.size()) == QString::fromStdString(SuitSign(suit))) named = suit;
+    QVERIFY2(named != 0, qPrintable(said));
+    Press(window.get(), Qt::Key_Return);
+    QCOMPARE(window->State().TopCard(), Id(kDiamonds, kJack));
+    QTRY_VERIFY(window->SuitDialog()->isVisible());
+    QCOMPARE(window->SuitDialog()->ChosenSuit(), named);
+    window->SuitDialog()->accept();
+    SettleAll();
+    QCOMPARE(window->State().OrderedSuit, named);
 }
 
 QTEST_MAIN(ComfortTest)

@@ -82,9 +82,7 @@ struct SharedTable {
         if (moves.AnyCard() && ++guestMoves % 2 == 0) {
             guest->HandCardClicked(HandImage(kGuestSeat, moves.FirstSlot()));
         } else if (moves.AnyCard()) {
-            // The keys: the first Enter shows the focus on a card that may be laid, the next
-            // lays it.
-            if (!guest->FocusShown()) QTest::keyClick(guest.get(), Qt::Key_Return);
+            // The keys: Enter lays the focused card, which is one that may be laid.
             QTest::keyClick(guest.get(), Qt::Key_Return);
         } else if (moves.draw) {
             QTest::keyClick(guest.get(), Qt::Key_Plus);
@@ -243,6 +241,16 @@ void GuestWindowTest::AGuestWindowPlaysAWholeGameWithTheHost() {
     QVERIFY(table.guestMoves > 10);
     table.CompareScores();
     QCOMPARE(winners[0], winners[1]);
+    // The next game is the host's to deal: the table says so, and so does Enter.
+    auto* line = guest.Felt()->findChild<QLabel*>(QStringLiteral("GameEndLine"));
+    QVERIFY(line != nullptr);
+    QTRY_VERIFY(line->isVisible());
+    QVERIFY(line->text().endsWith(QStringLiteral("\nНовую игру раздаёт хозяин стола")));
+    QVERIFY(!guest.DealButton()->isVisible());
+    QTest::keyClick(&guest, Qt::Key_Return);
+    QCOMPARE(guest.statusBar()->currentMessage(),
+             QStringLiteral("Новую игру раздаёт хозяин стола"));
+    QCOMPARE(guest.State().phase, Phase::GameOver);
     // Every event was shown as the host played it: only the first view drew the table.
     QCOMPARE(guest.GuestRedraws(), 1);
     // The game is counted once, by its host.

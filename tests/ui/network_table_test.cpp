@@ -96,6 +96,7 @@ class NetworkTableTest : public QObject {
     void ANetworkSeatIsKeptBesideTheSettings();
     void TheTableListensWhereTheHostChose();
     void TheInvitationIsALinkAndItsQrCode();
+    void ANewGameDuringAGameKeepsTheGuests();
 };
 
 void NetworkTableTest::AWholeGameIsPlayedWithTwoGuestsAndAComputer() {
@@ -432,6 +433,30 @@ void NetworkTableTest::TheInvitationIsALinkAndItsQrCode() {
         QVERIFY(answer.contains("Content-Type: " + type));
     }
     window->CloseNetworkTable();
+}
+
+// «Начать новую игру» asked during a game at an open table gives the game up and deals the next
+// one to the same guests, who play it on.
+void NetworkTableTest::ANewGameDuringAGameKeepsTheGuests() {
+    ModalAnswerer answerer;
+    HostedTable table(2, {{1, 0}, {}, {1, 0}}, {3});
+    QVERIFY(table.seated);
+    const GameState& s = table.window->State();
+    QVERIFY(table.PlayUntil([&] { return s.ScoreHistory.size() >= 1; }));
+    table.window->confirmAbandon = [] { return true; };
+    table.window->Command("NewGame")->trigger();
+    QVERIFY(table.window->Hosting());
+    QVERIFY(s.RoundRunning());
+    QVERIFY(s.ScoreHistory.empty());
+    const auto movesBefore = table.guests[0]->MovesSent();
+    QVERIFY(table.PlayUntil([&] {
+        return s.ScoreHistory.size() >= 1 && table.guests[0]->MovesSent() > movesBefore &&
+               table.guests[0]->History().size() == s.ScoreHistory.size();
+    }));
+    QVERIFY(table.window->NetworkTable()->Connected(3));
+    QVERIFY(table.guests[0]->Fault().isEmpty());
+    for (const std::string& fault : table.sight->Faults())
+        QFAIL(fault.c_str());
 }
 
 QTEST_MAIN(NetworkTableTest)

@@ -9,12 +9,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
 
+#include "model/scoring.h"
 #include "storage/saved_game.h"
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/help_window.h"
@@ -43,7 +45,8 @@ MenuState Menus(TableWindow& window) {
 }
 
 constexpr MenuState kNoGame{true, false, false, true, true};
-constexpr MenuState kInGame{false, true, true, false, false};
+// During a game a new game and other players are asked for after «Закончить игру?».
+constexpr MenuState kInGame{true, true, true, true, false};
 
 // What the user asks for while the computers play.
 enum class Ask { CloseButton, F10, F3Yes, F3No };
@@ -71,7 +74,11 @@ class ShellTest : public QObject {
     Q_OBJECT
   private slots:
     void StartUpOffersANewGameOnly();
-    void F2DealsAndLocksTheSetupUntilTheGameEnds();
+    void F2DealsAndAsksBeforeEndingTheGame();
+    void KeysOfANewGameAskDuringAGame_data();
+    void KeysOfANewGameAskDuringAGame();
+    void GameOverLeadsIntoTheNextGame_data();
+    void GameOverLeadsIntoTheNextGame();
     void ComputerGamePlaysToTheEndInOneChain();
     void CloseDuringAChainWaitsForTheMoveToEnd();
     void CloseWithoutAChainClosesAtOnce();
@@ -113,7 +120,7 @@ void ShellTest::StartUpOffersANewGameOnly() {
     QCOMPARE(asked, 0);
 }
 
-void ShellTest::F2DealsAndLocksTheSetupUntilTheGameEnds() {
+void ShellTest::F2DealsAndAsksBeforeEndingTheGame() {
     auto window = OpenTable(3, {{}, {}, {}});
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_F2);
@@ -122,7 +129,9 @@ void ShellTest::F2DealsAndLocksTheSetupUntilTheGameEnds() {
     QCOMPARE(Menus(*window), kInGame);
     QCOMPARE(window->ScoreTable()->BodyColour(), QApplication::palette().color(QPalette::Base));
     const auto hands = window->State().Hands;
-    QTest::keyClick(window.get(), Qt::Key_F2);  // disabled now: no second deal
+    window->confirmAbandon = [] { return false; };
+    QTest::keyClick(window.get(), Qt::Key_F2);  // asked, and answered No: no second deal
+    SettleAll();
     QVERIFY(window->State().Hands == hands);
 
     window->confirmAbandon = [] { return true; };
@@ -130,6 +139,125 @@ void ShellTest::F2DealsAndLocksTheSetupUntilTheGameEnds() {
     SettleAll();
     QVERIFY(!window->State().GameRunning());
     QCOMPARE(Menus(*window), kNoGame);
+}
+
+void ShellTest::KeysOfANewGameAskDuringAGame_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<bool>("yes");
+    for (bool yes : {true, false}) {
+        const char* answer = yes ? ", Yes" : ", No";
+        QTest::newRow(QByteArray("F2") + answer) << int(Qt::Key_F2) << false << yes;
+        QTest::newRow(QByteArray("Ctrl+N") + answer) << int(Qt::Key_N) << true << yes;
+        QTest::newRow(QByteArray("F6") + answer) << int(Qt::Key_F6) << false << yes;
+    }
+}
+
+// In the middle of a round and between two rounds, «Закончить игру?» comes first: Yes gives the
+// game up and deals a new one (F6: opens the players dialog), No leaves the table as it was.
+void ShellTest::KeysOfANewGameAskDuringAGame() {
+    QFETCH(int, key);
+    QFETCH(bool, control);
+    QFETCH(bool, yes);
+    InTemporaryFolder folder;  // the players dialog keeps what it was closed with
+    auto window = OpenTable(2, {{0, 0}, {}, {1, 0}});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    GameState& s = window->State();
+    for (bool betweenRounds : {false, true}) {
+        window->NewGame();
+        SettleAll();
+        if (betweenRounds) {
+            // The round ends as a score would end it; the next waits for «Раздать».
+            s.phase = Phase::RoundOver;
+            s.ScoreHistory = {{10, 20, 0, 0}};
+        }
+        QVERIFY(s.GameRunning());
+        const auto hands = s.Hands;
+        const auto history = s.ScoreHistory;
+        int asked = 0;
+        window->confirmAbandon = [&] { return ++asked, yes; };
+        int playersShown = 0;
+        ModalAnswerer answerer;  // the players dialog
+        answerer.beforeAnswer = [&](QWidget* modal) {
+            playersShown += modal == window->PlayersBox();
+        };
+        QTest::keyClick(window.get(), Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
+        SettleAll();
+        QCOMPARE(asked, 1);
+        const bool players = key == Qt::Key_F6;
+        QCOMPARE(playersShown, yes && players ? 1 : 0);
+        if (!yes) {
+            QVERIFY(s.GameRunning());
+            QVERIFY(s.Hands == hands);
+            QVERIFY(s.ScoreHistory == history);
+        } else if (players) {
+            QVERIFY(!s.GameRunning());
+        } else {
+            // A new game: nothing scored yet, four cards to each seat.
+            QVERIFY(s.RoundRunning());
+            QVERIFY(s.ScoreHistory.empty());
+            QCOMPARE(s.HandCount[1], 4);
+            QVERIFY(s.Hands != hands);
+        }
+        window->confirmAbandon = [] { return true; };
+        window->EndGame();
+        SettleAll();
+    }
+}
+
+void ShellTest::GameOverLeadsIntoTheNextGame_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("«Новая игра» in the box") << "Новая игра";
+    QTest::newRow("«Закрыть», then Enter on the table") << "Закрыть";
+}
+
+// The game over box deals the next game at once; closed, it leaves a line on the table that
+// says how the game ended and «Новая игра» in the place of «Раздать», which Enter presses.
+void ShellTest::GameOverLeadsIntoTheNextGame() {
+    QFETCH(QString, answer);
+    auto window = OpenTable(2, {{1, 0}, {}, {1, 0}});
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const GameState& s = window->State();
+    // Looked at as soon as the deal is made: the computers play the new game on at once.
+    const auto newGameDealt = [&s] { return s.RoundRunning() && s.ScoreHistory.empty(); };
+    bool dealt = false;
+    int boxes = 0;
+    QTimer answering;
+    answering.setInterval(5);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<GameOverDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        ++boxes;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text() == answer) b->click();
+        dealt = newGameDealt();
+    });
+    answering.start();
+    window->NewGame();
+    QVERIFY(QTest::qWaitFor([&] { return boxes >= 1; }, 600000));
+    QLabel* line = window->Felt()->findChild<QLabel*>(QStringLiteral("GameEndLine"));
+    QVERIFY(line != nullptr);
+    if (answer == QStringLiteral("Закрыть")) {
+        QVERIFY(Settle(*window));
+        QVERIFY(!s.GameRunning());
+        QVERIFY(line->isVisible());
+        const QString winner = QString::fromStdString(window->SeatName(ResultOfGame(s).winner));
+        QCOMPARE(line->text(), QStringLiteral("Игра окончена. Победил ") + winner);
+        QVERIFY(window->DealButton()->isVisible());
+        QCOMPARE(window->DealButton()->accessibleName(), QStringLiteral("Новая игра"));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Новая игра: Enter или F2"));
+        QVERIFY(!dealt);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        dealt = newGameDealt();
+    }
+    QVERIFY(dealt);
+    window->confirmAbandon = [] { return true; };
+    window->EndGame();
+    QVERIFY(Settle(*window));
+    QCOMPARE(boxes, 1);
+    // The table is cleared for something else, and «Раздать» says so again.
+    QVERIFY(!line->isVisible());
+    QCOMPARE(window->DealButton()->accessibleName(), QStringLiteral("Раздать"));
 }
 
 void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
@@ -152,7 +280,7 @@ void ShellTest::ComputerGamePlaysToTheEndInOneChain() {
     QVERIFY(answerer.lastText.startsWith(QStringLiteral("Игра окончена!")));
     QVERIFY(playersOnBehindTheBox && newGameOffBehindTheBox);
     QCOMPARE(Menus(*window), kNoGame);
-    QVERIFY(!window->DealButton()->isVisible());
+    QVERIFY(!window->PassButton()->isVisible());
     QVERIFY(std::any_of(s.Letters.begin(), s.Letters.end(), [](int n) { return n == 4; }));
     QVERIFY(s.ScoreHistory.size() >= 4);
     QCOMPARE(window->ScoreTable()->RowCount(), static_cast<int>(s.ScoreHistory.size()) + 1);

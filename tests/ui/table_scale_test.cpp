@@ -235,7 +235,7 @@ void TableScaleTest::CardsGrowWithTheScreen() {
 void TableScaleTest::GameOverDialogHasABorderAndNoMarkerBesideIt() {
     auto window = OpenTable(4, {});
     window->Scene()->ShowTurn(2);
-    ModalAnswerer answerer(QStringLiteral("OK"));
+    ModalAnswerer answerer(QStringLiteral("Закрыть"));
     bool seen = false;
     answerer.beforeAnswer = [&](QWidget* modal) {
         auto* dialog = qobject_cast<GameOverDialog*>(modal);

@@ -108,16 +108,41 @@ class GameOverDialogTest : public QObject {
         QCOMPARE(f.windowTitle(), QString("Игра окончена"));
     }
 
-    void ShowsModallyAndClosesWithOk() {
+    // «Новая игра» is what Enter chooses; «Закрыть» and Escape only close the box.
+    void ShowsModallyAndClosesByEitherButton_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("newGame");
+        QTest::newRow("Enter") << "Enter" << true;
+        QTest::newRow("Новая игра") << "Новая игра" << true;
+        QTest::newRow("Закрыть") << "Закрыть" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+    }
+    void ShowsModallyAndClosesByEitherButton() {
+        QFETCH(QString, answer);
+        QFETCH(bool, newGame);
         PlayersDialog players;
         GameOverDialog f;
-        WhenModal([](QDialog* d) {
-            QCOMPARE(static_cast<GameOverDialog*>(d)->GameOverHeading->text(),
-                     QString("Игра окончена!"));
-            QTest::mouseClick(static_cast<GameOverDialog*>(d)->OkButton, Qt::LeftButton);
+        WhenModal([answer](QDialog* d) {
+            auto* box = static_cast<GameOverDialog*>(d);
+            QCOMPARE(box->GameOverHeading->text(), QString("Игра окончена!"));
+            QVERIFY(box->NewGameButton->isDefault());
+            // Side by side within the box, the text of each whole.
+            QCOMPARE(box->NewGameButton->y(), box->CloseButton->y());
+            QVERIFY(box->NewGameButton->geometry().right() < box->CloseButton->x());
+            QVERIFY(box->CloseButton->geometry().right() < box->width());
+            for (QPushButton* button : {box->NewGameButton, box->CloseButton})
+                QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+            if (answer == "Enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (answer == "Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                for (QPushButton* button : {box->NewGameButton, box->CloseButton})
+                    if (button->text() == answer) QTest::mouseClick(button, Qt::LeftButton);
         });
         f.ShowResult(Final(3, {0, 4, 1, 0, 0}, {0, 0, 0, 0, 0}, 2), NamesOf(players));
         QVERIFY(f.isHidden());
+        QCOMPARE(f.NewGameChosen(), newGame);
     }
 };
 

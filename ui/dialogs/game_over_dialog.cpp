@@ -1,6 +1,7 @@
 #include "ui/dialogs/game_over_dialog.h"
 
 #include <qdrawutil.h>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -51,7 +52,7 @@ QFrame* Line(const QString& name, QWidget* parent) {
 
 GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("GameOverDialog");
-    // A frame without a title or title-bar buttons: the dialog is closed with "OK".
+    // A frame without a title or title-bar buttons: the dialog is closed by its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     // Named all the same: a window manager, a taskbar or a switcher shows the name, not the
     // program's lower-case one.
@@ -66,10 +67,13 @@ GameOverDialog::GameOverDialog(QWidget* parent) : QDialog(parent) {
     Loser = MakeLabel("Loser", this, 13, true, QColor(255, 0, 0));
     TopRule = Line("TopRule", this);
     BottomRule = Line("BottomRule", this);
-    OkButton = new QPushButton("OK", this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    NewGameButton = new QPushButton("Новая игра", this);
+    NewGameButton->setObjectName("NewGameButton");
+    NewGameButton->setDefault(true);
+    connect(NewGameButton, &QPushButton::clicked, this, &QDialog::accept);
+    CloseButton = new QPushButton("Закрыть", this);
+    CloseButton->setObjectName("CloseButton");
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     Arrange();
 }
 
@@ -82,9 +86,15 @@ void GameOverDialog::Arrange() {
         l->setFont(face);
         l->adjustSize();
     }
-    QFont face = OkButton->font();
+    QFont face = NewGameButton->font();
     face.setPixelSize(std::max(1, Scaled(11)));
-    OkButton->setFont(face);
+    // Each button as wide as its text needs, and both alike, side by side in the middle.
+    int buttonWidth = Scaled(75);
+    for (QPushButton* button : {NewGameButton, CloseButton}) {
+        button->setFont(face);
+        buttonWidth = std::max(buttonWidth,
+                               QFontMetrics(face).horizontalAdvance(button->text()) + Scaled(16));
+    }
     const int width =
         std::max(Scaled(kWidth),
                  Scaled(kNamesLeft) + std::max(Winner->width(), Loser->width()) + Scaled(12));
@@ -94,7 +104,10 @@ void GameOverDialog::Arrange() {
     LoserHeading->move(Scaled(kHeadingRight) - LoserHeading->width(), Scaled(107));
     Winner->move(Scaled(kNamesLeft), Scaled(74));
     Loser->move(Scaled(kNamesLeft), Scaled(107));
-    OkButton->setGeometry((width - Scaled(75)) / 2, Scaled(154), Scaled(75), Scaled(25));
+    const int gap = Scaled(10);
+    const int buttonsLeft = (width - 2 * buttonWidth - gap) / 2;
+    NewGameButton->setGeometry(buttonsLeft, Scaled(154), buttonWidth, Scaled(25));
+    CloseButton->setGeometry(buttonsLeft + buttonWidth + gap, Scaled(154), buttonWidth, Scaled(25));
     // The rules end inside the border.
     TopRule->setGeometry(kBorder, Scaled(50), width - 2 * kBorder, 2);
     BottomRule->setGeometry(kBorder, Scaled(140), width - 2 * kBorder, 2);
@@ -144,7 +157,7 @@ void GameOverDialog::Prepare(const GameState& state, const SeatNames& names) {
     Fill(state, names);
     if (parentWidget() != nullptr) move(parentWidget()->geometry().topLeft() + at_);
     KeepWithinScreen(this);
-    OkButton->setFocus();
+    NewGameButton->setFocus();
 }
 
 }  // namespace lumo

@@ -1,4 +1,5 @@
-// The game over dialog: who won and who lost, by the names the table shows.
+// The game over dialog: who won and who lost, by the names the table shows, and the way on: a new
+// game at once, or a look at the table as the game left it.
 #pragma once
 
 #include <QDialog>
@@ -43,7 +44,10 @@ class GameOverDialog : public QDialog {
     QLabel* Loser;
     QFrame* TopRule;
     QFrame* BottomRule;
-    QPushButton* OkButton;
+    // «Новая игра», the default, accepts the dialog; «Закрыть» (and Escape) rejects it.
+    QPushButton* NewGameButton;
+    QPushButton* CloseButton;
+    bool NewGameChosen() const { return result() == QDialog::Accepted; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
