@@ -1,7 +1,10 @@
 #include "ui/card_motion.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
+#include <QEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 
 #include "model/timings.h"
@@ -40,6 +43,38 @@ QRect CardMotion::PlaceOf(const QWidget* picture) const {
     return QRect(picture->mapTo(parentWidget(), QPoint(0, 0)), picture->size());
 }
 
+namespace {
+
+// Quick off the mark, gentle on landing.
+double Eased(double progress) {
+    return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progress);
+}
+
+// Room around what a frame paints for the antialiased edges and a card drawn at a fraction of
+// a pixel.
+constexpr int kEdgeRoom = 2;
+
+}  // namespace
+
+qreal CardMotion::Lift(const QRectF& card, double eased) {
+    return std::max<qreal>(1.0, card.width() / 24.0) * (1.0 - eased);
+}
+
+QRectF CardMotion::CardAt(double progress) const {
+    const double t = Eased(progress);
+    const QRectF from(current_.from);
+    const QRectF to(current_.to);
+    return QRectF(from.topLeft() + (to.topLeft() - from.topLeft()) * t,
+                  from.size() + (to.size() - from.size()) * t);
+}
+
+QRect CardMotion::PaintedAt(double progress) const {
+    const QRectF card = CardAt(progress);
+    const qreal lift = Lift(card, Eased(progress));
+    const QRectF shadow = card.translated(lift * 1.5, lift * 2.0);
+    return (card | shadow).toAlignedRect().adjusted(-kEdgeRoom, -kEdgeRoom, kEdgeRoom, kEdgeRoom);
+}
+
 bool CardMotion::Start(int glideMs) {
     if (!Planned() || from_ == nullptr || glideMs <= 0 || to_->Pixmap().isNull()) {
         Drop();
@@ -51,23 +86,35 @@ bool CardMotion::Start(int glideMs) {
     ++glideCount_;
     running_ = true;
     progress_ = 0;
-    to_->SetVeiled(true);
-    setGeometry(parentWidget()->rect());
+    // The card's path lies between its first frame and its last, as does the place it goes to:
+    // the overlay covers no more, so that showing and hiding it repaint no more of the table.
+    const QRect stretch = PaintedAt(0) | PaintedAt(1) | current_.to;
+    setGeometry(stretch & parentWidget()->rect());
     raise();
     show();
+    // The overlay's first frame and the veiled place reach the screen together: the place
+    // never flashes empty, nor the card goes missing for a moment.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateLater);
+    to_->SetVeiled(true);
     clock_.start();
-    repaint();
     return true;
 }
 
 void CardMotion::Step() {
     if (!running_) return;
-    progress_ = std::min(1.0, static_cast<double>(clock_.elapsed()) / current_.ms);
+    StepTo(static_cast<double>(clock_.elapsed()) / current_.ms);
+}
+
+void CardMotion::StepTo(double progress) {
+    if (!running_) return;
+    const QRect before = PaintedAt(progress_);
+    progress_ = std::clamp(progress, 0.0, 1.0);
     if (progress_ >= 1.0) {
         Finish();
         return;
     }
-    repaint();
+    // Where the card was shows the table again, where it is now shows the card: one repaint.
+    update(QRegion(before.translated(-pos())) + PaintedAt(progress_).translated(-pos()));
 }
 
 void CardMotion::Finish() {
@@ -84,16 +131,12 @@ void CardMotion::Finish() {
 void CardMotion::paintEvent(QPaintEvent*) {
     if (!running_) return;
     QPainter painter(this);
+    painter.translate(-pos());  // the places are the table's
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!under_.isNull()) painter.drawPixmap(QRectF(current_.to), under_, QRectF(under_.rect()));
-    // Quick off the mark, gentle on landing.
-    const double t = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progress_);
-    const QRectF from(current_.from);
-    const QRectF to(current_.to);
-    const QRectF place(from.topLeft() + (to.topLeft() - from.topLeft()) * t,
-                       from.size() + (to.size() - from.size()) * t);
+    const QRectF place = CardAt(progress_);
     // A soft shadow lifts the card off the felt while it travels.
-    const qreal lift = std::max<qreal>(1.0, place.width() / 24.0) * (1.0 - t);
+    const qreal lift = Lift(place, Eased(progress_));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 70));
@@ -104,7 +147,11 @@ void CardMotion::paintEvent(QPaintEvent*) {
 
 void GlideDuringPause::Start(int glideMs) {
     if (!motion_.Start(glideMs)) return;
-    QObject::connect(&frames_, &QTimer::timeout, &motion_, &CardMotion::Step);
+    // The frames stop with the glide: the rest of the pause has nothing to show.
+    QObject::connect(&frames_, &QTimer::timeout, &motion_, [this] {
+        motion_.Step();
+        if (!motion_.Running()) frames_.stop();
+    });
     frames_.start(kGlideFrameMs);
 }
 

@@ -3,12 +3,17 @@
 // this overlay then lets the moved card travel to its place during the pause that follows, with
 // the place itself veiled until the card arrives. Positions are read from the pictures when the
 // glide starts, so it follows the table at any size.
+//
+// Each frame repaints only where the card and its shadow were and where they are now: the felt
+// under a whole table is costly to draw, and fifty frames a second of it kept a core busy while
+// the computers played.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,7 +24,8 @@ class CardPicture;
 class CardMotion : public QWidget {
     Q_OBJECT
   public:
-    // Lies over the whole of table, in front of every picture, and lets the mouse through.
+    // Lies over the table, in front of every picture, and lets the mouse through; while a card
+    // glides it covers the stretch between the card's two places.
     explicit CardMotion(QWidget* table);
 
     // A card left `from` (still where it was, or already empty) and shows on `to`. `under` is
@@ -36,6 +42,9 @@ class CardMotion : public QWidget {
     bool Running() const { return running_; }
     // Moves the card to where it is by now; the glide ends when its time is up.
     void Step();
+    // Moves the card to where it is at `progress` of its glide (from 0 to 1, where it lands and
+    // the glide ends), whatever the clock says: for frames that are driven rather than timed.
+    void StepTo(double progress);
     // The card is in its place: the overlay goes, the place shows what it holds.
     void Finish();
 
@@ -48,12 +57,18 @@ class CardMotion : public QWidget {
     int GlideCount() const { return glideCount_; }
     const Glide& LastGlide() const { return last_; }
     double Progress() const { return progress_; }
+    // Where the card lies at `progress` of the glide under way, and what it paints there with
+    // its shadow: both in the table's coordinates.
+    QRectF CardAt(double progress) const;
+    QRect PaintedAt(double progress) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QRect PlaceOf(const QWidget* picture) const;
+    // How far the shadow falls from the card at `eased` of the way.
+    static qreal Lift(const QRectF& card, double eased);
 
     QPointer<CardPicture> from_;
     QPointer<CardPicture> to_;
