@@ -4,7 +4,6 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
-#include <QRegion>
 #include <algorithm>
 
 #include "model/timings.h"
@@ -12,7 +11,38 @@
 
 namespace lumo {
 
-CardMotion::CardMotion(QWidget* table) : QWidget(table) {
+// What the place a card glides to showed before it, in view until the card lands there.
+class PlaceCover : public QWidget {
+  public:
+    explicit PlaceCover(QWidget* table) : QWidget(table) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+    void Cover(const QRect& place, const QPixmap& picture) {
+        picture_ = picture;
+        setGeometry(place);
+        raise();
+        show();
+    }
+    void Uncover() {
+        hide();
+        picture_ = QPixmap();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture_.isNull()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRectF(rect()), picture_, QRectF(picture_.rect()));
+    }
+
+  private:
+    QPixmap picture_;
+};
+
+CardMotion::CardMotion(QWidget* table) : QWidget(table), cover_(new PlaceCover(table)) {
     setObjectName(QStringLiteral("CardMotion"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -86,14 +116,13 @@ bool CardMotion::Start(int glideMs) {
     ++glideCount_;
     running_ = true;
     progress_ = 0;
-    // The card's path lies between its first frame and its last, as does the place it goes to:
-    // the overlay covers no more, so that showing and hiding it repaint no more of the table.
-    const QRect stretch = PaintedAt(0) | PaintedAt(1) | current_.to;
-    setGeometry(stretch & parentWidget()->rect());
+    if (!under_.isNull()) cover_->Cover(current_.to, under_);
+    setGeometry(PaintedAt(0));
     raise();
     show();
-    // The overlay's first frame and the veiled place reach the screen together: the place
-    // never flashes empty, nor the card goes missing for a moment.
+    // The card's first frame and the veiled place reach the screen together: the place never
+    // flashes empty, nor does the card go missing for a moment.
+    QCoreApplication::sendPostedEvents(cover_, QEvent::UpdateLater);
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateLater);
     to_->SetVeiled(true);
     clock_.start();
@@ -107,14 +136,18 @@ void CardMotion::Step() {
 
 void CardMotion::StepTo(double progress) {
     if (!running_) return;
-    const QRect before = PaintedAt(progress_);
     progress_ = std::clamp(progress, 0.0, 1.0);
     if (progress_ >= 1.0) {
         Finish();
         return;
     }
     // Where the card was shows the table again, where it is now shows the card: one repaint.
-    update(QRegion(before.translated(-pos())) + PaintedAt(progress_).translated(-pos()));
+    // Near its place the card moves by less than a pixel, and the overlay's place stays.
+    const QRect place = PaintedAt(progress_);
+    if (place == geometry())
+        update();
+    else
+        setGeometry(place);
 }
 
 void CardMotion::Finish() {
@@ -122,6 +155,7 @@ void CardMotion::Finish() {
     running_ = false;
     progress_ = 1.0;
     hide();
+    cover_->Uncover();
     if (to_ != nullptr) to_->SetVeiled(false);
     from_ = nullptr;
     to_ = nullptr;
@@ -133,7 +167,6 @@ void CardMotion::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.translate(-pos());  // the places are the table's
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!under_.isNull()) painter.drawPixmap(QRectF(current_.to), under_, QRectF(under_.rect()));
     const QRectF place = CardAt(progress_);
     // A soft shadow lifts the card off the felt while it travels.
     const qreal lift = Lift(place, Eased(progress_));

@@ -4,9 +4,9 @@
 // the place itself veiled until the card arrives. Positions are read from the pictures when the
 // glide starts, so it follows the table at any size.
 //
-// Each frame repaints only where the card and its shadow were and where they are now: the felt
-// under a whole table is costly to draw, and fifty frames a second of it kept a core busy while
-// the computers played.
+// The overlay is no larger than the card with its shadow, and moves with it: each frame repaints
+// only where the card was and where it is now. The felt under a whole table is costly to draw,
+// and fifty frames a second of it kept a core busy while the computers played.
 #pragma once
 
 #include <QElapsedTimer>
@@ -20,12 +20,13 @@
 namespace lumo {
 
 class CardPicture;
+class PlaceCover;
 
 class CardMotion : public QWidget {
     Q_OBJECT
   public:
-    // Lies over the table, in front of every picture, and lets the mouse through; while a card
-    // glides it covers the stretch between the card's two places.
+    // Lies on the table, in front of every picture, where the gliding card is, and lets the
+    // mouse through.
     explicit CardMotion(QWidget* table);
 
     // A card left `from` (still where it was, or already empty) and shows on `to`. `under` is
@@ -58,7 +59,7 @@ class CardMotion : public QWidget {
     const Glide& LastGlide() const { return last_; }
     double Progress() const { return progress_; }
     // Where the card lies at `progress` of the glide under way, and what it paints there with
-    // its shadow: both in the table's coordinates.
+    // its shadow (the overlay's place then): both in the table's coordinates.
     QRectF CardAt(double progress) const;
     QRect PaintedAt(double progress) const;
 
@@ -72,6 +73,7 @@ class CardMotion : public QWidget {
 
     QPointer<CardPicture> from_;
     QPointer<CardPicture> to_;
+    PlaceCover* cover_ = nullptr;  // shows `under_` on the veiled place
     QPixmap card_;
     QPixmap under_;
     bool crowded_ = false;
