@@ -34,6 +34,10 @@ class PlaceCover : public QWidget {
     void paintEvent(QPaintEvent*) override {
         if (picture_.isNull()) return;
         QPainter painter(this);
+        if (picture_.deviceIndependentSize().toSize() == size()) {
+            painter.drawPixmap(0, 0, picture_);
+            return;
+        }
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(QRectF(rect()), picture_, QRectF(picture_.rect()));
     }
@@ -84,6 +88,26 @@ double Eased(double progress) {
 // a pixel.
 constexpr int kEdgeRoom = 2;
 
+constexpr QColor kShadowColour(0, 0, 0, 70);
+
+qreal CornerRadius(qreal cardWidth) {
+    return cardWidth / 12.0;
+}
+
+// The shadow of a card of `size`, drawn once for a glide's every frame.
+QPixmap CardShadow(QSize size, qreal ratio) {
+    QPixmap shadow(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)));
+    shadow.setDevicePixelRatio(ratio);
+    shadow.fill(Qt::transparent);
+    QPainter painter(&shadow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kShadowColour);
+    const qreal radius = CornerRadius(size.width());
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    return shadow;
+}
+
 }  // namespace
 
 qreal CardMotion::Lift(const QRectF& card, double eased) {
@@ -112,6 +136,12 @@ bool CardMotion::Start(int glideMs) {
     }
     card_ = to_->Pixmap();
     current_ = {PlaceOf(from_), PlaceOf(to_), glideMs};
+    steady_ = current_.from.size() == current_.to.size() &&
+              card_.deviceIndependentSize().toSize() == current_.to.size();
+    const qreal ratio = devicePixelRatioF();
+    if (steady_ && (shadow_.deviceIndependentSize().toSize() != current_.to.size() ||
+                    shadow_.devicePixelRatio() != ratio))
+        shadow_ = CardShadow(current_.to.size(), ratio);
     last_ = current_;
     ++glideCount_;
     running_ = true;
@@ -166,15 +196,23 @@ void CardMotion::paintEvent(QPaintEvent*) {
     if (!running_) return;
     QPainter painter(this);
     painter.translate(-pos());  // the places are the table's
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF place = CardAt(progress_);
     // A soft shadow lifts the card off the felt while it travels.
     const qreal lift = Lift(place, Eased(progress_));
+    const QRectF shadow = place.translated(lift * 1.5, lift * 2.0);
+    if (steady_) {
+        // At whole pixels the painter copies the pictures rather than resampling them, which
+        // is most of what a frame costs.
+        painter.drawPixmap(shadow.topLeft().toPoint(), shadow_);
+        painter.drawPixmap(place.topLeft().toPoint(), card_);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 70));
-    const qreal radius = place.width() / 12.0;
-    painter.drawRoundedRect(place.translated(lift * 1.5, lift * 2.0), radius, radius);
+    painter.setBrush(kShadowColour);
+    const qreal radius = CornerRadius(place.width());
+    painter.drawRoundedRect(shadow, radius, radius);
     painter.drawPixmap(place, card_, QRectF(card_.rect()));
 }
 

@@ -76,6 +76,9 @@ class CardMotion : public QWidget {
     PlaceCover* cover_ = nullptr;  // shows `under_` on the veiled place
     QPixmap card_;
     QPixmap under_;
+    // The card keeps its size on the way: it and its shadow are copied at whole pixels.
+    bool steady_ = false;
+    QPixmap shadow_;  // for the last size and pixel ratio a card glided at
     bool crowded_ = false;
     bool running_ = false;
     double progress_ = 0;
