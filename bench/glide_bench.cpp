@@ -110,7 +110,10 @@ void BM_GlidePaintedPixels(benchmark::State& state) {
     state.counters["glide_px"] =
         benchmark::Counter(framePixels + startEndPixels, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GlidePaintedPixels)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlidePaintedPixels)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumo
