@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/table_app.h"
 #include "model/cards.h"
 #include "resources/picture_names.h"
 #include "resources/pictures.h"
@@ -19,25 +20,6 @@
 
 namespace lumo {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "lumo_bench";
-    static char* argv[] = {name, nullptr};
-    // The table is drawn no larger than the largest screen takes: without a display, the
-    // offscreen platform is given one screen of 3840 x 2160 pixels.
-    static QTemporaryDir folder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && folder.isValid()) {
-        QFile screens(folder.filePath(QStringLiteral("screens.json")));
-        if (screens.open(QIODevice::WriteOnly))
-            screens.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 3840,
-                "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Resizing the window between two sizes of another scale each time: the whole table is laid
 // out again and painted. The pictures of the new size are drawn off this thread.

@@ -3,23 +3,30 @@
 // this overlay then lets the moved card travel to its place during the pause that follows, with
 // the place itself veiled until the card arrives. Positions are read from the pictures when the
 // glide starts, so it follows the table at any size.
+//
+// The overlay is no larger than the card with its shadow, and moves with it: each frame repaints
+// only where the card was and where it is now. The felt under a whole table is costly to draw,
+// and fifty frames a second of it kept a core busy while the computers played.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 
 namespace lumo {
 
 class CardPicture;
+class PlaceCover;
 
 class CardMotion : public QWidget {
     Q_OBJECT
   public:
-    // Lies over the whole of table, in front of every picture, and lets the mouse through.
+    // Lies on the table, in front of every picture, where the gliding card is, and lets the
+    // mouse through.
     explicit CardMotion(QWidget* table);
 
     // A card left `from` (still where it was, or already empty) and shows on `to`. `under` is
@@ -36,6 +43,9 @@ class CardMotion : public QWidget {
     bool Running() const { return running_; }
     // Moves the card to where it is by now; the glide ends when its time is up.
     void Step();
+    // Moves the card to where it is at `progress` of its glide (from 0 to 1, where it lands and
+    // the glide ends), whatever the clock says: for frames that are driven rather than timed.
+    void StepTo(double progress);
     // The card is in its place: the overlay goes, the place shows what it holds.
     void Finish();
 
@@ -48,17 +58,27 @@ class CardMotion : public QWidget {
     int GlideCount() const { return glideCount_; }
     const Glide& LastGlide() const { return last_; }
     double Progress() const { return progress_; }
+    // Where the card lies at `progress` of the glide under way, and what it paints there with
+    // its shadow (the overlay's place then): both in the table's coordinates.
+    QRectF CardAt(double progress) const;
+    QRect PaintedAt(double progress) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QRect PlaceOf(const QWidget* picture) const;
+    // How far the shadow falls from the card at `eased` of the way.
+    static qreal Lift(const QRectF& card, double eased);
 
     QPointer<CardPicture> from_;
     QPointer<CardPicture> to_;
+    PlaceCover* cover_ = nullptr;  // shows `under_` on the veiled place
     QPixmap card_;
     QPixmap under_;
+    // The card keeps its size on the way: it and its shadow are copied at whole pixels.
+    bool steady_ = false;
+    QPixmap shadow_;  // for the last size and pixel ratio a card glided at
     bool crowded_ = false;
     bool running_ = false;
     double progress_ = 0;
