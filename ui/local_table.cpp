@@ -97,7 +97,7 @@ void LocalTable::Rest() {
     // A person who laid a jack orders its suit; a network seat's came with its move.
     const NextUp next = engine_.Next();
     if (next.kind == NextUp::Kind::Person && state_.phase == Phase::OrderSuit &&
-        !RemoteSeat(next.seat) && !dialogs_.suit->isVisible() && !frame_.Closing())
+        !RemoteSeat(next.seat) && !dialogs_.suit.Shown() && !frame_.Closing())
         OfferSuit();
 }
 

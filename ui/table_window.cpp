@@ -52,17 +52,10 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     connect(&scene_->Controls(), &TableControls::FoldClicked, this,
             [this] { FoldScores(!scene_->Controls().ScoreSide()->Folded()); });
     menu_ = new TableMenu(*this, *this);
-    suitDialog_ = new SuitOrderDialog(
-        [this](const QString& name, QSize logical) {
-            return scene_->Controls().Pictures().Get(name, logical);
-        },
-        this);
     playersBox_ = new PlayersDialog(this);
     parametersBox_ = new ParametersDialog(
         state_, [this](const QString& name) { return PictureOf(name); }, this);
-    gameOverBox_ = new GameOverDialog(this);
-    scene_->PlaceDialogs(suitDialog_, gameOverBox_);
-    const TableDialogs dialogs{suitDialog_, playersBox_, parametersBox_, gameOverBox_};
+    const TableDialogs dialogs{suitDialog_, playersBox_, parametersBox_, nullptr};
     local_ =
         std::make_unique<LocalTable>(state_, std::move(random), *this, *scene_, dialogs, files_);
     table_ = local_.get();
@@ -112,7 +105,10 @@ TableScene::Hooks TableWindow::SceneHooks() {
     hooks.dealsHere = [this] { return table_->DealsHere(); };
     hooks.hinted = [this] { return parametersBox_->HintMoves() && table_->Hinted(); };
     hooks.applyMenu = [this](MenuSet set) { ApplyMenuSet(set); };
-    hooks.gameOverShown = [this] { table_->GameOverShown(); };
+    hooks.gameOverShown = [this] {
+        gameOverBox_.Get();  // the scene offers it next
+        table_->GameOverShown();
+    };
     hooks.pauseBegins = [this](int ms, int glideMs) { PauseBegins(ms, glideMs); };
     hooks.eventDrawn = [this](const Event& event) { EventDrawn(event); };
     hooks.drained = [this] { GoOn(); };

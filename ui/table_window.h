@@ -71,7 +71,9 @@ class TableWindow : public QMainWindow, public TableFrame {
     QWidget* Felt() const { return scene_->Controls().Felt(); }
     QAction* Command(const char* name) const { return menu_->Command(name); }
     HelpWindow* Help() const { return help_; }
-    SuitOrderDialog* SuitDialog() const { return suitDialog_; }
+    // Made when first opened (or asked for here).
+    SuitOrderDialog* SuitDialog() const { return suitDialog_.Get(); }
+    GameOverDialog* GameOverBox() const { return gameOverBox_.Get(); }
     PlayersDialog* PlayersBox() const { return playersBox_; }
     ParametersDialog* ParametersBox() const { return parametersBox_; }
     // Whether the table is moving: events being played out, or a computer thinking.
@@ -263,6 +265,10 @@ class TableWindow : public QMainWindow, public TableFrame {
 
     QPixmap PictureOf(const QString& name);
     void CreateDialogs();
+    SuitOrderDialog* MakeSuitDialog();
+    GameOverDialog* MakeGameOverBox();
+    // The dialogs that open over the table follow its layout from when they are made.
+    void PlaceTableDialogs(SuitOrderDialog* suit, GameOverDialog* box);
     // A deck that has gone is told once the table stands.
     void DeckMissing(const std::string& notice);
     void PlaceOverTable(QWidget* dialog) const;
@@ -272,10 +278,11 @@ class TableWindow : public QMainWindow, public TableFrame {
     GameState state_;
     TableScene* scene_ = nullptr;
     QPointer<HelpWindow> help_;
-    SuitOrderDialog* suitDialog_ = nullptr;
+    OnDemand<SuitOrderDialog> suitDialog_{[this] { return MakeSuitDialog(); }};
+    // The players and parameters dialogs hold the setup the table plays by from the start.
     PlayersDialog* playersBox_ = nullptr;
     ParametersDialog* parametersBox_ = nullptr;
-    GameOverDialog* gameOverBox_ = nullptr;
+    OnDemand<GameOverDialog> gameOverBox_{[this] { return MakeGameOverBox(); }};
 
     bool activated_ = false;
     bool closeRequested_ = false;   // the window closes once the move under way is shown
