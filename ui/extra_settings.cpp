@@ -1,11 +1,11 @@
 #include "ui/extra_settings.h"
 
+#include <arpa/inet.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringDecoder>
@@ -22,6 +22,26 @@
 namespace lumo {
 
 namespace {
+
+// Whether `address` is an IPv4 or IPv6 address written as the system writes it back (an IPv6
+// one may name its interface after '%'). Read without the network libraries, which the window
+// opens only for a table played across machines.
+bool PlainAddress(const QString& address) {
+    const QString host = address.section('%', 0, 0);
+    const QString zone = address.section('%', 1);
+    const QByteArray text = host.toLatin1();
+    if (QString::fromLatin1(text) != host) return false;
+    unsigned char bytes[16];
+    char written[INET6_ADDRSTRLEN];
+    for (const int family : {AF_INET, AF_INET6}) {
+        if (family == AF_INET && address.contains('%')) continue;
+        if (inet_pton(family, text.constData(), bytes) != 1) continue;
+        if (inet_ntop(family, bytes, written, sizeof written) == nullptr) return false;
+        static const QRegularExpression kZone(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+        return text == written && (!address.contains('%') || kZone.match(zone).hasMatch());
+    }
+    return false;
+}
 
 const QString kStrongComputer = QStringLiteral("Options/StrongComputer");
 const QString kHintMoves = QStringLiteral("Options/HintMoves");
@@ -250,7 +270,7 @@ ExtraSettings ReadExtraSettings(const std::string& path, FileResult* problem) {
     extra.hostPort = ReadPort(file, kHostPort).value_or(extra.hostPort);
     // Only an address in its plain form: anything else listens everywhere, as by default.
     if (const QString address = ReadLine(file, kHostAddress, kLongestAddress);
-        QHostAddress(address).toString() == address)
+        address.isEmpty() || PlainAddress(address))
         extra.hostAddress = address;
     extra.joinAddress = ReadLine(file, kJoinAddress, kLongestAddress);
     extra.joinPort = ReadPort(file, kJoinPort).value_or(extra.joinPort);

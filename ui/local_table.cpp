@@ -15,6 +15,7 @@
 #include "ui/dialogs/parameters_dialog.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/dialogs/suit_order_dialog.h"
+#include "ui/network_part.h"
 #include "ui/table_files.h"
 #include "ui/table_status.h"
 
@@ -97,7 +98,7 @@ void LocalTable::Rest() {
     // A person who laid a jack orders its suit; a network seat's came with its move.
     const NextUp next = engine_.Next();
     if (next.kind == NextUp::Kind::Person && state_.phase == Phase::OrderSuit &&
-        !RemoteSeat(next.seat) && !dialogs_.suit->isVisible() && !frame_.Closing())
+        !RemoteSeat(next.seat) && !dialogs_.suit.Shown() && !frame_.Closing())
         OfferSuit();
 }
 
@@ -230,8 +231,9 @@ void LocalTable::SuitChosen() {
 
 QString LocalTable::SeatName(int seat) const {
     // A network seat goes by the name its guest joined with.
-    if (RemoteSeat(seat) && netTable_->Connected(seat) && !netTable_->NameOf(seat).isEmpty())
-        return netTable_->NameOf(seat);
+    if (RemoteSeat(seat))
+        if (const QString name = network_->GuestName(*netTable_, seat); !name.isEmpty())
+            return name;
     return dialogs_.players->ShownName(seat);
 }
 
@@ -263,6 +265,42 @@ void LocalTable::RecordGameInStatistics() {
             personNames[seat] = "Игрок " + std::to_string(dialogs_.players->ShownNumber(seat));
     }
     files_.RecordGame(SeatResultsOfGame(state_, scene_.RoundsWon(), engine_.Levels(), personNames));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table open to the network, as the table itself asks it at every step: through the network
+// library, which is open whenever a table is hosted.
+
+bool LocalTable::RemoteSeat(int seat) const {
+    return netTable_ != nullptr && seat >= 1 && seat <= kSeats &&
+           network_->RemoteSeat(*netTable_, seat);
+}
+
+void LocalTable::CloseNetworkTable() {
+    if (!Hosting()) return;
+    network_->CloseAll(*netHost_);
+    netTable_ = nullptr;
+    // The sockets finish closing with the host, after this event.
+    netHost_.release()->deleteLater();
+    ApplyHostingMenu();
+    scene_.ShowSeatNames();
+    frame_.GoOnWhenFree();
+}
+
+void LocalTable::ShareTable() {
+    if (netTable_ != nullptr) network_->Settled(*netTable_);
+}
+
+// While the table is open to the network its seats and its game stay as the guests know them;
+// a table of the window's own may be left for another's, and its advice asked.
+void LocalTable::ApplyHostingMenu() {
+    frame_.SetCommandEnabled("OpenNetworkTable", !Hosting());
+    frame_.SetCommandEnabled("Advise", true);
+    frame_.SetCommandEnabled("JoinNetworkTable", !Hosting());
+    frame_.SetCommandEnabled("LeaveNetworkTable", false);
+    if (!Hosting()) return;
+    frame_.SetCommandEnabled("ChoosePlayers", false);
+    frame_.SetCommandEnabled("LoadGame", false);
 }
 
 }  // namespace lumo

@@ -24,6 +24,7 @@ struct TableDriver;
 struct TableSetup;
 }  // namespace net
 
+class NetworkPart;
 class TableFiles;
 
 class LocalTable : public QObject, public SeatedTable, public TableView {
@@ -72,6 +73,8 @@ class LocalTable : public QObject, public SeatedTable, public TableView {
     // Waits for the advice under way and shows it (tests).
     void FinishAdvice();
 
+    // The network library, once the window has opened it: what the hosted table is asked through.
+    void UseNetwork(NetworkPart& network) { network_ = &network; }
     // The table open to the network (local_table_hosting.cpp): the guests play its network
     // seats through `host`; the window stays the one authority of the game.
     void Host(std::unique_ptr<net::NetHost> host, const net::TableSetup& setup,
@@ -115,6 +118,7 @@ class LocalTable : public QObject, public SeatedTable, public TableView {
     std::unique_ptr<QThread> adviceWorker_;  // the advice's search under way
     Move advisedJack_;                       // with the suit the advice ordered after it
 
+    NetworkPart* network_ = nullptr;  // set before anything is hosted
     std::unique_ptr<net::NetHost> netHost_;
     net::NetTable* netTable_ = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,9 +47,15 @@ DeckPainter* WorkerDeck(const QString& path) {
 }  // namespace
 
 PictureSupply::PictureSupply(QObject* parent) : QObject(parent) {
-    // One worker: the machine's other core keeps the window responsive.
-    pool_.setMaxThreadCount(1);
+    pool_.setMaxThreadCount(WorkerCount());
     pool_.setExpiryTimeout(-1);
+}
+
+// A new size or deck asks for every face at once, and the faces draw independently: a few
+// workers bring them nearly as many times sooner. One core is left to the window where the
+// machine has one to spare; past four, the workers mostly wait on each other's memory.
+int PictureSupply::WorkerCount() {
+    return std::clamp(QThread::idealThreadCount() - 1, 2, 4);
 }
 
 PictureSupply::~PictureSupply() {

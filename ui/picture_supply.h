@@ -38,6 +38,8 @@ class PictureSupply : public QObject {
     bool Ready(const QString& name, QSize pixels) const;
 
     static QSize PixelSize(QSize logical, qreal ratio);
+    // How many pictures are drawn at once.
+    static int WorkerCount();
 
     // The deck the faces are drawn from: an installed deck's file, or "" for the embedded one.
     // Faces of the deck before are dropped; until the new ones arrive the nearest stand in.

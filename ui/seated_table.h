@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/on_demand.h"
 #include "ui/table_scene.h"
 
 class QWidget;
@@ -18,9 +19,10 @@ class ParametersDialog;
 class PlayersDialog;
 class SuitOrderDialog;
 
-// The window's dialogs, which a table reads its setup from and asks its person through.
+// The window's dialogs, which a table reads its setup from and asks its person through. The
+// suit order dialog is made when a person first orders a suit.
 struct TableDialogs {
-    SuitOrderDialog* suit = nullptr;
+    OnDemand<SuitOrderDialog> suit;
     PlayersDialog* players = nullptr;
     ParametersDialog* parameters = nullptr;
     GameOverDialog* gameOver = nullptr;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -17,7 +18,6 @@
 #include <utility>
 
 #include "model/legality.h"
-#include "net/net_host.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/parameters_dialog.h"
@@ -52,19 +52,11 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     connect(&scene_->Controls(), &TableControls::FoldClicked, this,
             [this] { FoldScores(!scene_->Controls().ScoreSide()->Folded()); });
     menu_ = new TableMenu(*this, *this);
-    suitDialog_ = new SuitOrderDialog(
-        [this](const QString& name, QSize logical) {
-            return scene_->Controls().Pictures().Get(name, logical);
-        },
-        this);
     playersBox_ = new PlayersDialog(this);
     parametersBox_ = new ParametersDialog(
         state_, [this](const QString& name) { return PictureOf(name); }, this);
-    gameOverBox_ = new GameOverDialog(this);
-    scene_->PlaceDialogs(suitDialog_, gameOverBox_);
-    const TableDialogs dialogs{suitDialog_, playersBox_, parametersBox_, gameOverBox_};
     local_ =
-        std::make_unique<LocalTable>(state_, std::move(random), *this, *scene_, dialogs, files_);
+        std::make_unique<LocalTable>(state_, std::move(random), *this, *scene_, Dialogs(), files_);
     table_ = local_.get();
     settings_ = new TableSettings(*this, state_, files_, *playersBox_, *parametersBox_,
                                   local_->Game(), *scene_);
@@ -81,8 +73,6 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
         if (!TableMoving()) scene_->Marks().RefreshHints();
     });
     input_ = new TableInput(*this, [this] { return table_->HoldsHiddenCards(); });
-    network_ =
-        new TableNetwork(*this, *this, state_, files_, dialogs, *local_, *scene_, *input_, table_);
     statusBar()->setSizeGripEnabled(false);
     // The status line runs along the table's edge in the score panel's green.
     QPalette status = statusBar()->palette();
@@ -96,11 +86,15 @@ TableWindow::TableWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     qApp->installEventFilter(input_);
 }
 
+TableDialogs TableWindow::Dialogs() const {
+    return {suitDialog_, playersBox_, parametersBox_, nullptr};
+}
+
 TableWindow::~TableWindow() {
     qApp->removeEventFilter(input_);
     // The guest's connection ends before the window it reports to, and so does the local table's
     // advice or decision still being thought.
-    delete network_;
+    network_.reset();
     local_.reset();
 }
 
@@ -117,11 +111,28 @@ TableScene::Hooks TableWindow::SceneHooks() {
     };
     hooks.hinted = [this] { return parametersBox_->HintMoves() && table_->Hinted(); };
     hooks.applyMenu = [this](MenuSet set) { ApplyMenuSet(set); };
-    hooks.gameOverShown = [this] { table_->GameOverShown(); };
+    hooks.gameOverShown = [this] {
+        gameOverBox_.Get();  // the scene offers it next
+        table_->GameOverShown();
+    };
     hooks.pauseBegins = [this](int ms, int glideMs) { PauseBegins(ms, glideMs); };
     hooks.eventDrawn = [this](const Event& event) { EventDrawn(event); };
     hooks.drained = [this] { GoOn(); };
     return hooks;
+}
+
+NetworkPart* TableWindow::Network() {
+    if (network_) return network_.get();
+    QString error;
+    network_ = OpenNetworkPart(
+        {*this, *this, state_, files_, Dialogs(), *local_, *scene_, *input_, table_}, error);
+    if (!network_) {
+        QMessageBox::warning(this, QStringLiteral("ЛУМО"),
+                             QStringLiteral("Игра по сети недоступна: %1.").arg(error));
+        return nullptr;
+    }
+    local_->UseNetwork(*network_);
+    return network_.get();
 }
 
 Engine& TableWindow::Game() {

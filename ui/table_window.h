@@ -19,13 +19,13 @@
 #include "ui/join_dialog.h"
 #include "ui/local_table.h"
 #include "ui/network_dialogs.h"
+#include "ui/network_part.h"
 #include "ui/saved_games.h"
 #include "ui/seated_table.h"
 #include "ui/table_files.h"
 #include "ui/table_input.h"
 #include "ui/table_layout.h"
 #include "ui/table_menu.h"
-#include "ui/table_network.h"
 #include "ui/table_pictures.h"
 #include "ui/table_scene.h"
 #include "ui/table_settings.h"
@@ -71,7 +71,9 @@ class TableWindow : public QMainWindow, public TableFrame {
     QWidget* Felt() const { return scene_->Controls().Felt(); }
     QAction* Command(const char* name) const { return menu_->Command(name); }
     HelpWindow* Help() const { return help_; }
-    SuitOrderDialog* SuitDialog() const { return suitDialog_; }
+    // Made when first opened (or asked for here).
+    SuitOrderDialog* SuitDialog() const { return suitDialog_.Get(); }
+    GameOverDialog* GameOverBox() const { return gameOverBox_.Get(); }
     PlayersDialog* PlayersBox() const { return playersBox_; }
     ParametersDialog* ParametersBox() const { return parametersBox_; }
     // Whether the table is moving: events being played out, or a computer thinking.
@@ -169,7 +171,9 @@ class TableWindow : public QMainWindow, public TableFrame {
     // own games are, the seat at the bottom; its moves go to the host, which checks them. While it
     // sits there only the view's own options are open, and nothing of that game is saved or
     // counted here.
-    void OpenNetworkTable() { network_->OpenNetworkTable(); }
+    void OpenNetworkTable() {
+        if (Network()) network_->OpenNetworkTable();
+    }
     // Every guest is told the table closed; the network seats are the computer's again.
     void CloseNetworkTable() { local_->CloseNetworkTable(); }
     bool Hosting() const { return local_->Hosting(); }
@@ -185,20 +189,24 @@ class TableWindow : public QMainWindow, public TableFrame {
     std::function<std::optional<HostPlace>()> askHostPlace;
     std::function<void(const QString& text)> tellHostInvitation;
     bool listenOnLoopbackOnly = false;  // the tests keep to 127.0.0.1
-    void JoinNetworkTable() { network_->JoinNetworkTable(); }
+    void JoinNetworkTable() {
+        if (Network()) network_->JoinNetworkTable();
+    }
     // «Покинуть стол»: the host's computer takes the seat.
-    void LeaveNetworkTable() { network_->LeaveNetworkTable(); }
+    void LeaveNetworkTable() {
+        if (network_) network_->LeaveNetworkTable();
+    }
     // Whether the window sits at a table hosted elsewhere.
-    bool SeatedAsGuest() const { return network_->SeatedAsGuest(); }
-    net::NetGuest* NetworkGuest() const { return network_->NetworkGuest(); }
+    bool SeatedAsGuest() const { return network_ && network_->SeatedAsGuest(); }
+    net::NetGuest* NetworkGuest() const { return network_ ? network_->NetworkGuest() : nullptr; }
     // The host's number of a seat of this window at the joined table (0 when not joined).
-    int HostSeatOf(int seat) const { return network_->HostSeatOf(seat); }
+    int HostSeatOf(int seat) const { return network_ ? network_->HostSeatOf(seat) : 0; }
     // Whether the table waits for the guest's own move: its turn, everything the host sent shown,
     // no move of it on its way.
-    bool GuestToMove() const { return network_->GuestToMove(); }
+    bool GuestToMove() const { return network_ && network_->GuestToMove(); }
     // How often a view of the host found the table other than its events had left it, and drew
     // it anew (on joining, on coming back, after a host out of step).
-    int GuestRedraws() const { return network_->GuestRedraws(); }
+    int GuestRedraws() const { return network_ ? network_->GuestRedraws() : 0; }
     // The table to join and the name to sit down under (nullopt: cancelled); a test may answer in
     // place of the dialog.
     std::function<std::optional<JoinRequest>()> askJoinTable;
@@ -253,7 +261,9 @@ class TableWindow : public QMainWindow, public TableFrame {
     // A yes-or-no question over the table.
     bool Confirm(const QString& question) override;
     // Back to a table of the window's own, telling the player `notice` (when not empty).
-    void EndGuestSession(const QString& notice) override { network_->EndGuestSession(notice); }
+    void EndGuestSession(const QString& notice) override {
+        if (network_) network_->EndGuestSession(notice);
+    }
     QWidget* Window() override { return this; }
 
     // Nothing moves: the marks of the turn that waits, the notices of the start, the table's
@@ -266,8 +276,16 @@ class TableWindow : public QMainWindow, public TableFrame {
     void GameOverClosed();
     bool PersonToMove() const;
 
+    // The network library's part, opened now if need be; nullptr, and the player told, when it
+    // cannot be.
+    NetworkPart* Network();
+    TableDialogs Dialogs() const;
     QPixmap PictureOf(const QString& name);
     void CreateDialogs();
+    SuitOrderDialog* MakeSuitDialog();
+    GameOverDialog* MakeGameOverBox();
+    // The dialogs that open over the table follow its layout from when they are made.
+    void PlaceTableDialogs(SuitOrderDialog* suit, GameOverDialog* box);
     // A deck that has gone is told once the table stands.
     void DeckMissing(const std::string& notice);
     // Told in the status line once the table stands at rest.
@@ -279,10 +297,11 @@ class TableWindow : public QMainWindow, public TableFrame {
     GameState state_;
     TableScene* scene_ = nullptr;
     QPointer<HelpWindow> help_;
-    SuitOrderDialog* suitDialog_ = nullptr;
+    OnDemand<SuitOrderDialog> suitDialog_{[this] { return MakeSuitDialog(); }};
+    // The players and parameters dialogs hold the setup the table plays by from the start.
     PlayersDialog* playersBox_ = nullptr;
     ParametersDialog* parametersBox_ = nullptr;
-    GameOverDialog* gameOverBox_ = nullptr;
+    OnDemand<GameOverDialog> gameOverBox_{[this] { return MakeGameOverBox(); }};
 
     bool activated_ = false;
     bool closeRequested_ = false;   // the window closes once the move under way is shown
@@ -297,9 +316,10 @@ class TableWindow : public QMainWindow, public TableFrame {
     std::string deckNotice_;  // told once the table stands at rest
 
     // The window's own game, and the table on the window: that game, or the seat at a table
-    // hosted elsewhere while the window sits there (TableNetwork).
+    // hosted elsewhere while the window sits there (TableNetwork, in the network library, opened
+    // when first needed).
     std::unique_ptr<LocalTable> local_;
-    TableNetwork* network_ = nullptr;
+    std::unique_ptr<NetworkPart> network_;
     SeatedTable* table_ = nullptr;
 };
 

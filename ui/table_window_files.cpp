@@ -32,8 +32,6 @@
 namespace lumo {
 
 void TableWindow::CreateDialogs() {
-    connect(suitDialog_, &QDialog::finished, this, [this] { SuitChosen(); });
-    connect(gameOverBox_, &QDialog::finished, this, [this] { GameOverClosed(); });
     // The engine plays by the options as they are checked.
     for (QCheckBox* box : {parametersBox_->AutoMoveCheckBox, parametersBox_->AutoDealCheckBox,
                            parametersBox_->AutoSaveCheckBox})
@@ -51,6 +49,31 @@ void TableWindow::CreateDialogs() {
             });
     ScoreSide()->SetFolded(files_.Extra().scoresFolded);
     Command("FoldScores")->setChecked(files_.Extra().scoresFolded);
+}
+
+SuitOrderDialog* TableWindow::MakeSuitDialog() {
+    auto* dialog = new SuitOrderDialog(
+        [this](const QString& name, QSize logical) {
+            return scene_->Controls().Pictures().Get(name, logical);
+        },
+        this);
+    connect(dialog, &QDialog::finished, this, [this] { SuitChosen(); });
+    PlaceTableDialogs(dialog, gameOverBox_.Made());
+    return dialog;
+}
+
+GameOverDialog* TableWindow::MakeGameOverBox() {
+    auto* box = new GameOverDialog(this);
+    connect(box, &QDialog::finished, this, [this] { GameOverClosed(); });
+    PlaceTableDialogs(suitDialog_.Made(), box);
+    return box;
+}
+
+// The scene places them again whenever the table is laid out anew.
+void TableWindow::PlaceTableDialogs(SuitOrderDialog* suit, GameOverDialog* box) {
+    scene_->PlaceDialogs(suit, box);
+    if (suit != nullptr) suit->SetPlacement(Layout().SuitDialogAt(), Layout().Scale());
+    if (box != nullptr) box->SetPlacement(Layout().GameOverAt(), Layout().Scale());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -148,6 +148,38 @@ class SettingsFilesTest : public QObject {
         QVERIFY(read.ok());
     }
 
+    // The address to open the table on is kept only as an address in the form the system writes
+    // it back; anything else listens on every interface, as by default.
+    void OnlyAPlainAddressIsKeptToListenOn_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("kept");
+        const std::pair<const char*, bool> rows[] = {{"127.0.0.1", true},
+                                                     {"192.168.001.002", false},
+                                                     {"1.2.3", false},
+                                                     {"localhost", false},
+                                                     {"::1", true},
+                                                     {"::", true},
+                                                     {"2001:db8::1", true},
+                                                     {"2001:DB8::1", false},
+                                                     {"0:0:0:0:0:0:0:1", false},
+                                                     {"2001:db8:0:1:1:1:1:1", true},
+                                                     {"::ffff:1.2.3.4", true},
+                                                     {"fe80::1%eth0", true},
+                                                     {"fe80::1%", false},
+                                                     {"1.2.3.4%eth0", false}};
+        for (const auto& [address, kept] : rows)
+            QTest::newRow(address) << QString::fromLatin1(address) << kept;
+    }
+    void OnlyAPlainAddressIsKeptToListenOn() {
+        QFETCH(QString, address);
+        QFETCH(bool, kept);
+        const std::string path = UserConfigFolder() + "/" + kExtraSettingsFileName;
+        Put(path, "[Network]\nAddress=" + address.toStdString() + "\n");
+        FileResult read;
+        QCOMPARE(ReadExtraSettings(path, &read).hostAddress, kept ? address : QString());
+        QVERIFY(read.ok());
+    }
+
     // A «lumo.ini» that is no settings record gives the defaults, and the player is told why,
     // once.
     void SettingsThatAreNoRecordAreToldOnce_data() {

@@ -137,6 +137,9 @@ case $check in
         HOME=$home cmake --install "$build" --prefix "$home/.local" >"$scratch/user.log"
         [[ -x $home/.local/bin/lumo && -x $home/.local/bin/lumo-cli ]] ||
             { echo "not in ~/.local/bin"; cat "$scratch/user.log"; exit 1; }
+        # The network library where the game looks for it, from its programs' folder.
+        [[ -f $home/.local/bin/../lib/games/lumo/liblumo-network.so ]] ||
+            { echo "the network library is not in ~/.local/lib/games/lumo"; exit 1; }
         grep -q 'x-lumo-saved-game' "$home/.local/share/mime/globs2" ||
             { echo "the MIME database does not know *.lsf"; cat "$scratch/user.log"; exit 1; }
         if command -v update-desktop-database >/dev/null; then
@@ -145,6 +148,8 @@ case $check in
                 { echo "the desktop database does not know lumo.desktop"; exit 1; }
         fi
         HOME=$home cmake --install "$build" --prefix "$scratch/system" >/dev/null
+        [[ -f $scratch/system/games/../lib/games/lumo/liblumo-network.so ]] ||
+            { echo "the network library is not beside games/"; exit 1; }
         [[ -x $scratch/system/games/lumo && ! -e $scratch/system/bin ]] ||
             { echo "a system prefix takes games/"; exit 1; }
         [[ ! -e $scratch/system/share/mime/globs2 ]] ||

@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include "ui/dialogs/game_over_dialog.h"
+#include "ui/dialogs/suit_order_dialog.h"
 #include "ui_fixture.h"
 
 using namespace lumo;
@@ -59,6 +61,7 @@ class TableWindowTest : public QObject {
     void AfterARoundTheBadgeStandsByWhoDeals_data();
     void AfterARoundTheBadgeStandsByWhoDeals();
     void ComputersShowTheirLevelByTheirNames();
+    void DialogsOverTheTableAreMadeWhenFirstOpened();
 };
 
 namespace {
@@ -522,6 +525,25 @@ void TableWindowTest::HandLaidOutAtOnceIsStackedAsInPlay() {
     window->Scene()->StackHand(3);
     QVERIFY(StackingHolds(*window, 3));
     QVERIFY(HandClosedUp(*window, 3));
+}
+
+// The suit order dialog and the game over box wait until a game first needs them, and open where
+// the table lays them out at its scale, as it is then and after any resize.
+void TableWindowTest::DialogsOverTheTableAreMadeWhenFirstOpened() {
+    auto window = OpenTable(2, {});
+    QVERIFY(window->findChild<SuitOrderDialog*>() == nullptr);
+    QVERIFY(window->findChild<GameOverDialog*>() == nullptr);
+    const QSize designSize = window->size();
+    window->resize(designSize * 3 / 4);
+    QTRY_VERIFY(window->Layout().Scale() < 1.0);
+    const auto placedAsLaidOut = [&window] {
+        return window->SuitDialog()->Placement() == window->Layout().SuitDialogAt() &&
+               window->GameOverBox()->Placement() == window->Layout().GameOverAt();
+    };
+    QVERIFY(placedAsLaidOut());
+    window->resize(designSize);
+    QTRY_COMPARE(window->Layout().Scale(), 1.0);
+    QVERIFY(placedAsLaidOut());
 }
 
 QTEST_MAIN(TableWindowTest)
