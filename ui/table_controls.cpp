@@ -191,7 +191,7 @@ void TableControls::PlaceGameEndLine() {
     gameEndLine_->setFont(Layout::TableFont(layout_.PointsFontSize()));
     gameEndLine_->adjustSize();
     const QSize size = gameEndLine_->size() + QSize(layout_.Scaled(16), layout_.Scaled(6));
-    const QRect stock = layout_.Scaled(Layout::StockFrame());
+    const QRect stock = layout_.StockFrame();
     QRect place(QPoint(), size);
     place.moveCenter(
         QPoint(stock.center().x(), stock.top() - layout_.Scaled(4) - size.height() / 2));
