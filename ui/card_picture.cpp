@@ -1,8 +1,11 @@
 #include "ui/card_picture.h"
 
+#include <QHideEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -94,10 +97,29 @@ void CardPicture::SetLift(int pixels) {
 }
 
 void CardPicture::UpdateShadow() {
+    UpdateShadowAt(geometry());
+}
+
+void CardPicture::UpdateShadowAt(const QRect& place) {
     if (QWidget* felt = parentWidget()) {
-        const int reach = std::max(4, width() / 6);
-        felt->update(geometry().adjusted(-reach, -reach, reach, 2 * reach));
+        const int reach = std::max(4, place.width() / 6);
+        felt->update(place.adjusted(-reach, -reach, reach, 2 * reach));
     }
+}
+
+void CardPicture::moveEvent(QMoveEvent* event) {
+    UpdateShadowAt(QRect(event->oldPos(), size()));
+    UpdateShadow();
+}
+
+void CardPicture::resizeEvent(QResizeEvent* event) {
+    if (event->oldSize().isValid()) UpdateShadowAt(QRect(pos(), event->oldSize()));
+    UpdateShadow();
+}
+
+void CardPicture::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    UpdateShadow();
 }
 
 // A card that may be played wears a golden rim; the focused card dashes along the same band,

@@ -55,6 +55,11 @@ class CardPicture : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The card's shadow reaches past it on the felt: wherever the card goes, the felt under
+    // its old shadow and its new one is drawn again.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void PaintMarks(QPainter& painter) const;
@@ -62,6 +67,7 @@ class CardPicture : public QWidget {
     QRegion ShownRegion() const;
     // The felt draws the card's shadow around it.
     void UpdateShadow();
+    void UpdateShadowAt(const QRect& place);
 
     int number_;
     QString name_;

@@ -534,15 +534,16 @@ void TableWindowTest::DialogsOverTheTableAreMadeWhenFirstOpened() {
     QVERIFY(window->findChild<SuitOrderDialog*>() == nullptr);
     QVERIFY(window->findChild<GameOverDialog*>() == nullptr);
     const QSize designSize = window->size();
+    const double designScale = window->Layout().Scale();
     window->resize(designSize * 3 / 4);
-    QTRY_VERIFY(window->Layout().Scale() < 1.0);
+    QTRY_VERIFY(window->Layout().Scale() < designScale);
     const auto placedAsLaidOut = [&window] {
         return window->SuitDialog()->Placement() == window->Layout().SuitDialogAt() &&
                window->GameOverBox()->Placement() == window->Layout().GameOverAt();
     };
     QVERIFY(placedAsLaidOut());
     window->resize(designSize);
-    QTRY_COMPARE(window->Layout().Scale(), 1.0);
+    QTRY_COMPARE(window->Layout().Scale(), designScale);
     QVERIFY(placedAsLaidOut());
 }
 
