@@ -6,7 +6,6 @@
 
 #include "net/net_guest.h"
 #include "net/net_host.h"
-#include "resources/png_pictures.h"
 #include "ui/dialogs/players_dialog.h"
 #include "ui/guest_seat.h"
 #include "ui/local_table.h"
@@ -76,7 +75,7 @@ void TableNetwork::OpenNetworkTable() {
     const int port = place->port;
 
     auto host = std::make_unique<net::NetHost>();
-    host->ServePictures(CardPicturesAsPng());
+    host->ServePictures(window_.CardPicturesForBrowsers());
     QString error;
     QHostAddress address =
         place->address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(place->address);

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "model/legality.h"
+#include "resources/png_pictures.h"
 #include "ui/dialogs/game_over_dialog.h"
 #include "ui/dialogs/on_screen.h"
 #include "ui/dialogs/parameters_dialog.h"
@@ -133,6 +134,10 @@ NetworkPart* TableWindow::Network() {
     }
     local_->UseNetwork(*network_);
     return network_.get();
+}
+
+std::function<QByteArray(int pictureId, int width)> TableWindow::CardPicturesForBrowsers() const {
+    return CardPicturesAsPng();
 }
 
 Engine& TableWindow::Game() {

@@ -48,6 +48,10 @@ class TableWindow : public QMainWindow, public TableFrame {
     explicit TableWindow(std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
     ~TableWindow() override;
 
+    // The card pictures a table opened to the network serves to browsers. The window holds the
+    // drawing code, and the network library asks it for them.
+    std::function<QByteArray(int pictureId, int width)> CardPicturesForBrowsers() const;
+
     // Centred at its design size for when it is restored, then maximised.
     void ShowAtStart();
 
