@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "engine/headless_view.h"
 #include "engine/table_loop.h"
@@ -643,6 +644,7 @@ void HostLoop::Take(QWebSocket* socket, uint64_t arrival) {
     connection.refill.start();
     connection.heard.start();
     connection.arrival = arrival;
+    connection.returning = host_.Returning(arrival);
     connection.serial = ++host_.lastSerial_;
     Watch(socket);
     QTimer::singleShot(
@@ -690,7 +692,7 @@ void HostLoop::Read(QWebSocket* socket, HostConnection& connection, const QByteA
             Refuse(socket, "joined_already", QStringLiteral("место уже занято"), true);
             return;
         }
-        if (host_.Returning(connection.arrival) && join->token.isEmpty()) {
+        if (connection.returning && join->token.isEmpty()) {
             Refuse(socket, "host_busy", QStringLiteral("у хоста нет места для новых подключений"),
                    true);
             return;
@@ -789,7 +791,8 @@ void HostLoop::Joined(QWebSocket* socket, HostConnection& connection, NetTable& 
     }
     connection.table = &table;
     connection.seat = seat;
-    host_.SeatedFrom(connection.arrival);
+    // Before its welcome goes out: the guest may open its next connection as soon as it has it.
+    host_.MarkSeated(connection.arrival);
     table.Seat(seat, socket, join.name.trimmed(), join.seatNews);
 }
 
@@ -921,27 +924,37 @@ NetHost::~NetHost() {
 void NetHost::TakeTcp(QTcpSocket* tcp) {
     const QHostAddress from = tcp->peerAddress();
     const bool overCap = openConnections_ >= limits_.maxConnections;
-    if (openConnections_ >= limits_.maxConnections + limits_.returnReserve ||
-        unseated_.value(from) >= limits_.unseatedPerAddress) {
+    uint64_t arrival = 0;
+    {
+        const std::lock_guard lock(doorMutex_);
+        if (openConnections_ < limits_.maxConnections + limits_.returnReserve &&
+            unseated_.value(from) < limits_.unseatedPerAddress) {
+            ++openConnections_;
+            ++unseated_[from];
+            arrival = ++lastArrival_;
+            arrivals_[arrival] = Arrival{tcp, from, tcp->peerPort(), false, overCap, false};
+        }
+    }
+    if (arrival == 0) {
         ++turnedAway_;
         tcp->abort();
         tcp->deleteLater();
         return;
     }
     // The socket lives on inside its WebSocket, and dies with it, on whichever loop it went to.
-    ++openConnections_;
-    ++unseated_[from];
-    const uint64_t arrival = ++lastArrival_;
-    arrivals_[arrival] = Arrival{tcp, from, tcp->peerPort(), false, overCap, false};
     connect(tcp, &QObject::destroyed, this, [this, arrival] { Departed(arrival); });
     tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // A connection that never finishes its handshake is cut off when its join is overdue.
     QTimer::singleShot(limits_.joinTimeoutMs, this, [this, arrival] {
-        const auto found = arrivals_.find(arrival);
-        if (found != arrivals_.end() && !found->second.upgraded) {
-            found->second.tcp->abort();
-            found->second.tcp->deleteLater();
+        QTcpSocket* overdue = nullptr;
+        {
+            const std::lock_guard lock(doorMutex_);
+            const auto found = arrivals_.find(arrival);
+            if (found != arrivals_.end() && !found->second.upgraded) overdue = found->second.tcp;
         }
+        if (overdue == nullptr) return;
+        overdue->abort();
+        overdue->deleteLater();
     });
     server_->handleConnection(tcp);
 }
@@ -949,14 +962,16 @@ void NetHost::TakeTcp(QTcpSocket* tcp) {
 // Heard of both the TCP socket and its WebSocket, whichever goes first: a WebSocket that goes
 // takes its TCP socket's last word with it.
 void NetHost::Departed(uint64_t arrival) {
+    const std::lock_guard lock(doorMutex_);
     if (arrivals_.count(arrival) == 0) return;
     --openConnections_;
-    MarkSeated(arrival);
+    MarkSeatedLocked(arrival);
     arrivals_.erase(arrival);
 }
 
 // The TCP connection of a WebSocket just out of its handshake.
 uint64_t NetHost::ArrivalOf(const QWebSocket& socket) const {
+    const std::lock_guard lock(doorMutex_);
     for (const auto& [number, arrival] : arrivals_)
         if (!arrival.upgraded && arrival.port == socket.peerPort() &&
             arrival.address == socket.peerAddress())
@@ -966,6 +981,11 @@ uint64_t NetHost::ArrivalOf(const QWebSocket& socket) const {
 
 // The connection no longer counts against its address's unseated ones.
 void NetHost::MarkSeated(uint64_t arrival) {
+    const std::lock_guard lock(doorMutex_);
+    MarkSeatedLocked(arrival);
+}
+
+void NetHost::MarkSeatedLocked(uint64_t arrival) {
     const auto found = arrivals_.find(arrival);
     if (found == arrivals_.end() || found->second.seated) return;
     found->second.seated = true;
@@ -973,15 +993,8 @@ void NetHost::MarkSeated(uint64_t arrival) {
     if (count != unseated_.end() && --count.value() <= 0) unseated_.erase(count);
 }
 
-void NetHost::SeatedFrom(uint64_t arrival) {
-    if (thread() == QThread::currentThread())
-        MarkSeated(arrival);
-    else
-        QMetaObject::invokeMethod(
-            this, [this, arrival] { MarkSeated(arrival); }, Qt::QueuedConnection);
-}
-
 bool NetHost::Returning(uint64_t arrival) const {
+    const std::lock_guard lock(doorMutex_);
     const auto found = arrivals_.find(arrival);
     return found != arrivals_.end() && found->second.returning;
 }
@@ -1125,12 +1138,17 @@ void NetHost::CloseAll(const QString& reason) {
 void NetHost::Accept() {
     while (QWebSocket* socket = server_->nextPendingConnection()) {
         const uint64_t arrival = ArrivalOf(*socket);
-        if (const auto found = arrivals_.find(arrival); found != arrivals_.end()) {
-            found->second.upgraded = true;
+        QTcpSocket* tcp = nullptr;
+        {
+            const std::lock_guard lock(doorMutex_);
+            if (const auto found = arrivals_.find(arrival); found != arrivals_.end()) {
+                found->second.upgraded = true;
+                tcp = std::exchange(found->second.tcp, nullptr);
+            }
+        }
+        if (tcp != nullptr) {
             // It goes wherever its WebSocket goes.
-            if (QTcpSocket* tcp = found->second.tcp; tcp->parent() != socket)
-                tcp->setParent(socket);
-            found->second.tcp = nullptr;
+            if (tcp->parent() != socket) tcp->setParent(socket);
             connect(socket, &QObject::destroyed, this, [this, arrival] { Departed(arrival); });
         }
         home_->Take(socket, arrival);

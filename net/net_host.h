@@ -228,6 +228,7 @@ struct HostConnection {
     QElapsedTimer heard;       // since its last pong
     uint64_t arrival = 0;      // its TCP connection's number at the host's door
     uint64_t serial = 0;       // this connection's own number, for a timer coming back to it
+    bool returning = false;    // let in above the cap: only a guest with its seat's key
     bool handingOver = false;  // joined a table of another loop, on its way there
 };
 
@@ -302,13 +303,13 @@ class NetHost : public QObject {
     void TakeTcp(QTcpSocket* tcp);
     void Departed(uint64_t arrival);
     uint64_t ArrivalOf(const QWebSocket& socket) const;
+    // From any loop.
     void MarkSeated(uint64_t arrival);
-    // From any loop: the host's door hears of it on its own thread.
-    void SeatedFrom(uint64_t arrival);
+    void MarkSeatedLocked(uint64_t arrival);
     void AcceptWaiting();
     void RestFromAccepting();
     void Accept();
-    // Whether a guest that came in above the cap may ask for a seat without its key.
+    // Whether a connection came in above the cap, and may only take a seat with its key.
     bool Returning(uint64_t arrival) const;
     void SendFrame(const NetTable& table, int seat, QWebSocket* socket, const QByteArray& frame);
     // The table with this code and its loop; none when no table has it.
@@ -324,6 +325,8 @@ class NetHost : public QObject {
     HostLimits limits_;
     QTcpServer* tcpServer_;
     QWebSocketServer* server_;
+    // The door's books: kept on the host's thread, but a table's loop marks its guests seated.
+    mutable std::mutex doorMutex_;
     std::unordered_map<uint64_t, Arrival> arrivals_;
     QHash<QHostAddress, int> unseated_;  // by address: connections not seated yet
     QTimer* acceptRest_;
