@@ -176,7 +176,8 @@ class HostLoop : public QObject {
 
     QTimer* pingTimer_;
     std::unordered_map<QWebSocket*, HostConnection> connections_;
-    // Frames read after a join, before the connection left for its table's loop.
+    // Frames read after a join, before the connection left for its table's loop: no more than
+    // its tokens let through.
     std::unordered_map<QWebSocket*, std::vector<QByteArray>> later_;
 };
 

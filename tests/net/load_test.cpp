@@ -9,7 +9,7 @@
 // expert searches going: a host of this process with --threads table loops (the machine's cores
 // by default) holds K tables of four, a guest and three expert seats each, and one table of two
 // after another, a guest and a classic seat, whose guest's moves are timed to the view that
-// answers them, for --probe-seconds.
+// answers them, for --probe-seconds or until the first of the K games ends.
 //
 //   lumo_net_load [--tables N] [--pause MS] [--timeout S] [--threads N] [--guest-threads N]
 //                 [--cli PATH]
@@ -145,6 +145,9 @@ std::unique_ptr<NetGuest> AutoGuest(quint16 port, const QString& code, int pause
     return std::make_unique<NetGuest>(setup);
 }
 
+// The probe's guest moves often, for many answers to time; its pause is no part of them.
+constexpr int kProbePauseMs = 5;
+
 int ExpertRun(QCoreApplication& app, const Options& o) {
     using lumo::net::NetHost;
     using lumo::net::NetTable;
@@ -193,7 +196,7 @@ int ExpertRun(QCoreApplication& app, const Options& o) {
     int probeGames = 0;
     std::function<void()> nextProbe = [&] {
         quick.seed = probeSeed;
-        probe = AutoGuest(host.Port(), host.OpenTable(quick).Code(), o.pauseMs, probeSeed++);
+        probe = AutoGuest(host.Port(), host.OpenTable(quick).Code(), kProbePauseMs, probeSeed++);
         NetGuest* g = probe.get();
         QObject::connect(g, &NetGuest::MoveSent, [&, g] {
             movedAtStep = g->View().step;
@@ -217,9 +220,14 @@ int ExpertRun(QCoreApplication& app, const Options& o) {
         nextProbe();
     });
     QTimer sampler;
+    // The probe stops with the first game of experts to end: the others all play meanwhile.
+    const auto anyBusyOver = [&] {
+        return std::any_of(guests.begin(), guests.end(),
+                           [](const auto& guest) { return guest->GameOver(); });
+    };
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         underWay.push_back(host.DecisionsUnderWay());
-        if (clock.elapsed() > o.probeSeconds * 1000LL) app.quit();
+        if (clock.elapsed() > o.probeSeconds * 1000LL || anyBusyOver()) app.quit();
     });
     sampler.start(100);
     app.exec();
@@ -232,7 +240,8 @@ int ExpertRun(QCoreApplication& app, const Options& o) {
     meanUnderWay /= static_cast<double>(std::max<size_t>(1, underWay.size()));
     std::printf("решений экспертов в работе: в среднем %.1f; игр с экспертами окончено: %d из %d\n",
                 meanUnderWay, busyOver, o.expertTables);
-    std::printf("проверочных игр: %d\n", probeGames);
+    std::printf("проверочных игр: %d за %.1f с\n", probeGames,
+                static_cast<double>(clock.elapsed()) / 1000.0);
     PrintDelays("ответ другому столу, от хода гостя до вида с ответом", delaysMs);
     return delaysMs.empty() ? 1 : 0;
 }

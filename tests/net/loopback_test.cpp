@@ -149,13 +149,14 @@ std::unique_ptr<NetGuest> GuestOf(const NetHost& host, const NetTable& table, co
 // while the loop of one table is held, the guest of a table on another plays its whole game, and
 // the held table goes on when its loop is let go.
 TEST(Loopback, TablesLiveOnSeveralLoopsAndAHeldLoopHoldsNoOtherBack) {
-    NetHost host(nullptr, HostLimits{1000, 10000}, 2);
-    ASSERT_TRUE(host.Listen(QHostAddress::LocalHost, 0));
-    ASSERT_EQ(host.TableLoops(), 2);
+    // Before the host, which still sends its goodbyes as it goes.
     std::mutex seen;
     std::map<const NetTable*, std::set<QThread*>> threadsOf;
     std::atomic<const NetTable*> held = nullptr;
     std::atomic<bool> holding = false, released = false;
+    NetHost host(nullptr, HostLimits{1000, 10000}, 2);
+    ASSERT_TRUE(host.Listen(QHostAddress::LocalHost, 0));
+    ASSERT_EQ(host.TableLoops(), 2);
     host.onSend = [&](const NetTable& table, int, const QByteArray&) {
         {
             const std::lock_guard lock(seen);
