@@ -836,7 +836,7 @@ void HostLoop::PingAll() {
     for (auto& [socket, connection] : connections_) {
         if (connection.heard.hasExpired(host_.limits_.silenceLimitMs))
             silent.push_back(socket);
-        else
+        else if (socket->state() == QAbstractSocket::ConnectedState)  // not one closing
             socket->ping();
     }
     for (QWebSocket* socket : silent) {

@@ -381,7 +381,9 @@ int main(int argc, char** argv) {
                     });
                     auto over = std::make_shared<bool>(false);
                     QObject::connect(g, &NetGuest::ViewChanged, [t, g, over, &clock, &guestsOver] {
-                        if (g != t->mover && g->View().step == t->moveStep + 1)
+                        // Not the first view, which answers no move.
+                        if (t->mover != nullptr && g != t->mover &&
+                            g->View().step == t->moveStep + 1)
                             t->loop->delaysMs.push_back(
                                 static_cast<double>(clock.nsecsElapsed() - t->moveAt) / 1e6);
                         if (g->GameOver() && !*over) {
