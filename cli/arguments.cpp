@@ -74,6 +74,7 @@ constexpr std::string_view kServeUsage =
     "  --seed N            зерно раздач; стол i играется с зерном N+i\n"
     "  --open-hands        все руки лежат открыто\n"
     "  --frames-per-second N  сколько сообщений в секунду принимать от гостя (100)\n"
+    "  --threads N         потоков для столов (по числу ядер; 0 — все столы в одном)\n"
     "  --json              итог каждого стола строкой JSON\n"
     "  --help              эта справка\n";
 
@@ -121,6 +122,7 @@ const std::vector<CommandSpelling>& Commands() {
           {"--seed", true},
           {"--open-hands", false},
           {"--frames-per-second", true},
+          {"--threads", true},
           {"--json", false}},
          kServeUsage},
         {"join",

@@ -5,11 +5,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <mutex>
 #include <optional>
 
 #include "cli/cli.h"
@@ -39,6 +41,9 @@ struct ServeArgs {
     bool openHands = false;
     bool json = false;
     int framesPerSecond = net::HostLimits{}.framesPerSecond;
+    // The tables are spread over this many threads of their own (0: all on the one that
+    // accepts the guests); one a core by default.
+    int threads = std::max(1, QThread::idealThreadCount());
 };
 
 ServeArgs ParseServe(const std::vector<std::string>& args) {
@@ -64,6 +69,8 @@ ServeArgs ParseServe(const std::vector<std::string>& args) {
             a.seed = ParseSeed(value());
         else if (args[i] == "--frames-per-second")
             a.framesPerSecond = ParseInt(value(), "--frames-per-second", 1, 100000);
+        else if (args[i] == "--threads")
+            a.threads = ParseInt(value(), "--threads", 0, 256);
         else if (args[i] == "--open-hands")
             a.openHands = true;
         else if (args[i] == "--json")
@@ -175,7 +182,7 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
     limits.maxConnections = kSeats * a.tables + 64;
     RaiseDescriptorLimit(static_cast<rlim_t>(limits.maxConnections + limits.returnReserve) +
                          kDescriptorsBesideConnections);
-    net::NetHost host(nullptr, limits);
+    net::NetHost host(nullptr, limits, std::min(a.threads, a.tables));
     host.ServePictures(CardPicturesAsPng());
     QString error;
     if (!host.Listen(address, static_cast<quint16>(a.port), &error))
@@ -202,8 +209,17 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
     }
     out.flush();
 
+    // A table reports its end on its own thread, where its state may be read; the report's lines
+    // go out one at a time.
+    std::mutex reporting;
     int finished = 0;
-    QObject::connect(&host, &net::NetHost::TableFinished, &host, [&](net::NetTable* table) {
+    const auto allFinished = [&] {
+        host.CloseAll(QStringLiteral("game_over"));
+        // The last frames and the closing handshakes go out before the program ends.
+        QTimer::singleShot(500, qt.app(), &QCoreApplication::quit);
+    };
+    const auto report = [&](net::NetTable* table) {
+        const std::lock_guard lock(reporting);
         ++finished;
         const GameState& s = table->State();
         if (a.json) {
@@ -218,12 +234,10 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
             out << "\n";
         }
         out.flush();
-        if (finished == a.tables) {
-            host.CloseAll(QStringLiteral("game_over"));
-            // The last frames and the closing handshakes go out before the program ends.
-            QTimer::singleShot(500, qt.app(), &QCoreApplication::quit);
-        }
-    });
+        if (finished == a.tables)
+            QMetaObject::invokeMethod(qt.app(), allFinished, Qt::QueuedConnection);
+    };
+    QObject::connect(&host, &net::NetHost::TableFinished, &host, report, Qt::DirectConnection);
 
     stopSignal = 0;
     std::signal(SIGINT, NoteStopSignal);
@@ -232,8 +246,11 @@ void Serve(const std::vector<std::string>& args, std::ostream& out) {
     QObject::connect(&signalWatch, &QTimer::timeout, &host, [&] {
         if (stopSignal == 0) return;
         stopSignal = 0;
-        out << "остановлено: столы закрыты\n";
-        out.flush();
+        {
+            const std::lock_guard lock(reporting);
+            out << "остановлено: столы закрыты\n";
+            out.flush();
+        }
         host.CloseAll(QStringLiteral("host_closed"));
         QTimer::singleShot(500, qt.app(), &QCoreApplication::quit);
     });

@@ -124,6 +124,67 @@ bool ConstantTimeEqual(const QString& a, const QString& b) {
     return difference == 0;
 }
 
+// A loop of the host: the tables that live on its thread and the connections of their guests.
+// The host's own loop also holds every connection from its handshake until its join names a
+// table; a join for a table of another loop sends the connection there, and from then on its
+// frames are read where its table is.
+class HostLoop : public QObject {
+  public:
+    explicit HostLoop(NetHost& host) : host_(host), pingTimer_(new QTimer(this)) {
+        connect(pingTimer_, &QTimer::timeout, this, &HostLoop::PingAll);
+    }
+    ~HostLoop() override {
+        // The tables go before the sockets, which are this loop's children.
+        tables_.clear();
+    }
+
+    // On the loop's own thread, once it runs.
+    void Begin() { pingTimer_->start(host_.limits_.pingIntervalMs); }
+
+    NetTable* TableWithId(uint64_t id) const {
+        for (const auto& table : tables_)
+            if (table->id_ == id) return table.get();
+        return nullptr;
+    }
+
+    // A WebSocket whose handshake is done: it is read here until it joins.
+    void Take(QWebSocket* socket, uint64_t arrival);
+    // A connection whose join named a table of this loop, with the frames it sent after the join.
+    void Adopt(QWebSocket* socket, HostConnection connection, NetTable* table,
+               const JoinMessage& join, const std::vector<QByteArray>& later);
+    void CloseAll(const QString& reason);
+
+    NetHost& host_;
+    std::vector<std::unique_ptr<NetTable>> tables_;
+
+  private:
+    void Watch(QWebSocket* socket);
+    void FrameArrived(QWebSocket* socket, const QByteArray& frame);
+    void Read(QWebSocket* socket, HostConnection& connection, const QByteArray& frame);
+    void Joined(QWebSocket* socket, HostConnection& connection, NetTable& table,
+                const JoinMessage& join);
+    // The connection leaves for the loop of its table once the frame it is read from is done
+    // with: a socket moves between threads only outside its own calls.
+    void HandOver(QWebSocket* socket, HostConnection& connection, HostLoop& loop, NetTable& table,
+                  const JoinMessage& join);
+    void Leave(QWebSocket* socket, uint64_t serial, HostLoop* loop, NetTable* table,
+               const JoinMessage& join);
+    void Gone(QWebSocket* socket);
+    // A guest's seat goes to the computer; a watcher (seat 0) is only no longer sent the table.
+    static void Left(NetTable& table, int seat, QWebSocket* socket);
+    // Refuses the frame and, unless only a move was refused, closes the connection.
+    void Refuse(QWebSocket* socket, const QString& reason, const QString& text, bool close);
+    bool TakeToken(HostConnection& connection);
+    // A peer gone without a word keeps its connection open for as long as nothing is asked of it.
+    void PingAll();
+
+    QTimer* pingTimer_;
+    std::unordered_map<QWebSocket*, HostConnection> connections_;
+    // Frames read after a join, before the connection left for its table's loop: no more than
+    // its tokens let through.
+    std::unordered_map<QWebSocket*, std::vector<QByteArray>> later_;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The table's view: the engine's events go out to the guests as they happen.
 
@@ -141,10 +202,11 @@ class NetTable::View : public HeadlessView {
     NetTable& table_;
 };
 
-NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
-    : host_(host),
+NetTable::NetTable(HostLoop& loop, const TableSetup& setup, QString code)
+    : loop_(loop),
+      host_(loop.host_),
       code_(std::move(code)),
-      id_(++host.lastTableId_),
+      id_(++host_.lastTableId_),
       state_(ownState_),
       view_(std::make_unique<View>(*this)),
       random_(setup.seed ? GeneratorSource(*setup.seed) : GeneratorSource()),
@@ -165,20 +227,21 @@ NetTable::NetTable(NetHost& host, const TableSetup& setup, QString code)
     engine_->SetSeatLevels(levels_);
     paceTimer_ = std::make_unique<QTimer>();
     paceTimer_->setSingleShot(true);
-    QObject::connect(paceTimer_.get(), &QTimer::timeout, &host_, [this] { AbsentSeatMoves(); });
+    QObject::connect(paceTimer_.get(), &QTimer::timeout, &loop_, [this] { AbsentSeatMoves(); });
     returnTimer_ = std::make_unique<QTimer>();
     returnTimer_->setSingleShot(true);
-    QObject::connect(returnTimer_.get(), &QTimer::timeout, &host_, [this] { GuestsStayedAway(); });
+    QObject::connect(returnTimer_.get(), &QTimer::timeout, &loop_, [this] { GuestsStayedAway(); });
     // A network seat with no guest yet is no person to wait for.
     for (int seat = 1; seat <= kSeats; ++seat)
         if (seats_[seat].kind == SeatKind::Network) SetPlayedByComputer(seat, true);
 }
 
-NetTable::NetTable(NetHost& host, Engine& engine, const TableSetup& setup, TableDriver driver,
+NetTable::NetTable(HostLoop& loop, Engine& engine, const TableSetup& setup, TableDriver driver,
                    QString code)
-    : host_(host),
+    : loop_(loop),
+      host_(loop.host_),
       code_(std::move(code)),
-      id_(++host.lastTableId_),
+      id_(++host_.lastTableId_),
       state_(engine.State()),
       view_(std::make_unique<View>(*this)),
       engine_(&engine),
@@ -210,9 +273,9 @@ void NetTable::Heard() {
     if (!attached_ || lookDue_) return;
     lookDue_ = true;
     QMetaObject::invokeMethod(
-        &host_,
-        [&host = host_, id = id_] {
-            if (NetTable* table = host.TableWithId(id)) table->LookAfterMove();
+        &loop_,
+        [&loop = loop_, id = id_] {
+            if (NetTable* table = loop.TableWithId(id)) table->LookAfterMove();
         },
         Qt::QueuedConnection);
 }
@@ -592,29 +655,326 @@ void NetTable::Close(const QString& reason) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A loop of the host at work
+
+void HostLoop::Watch(QWebSocket* socket) {
+    connect(socket, &QWebSocket::pong, this, [this, socket] {
+        if (const auto found = connections_.find(socket); found != connections_.end())
+            found->second.heard.restart();
+    });
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, socket](const QString& text) { FrameArrived(socket, text.toUtf8()); });
+    connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray&) {
+        Refuse(socket, "not_text", QStringLiteral("нужны текстовые сообщения JSON"), true);
+    });
+    connect(
+        socket, &QWebSocket::disconnected, this, [this, socket] { Gone(socket); },
+        Qt::QueuedConnection);
+}
+
+void HostLoop::Take(QWebSocket* socket, uint64_t arrival) {
+    socket->setParent(this);
+    // Frames larger than the protocol's are refused by the socket before they are buffered.
+    socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+    socket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
+    HostConnection& connection = connections_[socket];
+    connection.tokens = host_.limits_.framesPerSecond;
+    connection.refill.start();
+    connection.heard.start();
+    connection.arrival = arrival;
+    connection.returning = host_.Returning(arrival);
+    connection.serial = ++host_.lastSerial_;
+    Watch(socket);
+    QTimer::singleShot(
+        host_.limits_.joinTimeoutMs, this, [this, socket, serial = connection.serial] {
+            const auto found = connections_.find(socket);
+            if (found != connections_.end() && found->second.serial == serial &&
+                found->second.table == nullptr && !found->second.handingOver)
+                Refuse(socket, "join_timeout", QStringLiteral("нет просьбы о месте"), true);
+        });
+}
+
+bool HostLoop::TakeToken(HostConnection& connection) {
+    const double seconds = static_cast<double>(connection.refill.restart()) / 1000.0;
+    const int perSecond = host_.limits_.framesPerSecond;
+    connection.tokens = std::min<double>(perSecond, connection.tokens + seconds * perSecond);
+    if (connection.tokens < 1) return false;
+    connection.tokens -= 1;
+    return true;
+}
+
+void HostLoop::FrameArrived(QWebSocket* socket, const QByteArray& frame) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) return;  // closed already; its last frames are let go
+    HostConnection& connection = found->second;
+    ++host_.framesRead_;
+    if (!TakeToken(connection)) {
+        Refuse(socket, "flood", QStringLiteral("слишком много сообщений"), true);
+        return;
+    }
+    if (connection.handingOver) {
+        later_[socket].push_back(frame);
+        return;
+    }
+    Read(socket, connection, frame);
+}
+
+void HostLoop::Read(QWebSocket* socket, HostConnection& connection, const QByteArray& frame) {
+    const ReadResult<GuestMessage> read = ReadGuestMessage(frame);
+    if (!read.ok()) {
+        Refuse(socket, read.refusal.reason, read.refusal.text, true);
+        return;
+    }
+    if (const auto* join = std::get_if<JoinMessage>(&*read.message)) {
+        if (connection.table != nullptr) {
+            Refuse(socket, "joined_already", QStringLiteral("место уже занято"), true);
+            return;
+        }
+        if (connection.returning && join->token.isEmpty()) {
+            Refuse(socket, "host_busy", QStringLiteral("у хоста нет места для новых подключений"),
+                   true);
+            return;
+        }
+        const NetHost::Listed listed = host_.TableWithCode(join->code);
+        if (listed.table == nullptr) {
+            Refuse(socket, "bad_code", QStringLiteral("неверный код стола"), true);
+            return;
+        }
+        if (listed.loop == this)
+            Joined(socket, connection, *listed.table, *join);
+        else
+            HandOver(socket, connection, *listed.loop, *listed.table, *join);
+        return;
+    }
+    const MoveMessage& move = std::get<MoveMessage>(*read.message);
+    if (connection.table == nullptr) {
+        Refuse(socket, "not_joined", QStringLiteral("сначала нужно сесть за стол"), true);
+        return;
+    }
+    if (connection.seat == 0) {
+        Refuse(socket, "watching", QStringLiteral("зритель не ходит"), false);
+        return;
+    }
+    if (const auto refusal = connection.table->MoveFrom(connection.seat, move))
+        Refuse(socket, refusal->reason, refusal->text, false);
+}
+
+void HostLoop::HandOver(QWebSocket* socket, HostConnection& connection, HostLoop& loop,
+                        NetTable& table, const JoinMessage& join) {
+    connection.handingOver = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, socket, serial = connection.serial, to = &loop, at = &table, join] {
+            Leave(socket, serial, to, at, join);
+        },
+        Qt::QueuedConnection);
+}
+
+void HostLoop::Leave(QWebSocket* socket, uint64_t serial, HostLoop* loop, NetTable* table,
+                     const JoinMessage& join) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end() || found->second.serial != serial) return;  // gone meanwhile
+    // A connection that closed meanwhile is let go here, where its close is heard.
+    if (socket->state() != QAbstractSocket::ConnectedState) return;
+    HostConnection connection = found->second;
+    connection.handingOver = false;
+    connections_.erase(found);
+    std::vector<QByteArray> later = std::move(later_[socket]);
+    later_.erase(socket);
+    disconnect(socket, nullptr, this, nullptr);
+    // The WebSocket server would delete the TCP socket from its own thread once it closes: the
+    // socket goes with its WebSocket instead.
+    if (auto* tcp = socket->findChild<QTcpSocket*>())
+        disconnect(tcp, nullptr, host_.server_, nullptr);
+    // Without a thread for a moment: the loop it goes to takes it onto its own.
+    socket->setParent(nullptr);
+    socket->moveToThread(nullptr);
+    QMetaObject::invokeMethod(
+        loop,
+        [loop, socket, connection, table, join, later = std::move(later)] {
+            loop->Adopt(socket, connection, table, join, later);
+        },
+        Qt::QueuedConnection);
+}
+
+void HostLoop::Adopt(QWebSocket* socket, HostConnection connection, NetTable* table,
+                     const JoinMessage& join, const std::vector<QByteArray>& later) {
+    socket->moveToThread(thread());
+    socket->setParent(this);
+    HostConnection& here = connections_[socket] = connection;
+    Watch(socket);
+    Joined(socket, here, *table, join);
+    for (const QByteArray& frame : later) {
+        const auto found = connections_.find(socket);
+        if (found == connections_.end()) break;
+        Read(socket, found->second, frame);
+    }
+}
+
+void HostLoop::Joined(QWebSocket* socket, HostConnection& connection, NetTable& table,
+                      const JoinMessage& join) {
+    if (join.watch) {
+        if (table.Watchers() >= host_.limits_.watchersPerTable) {
+            Refuse(socket, "watchers_full", QStringLiteral("за столом уже много зрителей"), true);
+            return;
+        }
+        connection.table = &table;
+        connection.seat = 0;
+        host_.MarkSeated(connection.arrival);
+        table.Watch(socket);
+        return;
+    }
+    const int seat = table.SeatForJoin(join);
+    if (seat == 0) {
+        Refuse(socket, join.token.isEmpty() ? "table_full" : "bad_token",
+               join.token.isEmpty() ? QStringLiteral("свободных мест нет")
+                                    : QStringLiteral("неверный ключ места"),
+               true);
+        return;
+    }
+    // The newest connection with a seat's token takes the seat: the one before is let go.
+    for (auto& [other, held] : connections_) {
+        if (other != socket && held.table == &table && held.seat == seat) {
+            qCInfo(HostLog).noquote()
+                << "seat" << seat << "taken back by" << PeerOf(*socket) << "from" << PeerOf(*other);
+            held.table = nullptr;
+            held.seat = 0;
+            host_.SendFrame(table, seat, other,
+                            Encode(ByeMessage{QStringLiteral("seat_taken_back")}));
+            other->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("seat_taken_back"));
+        }
+    }
+    connection.table = &table;
+    connection.seat = seat;
+    // Before its welcome goes out: the guest may open its next connection as soon as it has it.
+    host_.MarkSeated(connection.arrival);
+    qCInfo(HostLog).noquote() << PeerOf(*socket) << (join.token.isEmpty() ? "sat" : "came back")
+                              << "at seat" << seat;
+    table.Seat(seat, socket, join.name.trimmed(), join.seatNews);
+}
+
+void HostLoop::Left(NetTable& table, int seat, QWebSocket* socket) {
+    if (seat == 0)
+        table.Unwatch(socket);
+    else
+        table.Dropped(seat);
+}
+
+void HostLoop::Gone(QWebSocket* socket) {
+    const auto found = connections_.find(socket);
+    if (found != connections_.end()) {
+        const HostConnection connection = found->second;
+        if (connection.seat != 0) qCInfo(HostLog, "the guest at seat %d left", connection.seat);
+        connections_.erase(found);
+        later_.erase(socket);
+        if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
+    }
+    socket->deleteLater();
+}
+
+void HostLoop::Refuse(QWebSocket* socket, const QString& reason, const QString& text, bool close) {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) return;
+    const HostConnection connection = found->second;
+    qCInfo(HostLog, "refused %s: %s%s", qUtf8Printable(PeerOf(*socket)), qUtf8Printable(reason),
+           close ? ", connection closed" : "");
+    const QByteArray frame = Encode(RefusedMessage{reason, text});
+    if (connection.table != nullptr)
+        host_.SendFrame(*connection.table, connection.seat, socket, frame);
+    else
+        socket->sendTextMessage(QString::fromUtf8(frame));
+    if (!close) return;
+    ++host_.faultClosures_;
+    // The seat is let go at once; the close itself finishes when the guest answers it.
+    connections_.erase(found);
+    later_.erase(socket);
+    if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+    // A peer that never answers the close does not keep its connection.
+    QPointer<QWebSocket> guarded(socket);
+    QTimer::singleShot(host_.limits_.closeTimeoutMs, this, [guarded] {
+        if (guarded && guarded->state() != QAbstractSocket::UnconnectedState) guarded->abort();
+    });
+}
+
+void HostLoop::PingAll() {
+    std::vector<QWebSocket*> silent;
+    for (auto& [socket, connection] : connections_) {
+        if (connection.heard.hasExpired(host_.limits_.silenceLimitMs))
+            silent.push_back(socket);
+        else if (socket->state() == QAbstractSocket::ConnectedState)  // not one closing
+            socket->ping();
+    }
+    for (QWebSocket* socket : silent) {
+        const auto found = connections_.find(socket);
+        const HostConnection connection = found->second;
+        ++host_.goneSilent_;
+        qCInfo(HostLog, "%s silent too long, dropped (seat %d)", qUtf8Printable(PeerOf(*socket)),
+               connection.seat);
+        connections_.erase(found);
+        later_.erase(socket);
+        if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
+        socket->abort();
+    }
+}
+
+void HostLoop::CloseAll(const QString& reason) {
+    for (const auto& table : tables_)
+        table->Close(reason);
+    for (auto& [socket, connection] : connections_)
+        socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The server
 
-NetHost::NetHost(QObject* parent, HostLimits limits)
+namespace {
+
+// Runs `call` on `context`'s thread and waits for it; at once when that is this thread.
+void RunOn(QObject& context, const std::function<void()>& call) {
+    if (context.thread() == QThread::currentThread())
+        call();
+    else
+        QMetaObject::invokeMethod(&context, call, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace
+
+NetHost::NetHost(QObject* parent, HostLimits limits, int tableLoops)
     : QObject(parent),
       limits_(limits),
       tcpServer_(new QTcpServer(this)),
       server_(new QWebSocketServer(QStringLiteral("lumo"), QWebSocketServer::NonSecureMode, this)),
       site_(std::make_unique<HttpSite>()),
       door_(new HttpDoor(*site_, this, DoorLimits{.headLimitMs = limits.requestHeadLimitMs})),
-      pingTimer_(new QTimer(this)),
       acceptRest_(new QTimer(this)),
+      home_(std::make_unique<HostLoop>(*this)),
       thinkers_(std::make_unique<QThreadPool>()) {
     thinkers_->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    home_->Begin();
+    for (int i = 0; i < tableLoops; ++i) {
+        auto thread = std::make_unique<QThread>();
+        thread->setObjectName(QStringLiteral("lumo-tables-%1").arg(i + 1));
+        auto* loop = new HostLoop(*this);
+        loop->moveToThread(thread.get());
+        connect(thread.get(), &QThread::started, loop, [loop] { loop->Begin(); });
+        connect(thread.get(), &QThread::finished, loop, &QObject::deleteLater);
+        thread->start();
+        workers_.push_back(loop);
+        threads_.push_back(std::move(thread));
+    }
     acceptRest_->setSingleShot(true);
     connect(acceptRest_, &QTimer::timeout, this, [this] {
         if (acceptWatch_ != nullptr) acceptWatch_->setEnabled(true);
     });
-    connect(pingTimer_, &QTimer::timeout, this, &NetHost::PingAll);
-    pingTimer_->start(limits_.pingIntervalMs);
     connect(server_, &QWebSocketServer::newConnection, this, &NetHost::Accept);
     door_->upgrade = [this](QTcpSocket* tcp) { server_->handleConnection(tcp); };
     // A browser fetches its page over several connections at once; they are not seats waiting.
-    door_->reading = [this](QTcpSocket* tcp) { MarkSeated(tcp); };
+    door_->reading = [this](QTcpSocket* tcp) {
+        const std::lock_guard lock(doorMutex_);
+        for (const auto& [number, arrival] : arrivals_)
+            if (arrival.tcp == tcp) MarkSeatedLocked(number);
+    };
     // A web page the player opens elsewhere could otherwise talk to this host from their browser.
     connect(server_, &QWebSocketServer::originAuthenticationRequired, this,
             [this](QWebSocketCorsAuthenticator* asked) {
@@ -632,37 +992,58 @@ NetHost::NetHost(QObject* parent, HostLimits limits)
 }
 
 NetHost::~NetHost() {
-    CloseAll(QStringLiteral("host_closed"));
+    home_->CloseAll(QStringLiteral("host_closed"));
+    for (HostLoop* loop : workers_)
+        RunOn(*loop, [loop] { loop->CloseAll(QStringLiteral("host_closed")); });
     thinkers_->waitForDone();
+    // Each loop goes with its thread, its tables and sockets on it.
+    for (const auto& thread : threads_) {
+        thread->quit();
+        thread->wait();
+    }
+    home_.reset();
 }
 
 void NetHost::TakeTcp(QTcpSocket* tcp) {
     const QHostAddress from = tcp->peerAddress();
     const bool overCap = openConnections_ >= limits_.maxConnections;
-    if (openConnections_ >= limits_.maxConnections + limits_.returnReserve ||
-        unseated_.value(from) >= limits_.unseatedPerAddress) {
+    uint64_t arrival = 0;
+    bool crowded = false;  // too many connections from there not seated yet
+    {
+        const std::lock_guard lock(doorMutex_);
+        crowded = unseated_.value(from) >= limits_.unseatedPerAddress;
+        if (openConnections_ < limits_.maxConnections + limits_.returnReserve &&
+            unseated_.value(from) < limits_.unseatedPerAddress) {
+            ++openConnections_;
+            ++unseated_[from];
+            arrival = ++lastArrival_;
+            arrivals_[arrival] = Arrival{tcp, from, tcp->peerPort(), false, overCap, false};
+        }
+    }
+    if (arrival == 0) {
         ++turnedAway_;
         qCInfo(HostLog).noquote() << "turned away" << from.toString()
-                                  << (unseated_.value(from) >= limits_.unseatedPerAddress
-                                          ? "(too many connections from there not seated yet)"
-                                          : "(every connection taken)");
+                                  << (crowded ? "(too many connections from there not seated yet)"
+                                              : "(every connection taken)");
         tcp->abort();
         tcp->deleteLater();
         return;
     }
-    // The socket lives on inside its WebSocket, and dies with it.
-    ++openConnections_;
-    ++unseated_[from];
-    arrivals_[tcp] = Arrival{from, tcp->peerPort(), false, overCap};
-    connect(tcp, &QObject::destroyed, this, [this, tcp] { Departed(tcp); });
+    // The socket lives on inside its WebSocket, and dies with it, on whichever loop it went to.
+    connect(tcp, &QObject::destroyed, this, [this, arrival] { Departed(arrival); });
     tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // A connection that never finishes its handshake is cut off when its join is overdue.
-    QPointer<QTcpSocket> guarded(tcp);
-    QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
-        if (guarded && !HandedOver(*guarded) && !door_->Serves(guarded.data())) {
-            guarded->abort();
-            guarded->deleteLater();
+    QTimer::singleShot(limits_.joinTimeoutMs, this, [this, arrival] {
+        QTcpSocket* overdue = nullptr;
+        {
+            const std::lock_guard lock(doorMutex_);
+            const auto found = arrivals_.find(arrival);
+            if (found != arrivals_.end() && !found->second.upgraded) overdue = found->second.tcp;
         }
+        // A browser's page is timed by the door itself.
+        if (overdue == nullptr || door_->Serves(overdue)) return;
+        overdue->abort();
+        overdue->deleteLater();
     });
     door_->Take(tcp);
 }
@@ -671,27 +1052,44 @@ void NetHost::ServePictures(PictureSource pictures) {
     site_->SetPictures(std::move(pictures));
 }
 
-void NetHost::Departed(QObject* tcp) {
+// Heard of both the TCP socket and its WebSocket, whichever goes first: a WebSocket that goes
+// takes its TCP socket's last word with it.
+void NetHost::Departed(uint64_t arrival) {
+    const std::lock_guard lock(doorMutex_);
+    if (arrivals_.count(arrival) == 0) return;
     --openConnections_;
-    MarkSeated(tcp);
-    arrivals_.erase(tcp);
+    MarkSeatedLocked(arrival);
+    arrivals_.erase(arrival);
 }
 
-// The TCP socket of a WebSocket, which keeps it without being its parent.
-QObject* NetHost::ArrivalOf(const QWebSocket& socket) const {
-    for (const auto& [tcp, arrival] : arrivals_)
-        if (arrival.port == socket.peerPort() && arrival.address == socket.peerAddress())
-            return tcp;
-    return nullptr;
+// The TCP connection of a WebSocket just out of its handshake.
+uint64_t NetHost::ArrivalOf(const QWebSocket& socket) const {
+    const std::lock_guard lock(doorMutex_);
+    for (const auto& [number, arrival] : arrivals_)
+        if (!arrival.upgraded && arrival.port == socket.peerPort() &&
+            arrival.address == socket.peerAddress())
+            return number;
+    return 0;
 }
 
 // The connection no longer counts against its address's unseated ones.
-void NetHost::MarkSeated(QObject* tcp) {
-    const auto found = arrivals_.find(tcp);
+void NetHost::MarkSeated(uint64_t arrival) {
+    const std::lock_guard lock(doorMutex_);
+    MarkSeatedLocked(arrival);
+}
+
+void NetHost::MarkSeatedLocked(uint64_t arrival) {
+    const auto found = arrivals_.find(arrival);
     if (found == arrivals_.end() || found->second.seated) return;
     found->second.seated = true;
     const auto count = unseated_.find(found->second.address);
     if (count != unseated_.end() && --count.value() <= 0) unseated_.erase(count);
+}
+
+bool NetHost::Returning(uint64_t arrival) const {
+    const std::lock_guard lock(doorMutex_);
+    const auto found = arrivals_.find(arrival);
+    return found != arrivals_.end() && found->second.returning;
 }
 
 // The TCP connections are accepted here, to send small frames at once, and then handed to the
@@ -725,27 +1123,6 @@ void NetHost::RestFromAccepting() {
     acceptRest_->start(limits_.acceptRestMs);
 }
 
-// A peer gone without a word keeps its connection open for as long as nothing is asked of it.
-void NetHost::PingAll() {
-    std::vector<QWebSocket*> silent;
-    for (auto& [socket, connection] : connections_) {
-        if (connection.heard.hasExpired(limits_.silenceLimitMs))
-            silent.push_back(socket);
-        else
-            socket->ping();
-    }
-    for (QWebSocket* socket : silent) {
-        const auto found = connections_.find(socket);
-        const Connection connection = found->second;
-        ++goneSilent_;
-        qCInfo(HostLog, "%s silent too long, dropped (seat %d)", qUtf8Printable(PeerOf(*socket)),
-               connection.seat);
-        connections_.erase(found);
-        if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
-        socket->abort();
-    }
-}
-
 bool NetHost::Listen(const QHostAddress& address, quint16 port, QString* error) {
     if (!tcpServer_->listen(address, port)) {
         qCInfo(HostLog, "cannot listen on %s port %u: %s", qUtf8Printable(address.toString()), port,
@@ -771,237 +1148,108 @@ QHostAddress NetHost::Address() const {
     return tcpServer_->serverAddress();
 }
 
-QString NetHost::UnusedCode() const {
+QString NetHost::ReserveCode(HostLoop& loop) {
+    const std::lock_guard lock(listedMutex_);
     QString code;
+    bool taken = false;
     do {
         code = NewTableCode();
-    } while (TableWithCode(code) != nullptr);
+        taken = false;
+        for (const Listed& listed : listed_)
+            taken = taken || listed.code == code;
+    } while (taken);
+    listed_.push_back({code, nullptr, &loop});
     return code;
 }
 
+void NetHost::ListTable(NetTable& table) {
+    const std::lock_guard lock(listedMutex_);
+    for (Listed& listed : listed_)
+        if (listed.code == table.Code()) listed.table = &table;
+}
+
+NetTable& NetHost::MakeTable(HostLoop& loop,
+                             const std::function<std::unique_ptr<NetTable>()>& make) {
+    NetTable* made = nullptr;
+    // Its timers and its engine are the loop's: the table is made there.
+    RunOn(loop, [&] {
+        loop.tables_.push_back(make());
+        made = loop.tables_.back().get();
+    });
+    ListTable(*made);
+    return *made;
+}
+
 NetTable& NetHost::OpenTable(const TableSetup& setup) {
-    tables_.push_back(std::make_unique<NetTable>(*this, setup, UnusedCode()));
-    return *tables_.back();
+    HostLoop& loop = workers_.empty() ? *home_ : *workers_[nextWorker_++ % workers_.size()];
+    const QString code = ReserveCode(loop);
+    return MakeTable(loop, [&] { return std::make_unique<NetTable>(loop, setup, code); });
 }
 
 NetTable& NetHost::AttachTable(Engine& engine, const TableSetup& setup, TableDriver driver) {
-    tables_.push_back(
-        std::make_unique<NetTable>(*this, engine, setup, std::move(driver), UnusedCode()));
-    return *tables_.back();
+    const QString code = ReserveCode(*home_);
+    return MakeTable(*home_, [&] {
+        return std::make_unique<NetTable>(*home_, engine, setup, std::move(driver), code);
+    });
 }
 
-NetTable* NetHost::TableWithId(uint64_t id) const {
-    for (const auto& table : tables_)
-        if (table->id_ == id) return table.get();
-    return nullptr;
+void NetHost::OnLoopOf(const NetTable& table, const std::function<void()>& call) {
+    RunOn(table.loop_, call);
 }
 
 void NetHost::StartDecision(const NetTable& table, uint64_t generation,
                             const ComputerDecision& decision) {
     ++decisionsUnderWay_;
-    thinkers_->start([this, id = table.id_, generation, decision] {
+    thinkers_->start([this, loop = &table.loop_, id = table.id_, generation, decision] {
         const Move move = think ? think(decision) : decision.Run();
         QMetaObject::invokeMethod(
-            this,
-            [this, id, generation, move] {
+            loop,
+            [this, loop, id, generation, move] {
                 --decisionsUnderWay_;
-                if (NetTable* thought = TableWithId(id)) thought->Decided(generation, move);
+                if (NetTable* thought = loop->TableWithId(id)) thought->Decided(generation, move);
             },
             Qt::QueuedConnection);
     });
 }
 
-NetTable* NetHost::TableWithCode(const QString& code) const {
-    NetTable* found = nullptr;
-    for (const auto& table : tables_)
-        if (ConstantTimeEqual(table->Code(), code)) found = table.get();
+NetHost::Listed NetHost::TableWithCode(const QString& code) const {
+    const std::lock_guard lock(listedMutex_);
+    Listed found;
+    for (const Listed& listed : listed_)
+        if (listed.table != nullptr && ConstantTimeEqual(listed.code, code)) found = listed;
     return found;
 }
 
 void NetHost::CloseAll(const QString& reason) {
-    for (const auto& table : tables_)
-        table->Close(reason);
-    for (auto& [socket, connection] : connections_)
-        socket->close(QWebSocketProtocol::CloseCodeGoingAway, reason);
-}
-
-// Whether the connection of `tcp` finished its handshake and is one of the WebSockets here.
-bool NetHost::HandedOver(const QTcpSocket& tcp) const {
-    for (const auto& [socket, connection] : connections_)
-        if (socket->peerPort() == tcp.peerPort() && socket->peerAddress() == tcp.peerAddress())
-            return true;
-    return false;
+    std::vector<HostLoop*> loops = workers_;
+    loops.push_back(home_.get());
+    for (HostLoop* loop : loops) {
+        if (loop->thread() == QThread::currentThread())
+            loop->CloseAll(reason);
+        else
+            QMetaObject::invokeMethod(
+                loop, [loop, reason] { loop->CloseAll(reason); }, Qt::QueuedConnection);
+    }
 }
 
 void NetHost::Accept() {
     while (QWebSocket* socket = server_->nextPendingConnection()) {
-        socket->setParent(this);
-        // Frames larger than the protocol's are refused by the socket before they are buffered.
-        socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
-        socket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
-        Connection& connection = connections_[socket];
-        connection.tokens = limits_.framesPerSecond;
-        connection.refill.start();
-        connection.heard.start();
-        connection.tcp = ArrivalOf(*socket);
-        connect(socket, &QWebSocket::pong, this, [this, socket] {
-            if (const auto found = connections_.find(socket); found != connections_.end())
-                found->second.heard.restart();
-        });
-        connect(socket, &QWebSocket::textMessageReceived, this,
-                [this, socket](const QString& text) { FrameArrived(socket, text.toUtf8()); });
-        connect(
-            socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray&) {
-                Refuse(socket, "not_text", QStringLiteral("нужны текстовые сообщения JSON"), true);
-            });
-        connect(
-            socket, &QWebSocket::disconnected, this, [this, socket] { Gone(socket); },
-            Qt::QueuedConnection);
-        QPointer<QWebSocket> guarded(socket);
-        QTimer::singleShot(limits_.joinTimeoutMs, this, [this, guarded] {
-            if (!guarded) return;
-            const auto found = connections_.find(guarded.data());
-            if (found != connections_.end() && found->second.table == nullptr)
-                Refuse(guarded.data(), "join_timeout", QStringLiteral("нет просьбы о месте"), true);
-        });
-    }
-}
-
-bool NetHost::TakeToken(Connection& connection) {
-    const double seconds = static_cast<double>(connection.refill.restart()) / 1000.0;
-    connection.tokens = std::min<double>(limits_.framesPerSecond,
-                                         connection.tokens + seconds * limits_.framesPerSecond);
-    if (connection.tokens < 1) return false;
-    connection.tokens -= 1;
-    return true;
-}
-
-void NetHost::FrameArrived(QWebSocket* socket, const QByteArray& frame) {
-    const auto found = connections_.find(socket);
-    if (found == connections_.end()) return;  // closed already; its last frames are let go
-    Connection& connection = found->second;
-    ++framesRead_;
-    if (!TakeToken(connection)) {
-        Refuse(socket, "flood", QStringLiteral("слишком много сообщений"), true);
-        return;
-    }
-    const ReadResult<GuestMessage> read = ReadGuestMessage(frame);
-    if (!read.ok()) {
-        Refuse(socket, read.refusal.reason, read.refusal.text, true);
-        return;
-    }
-    if (const auto* join = std::get_if<JoinMessage>(&*read.message)) {
-        if (connection.table != nullptr) {
-            Refuse(socket, "joined_already", QStringLiteral("место уже занято"), true);
-            return;
+        const uint64_t arrival = ArrivalOf(*socket);
+        QTcpSocket* tcp = nullptr;
+        {
+            const std::lock_guard lock(doorMutex_);
+            if (const auto found = arrivals_.find(arrival); found != arrivals_.end()) {
+                found->second.upgraded = true;
+                tcp = std::exchange(found->second.tcp, nullptr);
+            }
         }
-        Joined(socket, connection, *join);
-        return;
-    }
-    const MoveMessage& move = std::get<MoveMessage>(*read.message);
-    if (connection.table == nullptr) {
-        Refuse(socket, "not_joined", QStringLiteral("сначала нужно сесть за стол"), true);
-        return;
-    }
-    if (connection.seat == 0) {
-        Refuse(socket, "watching", QStringLiteral("зритель не ходит"), false);
-        return;
-    }
-    if (const auto refusal = connection.table->MoveFrom(connection.seat, move))
-        Refuse(socket, refusal->reason, refusal->text, false);
-}
-
-void NetHost::Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join) {
-    const auto arrival = arrivals_.find(connection.tcp);
-    if (arrival != arrivals_.end() && arrival->second.returning && join.token.isEmpty()) {
-        Refuse(socket, "host_busy", QStringLiteral("у хоста нет места для новых подключений"),
-               true);
-        return;
-    }
-    NetTable* table = TableWithCode(join.code);
-    if (table == nullptr) {
-        Refuse(socket, "bad_code", QStringLiteral("неверный код стола"), true);
-        return;
-    }
-    if (join.watch) {
-        if (table->Watchers() >= limits_.watchersPerTable) {
-            Refuse(socket, "watchers_full", QStringLiteral("за столом уже много зрителей"), true);
-            return;
+        if (tcp != nullptr) {
+            // It goes wherever its WebSocket goes.
+            if (tcp->parent() != socket) tcp->setParent(socket);
+            connect(socket, &QObject::destroyed, this, [this, arrival] { Departed(arrival); });
         }
-        connection.table = table;
-        connection.seat = 0;
-        MarkSeated(connection.tcp);
-        table->Watch(socket);
-        return;
+        home_->Take(socket, arrival);
     }
-    const int seat = table->SeatForJoin(join);
-    if (seat == 0) {
-        Refuse(socket, join.token.isEmpty() ? "table_full" : "bad_token",
-               join.token.isEmpty() ? QStringLiteral("свободных мест нет")
-                                    : QStringLiteral("неверный ключ места"),
-               true);
-        return;
-    }
-    // The newest connection with a seat's token takes the seat: the one before is let go.
-    for (auto& [other, held] : connections_) {
-        if (other != socket && held.table == table && held.seat == seat) {
-            qCInfo(HostLog).noquote()
-                << "seat" << seat << "taken back by" << PeerOf(*socket) << "from" << PeerOf(*other);
-            held.table = nullptr;
-            held.seat = 0;
-            SendFrame(*table, seat, other, Encode(ByeMessage{QStringLiteral("seat_taken_back")}));
-            other->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("seat_taken_back"));
-        }
-    }
-    connection.table = table;
-    connection.seat = seat;
-    MarkSeated(connection.tcp);
-    qCInfo(HostLog).noquote() << PeerOf(*socket) << (join.token.isEmpty() ? "sat" : "came back")
-                              << "at seat" << seat;
-    table->Seat(seat, socket, join.name.trimmed(), join.seatNews);
-}
-
-// A guest's seat goes to the computer; a watcher (seat 0) is only no longer sent the table.
-void NetHost::Left(NetTable& table, int seat, QWebSocket* socket) {
-    if (seat == 0)
-        table.Unwatch(socket);
-    else
-        table.Dropped(seat);
-}
-
-void NetHost::Gone(QWebSocket* socket) {
-    const auto found = connections_.find(socket);
-    if (found != connections_.end()) {
-        const Connection connection = found->second;
-        if (connection.seat != 0) qCInfo(HostLog, "the guest at seat %d left", connection.seat);
-        connections_.erase(found);
-        if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
-    }
-    socket->deleteLater();
-}
-
-void NetHost::Refuse(QWebSocket* socket, const QString& reason, const QString& text, bool close) {
-    const auto found = connections_.find(socket);
-    if (found == connections_.end()) return;
-    const Connection connection = found->second;
-    qCInfo(HostLog, "refused %s: %s%s", qUtf8Printable(PeerOf(*socket)), qUtf8Printable(reason),
-           close ? ", connection closed" : "");
-    const QByteArray frame = Encode(RefusedMessage{reason, text});
-    if (connection.table != nullptr)
-        SendFrame(*connection.table, connection.seat, socket, frame);
-    else
-        socket->sendTextMessage(QString::fromUtf8(frame));
-    if (!close) return;
-    ++faultClosures_;
-    // The seat is let go at once; the close itself finishes when the guest answers it.
-    connections_.erase(found);
-    if (connection.table != nullptr) Left(*connection.table, connection.seat, socket);
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
-    // A peer that never answers the close does not keep its connection.
-    QPointer<QWebSocket> guarded(socket);
-    QTimer::singleShot(limits_.closeTimeoutMs, this, [guarded] {
-        if (guarded && guarded->state() != QAbstractSocket::UnconnectedState) guarded->abort();
-    });
 }
 
 void NetHost::SendFrame(const NetTable& table, int seat, QWebSocket* socket,

@@ -11,8 +11,10 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,7 @@
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class QThread;
 class QThreadPool;
 class QTimer;
 class QWebSocket;
@@ -42,6 +45,7 @@ class HttpDoor;
 namespace lumo::net {
 
 class NetHost;
+class HostLoop;
 
 struct TableSetup {
     int playerCount = 4;
@@ -99,12 +103,14 @@ struct TableDriver {
     std::function<void()> seatsChanged;
 };
 
+// A table lives on one of its host's loops (threads): its state, its engine, its timers and the
+// sockets of its guests are touched on that loop only.
 class NetTable {
   public:
-    NetTable(NetHost& host, const TableSetup& setup, QString code);
+    NetTable(HostLoop& loop, const TableSetup& setup, QString code);
     // A table on `engine` and its state, which `driver`'s window owns and plays; `setup` gives
     // the kinds and names of the seats (the rest of it is the window's state).
-    NetTable(NetHost& host, Engine& engine, const TableSetup& setup, TableDriver driver,
+    NetTable(HostLoop& loop, Engine& engine, const TableSetup& setup, TableDriver driver,
              QString code);
     ~NetTable();
     NetTable(const NetTable&) = delete;
@@ -150,6 +156,7 @@ class NetTable {
 
   private:
     friend class NetHost;  // a decision comes back by the table's number
+    friend class HostLoop;
     class View;
     struct SeatPlace {
         SeatKind kind = SeatKind::Computer;
@@ -199,6 +206,7 @@ class NetTable {
     void GuestsStayedAway();
     void ReportFinish();
 
+    HostLoop& loop_;
     NetHost& host_;
     QString code_;
     uint64_t id_ = 0;  // the host's number of the table, for a call coming back to it
@@ -232,11 +240,26 @@ class NetTable {
     bool stayedAway_ = false;
 };
 
+// The state of one guest's connection, kept by the loop its socket lives on.
+struct HostConnection {
+    NetTable* table = nullptr;
+    int seat = 0;
+    double tokens = 0;
+    QElapsedTimer refill;
+    QElapsedTimer heard;       // since its last pong
+    uint64_t arrival = 0;      // its TCP connection's number at the host's door
+    uint64_t serial = 0;       // this connection's own number, for a timer coming back to it
+    bool returning = false;    // let in above the cap: only a guest with its seat's key
+    bool handingOver = false;  // joined a table of another loop, on its way there
+};
+
 class NetHost : public QObject {
     Q_OBJECT
 
   public:
-    explicit NetHost(QObject* parent = nullptr, HostLimits limits = {});
+    // `tableLoops` threads of their own hold the tables opened by OpenTable, each with its
+    // tables' guests; with none, every table lives on the host's own thread.
+    explicit NetHost(QObject* parent = nullptr, HostLimits limits = {}, int tableLoops = 0);
     ~NetHost() override;
 
     // Listens on `address` (all interfaces for play across a network; the loopback for tests).
@@ -244,10 +267,14 @@ class NetHost : public QObject {
     quint16 Port() const;
     QHostAddress Address() const;  // the one it listens on (Any for every interface)
 
-    // A new table with a code of its own.
+    // A new table with a code of its own, on the next of the table loops.
     NetTable& OpenTable(const TableSetup& setup);
-    // A new table played by a window (see TableDriver).
+    // A new table played by a window (see TableDriver), on the host's own thread.
     NetTable& AttachTable(Engine& engine, const TableSetup& setup, TableDriver driver);
+    int TableLoops() const { return static_cast<int>(workers_.size()); }
+    // Runs `call` on the loop of `table` and waits for it: the only way to look at a table of
+    // another thread.
+    void OnLoopOf(const NetTable& table, const std::function<void()>& call);
 
     // Every table closes: each guest gets a "bye" and its connection is closed.
     void CloseAll(const QString& reason);
@@ -272,54 +299,53 @@ class NetHost : public QObject {
     int DecisionsUnderWay() const { return decisionsUnderWay_; }
 
     // Every frame sent to a guest passes here, with the seat it goes to (for the tests' check of
-    // what a guest may see).
+    // what a guest may see), on the table's loop.
     std::function<void(const NetTable&, int seat, const QByteArray& frame)> onSend;
 
   signals:
+    // Emitted on the table's loop.
     void TableFinished(lumo::net::NetTable* table);
 
   private:
     friend class NetTable;
-    struct Connection {
-        NetTable* table = nullptr;
-        int seat = 0;
-        double tokens = 0;
-        QElapsedTimer refill;
-        QElapsedTimer heard;     // since its last pong
-        QObject* tcp = nullptr;  // its TCP socket, the key of its arrival
-    };
+    friend class HostLoop;
     // A TCP connection from its arrival until it closes.
     struct Arrival {
+        QTcpSocket* tcp = nullptr;  // only while not upgraded: it may go to another loop then
         QHostAddress address;
         quint16 port = 0;
         bool seated = false;
         bool returning = false;  // let in above the cap: only a guest with its seat's key
+        bool upgraded = false;   // its WebSocket handshake is done
+    };
+    // A table as a join finds it by its code, from any loop.
+    struct Listed {
+        QString code;
+        NetTable* table = nullptr;  // none while it is being made
+        HostLoop* loop = nullptr;
     };
 
     void TakeTcp(QTcpSocket* tcp);
-    void Departed(QObject* tcp);
-    QObject* ArrivalOf(const QWebSocket& socket) const;
-    void MarkSeated(QObject* tcp);
+    void Departed(uint64_t arrival);
+    uint64_t ArrivalOf(const QWebSocket& socket) const;
+    // From any loop.
+    void MarkSeated(uint64_t arrival);
+    void MarkSeatedLocked(uint64_t arrival);
     void AcceptWaiting();
     void RestFromAccepting();
-    void PingAll();
     void Accept();
-    bool HandedOver(const QTcpSocket& tcp) const;
-    void FrameArrived(QWebSocket* socket, const QByteArray& frame);
-    void Joined(QWebSocket* socket, Connection& connection, const JoinMessage& join);
-    void Gone(QWebSocket* socket);
-    void Left(NetTable& table, int seat, QWebSocket* socket);
-    // Refuses the frame and, unless only a move was refused, closes the connection.
-    void Refuse(QWebSocket* socket, const QString& reason, const QString& text, bool close);
-    bool TakeToken(Connection& connection);
+    // Whether a connection came in above the cap, and may only take a seat with its key.
+    bool Returning(uint64_t arrival) const;
     void SendFrame(const NetTable& table, int seat, QWebSocket* socket, const QByteArray& frame);
-    NetTable* TableWithCode(const QString& code) const;
-    NetTable* TableWithId(uint64_t id) const;
-    // A decision of `table` runs on a worker; its move comes back to the table on this thread.
+    // The table with this code and its loop; none when no table has it.
+    Listed TableWithCode(const QString& code) const;
+    // A decision of `table` runs on a worker; its move comes back to the table on its loop.
     void StartDecision(const NetTable& table, uint64_t generation,
                        const ComputerDecision& decision);
-    // A new table code no table here has.
-    QString UnusedCode() const;
+    // A new table code no table here has, kept for `loop`'s table about to be made.
+    QString ReserveCode(HostLoop& loop);
+    void ListTable(NetTable& table);
+    NetTable& MakeTable(HostLoop& loop, const std::function<std::unique_ptr<NetTable>()>& make);
 
     HostLimits limits_;
     QTcpServer* tcpServer_;
@@ -327,18 +353,26 @@ class NetHost : public QObject {
     // The page for browsers, answered on the same port as the WebSockets.
     std::unique_ptr<HttpSite> site_;
     HttpDoor* door_;
-    std::vector<std::unique_ptr<NetTable>> tables_;
-    std::unordered_map<QWebSocket*, Connection> connections_;
-    std::unordered_map<QObject*, Arrival> arrivals_;
+    // The door's books: kept on the host's thread, but a table's loop marks its guests seated.
+    mutable std::mutex doorMutex_;
+    std::unordered_map<uint64_t, Arrival> arrivals_;
     QHash<QHostAddress, int> unseated_;  // by address: connections not seated yet
-    QTimer* pingTimer_;
     QTimer* acceptRest_;
     QSocketNotifier* acceptWatch_ = nullptr;  // the listening socket, once listening
-    long long framesRead_ = 0, framesSent_ = 0, faultClosures_ = 0, turnedAway_ = 0;
-    long long goneSilent_ = 0, acceptRests_ = 0;
-    int openConnections_ = 0;
-    uint64_t lastTableId_ = 0;
-    int decisionsUnderWay_ = 0;
+    uint64_t lastArrival_ = 0;
+    std::atomic<long long> framesRead_ = 0, framesSent_ = 0, faultClosures_ = 0, turnedAway_ = 0;
+    std::atomic<long long> goneSilent_ = 0, acceptRests_ = 0;
+    std::atomic<int> openConnections_ = 0;
+    std::atomic<uint64_t> lastTableId_ = 0, lastSerial_ = 0;
+    std::atomic<int> decisionsUnderWay_ = 0;
+    mutable std::mutex listedMutex_;
+    std::vector<Listed> listed_;
+    // The host's own loop: the handshakes, the joins until their table is known, and the
+    // tables of a window or of a host without loops of its own.
+    std::unique_ptr<HostLoop> home_;
+    std::vector<std::unique_ptr<QThread>> threads_;
+    std::vector<HostLoop*> workers_;  // each lives on its thread, which deletes it
+    size_t nextWorker_ = 0;
     // Last, so that it is the first to go: every decision under way has come back before the
     // tables it belongs to are gone.
     std::unique_ptr<QThreadPool> thinkers_;

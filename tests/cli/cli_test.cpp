@@ -584,6 +584,7 @@ TEST_F(Cli, AnOptionGivenTwiceIsRefused) {
         {{"play", game, "--out", Path("a.lsf"), "--out", Path("b.lsf"), "run"}, "--out"},
         {{"serve", "--port", "0", "--port=0"}, "--port"},
         {{"serve", "--tables", "1", "--tables", "1"}, "--tables"},
+        {{"serve", "--threads", "2", "--threads=2"}, "--threads"},
         {{"join", "--code", "ABCDEFGH", "--code", "ABCDEFGJ"}, "--code"},
         {{"join", "--code", "ABCDEFGH", "--level", "classic", "--level", "strong"}, "--level"},
     };

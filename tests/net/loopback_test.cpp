@@ -4,6 +4,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "loopback.h"
 
@@ -114,6 +117,148 @@ TEST(Loopback, ATableThinkingHoldsNoOtherTableBack) {
     EXPECT_TRUE(first->LastRefusal().reason.isEmpty()) << first->LastRefusal().text.toStdString();
     EXPECT_EQ(net.host.DecisionsUnderWay(), 0);
     EXPECT_EQ(net.sight.Faults(), std::vector<std::string>{});
+}
+
+// A table of a host with loops of its own, as its guest at `seat` sees it, read on its loop.
+struct SeenFromSeat {
+    SeatView view;
+    std::vector<ScoreRow> history;
+};
+
+SeenFromSeat SeenOnItsLoop(NetHost& host, const NetTable& table, int seat) {
+    SeenFromSeat seen;
+    host.OnLoopOf(table, [&] {
+        seen.view = ViewOf(table.State(), seat, table.Step());
+        seen.history = table.State().ScoreHistory;
+    });
+    return seen;
+}
+
+std::unique_ptr<NetGuest> GuestOf(const NetHost& host, const NetTable& table, const QString& name,
+                                  uint64_t seed) {
+    GuestSetup setup;
+    setup.port = host.Port();
+    setup.code = table.Code();
+    setup.name = name;
+    setup.pauseMs = 0;
+    setup.seed = seed;
+    return std::make_unique<NetGuest>(setup);
+}
+
+// A host with loops of its own serves each table on one of them, the next table on the next:
+// while the loop of one table is held, the guest of a table on another plays its whole game, and
+// the held table goes on when its loop is let go.
+TEST(Loopback, TablesLiveOnSeveralLoopsAndAHeldLoopHoldsNoOtherBack) {
+    // Before the host, which still sends its goodbyes as it goes.
+    std::mutex seen;
+    std::map<const NetTable*, std::set<QThread*>> threadsOf;
+    std::atomic<const NetTable*> held = nullptr;
+    std::atomic<bool> holding = false, released = false;
+    NetHost host(nullptr, HostLimits{1000, 10000}, 2);
+    ASSERT_TRUE(host.Listen(QHostAddress::LocalHost, 0));
+    ASSERT_EQ(host.TableLoops(), 2);
+    host.onSend = [&](const NetTable& table, int, const QByteArray&) {
+        {
+            const std::lock_guard lock(seen);
+            threadsOf[&table].insert(QThread::currentThread());
+        }
+        if (&table != held.load() || released) return;
+        holding = true;
+        for (int ms = 0; !released && ms < 60000; ms += 2)
+            QThread::msleep(2);
+    };
+    TableSetup setup;
+    setup.playerCount = 2;
+    setup.kinds[1] = SeatKind::Network;
+    setup.seed = 5;
+    NetTable& first = host.OpenTable(setup);
+    setup.seed = 6;
+    NetTable& second = host.OpenTable(setup);
+
+    auto firstGuest = GuestOf(host, first, QStringLiteral("Аня"), 1);
+    firstGuest->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return firstGuest->HasView(); }));
+    held = &first;  // its next frame holds its loop
+    ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
+    const long long framesWhenHeld = firstGuest->FramesReceived();
+
+    auto secondGuest = GuestOf(host, second, QStringLiteral("Боря"), 2);
+    secondGuest->Connect();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return secondGuest->GameOver() &&
+                   secondGuest->View() == SeenOnItsLoop(host, second, 1).view;
+        },
+        120000));
+    EXPECT_EQ(secondGuest->History(), SeenOnItsLoop(host, second, 1).history);
+    EXPECT_EQ(firstGuest->FramesReceived(), framesWhenHeld);
+    EXPECT_FALSE(firstGuest->GameOver());
+    {
+        const std::lock_guard lock(seen);
+        ASSERT_EQ(threadsOf[&first].size(), 1U);
+        ASSERT_EQ(threadsOf[&second].size(), 1U);
+        QThread* firstLoop = *threadsOf[&first].begin();
+        QThread* secondLoop = *threadsOf[&second].begin();
+        EXPECT_NE(firstLoop, secondLoop);
+        EXPECT_NE(firstLoop, QThread::currentThread());
+        EXPECT_NE(secondLoop, QThread::currentThread());
+    }
+
+    released = true;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return firstGuest->GameOver() &&
+                   firstGuest->View() == SeenOnItsLoop(host, first, 1).view;
+        },
+        120000));
+    EXPECT_EQ(firstGuest->History(), SeenOnItsLoop(host, first, 1).history);
+    EXPECT_TRUE(firstGuest->LastRefusal().reason.isEmpty());
+    EXPECT_TRUE(secondGuest->LastRefusal().reason.isEmpty());
+}
+
+// A join that names a table of another loop is answered there by the same rules: a second join
+// sent right behind it, a join to a table with no free seat and one with a wrong key are
+// refused, and the connections are closed.
+TEST(Loopback, AJoinToATableOfAnotherLoopKeepsTheHostsRules) {
+    NetHost host(nullptr, HostLimits{1000, 10000}, 2);
+    ASSERT_TRUE(host.Listen(QHostAddress::LocalHost, 0));
+    TableSetup setup;
+    setup.playerCount = 3;
+    setup.kinds[1] = setup.kinds[2] = SeatKind::Network;
+    setup.seed = 5;
+    host.OpenTable(setup);  // the first loop's
+    const NetTable& table = host.OpenTable(setup);
+    const QString code = table.Code();
+
+    auto seated = GuestOf(host, table, QStringLiteral("Сидит"), 1);
+    seated->SetHeld(true);
+    seated->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return seated->Welcomed(); }));
+
+    testing::RawClient twice(host.Port());
+    ASSERT_TRUE(twice.opened);
+    twice.Send(Encode(JoinMessage{code, "Дважды", ""}));
+    twice.Send(Encode(JoinMessage{code, "Дважды", ""}));
+    ASSERT_TRUE(WaitUntil([&] { return twice.closed; }));
+    EXPECT_EQ(twice.refusals, std::vector<std::string>{"joined_already"});
+
+    // The seat the closed connection took has its key now: no seat is free.
+    const std::vector<std::pair<JoinMessage, std::string>> refused = {
+        {JoinMessage{code, "Лишний", ""}, "table_full"},
+        {JoinMessage{code, "Чужой", QString(kTokenChars, QLatin1Char('0'))}, "bad_token"},
+    };
+    for (const auto& [join, reason] : refused) {
+        SCOPED_TRACE(reason);
+        testing::RawClient raw(host.Port());
+        ASSERT_TRUE(raw.opened);
+        raw.Send(Encode(join));
+        ASSERT_TRUE(WaitUntil([&] { return raw.closed; }));
+        EXPECT_EQ(raw.refusals, std::vector<std::string>{reason});
+    }
+    EXPECT_EQ(host.ConnectionsClosedForFaults(), 3);
+    EXPECT_TRUE(seated->Connected());
+    EXPECT_TRUE(seated->LastRefusal().reason.isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return host.OpenConnections() == 1; }));
 }
 
 TEST(Loopback, AGuestThatDropsIsPlayedByTheComputerAndTakesItsSeatBack) {
