@@ -107,9 +107,13 @@ void FeltGroundTest::WeaveMadeOncePerRatio() {
     for (const qreal ratio : {1.0, 1.25, 2.0}) {
         const QPixmap tile = FeltSurface::Weave(ratio);
         QCOMPARE(tile.devicePixelRatio(), ratio);
-        QCOMPARE(FeltSurface::Weave(ratio).cacheKey(), tile.cacheKey());
+        // The same pixels, not a copy made again (both are held, so no memory is reused).
+        const QPixmap again = FeltSurface::Weave(ratio);
+        QCOMPARE(again.toImage().constBits(), tile.toImage().constBits());
     }
-    QVERIFY(FeltSurface::Weave(1.0).cacheKey() != FeltSurface::Weave(2.0).cacheKey());
+    const QPixmap one = FeltSurface::Weave(1.0);
+    const QPixmap two = FeltSurface::Weave(2.0);
+    QVERIFY(one.toImage().constBits() != two.toImage().constBits());
 }
 
 void FeltGroundTest::HeldAcrossRepaintsLetGoOnResizeAndHide() {
