@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
@@ -88,12 +89,20 @@ FeltSurface::FeltSurface(const TableLayout& layout, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// Painted afresh for what is exposed rather than kept whole: a cloth the size of a large screen
-// would hold tens of megabytes for a few milliseconds saved on a resize.
-void FeltSurface::PaintGround(QPainter& painter, const QRect& exposed, QSize size, qreal ratio) {
+QPixmap FeltSurface::Weave(qreal ratio) {
+    // Held in Qt's own cache rather than a static, so that it goes with the application.
+    const QString key = QStringLiteral("lumo-weave@%1").arg(ratio);
+    QPixmap tile;
+    if (QPixmapCache::find(key, &tile)) return tile;
     static const QImage weave = WeaveTile();
-    QPixmap tile = QPixmap::fromImage(weave);
+    tile = QPixmap::fromImage(weave);
     tile.setDevicePixelRatio(ratio);  // a thread of the weave is a pixel of the screen
+    QPixmapCache::insert(key, tile);
+    return tile;
+}
+
+void FeltSurface::PaintGround(QPainter& painter, const QRect& exposed, QSize size, qreal ratio) {
+    const QPixmap tile = Weave(ratio);
     painter.fillRect(exposed, TableLayout::kTableGreen);
     painter.drawTiledPixmap(exposed, tile, exposed.topLeft());
 
@@ -106,6 +115,22 @@ void FeltSurface::PaintGround(QPainter& painter, const QRect& exposed, QSize siz
     light.setColorAt(0.75, QColor(0, 0, 0, 40));
     light.setColorAt(1.0, QColor(0, 0, 0, 105));
     painter.fillRect(exposed, light);
+}
+
+// Kept whole while the felt is shown: about 8 MB at 1920×1080 (four bytes a device pixel), which
+// buys a copy instead of the weave and a per-pixel gradient on every repaint of a glide. It is let
+// go when the felt changes its size or is hidden, and drawn again at the next paint.
+void FeltGround::Paint(QPainter& painter, const QRect& exposed, QSize size, qreal ratio) {
+    const QSize pixels(static_cast<int>(std::lround(size.width() * ratio)),
+                       static_cast<int>(std::lround(size.height() * ratio)));
+    if (image_.isNull() || image_.size() != pixels || image_.devicePixelRatio() != ratio) {
+        image_ = QImage(pixels, QImage::Format_RGB32);  // opaque, so the copy is a plain one
+        image_.setDevicePixelRatio(ratio);
+        QPainter whole(&image_);
+        FeltSurface::PaintGround(whole, QRect(QPoint(0, 0), size), size, ratio);
+    }
+    const QRectF source(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio);
+    painter.drawImage(QRectF(exposed), image_, source);
 }
 
 QImage FeltSurface::PaintShadow(QSize pixels, int spread) {
@@ -131,11 +156,21 @@ int FeltSurface::ShadowReach() const {
 void FeltSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect exposed = event->rect();
-    PaintGround(painter, exposed, size(), devicePixelRatioF());
+    ground_.Paint(painter, exposed, size(), devicePixelRatioF());
     painter.setRenderHint(QPainter::Antialiasing);
     PaintInlays(painter);
     PaintPlaces(painter);
     PaintShadows(painter, exposed);
+}
+
+void FeltSurface::resizeEvent(QResizeEvent* event) {
+    ground_.Drop();
+    QWidget::resizeEvent(event);
+}
+
+void FeltSurface::hideEvent(QHideEvent* event) {
+    ground_.Drop();
+    QWidget::hideEvent(event);
 }
 
 // Each line is a groove: its shadow along the upper or left side, the light caught on the other,
