@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <span>
@@ -186,6 +188,16 @@ class AnonymousCopy {
         }
         complete_ = fd_ >= 0 && written == bytes.size();
         if (!complete_) error_ = errno != 0 ? errno : EIO;
+        // The next copy may get the same descriptor, hence the same name, and Qt keeps what it
+        // read of a file for as long as its size and time stay the same: a copy of the same size
+        // made within the same millisecond would be read as the one before. Each copy gets a
+        // time no other copy of this process has.
+        static std::atomic<long long> copies = 0;
+        const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(++copies), 0}};
+        if (complete_ && ::futimens(fd_, times) != 0) {
+            complete_ = false;
+            error_ = errno;
+        }
     }
     ~AnonymousCopy() {
         if (fd_ >= 0) ::close(fd_);
