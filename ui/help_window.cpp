@@ -1,10 +1,13 @@
 #include "ui/help_window.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -53,6 +56,13 @@ int HelpContextFor(const QWidget* widget) {
     return 0;
 }
 
+QString HelpStyleSheet(const QPalette& palette) {
+    if (palette.color(QPalette::Base).lightnessF() >= 0.5)
+        return QStringLiteral("h1 { color: #006400; } th { background: #67b4b4; }");
+    return QStringLiteral(
+        "h1 { color: #8fd88f; } th { background: #1f4f4f; } a { color: #9cc4ff; }");
+}
+
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("ЛУМО — справка"));
@@ -60,6 +70,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_ = new QTextBrowser(this);
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
+    FollowPalette();
     auto* contents = new QPushButton(QStringLiteral("Содержание"), this);
     auto* back = new QPushButton(QStringLiteral("Назад"), this);
     auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
@@ -129,6 +140,17 @@ void HelpWindow::Open(const QString& page) {
     show();
     raise();
     activateWindow();
+}
+
+// A page keeps the style it was laid out with, so a page in view is laid out anew.
+void HelpWindow::FollowPalette() {
+    browser_->document()->setDefaultStyleSheet(HelpStyleSheet(browser_->palette()));
+    if (!browser_->source().isEmpty()) browser_->reload();
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) FollowPalette();
 }
 
 QString HelpWindow::CurrentPage() const {

@@ -34,6 +34,10 @@ void MarkHelpContext(QWidget* widget, int context);
 // the screen's available area.
 QRect HelpPlace(const QRect& table, const QRect& screen, QSize size);
 
+// The colours of the pages' headings, table heads and links for a palette: dark inks on a light
+// ground, light ones on a dark desktop's.
+QString HelpStyleSheet(const QPalette& palette);
+
 class HelpWindow : public QWidget {
     Q_OBJECT
   public:
@@ -44,7 +48,12 @@ class HelpWindow : public QWidget {
     // Placed beside the game's window, on its screen.
     void PlaceBeside(const QWidget* table);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void FollowPalette();
+
     QTextBrowser* browser_;
 };
 

@@ -159,8 +159,26 @@ QRect ScoreGrid::CellRect(int column, int visualRow) const {
     return {left, HeaderPitch() + (visualRow - 1) * Pitch(), columnWidth_, rowHeight_};
 }
 
+namespace {
+
+// A dark desktop's body colour would leave the paper tint a middle grey on which neither a dark
+// nor a light ink reads; its rows are tinted towards a deep green instead.
+bool IsDark(const QColor& colour) {
+    return colour.lightnessF() < 0.5;
+}
+
+}  // namespace
+
+QColor ScoreGrid::RowTextColour(int row) const {
+    return IsDark(RowColour(row)) ? QColor(236, 240, 226) : QColor(24, 40, 28);
+}
+
+QColor ScoreGrid::LetterColour(int row) const {
+    return IsDark(RowColour(row)) ? QColor(255, 138, 122) : QColor(168, 32, 16);
+}
+
 QColor ScoreGrid::RowColour(int row) const {
-    const QColor tint(226, 238, 220);
+    const QColor tint = IsDark(bodyColour_) ? QColor(24, 52, 34) : QColor(226, 238, 220);
     const double deeper = row % 2 == 0 ? 0.94 : 1.0;
     auto mix = [&](int body, int green) {
         return static_cast<int>(std::lround((body * 0.45 + green * 0.55) * deeper));
@@ -209,7 +227,13 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
             const QString picture = CellPicture(c, row);
             if (!picture.isEmpty() && sources_.picture) {
                 // The letters come at the table's scale; a panel drawn smaller takes them in.
-                const QPixmap pixmap = sources_.picture(picture);
+                // Only the letters' shape is taken from the picture; their ink is the row's.
+                QPixmap pixmap = sources_.picture(picture);
+                {
+                    QPainter ink(&pixmap);
+                    ink.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                    ink.fillRect(pixmap.rect(), LetterColour(row));
+                }
                 const QSize size = pixmap.deviceIndependentSize().toSize().boundedTo(
                     pixmap.deviceIndependentSize().toSize().scaled(cell.size(),
                                                                    Qt::KeepAspectRatio));
@@ -223,7 +247,7 @@ void ScoreGrid::paintEvent(QPaintEvent*) {
             const QString text = ShownText(c, row);
             if (text.isEmpty()) continue;
             painter.setFont(row == 0 ? bold : font());
-            painter.setPen(row == 0 ? HeaderTextColour() : QColor(24, 40, 28));
+            painter.setPen(row == 0 ? HeaderTextColour() : RowTextColour(row));
             const QFontMetrics& shown = row == 0 ? boldMetrics : metrics;
             const QStringList lines = text.split(QLatin1Char('\n'));
             const int linesTop =

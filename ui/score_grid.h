@@ -41,6 +41,10 @@ class ScoreGrid : public QAbstractScrollArea {
     // The ground of a row as painted: the body colour, tinted green, every other row a shade
     // deeper so that a row reads across.
     QColor RowColour(int row) const;
+    // The ink of a row's numbers and of its letters: dark on a light row, light on a dark one,
+    // so that they read on the rows a dark desktop gives as well as on paper.
+    QColor RowTextColour(int row) const;
+    QColor LetterColour(int row) const;
     // The width the columns need for the names, the scores and the letters at a scale: with
     // each name on one line, or with the names that need it on two.
     int ContentWidth(double scale, bool twoLines = false) const;

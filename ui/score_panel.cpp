@@ -195,7 +195,7 @@ void ScorePanel::PaintStrip(QPainter& painter) const {
                          QString::number(standing.score));
         if (standing.letters > 0) {
             painter.setFont(small);
-            painter.setPen(QColor(255, 110, 90));
+            painter.setPen(QColor(255, 138, 122));
             painter.drawText(QRect(0, band.bottom() + scaled(23), width(), scaled(14)),
                              Qt::AlignCenter,
                              QString::fromStdString(LettersTaken(standing.letters)).toLower());
