@@ -90,6 +90,7 @@ void NetGuest::SendRaw(const QByteArray& frame) {
 }
 
 void NetGuest::SendMove(const Move& move) {
+    if (setup_.watch) return;  // the host would only refuse it
     movedAtStep_ = view_.step;
     ++movesSent_;
     SendRaw(Encode(MoveMessage{move, view_.step}));
@@ -103,7 +104,10 @@ void NetGuest::LinkOpened() {
     heard_.start();
     pingTimer_.start(setup_.link.pingIntervalMs);
     SendAtOnce(*socket_);
-    SendRaw(Encode(JoinMessage{setup_.code, setup_.name, setup_.token, true}));
+    JoinMessage join{setup_.code, setup_.name, setup_.token, true};
+    join.watch = setup_.watch;
+    if (join.watch) join.token.clear();  // a watcher holds no seat to come back to
+    SendRaw(Encode(join));
     emit Opened();
 }
 
@@ -149,6 +153,13 @@ void NetGuest::FrameArrived(const QByteArray& frame) {
 void NetGuest::Handle(const HostMessage& message) {
     if (const auto* welcome = std::get_if<WelcomeMessage>(&message)) {
         linkTimer_.stop();
+        if (setup_.watch != (welcome->seat == 0)) {
+            fault_ = setup_.watch ? QStringLiteral("хозяин посадил зрителя за стол")
+                                  : QStringLiteral("хозяин не дал места");
+            socket_->close();
+            return;
+        }
+        welcomed_ = true;
         seat_ = welcome->seat;
         token_ = welcome->token;
         players_ = welcome->players;
@@ -156,13 +167,14 @@ void NetGuest::Handle(const HostMessage& message) {
         movedAtStep_ = -1;
         emit Welcome();
     } else if (const auto* view = std::get_if<SeatView>(&message)) {
-        if (seat_ == 0 || view->seat != seat_) {
+        if (!welcomed_ || view->seat != seat_) {
             fault_ = QStringLiteral("вид стола не для нашего места");
             socket_->close();
             return;
         }
         if (view->currentPlayer != seat_) movesThisTurn_ = 0;
         view_ = *view;
+        hasView_ = true;
         emit ViewChanged();
         ConsiderMoving();
     } else if (const auto* history = std::get_if<HistoryMessage>(&message)) {
@@ -198,7 +210,7 @@ void NetGuest::Handle(const HostMessage& message) {
 
 // The seat moves once for each step of the table that leaves the turn with it.
 void NetGuest::ConsiderMoving() {
-    if (!setup_.autoPlay || held_ || !connected_ || view_.seat == 0) return;
+    if (!setup_.autoPlay || setup_.watch || held_ || !connected_ || !hasView_) return;
     if (!IsRoundRunning(view_.phase) || view_.currentPlayer != seat_) return;
     if (movedAtStep_ == view_.step || moveTimer_.isActive()) return;
     moveTimer_.start(setup_.pauseMs);

@@ -26,6 +26,8 @@ struct GuestSetup {
     QString code;
     QString name;
     QString token;  // to come back to a seat held before
+    // Only watching: welcomed at no seat, shown what every seat sees, and it never moves.
+    bool watch = false;
     // Playing the seat by itself: the level, and the pause before each of its moves.
     bool autoPlay = true;
     ComputerLevel level = ComputerLevel::Classic;
@@ -59,9 +61,10 @@ class NetGuest : public QObject {
 
     int Seat() const { return seat_; }
     const QString& Token() const { return token_; }
-    bool Welcomed() const { return seat_ != 0; }
+    bool Welcomed() const { return welcomed_; }
+    bool Watching() const { return setup_.watch; }
     bool Connected() const { return connected_; }
-    bool HasView() const { return view_.seat != 0; }
+    bool HasView() const { return hasView_; }
     const SeatView& View() const { return view_; }
     const std::vector<ScoreRow>& History() const { return history_; }
     const std::vector<SeatInfo>& Players() const { return players_; }
@@ -108,7 +111,9 @@ class NetGuest : public QObject {
     bool attempting_ = false;  // a connection was opened and has not ended yet
     bool connected_ = false;
     bool held_ = false;
-    int seat_ = 0;
+    bool welcomed_ = false;
+    bool hasView_ = false;
+    int seat_ = 0;  // 0 while watching
     QString token_;
     std::vector<SeatInfo> players_;
     SeatView view_;

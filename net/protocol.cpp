@@ -296,13 +296,14 @@ std::vector<SeatInfo> ReadPlayers(Fields& f) {
 
 WelcomeMessage ReadWelcome(Fields& f) {
     WelcomeMessage m;
-    m.seat = f.Int("seat", 1, kSeats);
-    m.token = f.String("token", kTokenChars);
+    m.seat = f.Int("seat", 0, kSeats);  // 0: a watcher, which holds no seat and no token
+    m.token = f.String("token", kTokenChars, m.seat != 0);
     m.playerCount = f.Int("player_count", 2, kSeats);
-    if (f.ok() && (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
+    if (f.ok() && (m.seat != 0 || !m.token.isEmpty()) &&
+        (m.token.size() != kTokenChars || !AllOf(m.token, IsTokenChar)))
         f.Fail("bad_field", QStringLiteral("неверный вид ключа места"));
     m.players = ReadPlayers(f);
-    if (f.ok() && !IsSeatInPlay(m.playerCount, m.seat))
+    if (f.ok() && m.seat != 0 && !IsSeatInPlay(m.playerCount, m.seat))
         f.Fail("bad_field", QStringLiteral("место не в игре"));
     return m;
 }
@@ -343,7 +344,7 @@ void CheckWholeTable(Fields& f, const SeatView& v, const std::array<bool, kSeats
 SeatView ReadView(Fields& f) {
     SeatView v;
     v.step = f.Integer("step", 0, (1LL << 50));
-    v.seat = f.Int("seat", 1, kSeats);
+    v.seat = f.Int("seat", 0, kSeats);  // 0: what every seat sees, for a watcher
     v.playerCount = f.Int("player_count", 2, kSeats);
     const int phase = f.Word("phase", kPhaseWords);
     if (phase >= 0) v.phase = static_cast<Phase>(phase);
@@ -395,9 +396,10 @@ SeatView ReadView(Fields& f) {
         }
         if (!h.ok()) f.Fail(h.fault().reason, h.fault().text);
     }
-    if (f.ok() && !IsSeatInPlay(v.playerCount, v.seat))
+    if (f.ok() && v.seat != 0 && !IsSeatInPlay(v.playerCount, v.seat))
         f.Fail("bad_field", QStringLiteral("место не в игре"));
-    if (f.ok() && !v.handOpen[v.seat]) f.Fail("bad_field", QStringLiteral("нет своей руки"));
+    if (f.ok() && v.seat != 0 && !v.handOpen[v.seat])
+        f.Fail("bad_field", QStringLiteral("нет своей руки"));
     CheckWholeTable(f, v, given);
     return v;
 }

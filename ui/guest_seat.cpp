@@ -1,6 +1,9 @@
 #include "ui/guest_seat.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <algorithm>
 
 #include "ai/suit_choice.h"
@@ -35,11 +38,13 @@ QString KeptTableOf(const JoinRequest& request) {
 }
 
 void KeepGuestSeat(TableFiles& files, const GuestSession& session) {
+    if (session.request.watch) return;  // a watcher holds no seat
     if (KeepSeat(files.Extra(), KeptTableOf(session.request), session.guest->Token()))
         files.WriteExtra();
 }
 
 void ForgetGuestSeat(TableFiles& files, const GuestSession& session) {
+    if (session.request.watch) return;  // a seat kept for this table is not the watcher's
     if (!session.guest->ByeReason().isEmpty() ||
         session.joinRefusal.reason == QLatin1String("bad_token"))
         if (ForgetSeat(files.Extra(), KeptTableOf(session.request))) files.WriteExtra();
@@ -64,6 +69,7 @@ GuestSeat::GuestSeat(GameState& state, TableFrame& frame, TableScene& scene, Tab
 
 // The connection ends before the window it reports to.
 GuestSeat::~GuestSeat() {
+    delete watchNote_;
     if (left_ || session_.guest == nullptr) return;
     disconnect(session_.guest, nullptr, this, nullptr);
     delete session_.guest;
@@ -72,6 +78,7 @@ GuestSeat::~GuestSeat() {
 void GuestSeat::Leave() {
     if (left_) return;
     left_ = true;
+    delete watchNote_;
     session_.leaving = true;
     session_.reconnect.stop();
     disconnect(session_.guest, nullptr, this, nullptr);
@@ -88,10 +95,12 @@ QString GuestSeat::SeatName(int seat) const {
 }
 
 void GuestSeat::StockClicked() {
+    if (Watching()) return;
     if (LegalMoves(state_, kGuestSeat).draw) SendMove(Move::Draw());
 }
 
 void GuestSeat::PassClicked() {
+    if (Watching()) return;
     if (LegalMoves(state_, kGuestSeat).pass) SendMove(Move::Pass());
 }
 
@@ -101,8 +110,10 @@ void GuestSeat::Join(const JoinRequest& request, const net::LinkTimes& link) {
     setup.host = request.address;
     setup.port = request.port;
     setup.code = request.code;
-    setup.name = request.name;
-    setup.token = KeptSeatToken(files_.Extra(), KeptTableOf(request));
+    // The host reads a name in every join, though a watcher's sits at no seat.
+    setup.name = request.watch ? QStringLiteral("Зритель") : request.name;
+    setup.watch = request.watch;
+    if (!request.watch) setup.token = KeptSeatToken(files_.Extra(), KeptTableOf(request));
     setup.autoPlay = false;  // the player moves, at the table
     setup.link = link;
     auto* guest = new net::NetGuest(setup, frame_.Window());
@@ -132,6 +143,12 @@ void GuestSeat::Join(const JoinRequest& request, const net::LinkTimes& link) {
     connect(&session_.reconnect, &QTimer::timeout, this, [this] {
         if (!left_ && !session_.guest->Connected()) session_.guest->Return();
     });
+    // The moves tell what they do in the status line; that the window only watches stays there.
+    if (auto* main = qobject_cast<QMainWindow*>(frame_.Window()); main && request.watch) {
+        watchNote_ = new QLabel(QStringLiteral("Вы смотрите игру"), main);
+        watchNote_->setObjectName(QStringLiteral("WatchNote"));
+        main->statusBar()->addPermanentWidget(watchNote_);
+    }
     scene_.Marks().ClearAdvice();
     scene_.Marks().ClearHints();
     scene_.SetDealButton(false);  // the host deals
@@ -152,7 +169,10 @@ void GuestSeat::Welcomed() {
     session.reconnectAttempts = 0;
     session.movedAtStep = -1;
     KeepGuestSeat(files_, session);
-    scene_.Tell(back ? "Вы снова за столом" : "Вы за столом; игру ведёт хозяин стола");
+    if (Watching())
+        scene_.Tell("Вы смотрите игру");
+    else
+        scene_.Tell(back ? "Вы снова за столом" : "Вы за столом; игру ведёт хозяин стола");
 }
 
 void GuestSeat::EventArrived(const Event& event) {
@@ -297,6 +317,7 @@ void GuestSeat::Settle(const GuestView& item) {
     GameState seen = SeenTable(item.view, item.history, turn);
     seen.MovePause = state_.MovePause;
     seen.BackDesign = state_.BackDesign;
+    if (Watching()) seen.PlayerKind[kGuestSeat] = 1;  // no seat here waits for a click
     // The hands the round's end shows everyone, face up as its score left the others.
     if (!seatsMoved && TakeRoundEndHands(state_, seen))
         for (int seat = 1; seat <= kSeats; ++seat)
@@ -322,7 +343,7 @@ void GuestSeat::Settle(const GuestView& item) {
 }
 
 bool GuestSeat::GuestToMove() const {
-    if (left_) return false;
+    if (left_ || Watching()) return false;
     const GuestSession& session = session_;
     return session.welcomed && session.seated && session.settled && session.queue.empty() &&
            !frame_.TableMoving() && session.movedAtStep < 0 && session.guest->Connected() &&
@@ -346,6 +367,11 @@ void GuestSeat::HandCardClicked(int image) {
 }
 
 void GuestSeat::CardChosen(int image) {
+    if (Watching()) {
+        scene_.Tell("Вы смотрите игру");
+        scene_.FlashRefused(image);
+        return;
+    }
     const int seat = SeatOfImage(image);
     const int slot = SlotOfImage(image);
     const int card = state_.Hands[seat][slot];
@@ -384,6 +410,7 @@ void GuestSeat::SuitChosen() {
 }
 
 void GuestSeat::SendMove(const Move& move) {
+    if (Watching()) return;
     session_.movedAtStep = session_.step;
     scene_.Marks().ClearHints();
     scene_.Tell("");

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include "model/game_state.h"
 #include "net/link_limits.h"
 #include "ui/guest_session.h"
 #include "ui/seated_table.h"
+
+class QLabel;
 
 namespace lumo {
 
@@ -31,6 +34,8 @@ class GuestSeat : public QObject, public SeatedTable {
     net::NetGuest* Guest() const { return session_.guest; }
     // Whether the player sat down at this table on some connection.
     bool EverWelcomed() const { return session_.everWelcomed; }
+    // Whether the window only watches the table, at no seat of its own.
+    bool Watching() const { return session_.request.watch; }
     // The host's number of a seat of this window at the table (0 before the first view).
     int HostSeatOf(int seat) const { return session_.seated ? session_.turn.Host(seat) : 0; }
     // How often a view of the host found the table other than its events had left it, and drew
@@ -85,6 +90,7 @@ class GuestSeat : public QObject, public SeatedTable {
     TableFiles& files_;
     GuestSession session_;
     bool left_ = false;
+    QPointer<QLabel> watchNote_;  // in the status line while the window watches
 };
 
 }  // namespace lumo

@@ -1,5 +1,6 @@
 #include "ui/join_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -80,14 +81,16 @@ QString NameProblem(const QString& name) {
 QString JoinProblem(const JoinFields& fields) {
     for (const QString& problem :
          {AddressProblem(fields.address.trimmed()), PortProblem(fields.port.trimmed()),
-          CodeProblem(fields.code.trimmed().toUpper()), NameProblem(fields.name.trimmed())})
+          CodeProblem(fields.code.trimmed().toUpper()),
+          fields.watch ? QString() : NameProblem(fields.name.trimmed())})
         if (!problem.isEmpty()) return problem;
     return {};
 }
 
 JoinRequest JoinRequestOf(const JoinFields& fields) {
     return {fields.address.trimmed(), static_cast<quint16>(fields.port.trimmed().toUInt()),
-            fields.code.trimmed().toUpper(), fields.name.trimmed()};
+            fields.code.trimmed().toUpper(), fields.watch ? QString() : fields.name.trimmed(),
+            fields.watch};
 }
 
 JoinDialog::JoinDialog(const JoinRequest& last, QWidget* parent) : QDialog(parent) {
@@ -114,6 +117,16 @@ JoinDialog::JoinDialog(const JoinRequest& last, QWidget* parent) : QDialog(paren
     NameEdit = field("NameEdit", QStringLiteral("Имя:"), last.name);
     NameEdit->setMaxLength(net::kMaxNameChars);
     NameEdit->setValidator(new NameValidator(NameEdit));
+    WatchBox = new QCheckBox(QStringLiteral("Только смотреть"), this);
+    WatchBox->setObjectName(QStringLiteral("WatchBox"));
+    WatchBox->setChecked(last.watch);
+    form->addRow(QString(), WatchBox);
+    // A watcher sits nowhere, so it has no name at the table.
+    connect(WatchBox, &QCheckBox::toggled, this, [this](bool watch) {
+        NameEdit->setEnabled(!watch);
+        Check();
+    });
+    NameEdit->setEnabled(!last.watch);
     layout->addLayout(form);
 
     ProblemLabel = new QLabel(this);
@@ -143,7 +156,8 @@ JoinDialog::JoinDialog(const JoinRequest& last, QWidget* parent) : QDialog(paren
 }
 
 JoinFields JoinDialog::Fields() const {
-    return {AddressEdit->text(), PortEdit->text(), CodeEdit->text(), NameEdit->text()};
+    return {AddressEdit->text(), PortEdit->text(), CodeEdit->text(), NameEdit->text(),
+            WatchBox->isChecked()};
 }
 
 void JoinDialog::Check() {

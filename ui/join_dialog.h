@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,13 +20,15 @@ struct JoinRequest {
     QString address;
     quint16 port = 0;
     QString code;
-    QString name;
+    QString name;        // empty for a watcher that gave none
+    bool watch = false;  // only watching: no seat, no move, the name not needed
     bool operator==(const JoinRequest&) const = default;
 };
 
 // The fields as typed.
 struct JoinFields {
     QString address, port, code, name;
+    bool watch = false;
 };
 
 // What is wrong with the fields, the first thing in their order, in a sentence for the player;
@@ -48,6 +51,7 @@ class JoinDialog : public QDialog {
     QLineEdit* PortEdit;
     QLineEdit* CodeEdit;
     QLineEdit* NameEdit;
+    QCheckBox* WatchBox;
     QLabel* ProblemLabel;
     QPushButton* OkButton;
 

@@ -142,17 +142,18 @@ void TableNetwork::JoinNetworkTable() {
         window_.askJoinTable ? window_.askJoinTable() : AskJoin(&window_, last);
     if (!asked) return;
     // Whoever answered, nothing the host would refuse unread goes out.
-    const JoinFields fields{asked->address, QString::number(asked->port), asked->code, asked->name};
+    const JoinFields fields{asked->address, QString::number(asked->port), asked->code, asked->name,
+                            asked->watch};
     if (const QString problem = JoinProblem(fields); !problem.isEmpty()) {
         QMessageBox::warning(&window_, QStringLiteral("Подключиться к столу"), problem);
         return;
     }
     const JoinRequest request = JoinRequestOf(fields);
     if (extra.joinAddress != request.address || extra.joinPort != request.port ||
-        extra.joinName != request.name) {
+        (!request.watch && extra.joinName != request.name)) {
         extra.joinAddress = request.address;
         extra.joinPort = request.port;
-        extra.joinName = request.name;
+        if (!request.watch) extra.joinName = request.name;  // a watcher gave none
         files_.WriteExtra();
     }
     if (state_.GameRunning()) local_.Game().AbandonGame();
@@ -164,7 +165,8 @@ void TableNetwork::JoinNetworkTable() {
 
 void TableNetwork::LeaveNetworkTable() {
     if (!guest_) return;
-    if (guest_->EverWelcomed() && state_.GameRunning() &&
+    // A watcher leaves no seat behind.
+    if (guest_->EverWelcomed() && !guest_->Watching() && state_.GameRunning() &&
         !frame_.Confirm(
             QStringLiteral("Покинуть стол? За ваше место будет играть компьютер хозяина.\n"
                            "Пока стол открыт, вы сможете вернуться на своё место: "

@@ -38,6 +38,15 @@ SeatView SampleView() {
     return v;
 }
 
+// What every seat sees of the same table: no hand of its own, the closed ones only counted.
+SeatView WatchersView() {
+    SeatView v = SampleView();
+    v.seat = 0;
+    v.handOpen[3] = false;
+    v.hands[3] = {};
+    return v;
+}
+
 TEST(Protocol, EveryMessageComesBackAsWritten) {
     Event scored = Event::Of(Event::Kind::RoundScored, 2);
     scored.points = {0, 10, 0, 33, 0};
@@ -55,6 +64,8 @@ TEST(Protocol, EveryMessageComesBackAsWritten) {
                         {2, SeatKind::Network, "Маша", true},
                         {3, SeatKind::Host, "Петя", true}}},
         SampleView(),
+        WelcomeMessage{0, QString(), 3, {{1, SeatKind::Computer, "Компьютер", false}}},
+        WatchersView(),
         EventMessage{drawn},
         EventMessage{scored},
         EventMessage{over},
@@ -204,6 +215,11 @@ TEST(Protocol, BadHostFramesAreRefused) {
         {"unknown phase", with("\"drawn\"", "\"dancing\""), "bad_field"},
         {"seat 5", with("\"seat\":3,\"step\"", "\"seat\":5,\"step\""), "bad_field"},
         {"seat out of play", with("\"seat\":3,\"step\"", "\"seat\":4,\"step\""), "bad_field"},
+        {"watcher with a bad token",
+         R"({"v":1,"type":"welcome","seat":0,"token":"xyz","player_count":2,"players":[]})",
+         "bad_field"},
+        {"seat without a token",
+         R"({"v":1,"type":"welcome","seat":2,"player_count":2,"players":[]})", "missing_field"},
         {"history row short", R"({"v":1,"type":"history","from":0,"rows":[[1,2,3]]})", "bad_field"},
         {"event kind unknown",
          R"({"v":1,"type":"event","event":"boom","seat":1,"slot":0,"card":0,"suit":0,"count":0})",

@@ -4,6 +4,7 @@
 // is mended by itself; the host closing, a refused join and bad fields are told; and a guest's
 // game is neither saved nor counted.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +199,8 @@ class GuestWindowTest : public QObject {
     void BadFieldsAreRefusedBeforeAnythingIsSent_data();
     void BadFieldsAreRefusedBeforeAnythingIsSent();
     void AGuestWhoComesLaterIsShownByName();
+    void AWindowWatchesAWholeGameAndNeverMoves();
+    void AWatcherNeedsNoName();
 
   private:
     std::unique_ptr<QTemporaryDir> root_;
@@ -722,6 +725,116 @@ void GuestWindowTest::AGuestWhoComesLaterIsShownByName() {
     QVERIFY(WaitUntil([&] { return later.Welcomed(); }));
     QVERIFY(WaitUntil([&] { return guest->NameLabel(local)->text() == QStringLiteral("Борис"); }));
     later.Leave();
+}
+
+// A third window only watches the game of the host's computer and its guest: it sees no closed
+// hand, its clicks send nothing, and it ends with the host's scores.
+void GuestWindowTest::AWindowWatchesAWholeGameAndNeverMoves() {
+    ModalAnswerer answerer;
+    SharedTable table(2, {{1, 0}, {}, {1, 0}}, 3);
+    QVERIFY(table.seated);
+    auto watcher = OpenTable(2, {{0, 0}, {}, {1, 1}});
+    watcher->askJoinTable = [&] {
+        JoinRequest request = table.Invitation();
+        request.name.clear();
+        request.watch = true;
+        return std::optional<JoinRequest>(request);
+    };
+    watcher->JoinNetworkTable();
+    QTRY_COMPARE(watcher->statusBar()->currentMessage(), QStringLiteral("Вы смотрите игру"));
+    QVERIFY(WaitUntil([&] { return watcher->GuestRedraws() > 0; }));
+    QVERIFY(watcher->SeatedAsGuest());
+    QVERIFY(watcher->NetworkGuest()->Watching());
+    QCOMPARE(watcher->HostSeatOf(kGuestSeat), 1);
+    // A watcher gives no name: the one of the last join stays.
+    QCOMPARE(watcher->Extra().joinName, QStringLiteral("Гость"));
+
+    QStringList faults;
+    int looks = 0, clicks = 0;
+    const auto look = [&] {
+        const GameState& seen = watcher->State();
+        const GameState& real = table.host->State();
+        if (watcher->TableMoving() || !seen.RoundRunning() || !real.RoundRunning()) return;
+        ++looks;
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            if (!IsSeatInPlay(seen.PlayerCount, seat)) continue;
+            const bool openToAll =
+                real.HandOpen(seat) && real.IsComputer(seat) && !table.host->RemoteSeat(seat);
+            if (openToAll) continue;
+            for (int slot = 0; slot < kHandSlots; ++slot) {
+                const int card = seen.Hands[seat][slot];
+                if (card != 0 && card != kHiddenCard)
+                    faults << QStringLiteral("карта %1 места %2").arg(card).arg(seat);
+                const QString shown = watcher->Picture(HandImage(seat, slot))->PictureName();
+                if (card != 0 && shown != QString::fromStdString(
+                                              PictureResourceName(kPictureBack, seen.BackDesign)))
+                    faults << QStringLiteral("открыта карта места %1: %2").arg(seat).arg(shown);
+            }
+        }
+        for (int card : seen.Stock)
+            if (card != 0) faults << QStringLiteral("карта %1 в колоде").arg(card);
+        // Its clicks, even at the seat it sees at the bottom when that seat is to move, send
+        // nothing.
+        if (seen.CurrentPlayer == kGuestSeat && ++clicks % 5 == 0) {
+            const MoveList moves = LegalMoves(seen, kGuestSeat);
+            watcher->StockClicked();
+            watcher->PassClicked();
+            if (moves.AnyCard()) watcher->HandCardClicked(HandImage(kGuestSeat, moves.FirstSlot()));
+            QTest::keyClick(watcher.get(), Qt::Key_Plus);
+        }
+    };
+    QVERIFY(table.PlayUntil([&] {
+        look();
+        // After every deal the status line still says that the window watches.
+        const auto* note = watcher->statusBar()->findChild<QLabel*>(QStringLiteral("WatchNote"));
+        if (note == nullptr || note->text() != QStringLiteral("Вы смотрите игру"))
+            faults << QStringLiteral("строка состояния не говорит, что окно смотрит");
+        return table.host->State().phase == Phase::GameOver &&
+               table.guest->State().phase == Phase::GameOver &&
+               watcher->State().phase == Phase::GameOver && !watcher->TableMoving();
+    }));
+    for (const QString& fault : faults)
+        QFAIL(qPrintable(fault));
+    QVERIFY(looks > 10);
+    QVERIFY(clicks > 0);
+    QCOMPARE(watcher->NetworkGuest()->MovesSent(), 0);
+    QVERIFY(!watcher->GuestToMove());
+    const GameState& seen = watcher->State();
+    const GameState& real = table.host->State();
+    QCOMPARE(seen.ScoreHistory, real.ScoreHistory);
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        if (!IsSeatInPlay(real.PlayerCount, seat)) continue;
+        QCOMPARE(seen.Scores[seat], real.Scores[seat]);
+        QCOMPARE(seen.Letters[seat], real.Letters[seat]);
+    }
+
+    // Leaving asks nothing: no seat is left behind.
+    answerer.lastText.clear();
+    watcher->LeaveNetworkTable();
+    QVERIFY(!watcher->SeatedAsGuest());
+    QVERIFY(answerer.lastText.isEmpty());
+    QTRY_VERIFY(watcher->statusBar()->findChild<QLabel*>(QStringLiteral("WatchNote")) == nullptr);
+}
+
+// «Только смотреть» asks for the code and not for a name, which the dialog then leaves out.
+void GuestWindowTest::AWatcherNeedsNoName() {
+    JoinDialog dialog(JoinRequest{});
+    dialog.AddressEdit->setText(QStringLiteral("127.0.0.1"));
+    dialog.PortEdit->setText(QStringLiteral("7000"));
+    dialog.CodeEdit->setText(QStringLiteral("K7QX2MPA"));
+    QVERIFY(!dialog.OkButton->isEnabled());
+    dialog.NameEdit->setText(QStringLiteral("Гость"));
+    dialog.WatchBox->setChecked(true);
+    QVERIFY(!dialog.NameEdit->isEnabled());
+    dialog.NameEdit->clear();
+    QVERIFY(dialog.OkButton->isEnabled());
+    QCOMPARE(dialog.Request().watch, true);
+    QCOMPARE(dialog.Request().name, QString());
+    dialog.CodeEdit->clear();
+    QVERIFY(!dialog.OkButton->isEnabled());  // the code is still asked for
+    dialog.WatchBox->setChecked(false);
+    dialog.CodeEdit->setText(QStringLiteral("K7QX2MPA"));
+    QVERIFY(!dialog.OkButton->isEnabled());  // a player needs a name
 }
 
 QTEST_MAIN(GuestWindowTest)
