@@ -741,7 +741,12 @@ void GuestWindowTest::AWindowWatchesAWholeGameAndNeverMoves() {
         return std::optional<JoinRequest>(request);
     };
     watcher->JoinNetworkTable();
-    QTRY_COMPARE(watcher->statusBar()->currentMessage(), QStringLiteral("Вы смотрите игру"));
+    // Said in the status bar for as long as the window watches: the status line's own message is
+    // soon taken by the first card's effect.
+    QTRY_VERIFY([&] {
+        const auto* note = watcher->statusBar()->findChild<QLabel*>(QStringLiteral("WatchNote"));
+        return note != nullptr && note->text() == QStringLiteral("Вы смотрите игру");
+    }());
     QVERIFY(WaitUntil([&] { return watcher->GuestRedraws() > 0; }));
     QVERIFY(watcher->SeatedAsGuest());
     QVERIFY(watcher->NetworkGuest()->Watching());
