@@ -61,6 +61,9 @@ TableScene::TableScene(QMainWindow& window, const GameState& state, Hooks hooks)
     dealButton_ = controls_->DealButton();
     scoreTable_ = controls_->ScoreTable();
     scoreTable_->setAccessibleName(QStringLiteral("Таблица очков"));
+    // The focus the window hands on by itself goes to the hand, not to the scores; a click
+    // still gives it to them.
+    scoreTable_->setFocusPolicy(Qt::ClickFocus);
     scorePanel_ = controls_->ScoreSide();
     marks_ =
         std::make_unique<TableMarks>(state_, *pictures_, controls_->Layout(), passButton_, felt_,

@@ -60,9 +60,10 @@ QString SpokenPicture(int image, int pictureId, const GameState& state) {
 
 // The window's focus, and a screen reader with it, rests in the hand of the person to move,
 // unless a control of the window holds it.
-void FocusHand(QWidget& window, const QWidget* scoreTable, FeltPictures& pictures, int seat) {
+void FocusHand(QWidget& window, FeltPictures& pictures, int seat) {
     const QWidget* now = window.focusWidget();
-    if (now != nullptr && now != scoreTable && qobject_cast<const CardPicture*>(now) == nullptr)
+    if (now != nullptr && now->isVisible() && now->isEnabled() &&
+        qobject_cast<const CardPicture*>(now) == nullptr)
         return;
     for (int slot = 0; slot < kHandSlots; ++slot) {
         if (!pictures.ShowsCard(HandImage(seat, slot))) continue;
@@ -256,7 +257,7 @@ void TableScene::ShowTurn(int seat) {
     // A draw leaves the stock's picture as it was; its count is told anew with each turn.
     if (ShowsCard(kStockImage))
         pictures_->At(kStockImage)->SetSpokenName(SpokenStock(state_.StockLeft()));
-    if (PersonHere(turnSeat_)) FocusHand(window_, scoreTable_, *pictures_, turnSeat_);
+    if (PersonHere(turnSeat_)) FocusHand(window_, *pictures_, turnSeat_);
     for (int badged = 1; badged <= kSeats; ++badged) {
         if (badged == turnSeat_)
             PlaceNameLine(badged);
