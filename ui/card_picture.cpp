@@ -1,5 +1,6 @@
 #include "ui/card_picture.h"
 
+#include <QAccessibleWidget>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -9,13 +10,57 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/table_pictures.h"
+
 namespace lumo {
+
+namespace {
+
+// A hand card and the stock are pressed like buttons; the pile and the ordered suit are only
+// looked at. The keys walk a focus of their own over the hand, and the reader follows it.
+class CardAccessible : public QAccessibleWidget {
+  public:
+    explicit CardAccessible(CardPicture* picture)
+        : QAccessibleWidget(picture,
+                            IsHandImage(picture->Number()) || picture->Number() == kStockImage
+                                ? QAccessible::Button
+                                : QAccessible::Graphic) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const auto* picture = static_cast<const CardPicture*>(widget());
+        if (IsHandImage(picture->Number())) s.focusable = true;
+        if (picture->Focused()) s.focused = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* MakeCardAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("lumo::CardPicture")) return nullptr;
+    return new CardAccessible(static_cast<CardPicture*>(object));
+}
+
+}  // namespace
 
 CardPicture::CardPicture(int number, QSize size, QWidget* parent)
     : QWidget(parent), number_(number) {
     setObjectName(QStringLiteral("Picture%1").arg(number));
     resize(size);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    static const bool factory = (QAccessible::installFactory(MakeCardAccessible), true);
+    Q_UNUSED(factory);
+}
+
+void CardPicture::SetSpokenName(const QString& name) {
+    if (spoken_ == name) return;
+    spoken_ = name;
+    UpdateAccessibleName();
+}
+
+void CardPicture::UpdateAccessibleName() {
+    const QString said =
+        marked_ && !spoken_.isEmpty() ? spoken_ + QStringLiteral(", можно положить") : spoken_;
+    if (accessibleName() != said) setAccessibleName(said);
 }
 
 void CardPicture::Show(const QString& name, const QPixmap& pixmap) {
@@ -33,6 +78,7 @@ void CardPicture::Clear() {
         return;
     }
     name_.clear();
+    SetSpokenName({});
     pixmap_ = QPixmap();
     leftPressed_ = false;
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -66,12 +112,17 @@ void CardPicture::paintEvent(QPaintEvent*) {
 void CardPicture::SetMarked(bool on) {
     if (marked_ == on) return;
     marked_ = on;
+    UpdateAccessibleName();
     update();
 }
 
 void CardPicture::SetFocused(bool on) {
     if (focused_ == on) return;
     focused_ = on;
+    if (on && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 

@@ -27,6 +27,9 @@ class CardPicture : public QWidget {
     // Both are on the screen before they return.
     void Show(const QString& name, const QPixmap& pixmap);
     void Clear();
+    // What a screen reader says of the picture: the card as a person names it. A marked card
+    // adds that it may be laid.
+    void SetSpokenName(const QString& name);
     // The same picture drawn for another size: shown at the next paint.
     void Redraw(const QPixmap& pixmap);
 
@@ -68,9 +71,11 @@ class CardPicture : public QWidget {
     // The felt draws the card's shadow around it.
     void UpdateShadow();
     void UpdateShadowAt(const QRect& place);
+    void UpdateAccessibleName();
 
     int number_;
     QString name_;
+    QString spoken_;
     QPixmap pixmap_;
     int paints_ = 0;
     bool leftPressed_ = false;

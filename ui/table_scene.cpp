@@ -10,6 +10,7 @@
 
 #include "ui/card_picture.h"
 #include "ui/felt_pictures.h"
+#include "ui/score_grid.h"
 #include "ui/table_layout.h"
 
 namespace lumo {
@@ -59,6 +60,10 @@ TableScene::TableScene(QMainWindow& window, const GameState& state, Hooks hooks)
     passButton_ = controls_->PassButton();
     dealButton_ = controls_->DealButton();
     scoreTable_ = controls_->ScoreTable();
+    scoreTable_->setAccessibleName(QStringLiteral("Таблица очков"));
+    // The focus the window hands on by itself goes to the hand, not to the scores; a click
+    // still gives it to them.
+    scoreTable_->setFocusPolicy(Qt::ClickFocus);
     scorePanel_ = controls_->ScoreSide();
     marks_ =
         std::make_unique<TableMarks>(state_, *pictures_, controls_->Layout(), passButton_, felt_,
@@ -239,11 +244,14 @@ void TableScene::RepaintTable() {
     felt_->repaint();
 }
 
+// The status bar paints its message itself; a screen reader hears it as the bar's new name.
 void TableScene::Tell(const std::string& text) {
+    QStatusBar* bar = window_.statusBar();
     if (text.empty())
-        window_.statusBar()->clearMessage();
+        bar->clearMessage();
     else
-        window_.statusBar()->showMessage(QString::fromStdString(text));
+        bar->showMessage(QString::fromStdString(text));
+    bar->setAccessibleName(bar->currentMessage());
 }
 
 }  // namespace lumo

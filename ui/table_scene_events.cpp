@@ -3,8 +3,12 @@
 // out, so what changes is taken from the event.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 
+#include "model/cards.h"
+#include "model/names.h"
 #include "model/scoring.h"
 #include "resources/picture_names.h"
 #include "ui/card_motion.h"
@@ -18,6 +22,57 @@
 #include "ui/table_status.h"
 
 namespace lumo {
+
+namespace {
+
+// A card as a person says it: «Семёрка червей».
+QString SpokenCard(int card) {
+    static const char* const kRanks[] = {"Шестёрка", "Семёрка", "Восьмёрка", "Девятка", "Десятка",
+                                         "Валет",    "Дама",    "Король",    "Туз"};
+    static const char* const kSuits[] = {"пик", "треф", "бубён", "червей"};
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(kRanks[(card - 1) % 9]),
+                                       QString::fromUtf8(kSuits[CardSuit(card) - 1]));
+}
+
+QString SpokenSuit(int suit) {
+    static const char* const kSuits[] = {"пики", "трефы", "бубны", "червы"};
+    return suit >= 1 && suit <= 4
+               ? QStringLiteral("Заказана масть: %1").arg(QString::fromUtf8(kSuits[suit - 1]))
+               : QString();
+}
+
+QString SpokenStock(int left) {
+    return QStringLiteral("Колода, %1 %2")
+        .arg(left)
+        .arg(QString::fromUtf8(RussianPlural(left, "карта", "карты", "карт")));
+}
+
+// What a screen reader says of a picture showing `pictureId`.
+QString SpokenPicture(int image, int pictureId, const GameState& state) {
+    if (image == kStockImage) return SpokenStock(state.StockLeft());
+    if (pictureId >= 1 && pictureId <= kCardCount)
+        return image == kPileImage ? QStringLiteral("Сброс: %1").arg(SpokenCard(pictureId))
+                                   : SpokenCard(pictureId);
+    if (pictureId == kPictureBack || pictureId == kPictureBackDimmed)
+        return QStringLiteral("Закрытая карта");
+    return {};
+}
+
+// The window's focus, and a screen reader with it, rests in the hand of the person to move,
+// unless a control of the window holds it.
+void FocusHand(QWidget& window, FeltPictures& pictures, int seat) {
+    const QWidget* now = window.focusWidget();
+    if (now != nullptr && now->isVisible() && now->isEnabled() &&
+        qobject_cast<const CardPicture*>(now) == nullptr)
+        return;
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        if (!pictures.ShowsCard(HandImage(seat, slot))) continue;
+        pictures.At(HandImage(seat, slot))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+}  // namespace
 
 void TableScene::DrawEvent(const Event& e) {
     using Kind = Event::Kind;
@@ -78,6 +133,7 @@ void TableScene::DrawEvent(const Event& e) {
             break;
         case Kind::SuitOrdered:
             ShowPicture(kSuitImage, "ASK" + std::to_string(e.suit));
+            pictures_->At(kSuitImage)->SetSpokenName(SpokenSuit(e.suit));
             Tell(SuitOrderedText(e.suit));
             break;
         case Kind::MovesAgain:
@@ -108,6 +164,11 @@ void TableScene::DrawEvent(const Event& e) {
     // The log reads what the table shows now, never what was painted.
     story_.Tell(e);
     scorePanel_->ShowLog(story_.Lines());
+    // A screen reader hears the log's newest line as the log's description.
+    const QString newest =
+        story_.Lines().empty() ? QString() : QString::fromStdString(story_.Lines().back());
+    if (scorePanel_->Log()->accessibleDescription() != newest)
+        scorePanel_->Log()->setAccessibleDescription(newest);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -115,6 +176,7 @@ void TableScene::DrawEvent(const Event& e) {
 
 void TableScene::ShowPicture(int image, int pictureId) {
     ShowPicture(image, PictureResourceName(pictureId, state_.BackDesign));
+    pictures_->At(image)->SetSpokenName(SpokenPicture(image, pictureId, state_));
 }
 
 void TableScene::ShowPicture(int image, const std::string& resourceName) {
@@ -192,6 +254,10 @@ void TableScene::CloseStock() {
 void TableScene::ShowTurn(int seat) {
     turnAfterGlide_ = 0;
     turnSeat_ = seat >= 1 && seat <= kSeats ? seat : 0;
+    // A draw leaves the stock's picture as it was; its count is told anew with each turn.
+    if (ShowsCard(kStockImage))
+        pictures_->At(kStockImage)->SetSpokenName(SpokenStock(state_.StockLeft()));
+    if (PersonHere(turnSeat_)) FocusHand(window_, *pictures_, turnSeat_);
     for (int badged = 1; badged <= kSeats; ++badged) {
         if (badged == turnSeat_)
             PlaceNameLine(badged);
@@ -333,7 +399,10 @@ void TableScene::ShowRestoredTable() {
         StackHand(seat);
     }
     if (state_.PileCount > 0) ShowPicture(kPileImage, state_.TopCard());
-    if (state_.OrderedSuit > 0) ShowPicture(kSuitImage, "ASK" + std::to_string(state_.OrderedSuit));
+    if (state_.OrderedSuit > 0) {
+        ShowPicture(kSuitImage, "ASK" + std::to_string(state_.OrderedSuit));
+        pictures_->At(kSuitImage)->SetSpokenName(SpokenSuit(state_.OrderedSuit));
+    }
 
     roundsWon_ = {};  // the rounds before the save are not known
     scoreTable_->Restore(state_.PlayerCount, static_cast<int>(state_.ScoreHistory.size()));
